@@ -1,0 +1,94 @@
+// The framework's command codes. Applications number their own commands from 100 up (and
+// above 1000 for commands that cannot be disabled in the classic numbering; all codes here can).
+#pragma once
+
+#include <cstdint>
+
+using TCommand = std::uint16_t;
+
+inline constexpr TCommand cmValid = 0;
+inline constexpr TCommand cmQuit = 1;
+inline constexpr TCommand cmError = 2;
+inline constexpr TCommand cmMenu = 3;
+inline constexpr TCommand cmClose = 4;
+inline constexpr TCommand cmZoom = 5;
+inline constexpr TCommand cmResize = 6;
+inline constexpr TCommand cmNext = 7;
+inline constexpr TCommand cmPrev = 8;
+inline constexpr TCommand cmHelp = 9;
+inline constexpr TCommand cmOK = 10;
+inline constexpr TCommand cmCancel = 11;
+inline constexpr TCommand cmYes = 12;
+inline constexpr TCommand cmNo = 13;
+inline constexpr TCommand cmDefault = 14;
+
+inline constexpr TCommand cmCut = 20;
+inline constexpr TCommand cmCopy = 21;
+inline constexpr TCommand cmPaste = 22;
+inline constexpr TCommand cmUndo = 23;
+inline constexpr TCommand cmClear = 24;
+inline constexpr TCommand cmTile = 25;
+inline constexpr TCommand cmCascade = 26;
+
+inline constexpr TCommand cmNew = 30;
+inline constexpr TCommand cmOpen = 31;
+inline constexpr TCommand cmSave = 32;
+inline constexpr TCommand cmSaveAs = 33;
+inline constexpr TCommand cmSaveAll = 34;
+inline constexpr TCommand cmChangeDir = 35;
+inline constexpr TCommand cmDosShell = 36;
+inline constexpr TCommand cmCloseAll = 37;
+
+// Broadcasts
+inline constexpr TCommand cmReceivedFocus = 50;
+inline constexpr TCommand cmReleasedFocus = 51;
+inline constexpr TCommand cmCommandSetChanged = 52;
+inline constexpr TCommand cmScrollBarChanged = 53;
+inline constexpr TCommand cmScrollBarClicked = 54;
+inline constexpr TCommand cmSelectWindowNum = 55;
+inline constexpr TCommand cmListItemSelected = 56;
+inline constexpr TCommand cmRecordHistory = 60;
+
+// Dialog internals
+inline constexpr TCommand cmFileOpen = 800;
+inline constexpr TCommand cmFileReplace = 801;
+inline constexpr TCommand cmFileClear = 802;
+inline constexpr TCommand cmFileInit = 803;
+inline constexpr TCommand cmChangeDirButton = 804;
+inline constexpr TCommand cmRevert = 805;
+inline constexpr TCommand cmFileFocused = 806;
+inline constexpr TCommand cmFileDoubleClicked = 807;
+
+// Editor
+inline constexpr TCommand cmFind = 82;
+inline constexpr TCommand cmReplace = 83;
+inline constexpr TCommand cmSearchAgain = 84;
+
+inline constexpr TCommand cmCharLeft = 500;
+inline constexpr TCommand cmCharRight = 501;
+inline constexpr TCommand cmWordLeft = 502;
+inline constexpr TCommand cmWordRight = 503;
+inline constexpr TCommand cmLineStart = 504;
+inline constexpr TCommand cmLineEnd = 505;
+inline constexpr TCommand cmLineUp = 506;
+inline constexpr TCommand cmLineDown = 507;
+inline constexpr TCommand cmPageUp = 508;
+inline constexpr TCommand cmPageDown = 509;
+inline constexpr TCommand cmTextStart = 510;
+inline constexpr TCommand cmTextEnd = 511;
+inline constexpr TCommand cmNewLine = 512;
+inline constexpr TCommand cmBackSpace = 513;
+inline constexpr TCommand cmDelChar = 514;
+inline constexpr TCommand cmDelWord = 515;
+inline constexpr TCommand cmDelStart = 516;
+inline constexpr TCommand cmDelEnd = 517;
+inline constexpr TCommand cmDelLine = 518;
+inline constexpr TCommand cmInsMode = 519;
+inline constexpr TCommand cmStartSelect = 520;
+inline constexpr TCommand cmHideSelect = 521;
+inline constexpr TCommand cmIndentMode = 522;
+inline constexpr TCommand cmUpdateTitle = 523;
+inline constexpr TCommand cmSelectAll = 524;
+inline constexpr TCommand cmWindowStart = 525;
+inline constexpr TCommand cmWindowEnd = 526;
+inline constexpr TCommand cmEndSelect = 527;

@@ -1,0 +1,54 @@
+// TScreenBuffer: the composed screen, one cell per character position. A cell holds a code page
+// 437 character and a PC text attribute (foreground in the low nibble, background in the high
+// nibble; bit 3 bright foreground, bit 7 bright background). Views draw into it; drivers show it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/rect.h"
+
+struct TScreenCell {
+    std::uint8_t Char = ' ';
+    std::uint8_t Attr = 0x07;
+
+    friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
+};
+
+class TScreenBuffer {
+public:
+    TScreenBuffer() = default;
+    TScreenBuffer(int width, int height) { Resize(width, height); }
+
+    void Resize(int width, int height) {
+        Width = width < 0 ? 0 : width;
+        Height = height < 0 ? 0 : height;
+        Cells.assign(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height),
+                     TScreenCell{});
+    }
+    int GetWidth() const { return Width; }
+    int GetHeight() const { return Height; }
+    TPoint Size() const { return {Width, Height}; }
+
+    TScreenCell& At(int x, int y) { return Cells[Index(x, y)]; }
+    const TScreenCell& At(int x, int y) const { return Cells[Index(x, y)]; }
+    const std::vector<TScreenCell>& AllCells() const { return Cells; }
+
+    // Row y as code page 437 text (for tests and diagnostics).
+    std::string RowText(int y) const {
+        std::string row;
+        for (int x = 0; x < Width; ++x) row.push_back(static_cast<char>(At(x, y).Char));
+        return row;
+    }
+
+private:
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+               static_cast<std::size_t>(x);
+    }
+
+    int Width = 0;
+    int Height = 0;
+    std::vector<TScreenCell> Cells;
+};

@@ -1,0 +1,48 @@
+// TDriver: the seam between the framework and a screen with a keyboard and mouse. The framework
+// composes a whole TScreenBuffer and hands it over; the driver shows it, sending only what
+// changed since the last flush. Input arrives as framework events (key codes, mouse in screen
+// cells). A driver knows nothing of views.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/event.h"
+#include "framework/core/screen_buffer.h"
+
+// Screen modes in the PC's encoding: the low byte is the text mode, smFont8x8 the small font
+// (43 or 50 lines).
+inline constexpr std::uint16_t smBW80 = 0x0002;
+inline constexpr std::uint16_t smCO80 = 0x0003;
+inline constexpr std::uint16_t smMono = 0x0007;
+inline constexpr std::uint16_t smFont8x8 = 0x0100;
+
+enum class TCursorShape { Hidden, Underline, Block };
+
+class TDriver {
+public:
+    virtual ~TDriver() = default;
+
+    // Size of the screen in cells. The program compares it after every wait for input, so a
+    // resized terminal is noticed without a special event.
+    virtual TPoint Size() const = 0;
+
+    // Shows the composed screen and puts the cursor at `cursor` (screen cells).
+    virtual void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) = 0;
+
+    // Waits at most timeoutMs (0: do not wait, negative: forever) for one input event. Returns
+    // false when none arrived in time.
+    virtual bool GetEvent(TEvent& event, int timeoutMs) = 0;
+
+    // Hands the terminal back to the system (cooked mode, normal screen) and takes it again;
+    // after Resume the next Flush redraws everything.
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
+
+    // The text mode the screen is in, in the encoding above, and whether the character height
+    // can be switched (25 lines against 43/50 lines).
+    virtual std::uint16_t ScreenMode() const = 0;
+    virtual bool CanChangeHeight() const = 0;
+    // Switches the mode; a screen that cannot change height keeps its size. Colour modes are
+    // honoured by the framework's palette choice, not by the driver.
+    virtual void SetScreenMode(std::uint16_t mode) = 0;
+};
