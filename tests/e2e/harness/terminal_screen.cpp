@@ -1,0 +1,262 @@
+// TerminalScreen on libvterm: the screen layer keeps the cells, the state layer the cursor,
+// and libvterm's keyboard encoder produces key bytes that honour the program's modes
+// (cursor-key application mode and the like).
+#include "tests/e2e/harness/terminal_screen.h"
+
+#include <vterm.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+Color FromVTerm(const VTermColor& c, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) {
+        return Color::Default();
+    }
+    if (VTERM_COLOR_IS_INDEXED(&c)) {
+        return Color::Indexed(c.indexed.idx);
+    }
+    return Color::Rgb(c.rgb.red, c.rgb.green, c.rgb.blue);
+}
+
+VTermKey ToVTermKey(Key key) {
+    switch (key) {
+        case Key::Enter:
+            return VTERM_KEY_ENTER;
+        case Key::Tab:
+            return VTERM_KEY_TAB;
+        case Key::Backspace:
+            return VTERM_KEY_BACKSPACE;
+        case Key::Escape:
+            return VTERM_KEY_ESCAPE;
+        case Key::Up:
+            return VTERM_KEY_UP;
+        case Key::Down:
+            return VTERM_KEY_DOWN;
+        case Key::Left:
+            return VTERM_KEY_LEFT;
+        case Key::Right:
+            return VTERM_KEY_RIGHT;
+        case Key::Insert:
+            return VTERM_KEY_INS;
+        case Key::Delete:
+            return VTERM_KEY_DEL;
+        case Key::Home:
+            return VTERM_KEY_HOME;
+        case Key::End:
+            return VTERM_KEY_END;
+        case Key::PageUp:
+            return VTERM_KEY_PAGEUP;
+        case Key::PageDown:
+            return VTERM_KEY_PAGEDOWN;
+        default:
+            break;
+    }
+    int n = static_cast<int>(key) - static_cast<int>(Key::F1) + 1;
+    return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n));
+}
+
+VTermModifier ToVTermMod(unsigned mods) {
+    unsigned m = VTERM_MOD_NONE;
+    if (mods & Shift)
+        m |= VTERM_MOD_SHIFT;
+    if (mods & Alt)
+        m |= VTERM_MOD_ALT;
+    if (mods & Ctrl)
+        m |= VTERM_MOD_CTRL;
+    return static_cast<VTermModifier>(m);
+}
+
+}  // namespace
+
+struct VTermHooks {
+    static void Output(const char* bytes, size_t len, void* user) {
+        static_cast<TerminalScreen*>(user)->Outbox.append(bytes, len);
+    }
+    static int TermProp(VTermProp prop, VTermValue* val, void* user) {
+        auto* self = static_cast<TerminalScreen*>(user);
+        switch (prop) {
+            case VTERM_PROP_ALTSCREEN:
+                self->AltScreen = val->boolean != 0;
+                break;
+            case VTERM_PROP_CURSORVISIBLE:
+                self->CursorVisible = val->boolean != 0;
+                break;
+            case VTERM_PROP_TITLE:
+                self->WindowTitle = val->string ? val->string : "";
+                break;
+            default:
+                break;
+        }
+        return 1;
+    }
+    static constexpr VTermScreenCallbacks ScreenCallbacks = {nullptr, nullptr, nullptr, &TermProp,
+                                                             nullptr, nullptr, nullptr, nullptr};
+};
+
+std::string Color::ToString() const {
+    char buf[32];
+    switch (Type) {
+        case Kind::Default:
+            return "default";
+        case Kind::Indexed:
+            std::snprintf(buf, sizeof buf, "index %d", Index);
+            return buf;
+        case Kind::Rgb:
+            std::snprintf(buf, sizeof buf, "rgb(%d,%d,%d)", Red, Green, Blue);
+            return buf;
+    }
+    return "?";
+}
+
+TerminalScreen::TerminalScreen(int rows, int cols) : RowCount(rows), ColCount(cols) {
+    Vt = vterm_new(rows, cols);
+    if (!Vt) {
+        throw std::runtime_error("vterm_new failed");
+    }
+    vterm_set_utf8(Vt, 1);
+    vterm_output_set_callback(Vt, &VTermHooks::Output, this);
+    State = vterm_obtain_state(Vt);
+    Screen = vterm_obtain_screen(Vt);
+    vterm_screen_set_callbacks(Screen, &VTermHooks::ScreenCallbacks, this);
+    vterm_screen_enable_altscreen(Screen, 1);
+    vterm_screen_reset(Screen, 1);
+}
+
+TerminalScreen::~TerminalScreen() {
+    vterm_free(Vt);
+}
+
+void TerminalScreen::Feed(std::string_view bytes) {
+    if (!bytes.empty()) {
+        vterm_input_write(Vt, bytes.data(), bytes.size());
+    }
+}
+
+void TerminalScreen::Resize(int rows, int cols) {
+    RowCount = rows;
+    ColCount = cols;
+    vterm_set_size(Vt, rows, cols);
+}
+
+Cell TerminalScreen::CellAt(int row, int col) const {
+    Cell out;
+    if (row < 0 || row >= RowCount || col < 0 || col >= ColCount) {
+        throw std::out_of_range("cell outside the screen");
+    }
+    VTermScreenCell c{};
+    vterm_screen_get_cell(Screen, VTermPos{row, col}, &c);
+    // libvterm marks the right half of a wide character with 0xFFFFFFFF.
+    if (c.chars[0] == 0xFFFFFFFFu) {
+        out.Width = 0;
+    } else if (c.chars[0] == 0) {
+        out.Text = " ";
+    } else {
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
+            AppendUtf8(out.Text, c.chars[i]);
+        }
+        out.Width = c.width;
+    }
+    out.Foreground = FromVTerm(c.fg, true);
+    out.Background = FromVTerm(c.bg, false);
+    out.Bold = c.attrs.bold;
+    out.Underline = c.attrs.underline != 0;
+    out.Blink = c.attrs.blink;
+    out.Reverse = c.attrs.reverse;
+    return out;
+}
+
+std::string TerminalScreen::Row(int row) const {
+    std::string out;
+    for (int col = 0; col < ColCount; ++col) {
+        out += CellAt(row, col).Text;
+    }
+    return out;
+}
+
+std::vector<std::string> TerminalScreen::AllRows() const {
+    std::vector<std::string> rows;
+    for (int r = 0; r < RowCount; ++r) {
+        rows.push_back(Row(r));
+    }
+    return rows;
+}
+
+std::string TerminalScreen::Dump() const {
+    std::string out;
+    for (int r = 0; r < RowCount; ++r) {
+        char num[16];
+        std::snprintf(num, sizeof num, "%2d|", r);
+        out += num;
+        out += Row(r);
+        out += "|\n";
+    }
+    return out;
+}
+
+int TerminalScreen::Find(int row, std::string_view utf8) const {
+    std::vector<std::string> cells;
+    for (int col = 0; col < ColCount; ++col) {
+        cells.push_back(CellAt(row, col).Text);
+    }
+    for (int start = 0; start < ColCount; ++start) {
+        if (cells[start].empty()) {
+            continue;  // the right half of a wide character starts nothing
+        }
+        std::string_view rest = utf8;
+        for (int col = start; col < ColCount && !rest.empty(); ++col) {
+            const std::string& t = cells[col];
+            if (rest.substr(0, t.size()) != t) {
+                break;
+            }
+            rest.remove_prefix(t.size());
+        }
+        if (rest.empty()) {
+            return start;
+        }
+    }
+    return -1;
+}
+
+CursorState TerminalScreen::Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(State, &pos);
+    return CursorState{pos.row, pos.col, CursorVisible};
+}
+
+void TerminalScreen::PressKey(Key key, unsigned mods) {
+    vterm_keyboard_key(Vt, ToVTermKey(key), ToVTermMod(mods));
+}
+
+void TerminalScreen::PressChar(char32_t ch, unsigned mods) {
+    vterm_keyboard_unichar(Vt, ch, ToVTermMod(mods));
+}
+
+std::string TerminalScreen::TakeOutbox() {
+    std::string out;
+    out.swap(Outbox);
+    return out;
+}
+
+}  // namespace e2e

@@ -1,0 +1,129 @@
+// TerminalScreen: a terminal emulator (libvterm) that end-to-end tests feed with a program's
+// output and read back as text rows, cell attributes and cursor. It also encodes key presses
+// the way the emulated terminal sends them, following the modes the program has set.
+// The object owns its VTerm; bytes the emulator wants to send back (answers to queries, keys)
+// collect in an outbox that the owner drains.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+struct VTermState;
+
+namespace e2e {
+
+// A cell colour as the program set it: the terminal's default, a palette index (0..255) or RGB.
+struct Color {
+    enum class Kind : uint8_t { Default, Indexed, Rgb };
+    Kind Type = Kind::Default;
+    uint8_t Index = 0;
+    uint8_t Red = 0, Green = 0, Blue = 0;
+
+    static Color Default() { return {}; }
+    static Color Indexed(uint8_t index) { return {Kind::Indexed, index, 0, 0, 0}; }
+    static Color Rgb(uint8_t r, uint8_t g, uint8_t b) { return {Kind::Rgb, 0, r, g, b}; }
+    bool operator==(const Color&) const = default;
+    std::string ToString() const;
+};
+
+struct Cell {
+    std::string Text;  // UTF-8 of the character and its combining marks; " " when empty
+    int Width = 1;     // 2 for a wide character; the cell after it has Width 0 and no text
+    Color Foreground;
+    Color Background;
+    bool Bold = false;
+    bool Underline = false;
+    bool Blink = false;
+    bool Reverse = false;
+};
+
+struct CursorState {
+    int Row = 0;
+    int Col = 0;
+    bool Visible = true;
+};
+
+enum class Key {
+    Enter,
+    Tab,
+    Backspace,
+    Escape,
+    Up,
+    Down,
+    Left,
+    Right,
+    Insert,
+    Delete,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+};
+
+// Modifier bits as the terminal combines them.
+enum Modifier : unsigned { NoMod = 0, Shift = 1, Alt = 2, Ctrl = 4 };
+
+class TerminalScreen {
+  public:
+    TerminalScreen(int rows, int cols);
+    ~TerminalScreen();
+    TerminalScreen(const TerminalScreen&) = delete;
+    TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+    // Program output in; may leave answers to terminal queries in the outbox.
+    void Feed(std::string_view bytes);
+    void Resize(int rows, int cols);
+
+    int Rows() const { return RowCount; }
+    int Cols() const { return ColCount; }
+
+    Cell CellAt(int row, int col) const;
+    // The row as UTF-8, one character per column (wide characters once), trailing blanks kept.
+    std::string Row(int row) const;
+    std::vector<std::string> AllRows() const;
+    // All rows joined with newlines, for failure messages.
+    std::string Dump() const;
+    // Column (cell index) where `utf8` starts in `row`, or -1.
+    int Find(int row, std::string_view utf8) const;
+    CursorState Cursor() const;
+    bool AltScreenActive() const { return AltScreen; }
+    std::string Title() const { return WindowTitle; }
+
+    // Bytes the terminal sends for a key or a character, put into the outbox.
+    void PressKey(Key key, unsigned mods = NoMod);
+    void PressChar(char32_t ch, unsigned mods = NoMod);
+    // Takes what the terminal has to send back to the program.
+    std::string TakeOutbox();
+
+  private:
+    friend struct VTermHooks;
+
+    int RowCount;
+    int ColCount;
+    VTerm* Vt = nullptr;
+    VTermScreen* Screen = nullptr;
+    VTermState* State = nullptr;
+    std::string Outbox;
+    bool AltScreen = false;
+    bool CursorVisible = true;
+    std::string WindowTitle;
+};
+
+}  // namespace e2e
