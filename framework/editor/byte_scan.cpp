@@ -1,0 +1,105 @@
+// Byte scans: SSE2 where the target has it (every x86-64), a plain loop otherwise. The C
+// library's memchr/memmem/memrchr are used where present; they are tuned per machine.
+#include "framework/editor/byte_scan.h"
+
+#include <cstring>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define KE_HAVE_SSE2 1
+#endif
+
+namespace byte_scan {
+
+std::size_t Count(const char* p, std::size_t n, char c) {
+    std::size_t total = 0;
+    std::size_t i = 0;
+#ifdef KE_HAVE_SSE2
+    const __m128i needle = _mm_set1_epi8(c);
+    const __m128i zero = _mm_setzero_si128();
+    // Four byte-wide counters, each folded into the total before it can wrap at 255.
+    while (n - i >= 64) {
+        std::size_t rounds = (n - i) / 64;
+        if (rounds > 255)
+            rounds = 255;
+        __m128i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+        for (std::size_t r = 0; r < rounds; ++r, i += 64) {
+            auto load = [&](std::size_t k) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k));
+            };
+            a0 = _mm_sub_epi8(a0, _mm_cmpeq_epi8(load(0), needle));
+            a1 = _mm_sub_epi8(a1, _mm_cmpeq_epi8(load(16), needle));
+            a2 = _mm_sub_epi8(a2, _mm_cmpeq_epi8(load(32), needle));
+            a3 = _mm_sub_epi8(a3, _mm_cmpeq_epi8(load(48), needle));
+        }
+        __m128i sums = _mm_add_epi64(_mm_add_epi64(_mm_sad_epu8(a0, zero), _mm_sad_epu8(a1, zero)),
+                                     _mm_add_epi64(_mm_sad_epu8(a2, zero), _mm_sad_epu8(a3, zero)));
+        total += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; i < n; ++i)
+        total += p[i] == c;
+    return total;
+}
+
+const char* FindLast(const char* p, std::size_t n, char c) {
+    if (n == 0)
+        return nullptr;
+#ifdef __GLIBC__
+    return static_cast<const char*>(memrchr(p, static_cast<unsigned char>(c), n));
+#else
+    for (std::size_t i = n; i-- > 0;) {
+        if (p[i] == c)
+            return p + i;
+    }
+    return nullptr;
+#endif
+}
+
+const char* FindSubstring(const char* p, std::size_t n, const char* needle, std::size_t m) {
+    if (m > n)
+        return nullptr;
+#ifdef __GLIBC__
+    return static_cast<const char*>(memmem(p, n, needle, m));
+#else
+    const char* last = p + (n - m);
+    for (const char* at = p; at <= last;) {
+        at = static_cast<const char*>(
+            std::memchr(at, needle[0], static_cast<std::size_t>(last - at) + 1));
+        if (at == nullptr)
+            return nullptr;
+        if (std::memcmp(at, needle, m) == 0)
+            return at;
+        ++at;
+    }
+    return nullptr;
+#endif
+}
+
+const char* FindEither(const char* p, std::size_t n, char a, char b) {
+    if (a == b)
+        return n == 0 ? nullptr : static_cast<const char*>(std::memchr(p, a, n));
+    std::size_t i = 0;
+#ifdef KE_HAVE_SSE2
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    for (; n - i >= 32; i += 32) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        __m128i hx = _mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb));
+        __m128i hy = _mm_or_si128(_mm_cmpeq_epi8(y, va), _mm_cmpeq_epi8(y, vb));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hx)) |
+                        (static_cast<unsigned>(_mm_movemask_epi8(hy)) << 16);
+        if (mask != 0)
+            return p + i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == a || p[i] == b)
+            return p + i;
+    }
+    return nullptr;
+}
+
+}  // namespace byte_scan

@@ -1,0 +1,22 @@
+// Fast scans over contiguous bytes, shared by the text buffer and the search: counting a byte,
+// finding the last occurrence of a byte and a substring. Portable: the C library's extensions
+// are used where it has them, plain loops elsewhere.
+#pragma once
+
+#include <cstddef>
+
+namespace byte_scan {
+
+// Number of bytes equal to c in [p, p + n).
+std::size_t Count(const char* p, std::size_t n, char c);
+
+// The last byte equal to c in [p, p + n), or nullptr.
+const char* FindLast(const char* p, std::size_t n, char c);
+
+// The first occurrence of [needle, needle + m) in [p, p + n), or nullptr; m > 0.
+const char* FindSubstring(const char* p, std::size_t n, const char* needle, std::size_t m);
+
+// The first byte in [p, p + n) equal to a or b, or nullptr.
+const char* FindEither(const char* p, std::size_t n, char a, char b);
+
+}  // namespace byte_scan

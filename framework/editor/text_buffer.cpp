@@ -1,0 +1,360 @@
+// TextBuffer: gap buffer and line index. The index holds checkpoints (a position and the number
+// of LFs before it) about every IndexSpacing bytes; every query counts from the nearest
+// checkpoint or the last answer, so its cost is bounded by the spacing or by the distance moved.
+#include "framework/editor/text_buffer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "framework/editor/byte_scan.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr std::size_t IndexSpacing = 64 * 1024;
+// Room left after a load: enough for a session of typing without moving 100 MB.
+constexpr std::size_t LoadGap = 64 * 1024;
+constexpr std::size_t MinGap = 4096;
+
+std::unique_ptr<char[]> Allocate(std::size_t size) {
+    auto data = std::make_unique_for_overwrite<char[]>(size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Large texts fault in far fewer pages with huge pages; a refusal costs nothing.
+    constexpr std::size_t Huge = 2 * 1024 * 1024;
+    if (size >= 4 * Huge) {
+        auto start = (reinterpret_cast<std::uintptr_t>(data.get()) + Huge - 1) & ~(Huge - 1);
+        auto end = (reinterpret_cast<std::uintptr_t>(data.get()) + size) & ~(Huge - 1);
+        if (end > start)
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+#endif
+    return data;
+}
+
+std::size_t Distance(std::size_t a, std::size_t b) {
+    return a < b ? b - a : a - b;
+}
+
+}  // namespace
+
+TextBuffer::TextBuffer() : Checkpoints{{0, 0}} {}
+
+TextBuffer::TextBuffer(std::string_view text) : TextBuffer() {
+    Insert(0, text);
+}
+
+TextBuffer::TextBuffer(TextBuffer&&) noexcept = default;
+TextBuffer& TextBuffer::operator=(TextBuffer&&) noexcept = default;
+TextBuffer::~TextBuffer() = default;
+
+std::pair<std::string_view, std::string_view> TextBuffer::Halves() const {
+    return {std::string_view(Data.get(), GapStart),
+            std::string_view(Data.get() + GapEnd, Capacity - GapEnd)};
+}
+
+std::pair<std::string_view, std::string_view> TextBuffer::Pieces(Pos from, Pos to) const {
+    to = std::min(to, Size());
+    from = std::min(from, to);
+    const char* base = Data.get();
+    const std::size_t gap = GapEnd - GapStart;
+    if (to <= GapStart)
+        return {std::string_view(base + from, to - from), {}};
+    if (from >= GapStart)
+        return {std::string_view(base + from + gap, to - from), {}};
+    return {std::string_view(base + from, GapStart - from),
+            std::string_view(base + GapEnd, to - GapStart)};
+}
+
+void TextBuffer::CopyOut(Pos from, std::size_t count, char* dest) const {
+    auto [first, second] = Pieces(from, from + std::min(count, Size() - std::min(from, Size())));
+    if (!first.empty())
+        std::memcpy(dest, first.data(), first.size());
+    if (!second.empty())
+        std::memcpy(dest + first.size(), second.data(), second.size());
+}
+
+std::string TextBuffer::Text(Pos from, std::size_t count) const {
+    from = std::min(from, Size());
+    count = std::min(count, Size() - from);
+    std::string out(count, '\0');
+    CopyOut(from, count, out.data());
+    return out;
+}
+
+void TextBuffer::MoveGap(Pos pos) {
+    char* base = Data.get();
+    if (pos < GapStart) {
+        std::size_t n = GapStart - pos;
+        std::memmove(base + GapEnd - n, base + pos, n);
+        GapStart -= n;
+        GapEnd -= n;
+    } else if (pos > GapStart) {
+        std::size_t n = pos - GapStart;
+        std::memmove(base + GapStart, base + GapEnd, n);
+        GapStart += n;
+        GapEnd += n;
+    }
+}
+
+void TextBuffer::MakeRoom(std::size_t needed) {
+    if (GapEnd - GapStart >= needed)
+        return;
+    const std::size_t newSize = Size() + needed;
+    const std::size_t newCapacity = newSize + std::max(MinGap, newSize / 16);
+    auto fresh = Allocate(newCapacity);
+    const std::size_t tail = Capacity - GapEnd;
+    if (GapStart > 0)
+        std::memcpy(fresh.get(), Data.get(), GapStart);
+    if (tail > 0)
+        std::memcpy(fresh.get() + newCapacity - tail, Data.get() + GapEnd, tail);
+    Data = std::move(fresh);
+    GapEnd = newCapacity - tail;
+    Capacity = newCapacity;
+}
+
+void TextBuffer::Insert(Pos pos, std::string_view text) {
+    pos = std::min(pos, Size());
+    if (text.empty())
+        return;
+    // Everything that can fail comes before the first change.
+    MakeRoom(text.size());
+    std::vector<Checkpoint> added;
+    std::size_t newlines = 0;
+    if (text.size() > IndexSpacing) {
+        const std::size_t base = LineOf(pos);
+        for (std::size_t off = 0; off < text.size();) {
+            std::size_t end = std::min(text.size(), off + IndexSpacing);
+            newlines += byte_scan::Count(text.data() + off, end - off, '\n');
+            off = end;
+            if (off < text.size())
+                added.push_back({pos + off, base + newlines});
+        }
+    } else {
+        newlines = byte_scan::Count(text.data(), text.size(), '\n');
+    }
+    Checkpoints.reserve(Checkpoints.size() + added.size());
+
+    MoveGap(pos);
+    std::memcpy(Data.get() + GapStart, text.data(), text.size());
+    GapStart += text.size();
+    Newlines += newlines;
+
+    auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
+                                  [](Pos p, const Checkpoint& c) { return p < c.Position; });
+    for (auto it = after; it != Checkpoints.end(); ++it) {
+        it->Position += text.size();
+        it->Line += newlines;
+    }
+    Checkpoints.insert(after, added.begin(), added.end());
+    if (LastAnswer.Position > pos) {
+        LastAnswer.Position += text.size();
+        LastAnswer.Line += newlines;
+    }
+}
+
+void TextBuffer::Delete(Pos pos, std::size_t count) {
+    pos = std::min(pos, Size());
+    count = std::min(count, Size() - pos);
+    if (count == 0)
+        return;
+    const Pos end = pos + count;
+    const std::size_t newlines = CountNewlines(pos, end);
+
+    MoveGap(pos);
+    GapEnd += count;
+    Newlines -= newlines;
+
+    auto first = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
+                                  [](Pos p, const Checkpoint& c) { return p < c.Position; });
+    auto kept = std::lower_bound(first, Checkpoints.end(), end,
+                                 [](const Checkpoint& c, Pos p) { return c.Position < p; });
+    for (auto it = kept; it != Checkpoints.end(); ++it) {
+        it->Position -= count;
+        it->Line -= newlines;
+    }
+    Checkpoints.erase(first, kept);
+    if (LastAnswer.Position >= end) {
+        LastAnswer.Position -= count;
+        LastAnswer.Line -= newlines;
+    } else if (LastAnswer.Position > pos) {
+        LastAnswer = {0, 0};
+    }
+}
+
+void TextBuffer::Clear() {
+    *this = TextBuffer();
+}
+
+char* TextBuffer::BeginLoad(std::size_t size) {
+    auto fresh = Allocate(size + LoadGap);
+    Data = std::move(fresh);
+    Capacity = size + LoadGap;
+    GapStart = 0;
+    GapEnd = Capacity;
+    Newlines = 0;
+    LoadIndexed = 0;
+    Checkpoints.assign(1, {0, 0});
+    LastAnswer = {0, 0};
+    return Data.get();
+}
+
+void TextBuffer::Loaded(std::size_t filled) {
+    filled = std::min(filled, Capacity - LoadGap);
+    while (LoadIndexed < filled) {
+        const Pos next = Checkpoints.back().Position + IndexSpacing;
+        const Pos end = std::min(filled, next);
+        Newlines += byte_scan::Count(Data.get() + LoadIndexed, end - LoadIndexed, '\n');
+        LoadIndexed = end;
+        if (end == next)
+            Checkpoints.push_back({end, Newlines});
+    }
+    GapStart = LoadIndexed;
+}
+
+void TextBuffer::EndLoad(std::size_t filled) {
+    Loaded(filled);
+    GapStart = LoadIndexed;
+    GapEnd = Capacity;
+}
+
+std::size_t TextBuffer::CountNewlines(Pos from, Pos to) const {
+    auto [first, second] = Pieces(from, to);
+    return byte_scan::Count(first.data(), first.size(), '\n') +
+           byte_scan::Count(second.data(), second.size(), '\n');
+}
+
+TextBuffer::Pos TextBuffer::FindNewlineForward(Pos from, std::size_t n) const {
+    constexpr std::size_t Block = 4096;
+    auto [first, second] = Pieces(from, Size());
+    Pos logical = std::min(from, Size());
+    for (std::string_view piece : {first, second}) {
+        for (std::size_t off = 0; off < piece.size();) {
+            std::size_t len = std::min(Block, piece.size() - off);
+            const char* block = piece.data() + off;
+            std::size_t found = n > 1 ? byte_scan::Count(block, len, '\n') : 1;
+            if (found < n) {
+                n -= found;
+            } else {
+                for (const char* at = block;
+                     (at = static_cast<const char*>(std::memchr(at, '\n', block + len - at)));
+                     ++at) {
+                    if (--n == 0)
+                        return logical + off + static_cast<std::size_t>(at - block);
+                }
+            }
+            off += len;
+        }
+        logical += piece.size();
+    }
+    return Size();
+}
+
+TextBuffer::Pos TextBuffer::FindNewlineBackward(Pos before) const {
+    auto [first, second] = Pieces(0, before);
+    if (const char* at = byte_scan::FindLast(second.data(), second.size(), '\n')) {
+        return first.size() + static_cast<std::size_t>(at - second.data());
+    }
+    if (const char* at = byte_scan::FindLast(first.data(), first.size(), '\n')) {
+        return static_cast<std::size_t>(at - first.data());
+    }
+    return std::string::npos;
+}
+
+TextBuffer::Pos TextBuffer::LineStart(Pos pos) const {
+    Pos lf = FindNewlineBackward(std::min(pos, Size()));
+    return lf == std::string::npos ? 0 : lf + 1;
+}
+
+TextBuffer::Pos TextBuffer::LineEnd(Pos pos) const {
+    Pos lf = FindNewlineForward(pos, 1);
+    if (lf < Size() && lf > 0 && At(lf - 1) == '\r')
+        return lf - 1;
+    return lf;
+}
+
+TextBuffer::Pos TextBuffer::NextLineStart(Pos pos) const {
+    Pos lf = FindNewlineForward(pos, 1);
+    return lf < Size() ? lf + 1 : Size();
+}
+
+TextBuffer::Pos TextBuffer::PrevLineStart(Pos pos) const {
+    Pos start = LineStart(pos);
+    return start == 0 ? 0 : LineStart(start - 1);
+}
+
+const TextBuffer::Checkpoint& TextBuffer::Nearest(Pos pos) const {
+    auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
+                                  [](Pos p, const Checkpoint& c) { return p < c.Position; });
+    const Checkpoint* best = &*(after - 1);
+    if (after != Checkpoints.end() && Distance(after->Position, pos) < pos - best->Position) {
+        best = &*after;
+    }
+    if (Distance(LastAnswer.Position, pos) < Distance(best->Position, pos))
+        best = &LastAnswer;
+    return *best;
+}
+
+void TextBuffer::Remember(Pos pos, std::size_t line) const {
+    LastAnswer = {pos, line};
+    // A long stretch without checkpoints (much typing in one place) gets one where it was asked.
+    auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
+                                  [](Pos p, const Checkpoint& c) { return p < c.Position; });
+    bool farBefore = pos - (after - 1)->Position > 2 * IndexSpacing;
+    bool farAfter = after == Checkpoints.end() || after->Position - pos > 2 * IndexSpacing;
+    if (farBefore && farAfter && pos < Size()) {
+        try {
+            Checkpoints.insert(after, {pos, line});
+        } catch (const std::bad_alloc&) {
+            // The index only gets sparser; answers stay right.
+        }
+    }
+}
+
+std::size_t TextBuffer::LineOf(Pos pos) const {
+    pos = std::min(pos, Size());
+    if (pos == Size())
+        return Newlines;
+    const Checkpoint from = Nearest(pos);
+    std::size_t line = from.Position <= pos ? from.Line + CountNewlines(from.Position, pos)
+                                            : from.Line - CountNewlines(pos, from.Position);
+    Remember(pos, line);
+    return line;
+}
+
+TextBuffer::Pos TextBuffer::LineStartOf(std::size_t line) const {
+    line = std::min(line, Newlines);
+    if (line == 0)
+        return 0;
+    // The start of line N follows the N-th LF. From a known point with L LFs before it, that LF
+    // is the (N - L)-th after it or the (L - N + 1)-th before it; take the shorter way.
+    auto next = std::lower_bound(Checkpoints.begin(), Checkpoints.end(), line,
+                                 [](const Checkpoint& c, std::size_t l) { return c.Line < l; });
+    Checkpoint from = *(next - 1);  // the first checkpoint has line 0 < line
+    auto cost = [line](const Checkpoint& c) {
+        return c.Line < line ? line - c.Line : c.Line - line + 1;
+    };
+    if (next != Checkpoints.end() && cost(*next) < cost(from))
+        from = *next;
+    if (cost(LastAnswer) < cost(from))
+        from = LastAnswer;
+
+    Pos start;
+    if (from.Line < line) {
+        start = FindNewlineForward(from.Position, line - from.Line) + 1;
+    } else {
+        Pos at = from.Position;
+        for (std::size_t k = from.Line - line + 1; k > 0; --k)
+            at = FindNewlineBackward(at);
+        start = at + 1;
+    }
+    Remember(start, line);
+    return start;
+}
+
+std::size_t TextBuffer::MemoryUsed() const {
+    return Capacity + Checkpoints.capacity() * sizeof(Checkpoint);
+}

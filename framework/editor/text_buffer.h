@@ -1,0 +1,91 @@
+// TextBuffer: the bytes of one file in a single gap buffer, stored exactly as loaded, plus a
+// sparse index of line starts. A line ends at LF; positions are byte offsets 0..Size(). The
+// buffer owns its storage; the index and the last-answer cache are kept in step with every edit.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TextBuffer {
+  public:
+    using Pos = std::size_t;
+
+    TextBuffer();
+    explicit TextBuffer(std::string_view text);
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+    TextBuffer(TextBuffer&&) noexcept;
+    TextBuffer& operator=(TextBuffer&&) noexcept;
+    ~TextBuffer();
+
+    // Bytes.
+    std::size_t Size() const { return Capacity - (GapEnd - GapStart); }
+    bool Empty() const { return Size() == 0; }
+    char At(Pos pos) const { return pos < GapStart ? Data[pos] : Data[pos + (GapEnd - GapStart)]; }
+    // The text of [from, from + count), clamped to the end.
+    std::string Text(Pos from, std::size_t count) const;
+    std::string Text() const { return Text(0, Size()); }
+    void CopyOut(Pos from, std::size_t count, char* dest) const;
+    // The two contiguous halves of the text, before and after the gap (for fast scans and writes).
+    std::pair<std::string_view, std::string_view> Halves() const;
+    // The text of [from, to) as at most two contiguous pieces.
+    std::pair<std::string_view, std::string_view> Pieces(Pos from, Pos to) const;
+
+    // Edits; positions past the end are clamped. Throw std::bad_alloc when memory runs out, with
+    // the buffer unchanged.
+    void Insert(Pos pos, std::string_view text);
+    void Delete(Pos pos, std::size_t count);
+    void Clear();
+
+    // Loading straight into the storage: BeginLoad discards the text and returns room for `size`
+    // bytes (one allocation, plus a small gap); the caller fills it front to back, may report
+    // progress with Loaded so the index is built while the bytes are hot in cache, and finishes
+    // with EndLoad giving the number of bytes actually written (at most `size`).
+    char* BeginLoad(std::size_t size);
+    void Loaded(std::size_t filled);
+    void EndLoad(std::size_t filled);
+
+    // Lines. Line numbers count from 0; a CR before the LF belongs to the line end.
+    Pos LineStart(Pos pos) const;      // first byte of the line holding pos
+    Pos LineEnd(Pos pos) const;        // its CR LF or LF, or Size() on the last line
+    Pos NextLineStart(Pos pos) const;  // after the line's LF, or Size() on the last line
+    Pos PrevLineStart(Pos pos) const;  // start of the line before, or 0 on the first line
+    std::size_t LineCount() const { return Newlines + 1; }
+    std::size_t LineOf(Pos pos) const;        // number of LFs before pos
+    Pos LineStartOf(std::size_t line) const;  // start of a line; the last line when beyond
+    // Number of LF bytes in [from, to).
+    std::size_t CountNewlines(Pos from, Pos to) const;
+
+    // Bytes kept in memory by the buffer (storage and index), for memory figures.
+    std::size_t MemoryUsed() const;
+
+  private:
+    struct Checkpoint {
+        Pos Position;
+        std::size_t Line;  // LFs before Position
+    };
+
+    Pos Physical(Pos pos) const { return pos < GapStart ? pos : pos + (GapEnd - GapStart); }
+    void MoveGap(Pos pos);
+    void MakeRoom(std::size_t needed);
+    void IndexRange(Pos from, Pos to);
+    Pos FindNewlineForward(Pos from, std::size_t n) const;
+    Pos FindNewlineBackward(Pos before) const;
+    const Checkpoint& Nearest(Pos pos) const;
+    void Remember(Pos pos, std::size_t line) const;
+
+    std::unique_ptr<char[]> Data;
+    std::size_t Capacity = 0;
+    Pos GapStart = 0;
+    Pos GapEnd = 0;
+    std::size_t Newlines = 0;
+    Pos LoadIndexed = 0;
+    // Sorted by position, first entry {0, 0}, about one per IndexSpacing bytes.
+    mutable std::vector<Checkpoint> Checkpoints;
+    // The last answered pair, so that queries near the cursor cost only the distance.
+    mutable Checkpoint LastAnswer{0, 0};
+};
