@@ -87,6 +87,7 @@ TEST(PtySessionTest, ExitCodesAndTheMainScreenComeBack) {
     for (int code : {0, 3, 42}) {
         PtySession p(Probe({"screen", std::to_string(code)}));
         ASSERT_TRUE(p.WaitForText("keys:", kWait)) << p.Screen().Dump();
+        EXPECT_EQ(p.TerminalModes().c_lflag & ICANON, 0u);  // the probe runs raw
         p.Type("q");
         ExitStatus st = p.WaitExit(kWait);
         EXPECT_TRUE(st.Exited);
@@ -94,6 +95,7 @@ TEST(PtySessionTest, ExitCodesAndTheMainScreenComeBack) {
         EXPECT_EQ(st.Code, code);
         EXPECT_FALSE(p.Running());
         EXPECT_FALSE(p.Screen().AltScreenActive());
+        EXPECT_NE(p.TerminalModes().c_lflag & ICANON, 0u);
     }
 }
 
@@ -142,6 +144,13 @@ TEST(PtySessionTest, EnvironmentWorkingDirectoryAndStdin) {
         EXPECT_TRUE(p.WaitExit(kWait).Exited);
         EXPECT_EQ(p.Screen().Find(0, "E2E_VALUE=(unset)"), 0) << p.Screen().Dump();
         EXPECT_EQ(p.Screen().Find(2, "stdin tty=0"), 0) << p.Screen().Dump();
+    }
+    o.StdinFromDevNull = false;
+    o.StdoutToDevNull = true;
+    {
+        PtySession p(o);
+        EXPECT_TRUE(p.WaitExit(kWait).Exited);
+        EXPECT_EQ(p.BytesWritten(), 0u);
     }
     std::filesystem::remove(tmpl);
 }

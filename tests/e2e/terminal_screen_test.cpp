@@ -16,6 +16,8 @@ TEST(TerminalScreenTest, RowsKeepColumnsWithUtf8AndWideCharacters) {
     EXPECT_EQ(s.Find(0, "┐ä"), 3);
     EXPECT_EQ(s.Find(1, "x"), 2);
     EXPECT_EQ(s.Find(0, "ab"), -1);
+    EXPECT_EQ(s.Find(0, "a", 1), -1);
+    EXPECT_EQ(s.Find(0, "─", 1), 2);
     EXPECT_EQ(s.Row(2), std::string(10, ' '));
 }
 

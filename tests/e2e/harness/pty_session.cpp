@@ -69,6 +69,13 @@ void SetNonBlocking(int fd) {
             close(fd);
         }
     }
+    if (o.StdoutToDevNull) {
+        int fd = open("/dev/null", O_WRONLY);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            close(fd);
+        }
+    }
     if (!o.WorkingDirectory.empty() && chdir(o.WorkingDirectory.c_str()) != 0) {
         const char msg[] = "e2e harness: cannot change to the working directory\n";
         (void)!write(2, msg, sizeof msg - 1);
@@ -357,6 +364,14 @@ void PtySession::PressAlt(char letter) {
 
 void PtySession::Type(std::string_view utf8) {
     Send(utf8);
+}
+
+termios PtySession::TerminalModes() const {
+    termios t{};
+    if (tcgetattr(Master, &t) != 0) {
+        throw std::runtime_error(std::string("tcgetattr: ") + std::strerror(errno));
+    }
+    return t;
 }
 
 void PtySession::Resize(int rows, int cols) {

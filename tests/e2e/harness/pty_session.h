@@ -5,6 +5,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -31,6 +32,7 @@ struct LaunchOptions {
     std::vector<std::string> UnsetEnv;
     std::string WorkingDirectory;   // empty: the caller's
     bool StdinFromDevNull = false;  // standard input not a terminal
+    bool StdoutToDevNull = false;   // standard output not a terminal
     bool CaptureStderr = false;     // standard error into a pipe, read with Stderr()
 };
 
@@ -82,6 +84,9 @@ class PtySession {
     Clock::time_point StartTime() const { return Started; }
     Clock::time_point FirstOutputTime() const { return FirstOutput; }
     Clock::time_point LastOutputTime() const { return LastOutput; }
+    // The pty's line discipline settings (shared by both sides), to see whether a program
+    // left the terminal in raw mode.
+    termios TerminalModes() const;
     // What the program wrote to standard error (with CaptureStderr).
     const std::string& Stderr() const { return StderrText; }
 

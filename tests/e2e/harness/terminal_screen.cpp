@@ -5,6 +5,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -215,12 +216,12 @@ std::string TerminalScreen::Dump() const {
     return out;
 }
 
-int TerminalScreen::Find(int row, std::string_view utf8) const {
+int TerminalScreen::Find(int row, std::string_view utf8, int fromCol) const {
     std::vector<std::string> cells;
     for (int col = 0; col < ColCount; ++col) {
         cells.push_back(CellAt(row, col).Text);
     }
-    for (int start = 0; start < ColCount; ++start) {
+    for (int start = std::max(fromCol, 0); start < ColCount; ++start) {
         if (cells[start].empty()) {
             continue;  // the right half of a wide character starts nothing
         }

@@ -100,8 +100,8 @@ class TerminalScreen {
     std::vector<std::string> AllRows() const;
     // All rows joined with newlines, for failure messages.
     std::string Dump() const;
-    // Column (cell index) where `utf8` starts in `row`, or -1.
-    int Find(int row, std::string_view utf8) const;
+    // Column (cell index) where `utf8` starts in `row` at or after `fromCol`, or -1.
+    int Find(int row, std::string_view utf8, int fromCol = 0) const;
     CursorState Cursor() const;
     bool AltScreenActive() const { return AltScreen; }
     std::string Title() const { return WindowTitle; }
