@@ -1,0 +1,46 @@
+// The in-memory driver used by screen tests.
+#include "framework/drivers/headless/headless_driver.h"
+
+#include <stdexcept>
+
+THeadlessDriver::THeadlessDriver(int width, int height)
+    : ScreenSize{width, height}, NormalHeight(height) {}
+
+void THeadlessDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) {
+    Shown = screen;
+    ShownCursor = cursor;
+    ShownShape = shape;
+    ++FlushCount;
+}
+
+bool THeadlessDriver::GetEvent(TEvent& event, int) {
+    if (Script.empty() && OnIdle) OnIdle(*this);
+    if (Script.empty()) {
+        if (++EmptyPolls > MaxEmptyPolls) {
+            throw std::runtime_error("headless driver: the event script ran dry");
+        }
+        return false;
+    }
+    EmptyPolls = 0;
+    event = Script.front();
+    Script.pop_front();
+    return true;
+}
+
+void THeadlessDriver::SetScreenMode(std::uint16_t mode) {
+    Mode = mode;
+    if (HeightSwitchable) ScreenSize.Y = (mode & smFont8x8) ? SmallFontHeight : NormalHeight;
+}
+
+void THeadlessDriver::PushText(std::string_view text) {
+    for (char ch : text) PushKey(static_cast<TKeyCode>(static_cast<unsigned char>(ch)));
+}
+
+void THeadlessDriver::PushClick(TPoint where, bool isDouble) {
+    TEvent down = TEvent::MouseAt(evMouseDown, where);
+    down.Mouse.Double = isDouble;
+    Push(down);
+    TEvent up = TEvent::MouseAt(evMouseUp, where);
+    up.Mouse.Buttons = 0;
+    Push(up);
+}

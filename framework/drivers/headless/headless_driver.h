@@ -1,0 +1,58 @@
+// THeadlessDriver: a screen in memory and a script of input events, for tests. Everything the
+// program flushes is kept as the screen; events are handed out in order, and when the script
+// is empty GetEvent reports "nothing" at once so a test never waits.
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "framework/drivers/driver.h"
+
+class THeadlessDriver : public TDriver {
+public:
+    explicit THeadlessDriver(int width = 80, int height = 25);
+
+    TPoint Size() const override { return ScreenSize; }
+    void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
+    bool GetEvent(TEvent& event, int timeoutMs) override;
+    void Suspend() override { ++SuspendCount; Suspended = true; }
+    void Resume() override { Suspended = false; }
+    std::uint16_t ScreenMode() const override { return Mode; }
+    bool CanChangeHeight() const override { return HeightSwitchable; }
+    void SetScreenMode(std::uint16_t mode) override;
+
+    // Test controls
+    void Push(const TEvent& event) { Script.push_back(event); }
+    void PushKey(TKeyCode code, std::uint16_t shift = 0) { Push(TEvent::Key(code, shift)); }
+    void PushText(std::string_view text);
+    void PushClick(TPoint where, bool isDouble = false);
+    void Resize(int width, int height) { ScreenSize = {width, height}; }
+    bool ScriptEmpty() const { return Script.empty(); }
+
+    const TScreenBuffer& Screen() const { return Shown; }
+    std::string Row(int y) const { return Shown.RowText(y); }
+    TPoint CursorAt() const { return ShownCursor; }
+    TCursorShape CursorShapeShown() const { return ShownShape; }
+
+    // The height a switchable screen gets with smFont8x8 (the normal height is the start height).
+    bool HeightSwitchable = false;
+    int SmallFontHeight = 50;
+    std::uint16_t Mode = smCO80;
+    int FlushCount = 0;
+    int SuspendCount = 0;
+    bool Suspended = false;
+    // Called when the script runs dry, so a test can stop the program or add more events.
+    std::function<void(THeadlessDriver&)> OnIdle;
+    // A program that keeps polling a dry script is a test that forgot to end it: after this
+    // many empty polls in a row GetEvent throws instead of letting the test hang.
+    int MaxEmptyPolls = 10000;
+
+private:
+    int EmptyPolls = 0;
+    TPoint ScreenSize;
+    int NormalHeight;
+    std::deque<TEvent> Script;
+    TScreenBuffer Shown;
+    TPoint ShownCursor;
+    TCursorShape ShownShape = TCursorShape::Hidden;
+};
