@@ -14,35 +14,41 @@ namespace cp437 {
 
 // The glyph of every byte as the PC text screen shows it (0x00 and 0xFF as blanks).
 inline constexpr std::array<char32_t, 256> Glyphs = {
-    U' ',    U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
-    U'►',    U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
-    U' ',    U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',
-    U'0',    U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=', U'>', U'?',
-    U'@',    U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',
-    U'P',    U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',
-    U'`',    U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',
-    U'p',    U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~', U'⌂',
-    U'Ç',    U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',
-    U'É',    U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',
-    U'á',    U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',
-    U'░',    U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
-    U'└',    U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
-    U'╨',    U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
-    U'α',    U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
-    U'≡',    U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
+    U' ',      U'☺', U'☻',  U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○',  U'◙', U'♂', U'♀', U'♪', U'♫',
+    U'☼',      U'►', U'◄',  U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑',  U'↓', U'→', U'←', U'∟', U'↔',
+    U'▲',      U'▼', U' ',  U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',',
+    U'-',      U'.', U'/',  U'0', U'1', U'2', U'3', U'4', U'5', U'6',  U'7', U'8', U'9', U':', U';',
+    U'<',      U'=', U'>',  U'?', U'@', U'A', U'B', U'C', U'D', U'E',  U'F', U'G', U'H', U'I', U'J',
+    U'K',      U'L', U'M',  U'N', U'O', U'P', U'Q', U'R', U'S', U'T',  U'U', U'V', U'W', U'X', U'Y',
+    U'Z',      U'[', U'\\', U']', U'^', U'_', U'`', U'a', U'b', U'c',  U'd', U'e', U'f', U'g', U'h',
+    U'i',      U'j', U'k',  U'l', U'm', U'n', U'o', U'p', U'q', U'r',  U's', U't', U'u', U'v', U'w',
+    U'x',      U'y', U'z',  U'{', U'|', U'}', U'~', U'⌂', U'Ç', U'ü',  U'é', U'â', U'ä', U'à', U'å',
+    U'ç',      U'ê', U'ë',  U'è', U'ï', U'î', U'ì', U'Ä', U'Å', U'É',  U'æ', U'Æ', U'ô', U'ö', U'ò',
+    U'û',      U'ù', U'ÿ',  U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',  U'á', U'í', U'ó', U'ú', U'ñ',
+    U'Ñ',      U'ª', U'º',  U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«',  U'»', U'░', U'▒', U'▓', U'│',
+    U'┤',      U'╡', U'╢',  U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜',  U'╛', U'┐', U'└', U'┴', U'┬',
+    U'├',      U'─', U'┼',  U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠',  U'═', U'╬', U'╧', U'╨', U'╤',
+    U'╥',      U'╙', U'╘',  U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█',  U'▄', U'▌', U'▐', U'▀', U'α',
+    U'ß',      U'Γ', U'π',  U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω',  U'δ', U'∞', U'φ', U'ε', U'∩',
+    U'≡',      U'±', U'≥',  U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙',  U'·', U'√', U'ⁿ', U'²', U'■',
+    U'\u00A0',
 };
 
 // The byte for a Unicode character, or -1 when code page 437 has none. Printable ASCII and the
 // control codes map to themselves; the glyphs above map back to their bytes.
 constexpr int FromUnicode(char32_t ch) {
-    if (ch < 0x80) return static_cast<int>(ch);
+    if (ch < 0x80)
+        return static_cast<int>(ch);
     for (int b = 0x80; b < 256; ++b) {
-        if (Glyphs[static_cast<std::size_t>(b)] == ch) return b;
+        if (Glyphs[static_cast<std::size_t>(b)] == ch)
+            return b;
     }
     for (int b = 1; b < 0x20; ++b) {
-        if (Glyphs[static_cast<std::size_t>(b)] == ch) return b;
+        if (Glyphs[static_cast<std::size_t>(b)] == ch)
+            return b;
     }
-    if (ch == U'⌂') return 0x7F;
+    if (ch == U'⌂')
+        return 0x7F;
     return -1;
 }
 
@@ -53,13 +59,15 @@ constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     unsigned char lead = byte(i);
     std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
     bool wellFormed = extra > 0 && i + extra < text.size();
-    for (std::size_t k = 1; wellFormed && k <= extra; ++k) wellFormed = (byte(i + k) & 0xC0) == 0x80;
+    for (std::size_t k = 1; wellFormed && k <= extra; ++k)
+        wellFormed = (byte(i + k) & 0xC0) == 0x80;
     if (!wellFormed) {
         ++i;
         return lead;
     }
     char32_t ch = lead & (0x3F >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) ch = (ch << 6) | (byte(i + k) & 0x3F);
+    for (std::size_t k = 1; k <= extra; ++k)
+        ch = (ch << 6) | (byte(i + k) & 0x3F);
     i += extra + 1;
     return ch;
 }
@@ -85,7 +93,8 @@ template <std::size_t N>
 struct Utf8Literal {
     char Data[N]{};
     constexpr Utf8Literal(const char (&text)[N]) {
-        for (std::size_t i = 0; i < N; ++i) Data[i] = text[i];
+        for (std::size_t i = 0; i < N; ++i)
+            Data[i] = text[i];
     }
 };
 
@@ -101,7 +110,8 @@ constexpr auto Convert() {
     std::string_view text(L.Data, sizeof(L.Data) - 1);
     for (std::size_t i = 0; i < text.size();) {
         int b = FromUnicode(DecodeUtf8(text, i));
-        if (b < 0) throw "character not in code page 437";
+        if (b < 0)
+            throw "character not in code page 437";
         out.Data[out.Length++] = static_cast<char>(b);
     }
     return out;

@@ -7,10 +7,11 @@
 #include "framework/core/commands.h"
 
 class TCommandSet {
-public:
+  public:
     TCommandSet() = default;
     TCommandSet(std::initializer_list<TCommand> commands) {
-        for (TCommand c : commands) Bits.set(c);
+        for (TCommand c : commands)
+            Bits.set(c);
     }
     static TCommandSet All() {
         TCommandSet s;
@@ -27,6 +28,6 @@ public:
 
     friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
 
-private:
+  private:
     std::bitset<65536> Bits;
 };

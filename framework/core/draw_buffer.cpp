@@ -3,21 +3,26 @@
 
 void TDrawBuffer::MoveChar(int indent, char ch, std::uint8_t attr, int count) {
     for (int i = indent; i < indent + count && i < MaxWidth; ++i) {
-        if (i < 0) continue;
+        if (i < 0)
+            continue;
         auto& cell = Cells[static_cast<std::size_t>(i)];
-        if (ch != 0) cell.Char = static_cast<std::uint8_t>(ch);
-        if (attr != 0) cell.Attr = attr;
+        if (ch != 0)
+            cell.Char = static_cast<std::uint8_t>(ch);
+        if (attr != 0)
+            cell.Attr = attr;
     }
 }
 
 int TDrawBuffer::MoveStr(int indent, std::string_view text, std::uint8_t attr) {
     int i = indent;
     for (char ch : text) {
-        if (i >= MaxWidth) break;
+        if (i >= MaxWidth)
+            break;
         if (i >= 0) {
             auto& cell = Cells[static_cast<std::size_t>(i)];
             cell.Char = static_cast<std::uint8_t>(ch);
-            if (attr != 0) cell.Attr = attr;
+            if (attr != 0)
+                cell.Attr = attr;
         }
         ++i;
     }
@@ -32,7 +37,8 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs
             high = !high;
             continue;
         }
-        if (i >= MaxWidth) break;
+        if (i >= MaxWidth)
+            break;
         if (i >= 0) {
             auto& cell = Cells[static_cast<std::size_t>(i)];
             cell.Char = static_cast<std::uint8_t>(ch);
@@ -44,7 +50,8 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs
 }
 
 void TDrawBuffer::PutAttribute(int indent, std::uint8_t attr) {
-    if (indent >= 0 && indent < MaxWidth) Cells[static_cast<std::size_t>(indent)].Attr = attr;
+    if (indent >= 0 && indent < MaxWidth)
+        Cells[static_cast<std::size_t>(indent)].Attr = attr;
 }
 
 void TDrawBuffer::PutChar(int indent, char ch) {
@@ -56,7 +63,8 @@ void TDrawBuffer::PutChar(int indent, char ch) {
 int CStrLen(std::string_view text) {
     int n = 0;
     for (char ch : text) {
-        if (ch != '~') ++n;
+        if (ch != '~')
+            ++n;
     }
     return n;
 }

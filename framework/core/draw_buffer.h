@@ -9,7 +9,7 @@
 #include "framework/core/screen_buffer.h"
 
 class TDrawBuffer {
-public:
+  public:
     static constexpr int MaxWidth = 1024;
 
     TDrawBuffer() : Cells(MaxWidth) {}
@@ -28,7 +28,7 @@ public:
     TScreenCell& operator[](int i) { return Cells[static_cast<std::size_t>(i)]; }
     const TScreenCell& operator[](int i) const { return Cells[static_cast<std::size_t>(i)]; }
 
-private:
+  private:
     std::vector<TScreenCell> Cells;
 };
 

@@ -12,32 +12,41 @@ TGroup::TGroup(const TRect& bounds) : TView(bounds) {
 TGroup::~TGroup() {
     // Front to back, as the views were stacked; borrowed views are only detached.
     Current = nullptr;
-    for (TView* v : Children) v->Owner = nullptr;
+    for (TView* v : Children)
+        v->Owner = nullptr;
     Children.clear();
-    while (!Owned.empty()) Owned.pop_back();
+    InsertionOrder.clear();
+    while (!Owned.empty())
+        Owned.pop_back();
 }
 
 void TGroup::InsertOwned(std::unique_ptr<TView> view, TView* target) {
-    if (!view) return;
+    if (!view)
+        return;
     TView* raw = view.get();
     Owned.push_back(std::move(view));
     InsertView(raw, target);
 }
 
 void TGroup::InsertView(TView* view, TView* target) {
-    if (view->Options & ofCenterX) view->Origin.X = (Size.X - view->Size.X) / 2;
-    if (view->Options & ofCenterY) view->Origin.Y = (Size.Y - view->Size.Y) / 2;
+    if (view->Options & ofCenterX)
+        view->Origin.X = (Size.X - view->Size.X) / 2;
+    if (view->Options & ofCenterY)
+        view->Origin.Y = (Size.Y - view->Size.Y) / 2;
     std::uint16_t saveState = view->State;
     view->State &= static_cast<std::uint16_t>(~sfVisible);
     view->Owner = this;
+    InsertionOrder.push_back(view);
     if (target == nullptr) {
         Children.push_back(view);
     } else {
         auto it = std::find(Children.begin(), Children.end(), target);
         Children.insert(it + 1, view);
     }
-    if (saveState & sfVisible) view->SetState(sfVisible, true);
-    if (saveState & sfActive) view->SetState(sfActive, true);
+    if (saveState & sfVisible)
+        view->SetState(sfVisible, true);
+    if (saveState & sfActive)
+        view->SetState(sfActive, true);
     if ((view->Options & ofSelectable) && view->GetState(sfVisible) &&
         (target == nullptr || Current == nullptr)) {
         SetCurrent(view, TSelectMode::Normal);
@@ -47,35 +56,46 @@ void TGroup::InsertView(TView* view, TView* target) {
 
 std::unique_ptr<TView> TGroup::Remove(TView* view) {
     auto it = std::find(Children.begin(), Children.end(), view);
-    if (it == Children.end()) return nullptr;
+    if (it == Children.end())
+        return nullptr;
     bool wasVisible = view->GetState(sfVisible);
-    if (wasVisible) view->Hide();
-    if (Current == view) SetCurrent(nullptr, TSelectMode::Normal);
+    if (wasVisible)
+        view->Hide();
+    if (Current == view)
+        SetCurrent(nullptr, TSelectMode::Normal);
     Children.erase(std::find(Children.begin(), Children.end(), view));
+    InsertionOrder.erase(std::find(InsertionOrder.begin(), InsertionOrder.end(), view));
     view->Owner = nullptr;
-    if (wasVisible) view->State |= sfVisible;
-    if (Current == nullptr) ResetCurrent();
+    if (wasVisible)
+        view->State |= sfVisible;
+    if (Current == nullptr)
+        ResetCurrent();
     RepaintPending = true;
     auto owned = std::find_if(Owned.begin(), Owned.end(),
                               [view](const std::unique_ptr<TView>& p) { return p.get() == view; });
-    if (owned == Owned.end()) return nullptr;
+    if (owned == Owned.end())
+        return nullptr;
     std::unique_ptr<TView> result = std::move(*owned);
     Owned.erase(owned);
     return result;
 }
 
-void TGroup::Destroy(TView* view) { Remove(view).reset(); }
+void TGroup::Destroy(TView* view) {
+    Remove(view).reset();
+}
 
 TView* TGroup::FirstThat(const std::function<bool(TView*)>& test) const {
     for (auto it = Children.rbegin(); it != Children.rend(); ++it) {
-        if (test(*it)) return *it;
+        if (test(*it))
+            return *it;
     }
     return nullptr;
 }
 
 void TGroup::ForEach(const std::function<void(TView*)>& action) const {
     std::vector<TView*> copy = Children;
-    for (TView* v : copy) action(v);
+    for (TView* v : copy)
+        action(v);
 }
 
 int TGroup::IndexOf(const TView* view) const {
@@ -85,7 +105,8 @@ int TGroup::IndexOf(const TView* view) const {
 
 void TGroup::MoveBefore(TView* view, TView* target) {
     auto it = std::find(Children.begin(), Children.end(), view);
-    if (it == Children.end()) return;
+    if (it == Children.end())
+        return;
     Children.erase(it);
     if (target == nullptr) {
         Children.push_back(view);
@@ -98,35 +119,43 @@ void TGroup::MoveBefore(TView* view, TView* target) {
 
 void TGroup::Draw() {
     for (TView* v : Children) {
-        if (!v->GetState(sfVisible)) continue;
+        if (!v->GetState(sfVisible))
+            continue;
         v->Draw();
         if (v->GetState(sfShadow)) {
             TRect b = v->GetBounds();
-            DarkenRect(TRect(b.B.X, b.A.Y + ShadowSize.Y, b.B.X + ShadowSize.X, b.B.Y + ShadowSize.Y));
+            DarkenRect(
+                TRect(b.B.X, b.A.Y + ShadowSize.Y, b.B.X + ShadowSize.X, b.B.Y + ShadowSize.Y));
             DarkenRect(TRect(b.A.X + ShadowSize.X, b.B.Y, b.B.X, b.B.Y + ShadowSize.Y));
         }
     }
 }
 
 void TGroup::DoHandleEvent(TView* view, TEvent& event) {
-    if (view == nullptr) return;
-    if (view->GetState(sfDisabled) && (event.What & (evMouse | evKeyboard | evCommand))) return;
+    if (view == nullptr)
+        return;
+    if (view->GetState(sfDisabled) && (event.What & (evMouse | evKeyboard | evCommand)))
+        return;
     switch (Phase) {
         case TPhase::PreProcess:
-            if (!(view->Options & ofPreProcess)) return;
+            if (!(view->Options & ofPreProcess))
+                return;
             break;
         case TPhase::PostProcess:
-            if (!(view->Options & ofPostProcess)) return;
+            if (!(view->Options & ofPostProcess))
+                return;
             break;
         case TPhase::Focused:
             break;
     }
-    if (event.What & view->EventMask) view->HandleEvent(event);
+    if (event.What & view->EventMask)
+        view->HandleEvent(event);
 }
 
 void TGroup::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
-    if (event.What == evNothing) return;
+    if (event.What == evNothing)
+        return;
     if (event.What & (evKeyboard | evCommand)) {
         std::vector<TView*> copy = Children;
         Phase = TPhase::PreProcess;
@@ -134,7 +163,8 @@ void TGroup::HandleEvent(TEvent& event) {
             DoHandleEvent(*it, event);
         }
         Phase = TPhase::Focused;
-        if (event.What != evNothing) DoHandleEvent(Current, event);
+        if (event.What != evNothing)
+            DoHandleEvent(Current, event);
         Phase = TPhase::PostProcess;
         for (auto it = copy.rbegin(); it != copy.rend() && event.What != evNothing; ++it) {
             DoHandleEvent(*it, event);
@@ -148,25 +178,31 @@ void TGroup::HandleEvent(TEvent& event) {
         } else {
             std::vector<TView*> copy = Children;
             for (auto it = copy.rbegin(); it != copy.rend() && event.What != evNothing; ++it) {
-                if (IndexOf(*it) >= 0) DoHandleEvent(*it, event);
+                if (IndexOf(*it) >= 0)
+                    DoHandleEvent(*it, event);
             }
         }
     }
 }
 
 void TGroup::FocusView(TView* view, bool enable) {
-    if (view != nullptr && GetState(sfFocused)) view->SetState(sfFocused, enable);
+    if (view != nullptr && GetState(sfFocused))
+        view->SetState(sfFocused, enable);
 }
 
 void TGroup::SelectView(TView* view, bool enable) {
-    if (view != nullptr) view->SetState(sfSelected, enable);
+    if (view != nullptr)
+        view->SetState(sfSelected, enable);
 }
 
 void TGroup::SetCurrent(TView* view, TSelectMode mode) {
-    if (Current == view) return;
+    if (Current == view)
+        return;
     FocusView(Current, false);
-    if (mode != TSelectMode::Enter) SelectView(Current, false);
-    if (mode != TSelectMode::Leave) SelectView(view, true);
+    if (mode != TSelectMode::Enter)
+        SelectView(Current, false);
+    if (mode != TSelectMode::Leave)
+        SelectView(view, true);
     FocusView(view, true);
     Current = view;
 }
@@ -179,12 +215,14 @@ void TGroup::ResetCurrent() {
 }
 
 void TGroup::SelectNext(bool forwards) {
-    if (Current == nullptr || Children.empty()) return;
-    int n = static_cast<int>(Children.size());
-    int i = IndexOf(Current);
+    if (Current == nullptr || InsertionOrder.empty())
+        return;
+    int n = static_cast<int>(InsertionOrder.size());
+    int i = static_cast<int>(std::find(InsertionOrder.begin(), InsertionOrder.end(), Current) -
+                             InsertionOrder.begin());
     for (int step = 1; step <= n; ++step) {
         int k = forwards ? (i + step) % n : (i - step + n) % n;
-        TView* v = Children[static_cast<std::size_t>(k)];
+        TView* v = InsertionOrder[static_cast<std::size_t>(k)];
         if (v->GetState(sfVisible) && (v->Options & ofSelectable) && !v->GetState(sfDisabled)) {
             v->Select();
             return;
@@ -195,12 +233,15 @@ void TGroup::SelectNext(bool forwards) {
 void TGroup::SetState(std::uint16_t state, bool enable) {
     TView::SetState(state, enable);
     if (state == sfActive || state == sfDragging) {
-        for (TView* v : Children) v->SetState(state, enable);
+        for (TView* v : Children)
+            v->SetState(state, enable);
     } else if (state == sfFocused) {
-        if (Current != nullptr) Current->SetState(sfFocused, enable);
+        if (Current != nullptr)
+            Current->SetState(sfFocused, enable);
     } else if (state == sfExposed) {
         for (TView* v : Children) {
-            if (v->GetState(sfVisible)) v->SetState(sfExposed, enable);
+            if (v->GetState(sfVisible))
+                v->SetState(sfExposed, enable);
         }
     }
 }
@@ -211,15 +252,18 @@ bool TGroup::Valid(TCommand command) {
     }
     std::vector<TView*> copy = Children;
     for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
-        if (IndexOf(*it) >= 0 && !(*it)->Valid(command)) return false;
+        if (IndexOf(*it) >= 0 && !(*it)->Valid(command))
+            return false;
     }
     return true;
 }
 
 std::uint16_t TGroup::GetHelpCtx() {
     std::uint16_t h = hcNoContext;
-    if (Current != nullptr) h = Current->GetHelpCtx();
-    if (h == hcNoContext) h = TView::GetHelpCtx();
+    if (Current != nullptr)
+        h = Current->GetHelpCtx();
+    if (h == hcNoContext)
+        h = TView::GetHelpCtx();
     return h;
 }
 
@@ -249,7 +293,8 @@ void TGroup::EndModal(TCommand command) {
 }
 
 void TGroup::EventError(TEvent& event) {
-    if (Owner != nullptr) Owner->EventError(event);
+    if (Owner != nullptr)
+        Owner->EventError(event);
 }
 
 TCommand TGroup::Execute() {
@@ -259,14 +304,16 @@ TCommand TGroup::Execute() {
             TEvent e;
             GetEvent(e);
             HandleEvent(e);
-            if (e.What != evNothing) EventError(e);
+            if (e.What != evNothing)
+                EventError(e);
         } while (EndState == 0);
     } while (!Valid(EndState));
     return EndState;
 }
 
 TCommand TGroup::ExecView(TView* view) {
-    if (view == nullptr) return cmCancel;
+    if (view == nullptr)
+        return cmCancel;
     std::uint16_t saveOptions = view->Options;
     TGroup* saveOwner = view->Owner;
     TView* saveTopView = TheTopView;
@@ -276,9 +323,11 @@ TCommand TGroup::ExecView(TView* view) {
     view->Options &= static_cast<std::uint16_t>(~ofSelectable);
     view->SetState(sfModal, true);
     SetCurrent(view, TSelectMode::Enter);
-    if (saveOwner == nullptr) InsertView(view, nullptr);
+    if (saveOwner == nullptr)
+        InsertView(view, nullptr);
     TCommand result = view->Execute();
-    if (saveOwner == nullptr) Remove(view);
+    if (saveOwner == nullptr)
+        Remove(view);
     SetCurrent(saveCurrent, TSelectMode::Leave);
     view->SetState(sfModal, false);
     view->Options = saveOptions;
@@ -290,14 +339,17 @@ TCommand TGroup::ExecView(TView* view) {
 
 std::size_t TGroup::DataSize() {
     std::size_t n = 0;
-    for (TView* v : Children) n += v->DataSize();
+    for (TView* v : InsertionOrder)
+        n += v->DataSize();
     return n;
 }
 
 void TGroup::GetData(TDataRecord& record) {
-    for (TView* v : Children) v->GetData(record);
+    for (TView* v : InsertionOrder)
+        v->GetData(record);
 }
 
 void TGroup::SetData(const TDataRecord& record, std::size_t& index) {
-    for (TView* v : Children) v->SetData(record, index);
+    for (TView* v : InsertionOrder)
+        v->SetData(record, index);
 }

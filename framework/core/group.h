@@ -1,9 +1,9 @@
 // TGroup: a view that holds other views. It owns the subviews inserted with a unique_ptr and
 // disposes of them with itself; ExecView may also run a view the caller owns. Subviews are kept
-// back to front (Subviews().back() is the front one); insertion order is the order of data
-// exchange and of Tab. Events reach the subviews in three phases: the views marked
-// ofPreProcess, the current (focused) view, then the views marked ofPostProcess; mouse events go
-// to the front view under the mouse, broadcasts to all.
+// back to front (Subviews().back() is the front one); insertion order, kept apart from the
+// Z order, is the order of data exchange and of Tab. Events reach the subviews in three phases: the
+// views marked ofPreProcess, the current (focused) view, then the views marked ofPostProcess; mouse
+// events go to the front view under the mouse, broadcasts to all.
 #pragma once
 
 #include <functional>
@@ -16,7 +16,7 @@ enum class TPhase { Focused, PreProcess, PostProcess };
 enum class TSelectMode { Normal, Enter, Leave };
 
 class TGroup : public TView {
-public:
+  public:
     explicit TGroup(const TRect& bounds);
     ~TGroup() override;
 
@@ -72,7 +72,7 @@ public:
     TPhase Phase = TPhase::Focused;
     TCommand EndState = 0;
 
-private:
+  private:
     void InsertOwned(std::unique_ptr<TView> view, TView* target);
     void InsertView(TView* view, TView* target);
     void FocusView(TView* view, bool enable);
@@ -80,5 +80,6 @@ private:
     void DoHandleEvent(TView* view, TEvent& event);
 
     std::vector<TView*> Children;
+    std::vector<TView*> InsertionOrder;
     std::vector<std::unique_ptr<TView>> Owned;
 };

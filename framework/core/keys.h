@@ -114,17 +114,21 @@ inline constexpr TKeyCode kbAltF = AltLetter('F');
 
 // The letter an Alt key stands for, or 0 when the code is not an Alt-letter.
 constexpr char GetAltChar(TKeyCode code) {
-    if ((code & 0xFF) != 0) return 0;
+    if ((code & 0xFF) != 0)
+        return 0;
     auto scan = static_cast<std::uint8_t>(code >> 8);
     for (int i = 0; i < 26; ++i) {
-        if (LetterScanCodes[i] == scan) return static_cast<char>('A' + i);
+        if (LetterScanCodes[i] == scan)
+            return static_cast<char>('A' + i);
     }
     return 0;
 }
 
 // The Alt key for a letter, or kbNoKey for anything else.
 constexpr TKeyCode GetAltCode(char ch) {
-    if (ch >= 'a' && ch <= 'z') return AltLetter(ch);
-    if (ch >= 'A' && ch <= 'Z') return AltLetter(ch);
+    if (ch >= 'a' && ch <= 'z')
+        return AltLetter(ch);
+    if (ch >= 'A' && ch <= 'Z')
+        return AltLetter(ch);
     return kbNoKey;
 }

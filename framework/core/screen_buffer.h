@@ -17,7 +17,7 @@ struct TScreenCell {
 };
 
 class TScreenBuffer {
-public:
+  public:
     TScreenBuffer() = default;
     TScreenBuffer(int width, int height) { Resize(width, height); }
 
@@ -38,11 +38,12 @@ public:
     // Row y as code page 437 text (for tests and diagnostics).
     std::string RowText(int y) const {
         std::string row;
-        for (int x = 0; x < Width; ++x) row.push_back(static_cast<char>(At(x, y).Char));
+        for (int x = 0; x < Width; ++x)
+            row.push_back(static_cast<char>(At(x, y).Char));
         return row;
     }
 
-private:
+  private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
                static_cast<std::size_t>(x);

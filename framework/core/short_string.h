@@ -8,7 +8,7 @@
 #include <string_view>
 
 class ShortString {
-public:
+  public:
     static constexpr std::size_t MaxLength = 255;
 
     ShortString() = default;
@@ -44,7 +44,9 @@ public:
         return ShortString(std::string_view(Text).substr(from, count));
     }
     void erase(std::size_t from, std::size_t count = std::string::npos) { Text.erase(from, count); }
-    void resize(std::size_t count, char ch = ' ') { Text.resize(count < MaxLength ? count : MaxLength, ch); }
+    void resize(std::size_t count, char ch = ' ') {
+        Text.resize(count < MaxLength ? count : MaxLength, ch);
+    }
     void clear() { Text.clear(); }
     void pop_back() { Text.pop_back(); }
 
@@ -53,12 +55,14 @@ public:
         return *this;
     }
     ShortString& operator+=(char ch) {
-        if (Text.size() < MaxLength) Text.push_back(ch);
+        if (Text.size() < MaxLength)
+            Text.push_back(ch);
         return *this;
     }
     void insert(std::size_t at, std::string_view more) {
         Text.insert(at, more);
-        if (Text.size() > MaxLength) Text.resize(MaxLength);
+        if (Text.size() > MaxLength)
+            Text.resize(MaxLength);
     }
 
     friend ShortString operator+(ShortString left, std::string_view right) {
@@ -89,6 +93,6 @@ public:
     friend bool operator==(const ShortString& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const ShortString& a, const char* b) { return a.view() == b; }
 
-private:
+  private:
     std::string Text;
 };

@@ -26,7 +26,8 @@ TScreenBuffer* PaintTarget = nullptr;
 void PaintViewTree(TView& root, TScreenBuffer& screen) {
     TScreenBuffer* saved = PaintTarget;
     PaintTarget = &screen;
-    if (root.GetState(sfVisible)) root.Draw();
+    if (root.GetState(sfVisible))
+        root.Draw();
     PaintTarget = saved;
 }
 
@@ -36,16 +37,22 @@ TView::TView(const TRect& bounds) {
 }
 
 TView::~TView() {
-    if (TheTopView == this) TheTopView = nullptr;
+    if (TheTopView == this)
+        TheTopView = nullptr;
 }
 
-TRect TView::GetBounds() const { return TRect(Origin, Origin + Size); }
+TRect TView::GetBounds() const {
+    return TRect(Origin, Origin + Size);
+}
 
-TRect TView::GetExtent() const { return TRect({0, 0}, Size); }
+TRect TView::GetExtent() const {
+    return TRect({0, 0}, Size);
+}
 
 TRect TView::GetClipRect() const {
     TRect clip = GetBounds();
-    if (Owner != nullptr) clip.Intersect(Owner->GetClipRect());
+    if (Owner != nullptr)
+        clip.Intersect(Owner->GetClipRect());
     clip.Move(-Origin.X, -Origin.Y);
     return clip;
 }
@@ -92,17 +99,22 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
     int d = delta.X;
     auto grow = [&](int& i) {
         if (GrowMode & gfGrowRel) {
-            if (s != d) i = (i * s + ((s - d) >> 1)) / (s - d);
+            if (s != d)
+                i = (i * s + ((s - d) >> 1)) / (s - d);
         } else {
             i += d;
         }
     };
-    if (GrowMode & gfGrowLoX) grow(bounds.A.X);
-    if (GrowMode & gfGrowHiX) grow(bounds.B.X);
+    if (GrowMode & gfGrowLoX)
+        grow(bounds.A.X);
+    if (GrowMode & gfGrowHiX)
+        grow(bounds.B.X);
     s = Owner != nullptr ? Owner->Size.Y : 0;
     d = delta.Y;
-    if (GrowMode & gfGrowLoY) grow(bounds.A.Y);
-    if (GrowMode & gfGrowHiY) grow(bounds.B.Y);
+    if (GrowMode & gfGrowLoY)
+        grow(bounds.A.Y);
+    if (GrowMode & gfGrowHiY)
+        grow(bounds.B.Y);
     TPoint min, max;
     SizeLimits(min, max);
     bounds.B.X = bounds.A.X + std::clamp(bounds.B.X - bounds.A.X, min.X, std::max(min.X, max.X));
@@ -127,7 +139,9 @@ TPoint TView::MakeLocal(TPoint source) const {
     return source;
 }
 
-bool TView::MouseInView(TPoint mouse) const { return GetExtent().Contains(MakeLocal(mouse)); }
+bool TView::MouseInView(TPoint mouse) const {
+    return GetExtent().Contains(MakeLocal(mouse));
+}
 
 bool TView::ContainsMouse(const TEvent& event) const {
     return GetState(sfVisible) && MouseInView(event.Mouse.Where);
@@ -139,11 +153,14 @@ void TView::Draw() {
     WriteLine(0, 0, Size.X, Size.Y, b);
 }
 
-void TView::DrawView() { RepaintPending = true; }
+void TView::DrawView() {
+    RepaintPending = true;
+}
 
 bool TView::Exposed() const {
     for (const TView* v = this; v != nullptr; v = v->Owner) {
-        if (!v->GetState(sfVisible)) return false;
+        if (!v->GetState(sfVisible))
+            return false;
     }
     return Size.X > 0 && Size.Y > 0;
 }
@@ -151,17 +168,22 @@ bool TView::Exposed() const {
 void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buffer) {
     // Each row of the buffer is w cells; rows follow each other in the buffer as in the
     // framework's tradition, but one TDrawBuffer only holds one row, so it is repeated.
-    if (PaintTarget == nullptr) return;
+    if (PaintTarget == nullptr)
+        return;
     TRect clip = GetClipRect();
     TPoint global = MakeGlobal({0, 0});
     for (int row = y; row < y + h; ++row) {
-        if (row < clip.A.Y || row >= clip.B.Y) continue;
+        if (row < clip.A.Y || row >= clip.B.Y)
+            continue;
         int gy = global.Y + row;
-        if (gy < 0 || gy >= PaintTarget->GetHeight()) continue;
+        if (gy < 0 || gy >= PaintTarget->GetHeight())
+            continue;
         for (int col = std::max(x, clip.A.X); col < std::min(x + w, clip.B.X); ++col) {
             int gx = global.X + col;
-            if (gx < 0 || gx >= PaintTarget->GetWidth()) continue;
-            if (col - x >= TDrawBuffer::MaxWidth) break;
+            if (gx < 0 || gx >= PaintTarget->GetWidth())
+                continue;
+            if (col - x >= TDrawBuffer::MaxWidth)
+                break;
             PaintTarget->At(gx, gy) = buffer[col - x];
         }
     }
@@ -184,7 +206,8 @@ void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {
 }
 
 void TView::DarkenRect(const TRect& area) {
-    if (PaintTarget == nullptr) return;
+    if (PaintTarget == nullptr)
+        return;
     TRect r = area;
     r.Intersect(GetClipRect());
     TPoint global = MakeGlobal({0, 0});
@@ -192,7 +215,8 @@ void TView::DarkenRect(const TRect& area) {
         for (int x = r.A.X; x < r.B.X; ++x) {
             int gx = global.X + x;
             int gy = global.Y + y;
-            if (gx < 0 || gy < 0 || gx >= PaintTarget->GetWidth() || gy >= PaintTarget->GetHeight()) {
+            if (gx < 0 || gy < 0 || gx >= PaintTarget->GetWidth() ||
+                gy >= PaintTarget->GetHeight()) {
                 continue;
             }
             PaintTarget->At(gx, gy).Attr = ShadowAttr;
@@ -200,17 +224,22 @@ void TView::DarkenRect(const TRect& area) {
     }
 }
 
-TPalette TView::GetPalette() const { return {}; }
+TPalette TView::GetPalette() const {
+    return {};
+}
 
 std::uint8_t TView::MapColor(std::uint8_t index) const {
-    if (index == 0) return 0xCF;
+    if (index == 0)
+        return 0xCF;
     const TView* v = this;
     while (v != nullptr) {
         TPalette p = v->GetPalette();
         if (!p.empty()) {
-            if (index > p.size()) return 0xCF;
+            if (index > p.size())
+                return 0xCF;
             index = static_cast<std::uint8_t>(p[index - 1]);
-            if (index == 0) return 0xCF;
+            if (index == 0)
+                return 0xCF;
         }
         v = v->Owner;
     }
@@ -219,7 +248,8 @@ std::uint8_t TView::MapColor(std::uint8_t index) const {
 
 std::uint16_t TView::GetColor(std::uint16_t color) const {
     std::uint16_t result = MapColor(static_cast<std::uint8_t>(color & 0xFF));
-    if (color >> 8) result |= static_cast<std::uint16_t>(MapColor(static_cast<std::uint8_t>(color >> 8)) << 8);
+    if (color >> 8)
+        result |= static_cast<std::uint16_t>(MapColor(static_cast<std::uint8_t>(color >> 8)) << 8);
     return result;
 }
 
@@ -228,16 +258,25 @@ void TView::SetCursor(int x, int y) {
     DrawView();
 }
 
-void TView::ShowCursor() { SetState(sfCursorVis, true); }
-void TView::HideCursor() { SetState(sfCursorVis, false); }
-void TView::NormalCursor() { SetState(sfCursorIns, false); }
-void TView::BlockCursor() { SetState(sfCursorIns, true); }
+void TView::ShowCursor() {
+    SetState(sfCursorVis, true);
+}
+void TView::HideCursor() {
+    SetState(sfCursorVis, false);
+}
+void TView::NormalCursor() {
+    SetState(sfCursorIns, false);
+}
+void TView::BlockCursor() {
+    SetState(sfCursorIns, true);
+}
 
 void TView::HandleEvent(TEvent& event) {
     if (event.What == evMouseDown && !GetState(sfSelected) && !GetState(sfDisabled) &&
         (Options & ofSelectable)) {
         Select();
-        if (!(Options & ofFirstClick)) ClearEvent(event);
+        if (!(Options & ofFirstClick))
+            ClearEvent(event);
     }
 }
 
@@ -247,17 +286,20 @@ void TView::ClearEvent(TEvent& event) {
 }
 
 void TView::GetEvent(TEvent& event) {
-    if (Owner != nullptr) Owner->GetEvent(event);
+    if (Owner != nullptr)
+        Owner->GetEvent(event);
 }
 
 void TView::PutEvent(TEvent& event) {
-    if (Owner != nullptr) Owner->PutEvent(event);
+    if (Owner != nullptr)
+        Owner->PutEvent(event);
 }
 
 bool TView::EventAvail() {
     TEvent event;
     GetEvent(event);
-    if (event.What != evNothing) PutEvent(event);
+    if (event.What != evNothing)
+        PutEvent(event);
     return event.What != evNothing;
 }
 
@@ -280,12 +322,15 @@ void TView::SetState(std::uint16_t state, bool enable) {
     } else {
         State &= static_cast<std::uint16_t>(~state);
     }
-    if (Owner == nullptr) return;
+    if (Owner == nullptr)
+        return;
     switch (state) {
         case sfVisible:
-            if (Owner->GetState(sfExposed)) SetState(sfExposed, enable);
+            if (Owner->GetState(sfExposed))
+                SetState(sfExposed, enable);
             if (enable) {
-                if (Owner->Current == nullptr) Owner->ResetCurrent();
+                if (Owner->Current == nullptr)
+                    Owner->ResetCurrent();
             } else if (Owner->Current == this) {
                 Owner->ResetCurrent();
             }
@@ -304,65 +349,85 @@ void TView::SetState(std::uint16_t state, bool enable) {
 }
 
 void TView::Select() {
-    if (!(Options & ofSelectable)) return;
-    if (Owner == nullptr) return;
-    if (Options & ofTopSelect) MakeFirst();
+    if (!(Options & ofSelectable))
+        return;
+    if (Owner == nullptr)
+        return;
+    if (Options & ofTopSelect)
+        MakeFirst();
     Owner->SetCurrent(this, TSelectMode::Normal);
 }
 
 void TView::Focus() {
-    if (Owner == nullptr) return;
-    if (Owner->Current != this) Select();
+    if (Owner == nullptr)
+        return;
+    if (Owner->Current != this)
+        Select();
     Owner->Focus();
 }
 
 void TView::Show() {
-    if (!GetState(sfVisible)) SetState(sfVisible, true);
+    if (!GetState(sfVisible))
+        SetState(sfVisible, true);
 }
 
 void TView::Hide() {
-    if (GetState(sfVisible)) SetState(sfVisible, false);
+    if (GetState(sfVisible))
+        SetState(sfVisible, false);
 }
 
-bool TView::Valid(TCommand) { return true; }
+bool TView::Valid(TCommand) {
+    return true;
+}
 
 std::uint16_t TView::GetHelpCtx() {
-    if (GetState(sfDragging)) return hcDragging;
+    if (GetState(sfDragging))
+        return hcDragging;
     return HelpCtx;
 }
 
 void TView::EndModal(TCommand command) {
     TView* top = TopView();
-    if (top != nullptr && top != this) top->EndModal(command);
+    if (top != nullptr && top != this)
+        top->EndModal(command);
 }
 
-TCommand TView::Execute() { return cmCancel; }
+TCommand TView::Execute() {
+    return cmCancel;
+}
 
 TView* TView::TopView() {
-    if (TheTopView != nullptr) return TheTopView;
+    if (TheTopView != nullptr)
+        return TheTopView;
     TView* p = this;
-    while (p != nullptr && !p->GetState(sfModal)) p = p->Owner;
+    while (p != nullptr && !p->GetState(sfModal))
+        p = p->Owner;
     return p;
 }
 
 TView* TView::NextView() const {
-    if (Owner == nullptr) return nullptr;
+    if (Owner == nullptr)
+        return nullptr;
     const auto& kids = Owner->Subviews();
     int i = Owner->IndexOf(this);
     return i > 0 ? kids[static_cast<std::size_t>(i - 1)] : nullptr;
 }
 
 TView* TView::PrevView() const {
-    if (Owner == nullptr) return nullptr;
+    if (Owner == nullptr)
+        return nullptr;
     const auto& kids = Owner->Subviews();
     int i = Owner->IndexOf(this);
     return i + 1 < static_cast<int>(kids.size()) ? kids[static_cast<std::size_t>(i + 1)] : nullptr;
 }
 
-void TView::MakeFirst() { PutInFrontOf(nullptr); }
+void TView::MakeFirst() {
+    PutInFrontOf(nullptr);
+}
 
 void TView::PutInFrontOf(TView* target) {
-    if (Owner == nullptr || target == this) return;
+    if (Owner == nullptr || target == this)
+        return;
     Owner->MoveBefore(this, target);
 }
 
@@ -373,10 +438,14 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
         s.Y = std::clamp(s.Y, minSize.Y, std::max(minSize.Y, maxSize.Y));
         p.X = std::min(std::max(p.X, limits.A.X - s.X + 1), limits.B.X - 1);
         p.Y = std::min(std::max(p.Y, limits.A.Y - s.Y + 1), limits.B.Y - 1);
-        if (mode & dmLimitLoX) p.X = std::max(p.X, limits.A.X);
-        if (mode & dmLimitLoY) p.Y = std::max(p.Y, limits.A.Y);
-        if (mode & dmLimitHiX) p.X = std::min(p.X, limits.B.X - s.X);
-        if (mode & dmLimitHiY) p.Y = std::min(p.Y, limits.B.Y - s.Y);
+        if (mode & dmLimitLoX)
+            p.X = std::max(p.X, limits.A.X);
+        if (mode & dmLimitLoY)
+            p.Y = std::max(p.Y, limits.A.Y);
+        if (mode & dmLimitHiX)
+            p.X = std::min(p.X, limits.B.X - s.X);
+        if (mode & dmLimitHiY)
+            p.Y = std::min(p.Y, limits.B.Y - s.Y);
         Locate(TRect(p, p + s));
     };
 
@@ -404,23 +473,47 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
             bool shift = (event.KeyDown.ControlKeyState & kbShift) != 0;
             switch (event.KeyDown.KeyCode) {
                 case kbLeft:
-                    if ((mode & dmDragGrow) && shift) s.X--; else p.X--;
+                    if ((mode & dmDragGrow) && shift)
+                        s.X--;
+                    else
+                        p.X--;
                     break;
                 case kbRight:
-                    if ((mode & dmDragGrow) && shift) s.X++; else p.X++;
+                    if ((mode & dmDragGrow) && shift)
+                        s.X++;
+                    else
+                        p.X++;
                     break;
                 case kbUp:
-                    if ((mode & dmDragGrow) && shift) s.Y--; else p.Y--;
+                    if ((mode & dmDragGrow) && shift)
+                        s.Y--;
+                    else
+                        p.Y--;
                     break;
                 case kbDown:
-                    if ((mode & dmDragGrow) && shift) s.Y++; else p.Y++;
+                    if ((mode & dmDragGrow) && shift)
+                        s.Y++;
+                    else
+                        p.Y++;
                     break;
-                case kbCtrlLeft: p.X -= 8; break;
-                case kbCtrlRight: p.X += 8; break;
-                case kbHome: p.X = limits.A.X; break;
-                case kbEnd: p.X = limits.B.X - s.X; break;
-                case kbPgUp: p.Y = limits.A.Y; break;
-                case kbPgDn: p.Y = limits.B.Y - s.Y; break;
+                case kbCtrlLeft:
+                    p.X -= 8;
+                    break;
+                case kbCtrlRight:
+                    p.X += 8;
+                    break;
+                case kbHome:
+                    p.X = limits.A.X;
+                    break;
+                case kbEnd:
+                    p.X = limits.B.X - s.X;
+                    break;
+                case kbPgUp:
+                    p.Y = limits.A.Y;
+                    break;
+                case kbPgDn:
+                    p.Y = limits.B.Y - s.Y;
+                    break;
                 case kbEnter:
                     SetState(sfDragging, false);
                     return;
@@ -431,30 +524,38 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
                 default:
                     break;
             }
-            if (!(mode & dmDragMove)) p = Origin;
-            if (!(mode & dmDragGrow)) s = Size;
+            if (!(mode & dmDragMove))
+                p = Origin;
+            if (!(mode & dmDragGrow))
+                s = Size;
             moveGrow(p, s);
         }
     }
     SetState(sfDragging, false);
 }
 
-std::size_t TView::DataSize() { return 0; }
+std::size_t TView::DataSize() {
+    return 0;
+}
 void TView::GetData(TDataRecord&) {}
 void TView::SetData(const TDataRecord&, std::size_t&) {}
 
-bool TView::CommandEnabled(TCommand command) { return CurCommandSet().Has(command); }
+bool TView::CommandEnabled(TCommand command) {
+    return CurCommandSet().Has(command);
+}
 
 void TView::EnableCommands(const TCommandSet& commands) {
     TCommandSet before = CurCommandSet();
     CurCommandSet().EnableCmd(commands);
-    if (!(before == CurCommandSet())) CommandSetChanged = true;
+    if (!(before == CurCommandSet()))
+        CommandSetChanged = true;
 }
 
 void TView::DisableCommands(const TCommandSet& commands) {
     TCommandSet before = CurCommandSet();
     CurCommandSet().DisableCmd(commands);
-    if (!(before == CurCommandSet())) CommandSetChanged = true;
+    if (!(before == CurCommandSet()))
+        CommandSetChanged = true;
 }
 
 void TView::EnableCommand(TCommand command) {
@@ -471,7 +572,9 @@ void TView::DisableCommand(TCommand command) {
     }
 }
 
-TCommandSet TView::GetCommands() { return CurCommandSet(); }
+TCommandSet TView::GetCommands() {
+    return CurCommandSet();
+}
 
 void TView::SetCommands(const TCommandSet& commands) {
     if (!(CurCommandSet() == commands)) {

@@ -77,7 +77,7 @@ using TDataField = std::variant<std::monostate, ShortString, std::uint32_t>;
 using TDataRecord = std::vector<TDataField>;
 
 class TView {
-public:
+  public:
     explicit TView(const TRect& bounds);
     virtual ~TView();
     TView(const TView&) = delete;

@@ -19,7 +19,7 @@ inline constexpr std::uint16_t smFont8x8 = 0x0100;
 enum class TCursorShape { Hidden, Underline, Block };
 
 class TDriver {
-public:
+  public:
     virtual ~TDriver() = default;
 
     // Size of the screen in cells. The program compares it after every wait for input, so a

@@ -21,7 +21,9 @@ TClockView::TClockView(const TRect& bounds) : TView(bounds) {
     Update();
 }
 
-TPalette TClockView::GetPalette() const { return "\x46"; }
+TPalette TClockView::GetPalette() const {
+    return "\x46";
+}
 
 void TClockView::Draw() {
     TDrawBuffer b;

@@ -8,7 +8,7 @@
 #include "framework/core/view.h"
 
 class TClockView : public TView {
-public:
+  public:
     explicit TClockView(const TRect& bounds);
 
     void Draw() override;
@@ -20,6 +20,6 @@ public:
     // Local time source for every clock; tests replace it.
     static std::function<std::tm()> Now;
 
-private:
+  private:
     ShortString Shown;
 };

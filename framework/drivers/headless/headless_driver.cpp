@@ -14,7 +14,8 @@ void THeadlessDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCursorS
 }
 
 bool THeadlessDriver::GetEvent(TEvent& event, int) {
-    if (Script.empty() && OnIdle) OnIdle(*this);
+    if (Script.empty() && OnIdle)
+        OnIdle(*this);
     if (Script.empty()) {
         if (++EmptyPolls > MaxEmptyPolls) {
             throw std::runtime_error("headless driver: the event script ran dry");
@@ -29,11 +30,13 @@ bool THeadlessDriver::GetEvent(TEvent& event, int) {
 
 void THeadlessDriver::SetScreenMode(std::uint16_t mode) {
     Mode = mode;
-    if (HeightSwitchable) ScreenSize.Y = (mode & smFont8x8) ? SmallFontHeight : NormalHeight;
+    if (HeightSwitchable)
+        ScreenSize.Y = (mode & smFont8x8) ? SmallFontHeight : NormalHeight;
 }
 
 void THeadlessDriver::PushText(std::string_view text) {
-    for (char ch : text) PushKey(static_cast<TKeyCode>(static_cast<unsigned char>(ch)));
+    for (char ch : text)
+        PushKey(static_cast<TKeyCode>(static_cast<unsigned char>(ch)));
 }
 
 void THeadlessDriver::PushClick(TPoint where, bool isDouble) {

@@ -9,13 +9,16 @@
 #include "framework/drivers/driver.h"
 
 class THeadlessDriver : public TDriver {
-public:
+  public:
     explicit THeadlessDriver(int width = 80, int height = 25);
 
     TPoint Size() const override { return ScreenSize; }
     void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
     bool GetEvent(TEvent& event, int timeoutMs) override;
-    void Suspend() override { ++SuspendCount; Suspended = true; }
+    void Suspend() override {
+        ++SuspendCount;
+        Suspended = true;
+    }
     void Resume() override { Suspended = false; }
     std::uint16_t ScreenMode() const override { return Mode; }
     bool CanChangeHeight() const override { return HeightSwitchable; }
@@ -47,7 +50,7 @@ public:
     // many empty polls in a row GetEvent throws instead of letting the test hang.
     int MaxEmptyPolls = 10000;
 
-private:
+  private:
     int EmptyPolls = 0;
     TPoint ScreenSize;
     int NormalHeight;

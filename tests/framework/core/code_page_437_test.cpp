@@ -16,7 +16,9 @@ TEST(CodePage437, EveryHighByteRoundTripsThroughUnicode) {
         EXPECT_EQ(cp437::FromUnicode(cp437::Glyphs[static_cast<std::size_t>(b)]), b) << b;
     }
     EXPECT_EQ(cp437::ToUtf8("\xC9\xCD\xBB"), "╔═╗");
-    EXPECT_EQ(cp437::FromUtf8("Größe"), "Gr\x94\xE1" "e");
+    EXPECT_EQ(cp437::FromUtf8("Größe"),
+              "Gr\x94\xE1"
+              "e");
     EXPECT_EQ(cp437::FromUtf8("€"), "?");
 }
 
