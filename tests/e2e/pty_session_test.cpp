@@ -112,6 +112,7 @@ TEST(PtySessionTest, CountsBytesSinceAMark) {
         p.WaitFor([&](const TerminalScreen&) { return p.BytesSinceMark() >= 1234; }, kWait));
     ASSERT_TRUE(p.WaitQuiet(Millis(50), kWait));
     EXPECT_EQ(p.BytesSinceMark(), 1234u);
+    EXPECT_EQ(p.OutputSinceMark(), std::string(1234, 'x'));
     EXPECT_EQ(p.BytesWritten(), before + 1234);
     EXPECT_GE(p.LastOutputTime(), p.FirstOutputTime());
     EXPECT_GE(p.FirstOutputTime(), p.StartTime());

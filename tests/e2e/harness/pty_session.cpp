@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -188,6 +189,8 @@ void PtySession::ReadAvailable() {
                 FirstOutput = now;
             LastOutput = now;
             TotalBytes += static_cast<uint64_t>(n);
+            size_t keep = std::min(static_cast<size_t>(n), kKeptSinceMark - SinceMark.size());
+            SinceMark.append(buf, keep);
             Term.Feed(std::string_view(buf, static_cast<size_t>(n)));
             continue;
         }

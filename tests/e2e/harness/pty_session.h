@@ -79,8 +79,14 @@ class PtySession {
     void Resize(int rows, int cols);
 
     uint64_t BytesWritten() const { return TotalBytes; }
-    void Mark() { MarkBytes = TotalBytes; }
+    void Mark() {
+        MarkBytes = TotalBytes;
+        SinceMark.clear();
+    }
     uint64_t BytesSinceMark() const { return TotalBytes - MarkBytes; }
+    // The bytes themselves, kept up to kKeptSinceMark, to show what an update consists of.
+    const std::string& OutputSinceMark() const { return SinceMark; }
+    static constexpr size_t kKeptSinceMark = 1 << 20;
     Clock::time_point StartTime() const { return Started; }
     Clock::time_point FirstOutputTime() const { return FirstOutput; }
     Clock::time_point LastOutputTime() const { return LastOutput; }
@@ -108,6 +114,7 @@ class PtySession {
     Clock::time_point FirstOutput;
     Clock::time_point LastOutput;
     std::string StderrText;
+    std::string SinceMark;
     bool Sending = false;
 };
 

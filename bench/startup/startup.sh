@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Measures start-up to the first complete screen of an 80x25 terminal for ke, ne and dte
+# (median of RUNS runs, all measured the same way in one run, with the harness's own floor),
+# and the bytes ke writes when only its clock's seconds change.
+# Installs the Debian packages ne and dte with apt-get if they are missing (as root, or
+# through sudo), builds ke (RelWithDebInfo) and the measuring program with g++.
+# Usage: bench/startup/startup.sh [RUNS]     environment: BUILD_DIR, KE (a ke to measure)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+runs="${1:-20}"
+build="${BUILD_DIR:-/tmp/ke-startup-bench}"
+
+missing=()
+for p in ne dte; do
+    command -v "$p" >/dev/null || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends \
+        "${missing[@]}"
+fi
+
+ke="${KE:-}"
+if [ -z "$ke" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_TESTS=OFF >/dev/null
+    cmake --build "$build" --target ke -j4 >/dev/null
+    ke="$build/bin/ke"
+fi
+
+mkdir -p "$build"
+bench="$build/startup_bench"
+g++ -std=c++20 -O2 -Wall -Wextra -Werror -I"$root" "$root/bench/startup/startup_bench.cpp" \
+    "$root"/tests/e2e/harness/*.cpp $(pkg-config --cflags --libs vterm) -lutil -o "$bench"
+
+"$bench" --runs "$runs" --program "ke=$ke" --program "ne=$(command -v ne)" \
+    --program "dte=$(command -v dte)" --clock "ke=$ke"
