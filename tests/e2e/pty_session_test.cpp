@@ -101,8 +101,9 @@ TEST(PtySessionTest, ExitCodesAndTheMainScreenComeBack) {
 
 TEST(PtySessionTest, CountsBytesSinceAMark) {
     PtySession p(Probe({"screen", "0"}));
-    ASSERT_TRUE(p.WaitForText("keys:", kWait));
-    ASSERT_TRUE(p.WaitQuiet(Millis(50), kWait));
+    // The cursor placement is the last thing the probe draws.
+    ASSERT_TRUE(p.WaitFor(
+        [](const TerminalScreen& s) { return s.Cursor().Row == 4 && s.Cursor().Col == 2; }, kWait));
     uint64_t before = p.BytesWritten();
     EXPECT_GT(before, 0u);
     p.Mark();
