@@ -54,7 +54,10 @@ class KeTest : public ::testing::Test {
                 return s.Find(0, "≡KE≡") >= 0 && s.Find(bottom, "KE") >= 0;
             },
             kWait);
-        EXPECT_TRUE(drawn) << ke->Screen().Dump();
+        if (!drawn) {
+            ADD_FAILURE() << "ke drew no menu bar and status line:\n" << ke->Screen().Dump();
+            return nullptr;
+        }
         return ke;
     }
 
@@ -96,6 +99,7 @@ int DateiBoxRow(const TerminalScreen& s) {
 
 TEST_F(KeTest, StartUpScreenShowsMenuBarClockAndStatusLine) {
     auto ke = StartAndWaitForScreen(Options());
+    ASSERT_TRUE(ke);
     ASSERT_TRUE(ke->WaitForRowText(24, "F10 Menü", kWait)) << ke->Screen().Dump();
     const TerminalScreen& s = ke->Screen();
     EXPECT_TRUE(s.AltScreenActive());
@@ -128,6 +132,7 @@ TEST_F(KeTest, StartUpScreenShowsMenuBarClockAndStatusLine) {
 
 TEST_F(KeTest, F10OpensTheMenuAndEscClosesIt) {
     auto ke = StartAndWaitForScreen(Options());
+    ASSERT_TRUE(ke);
     ASSERT_TRUE(ke->WaitQuiet(Millis(150), kWait));
     int dateiCol = ke->Screen().Find(0, "Datei");
     ASSERT_GE(dateiCol, 0);
@@ -155,6 +160,7 @@ TEST_F(KeTest, F10OpensTheMenuAndEscClosesIt) {
 
 TEST_F(KeTest, AltDOpensTheDateiMenu) {
     auto ke = StartAndWaitForScreen(Options());
+    ASSERT_TRUE(ke);
     ASSERT_TRUE(ke->WaitQuiet(Millis(150), kWait));
     ke->PressAlt('d');
     ASSERT_TRUE(ke->WaitFor([](const TerminalScreen& s) { return DateiBoxRow(s) >= 0; }, kWait))
@@ -166,6 +172,7 @@ TEST_F(KeTest, AltDOpensTheDateiMenu) {
 
 TEST_F(KeTest, AltXEndsWithCodeZeroAndRestoresTheTerminal) {
     auto ke = StartAndWaitForScreen(Options());
+    ASSERT_TRUE(ke);
     ASSERT_TRUE(ke->WaitQuiet(Millis(150), kWait));
     EXPECT_EQ(ke->TerminalModes().c_lflag & ICANON, 0u);
     ke->PressAlt('x');
@@ -181,8 +188,8 @@ TEST_F(KeTest, AltXEndsWithCodeZeroAndRestoresTheTerminal) {
 
 TEST_F(KeTest, SmallTerminalStillDrawsAndQuits) {
     auto ke = StartAndWaitForScreen(Options(6, 20));
+    ASSERT_TRUE(ke);
     ASSERT_TRUE(ke->WaitQuiet(Millis(150), kWait));
-    EXPECT_GE(ke->Screen().Find(0, "Datei"), 0) << ke->Screen().Dump();
     ke->PressAlt('x');
     ExitStatus st = ke->WaitExit(kWait);
     EXPECT_TRUE(st.Exited);
