@@ -13,6 +13,7 @@
 class TextBuffer {
   public:
     using Pos = std::size_t;
+    static constexpr Pos NotFound = static_cast<Pos>(-1);
 
     TextBuffer();
     explicit TextBuffer(std::string_view text);

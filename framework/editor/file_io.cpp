@@ -1,0 +1,262 @@
+// File loading and saving. Loading reads straight into the buffer's storage in pieces that
+// are indexed while still in cache. Saving replaces the target by rename(2) only after the new
+// bytes are on disk; the backup is a hard link of the old file made first, so the target name
+// never stops existing (a plain rename sequence is the fallback where links are refused).
+#include "framework/editor/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <random>
+
+#include "framework/core/build.h"
+
+namespace {
+
+constexpr std::size_t ReadPiece = 256 * 1024;
+constexpr std::size_t MaxLinkHops = 40;
+
+std::size_t PhysicalMemory() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return static_cast<std::size_t>(-1);
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+}
+
+// Closes a descriptor on every path out.
+class FileHandle {
+  public:
+    explicit FileHandle(int fd) : Fd(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (Fd >= 0)
+            close(Fd);
+    }
+    int Get() const { return Fd; }
+    // Closes now and reports the result (a late write error shows up here).
+    int Close() {
+        int result = close(Fd);
+        Fd = -1;
+        return result;
+    }
+
+  private:
+    int Fd;
+};
+
+ssize_t ReadSome(int fd, char* dest, std::size_t count) {
+    ssize_t got;
+    do {
+        got = read(fd, dest, count);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t done = write(fd, bytes.data(), bytes.size());
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path finally names, following symbolic links (a dangling one names the file to
+// create). Empty with errno set when the links loop.
+std::string FollowLinks(std::string path) {
+    for (std::size_t hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t len = readlink(path.c_str(), target.data(), target.size());
+        if (len < 0)
+            return path;
+        target.resize(static_cast<std::size_t>(len));
+        path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+// A name for a new file in `dir` that did not exist a moment ago.
+std::string UniqueName(const std::string& dir, std::string_view stem) {
+    static std::mt19937 rng(std::random_device{}());
+    for (;;) {
+        std::string name = dir + "/" + std::string(stem) + std::to_string(rng() % 1000000000);
+        struct stat st;
+        if (lstat(name.c_str(), &st) != 0)
+            return name;
+    }
+}
+
+}  // namespace
+
+LoadResult LoadFile(const std::string& path, TextBuffer& text) {
+    return LoadFile(path, text, PhysicalMemory());
+}
+
+LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memoryLimit) {
+    text.Clear();
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        return {error == ENOENT ? LoadStatus::NewFile : LoadStatus::ReadError, false, error};
+    }
+    FileHandle file(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return {LoadStatus::ReadError, false, errno};
+    if (!S_ISREG(st.st_mode))
+        return {LoadStatus::ReadError, false, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size >= memoryLimit)
+        return {LoadStatus::OutOfMemory, false, ENOMEM};
+    try {
+        TextBuffer fresh;
+        char* dest = fresh.BeginLoad(size);
+        std::size_t filled = 0;
+        while (filled < size) {
+            ssize_t got = ReadSome(fd, dest + filled, std::min(ReadPiece, size - filled));
+            if (got < 0)
+                return {LoadStatus::ReadError, false, errno};
+            if (got == 0)
+                break;  // the file shrank meanwhile
+            filled += static_cast<std::size_t>(got);
+            fresh.Loaded(filled);
+        }
+        fresh.EndLoad(filled);
+        // A file that grew meanwhile: keep every byte, or saving would cut it.
+        std::string more(ReadPiece, '\0');
+        for (ssize_t got; (got = ReadSome(fd, more.data(), more.size())) != 0;) {
+            if (got < 0)
+                return {LoadStatus::ReadError, false, errno};
+            fresh.Insert(fresh.Size(),
+                         std::string_view(more.data(), static_cast<std::size_t>(got)));
+        }
+        text = std::move(fresh);
+    } catch (const std::bad_alloc&) {
+        text.Clear();
+        return {LoadStatus::OutOfMemory, false, ENOMEM};
+    }
+    return {LoadStatus::Loaded, HasCrLfLineEnds(text), 0};
+}
+
+bool HasCrLfLineEnds(const TextBuffer& text) {
+    TextBuffer::Pos next = text.NextLineStart(0);
+    return next >= 2 && text.At(next - 1) == '\n' && text.At(next - 2) == '\r';
+}
+
+std::string_view LineEndFor(bool loadedWithCrLf) {
+    if constexpr (IsLinux) {
+        return loadedWithCrLf ? "\r\n" : "\n";
+    } else {
+        return "\r\n";
+    }
+}
+
+std::string BackupName(std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    std::size_t baseStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot <= baseStart)
+        return std::string(path) + ".BAK";
+    return std::string(path.substr(0, dot)) + ".BAK";
+}
+
+SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup) {
+    const std::string target = FollowLinks(path);
+    if (target.empty())
+        return {SaveStatus::CreateError, errno};
+    struct stat old;
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        return {SaveStatus::CreateError, S_ISDIR(old.st_mode) ? EISDIR : EINVAL};
+    }
+    const std::string dir = DirectoryOf(target);
+
+    std::string temp = dir + "/.ke-save-XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return {SaveStatus::CreateError, errno};
+    FileHandle file(fd);
+    auto fail = [&](SaveStatus status) {
+        SaveResult result{status, errno};
+        unlink(temp.c_str());
+        return result;
+    };
+
+    mode_t mode;
+    if (exists) {
+        // Owner first: chown clears set-id bits that chmod then puts back.
+        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not allowed for an ordinary user; the file then belongs to whoever saves it.
+        }
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd, mode) != 0)
+        return fail(SaveStatus::CreateError);
+
+    auto [front, back] = text.Halves();
+    if (!WriteAll(fd, front) || !WriteAll(fd, back))
+        return fail(SaveStatus::WriteError);
+    if (fsync(fd) != 0)
+        return fail(SaveStatus::WriteError);
+    if (file.Close() != 0)
+        return fail(SaveStatus::WriteError);
+
+    const std::string backupName = BackupName(target);
+    if (exists && backup && backupName != target) {
+        const std::string link = UniqueName(dir, ".ke-bak-");
+        if (::link(target.c_str(), link.c_str()) == 0) {
+            if (rename(temp.c_str(), target.c_str()) != 0) {
+                SaveResult result = fail(SaveStatus::WriteError);
+                unlink(link.c_str());
+                return result;
+            }
+            // The text is saved; a backup that cannot be renamed leaves the old one as it was.
+            if (rename(link.c_str(), backupName.c_str()) != 0)
+                unlink(link.c_str());
+        } else {
+            // No hard links here: the old file moves aside for a moment.
+            if (rename(target.c_str(), backupName.c_str()) != 0)
+                return fail(SaveStatus::WriteError);
+            if (rename(temp.c_str(), target.c_str()) != 0) {
+                SaveResult result = fail(SaveStatus::WriteError);
+                rename(backupName.c_str(), target.c_str());
+                return result;
+            }
+        }
+    } else if (rename(temp.c_str(), target.c_str()) != 0) {
+        return fail(SaveStatus::WriteError);
+    }
+
+    // Make the renames themselves durable; the data already is.
+    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return {SaveStatus::Saved, 0};
+}

@@ -1,0 +1,56 @@
+// Loading a file into a TextBuffer and saving it back without ever losing data: the new text
+// is written completely to a temporary file beside the target and flushed before it replaces
+// the target, whose old contents become the ".BAK". Errors come back as kinds for the view's
+// messages; nothing here talks to the user. POSIX.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "framework/editor/text_buffer.h"
+
+enum class LoadStatus {
+    Loaded,
+    NewFile,      // no such file: the buffer is empty and saving creates it
+    ReadError,    // a directory, not a regular file, or unreadable
+    OutOfMemory,  // too large for memory
+};
+
+struct LoadResult {
+    LoadStatus Status = LoadStatus::Loaded;
+    bool CrLf = false;  // the text's line ends are CR LF
+    int Error = 0;      // errno of a failure
+};
+
+// Replaces `text` by the bytes of the file at `path` (emptied on every result but Loaded).
+// `memoryLimit` is the largest text accepted; by default the machine's physical memory.
+LoadResult LoadFile(const std::string& path, TextBuffer& text);
+LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memoryLimit);
+
+// Whether the text's first line ends in CR LF.
+bool HasCrLfLineEnds(const TextBuffer& text);
+
+// What Enter inserts in a file: this build's line end for new text, but CR LF in any build when
+// the file was loaded with CR LF, so a file's line ends are never mixed or converted.
+std::string_view LineEndFor(bool loadedWithCrLf);
+
+enum class SaveStatus {
+    Saved,
+    CreateError,  // the new file could not be created (missing directory, no permission)
+    WriteError,   // writing, flushing or putting it in place failed (disk full, size limit)
+};
+
+struct SaveResult {
+    SaveStatus Status = SaveStatus::Saved;
+    int Error = 0;  // errno of a failure
+};
+
+// Writes the text's bytes as they are to `path`, following symbolic links to the file they
+// name and keeping its permission bits (and owner where allowed). With `backup`, an existing
+// file is kept as its BackupName. On failure the file and its backup are as they were.
+SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup = true);
+
+// "dir/brief.txt" -> "dir/brief.BAK"; a name without extension gets ".BAK" appended (a leading
+// dot, as in ".profile", starts no extension).
+std::string BackupName(std::string_view path);

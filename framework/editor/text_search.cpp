@@ -1,0 +1,176 @@
+// Search over the two halves of the gap buffer: each half is searched in place, and a match
+// that straddles the gap is looked for in a small copy of the bytes on both sides of it.
+// Case-sensitive search uses the C library's memmem; folded search scans for both cases of the
+// pattern's rarest byte and compares the rest through the fold table.
+#include "framework/editor/text_search.h"
+
+#include <array>
+#include <string>
+
+#include "framework/editor/byte_scan.h"
+#include "framework/editor/text_metrics.h"
+
+namespace {
+
+constexpr std::array<unsigned char, 256> FoldTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = static_cast<unsigned char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[c] = static_cast<unsigned char>(c + 32);
+    // Code page 437 upper case to lower case: Ç ü..., É, Ä, Å, Æ, Ö, Ü, Ñ.
+    constexpr std::pair<int, int> pairs[] = {{0x80, 0x87}, {0x90, 0x82}, {0x8E, 0x84},
+                                             {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94},
+                                             {0x9A, 0x81}, {0xA5, 0xA4}};
+    for (auto [upper, lower] : pairs)
+        table[upper] = static_cast<unsigned char>(lower);
+    return table;
+}();
+
+// The other case of a folded byte, or the byte itself.
+constexpr std::array<unsigned char, 256> OtherCase = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = static_cast<unsigned char>(c);
+    for (int c = 0; c < 256; ++c) {
+        if (FoldTable[c] != c)
+            table[FoldTable[c]] = static_cast<unsigned char>(c);
+    }
+    return table;
+}();
+
+// How common a folded byte is in ordinary text, higher is more common; the search anchors on
+// the rarest byte of the pattern so that few candidates need a full comparison.
+int Commonness(unsigned char folded) {
+    constexpr std::string_view byFrequency = "enisratdhulcgmobwfkzpvjyxq";
+    if (folded == ' ')
+        return 100;
+    if (folded == '\n' || folded == '\r')
+        return 40;
+    std::size_t rank = byFrequency.find(static_cast<char>(folded));
+    if (rank != std::string_view::npos)
+        return 90 - static_cast<int>(rank * 3);
+    if (folded >= '0' && folded <= '9')
+        return 15;
+    if (folded < 0x80)
+        return 12;
+    return 5;
+}
+
+class Matcher {
+  public:
+    Matcher(std::string_view pattern, bool fold) : Pattern(pattern), Fold(fold) {
+        if (!Fold)
+            return;
+        Folded.resize(pattern.size());
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            Folded[i] = static_cast<char>(FoldTable[static_cast<unsigned char>(pattern[i])]);
+            if (Commonness(static_cast<unsigned char>(Folded[i])) <
+                Commonness(static_cast<unsigned char>(Folded[Anchor]))) {
+                Anchor = i;
+            }
+        }
+        auto anchor = static_cast<unsigned char>(Folded[Anchor]);
+        AnchorA = static_cast<char>(anchor);
+        AnchorB = static_cast<char>(OtherCase[anchor]);
+    }
+
+    // Offset of the first match inside [p, p + n), or NotFound.
+    std::size_t In(const char* p, std::size_t n) const {
+        const std::size_t m = Pattern.size();
+        if (n < m)
+            return TextBuffer::NotFound;
+        if (!Fold) {
+            const char* at = byte_scan::FindSubstring(p, n, Pattern.data(), m);
+            return at ? static_cast<std::size_t>(at - p) : TextBuffer::NotFound;
+        }
+        // Anchor bytes can only be at [Anchor, n - m + Anchor].
+        const char* scan = p + Anchor;
+        const char* last = p + (n - m) + Anchor;
+        while (scan <= last) {
+            const char* hit = byte_scan::FindEither(scan, static_cast<std::size_t>(last - scan) + 1,
+                                                    AnchorA, AnchorB);
+            if (hit == nullptr)
+                break;
+            const char* start = hit - Anchor;
+            if (Equal(start))
+                return static_cast<std::size_t>(start - p);
+            scan = hit + 1;
+        }
+        return TextBuffer::NotFound;
+    }
+
+    std::size_t Size() const { return Pattern.size(); }
+
+  private:
+    bool Equal(const char* start) const {
+        for (std::size_t i = 0; i < Folded.size(); ++i) {
+            if (FoldTable[static_cast<unsigned char>(start[i])] !=
+                static_cast<unsigned char>(Folded[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string_view Pattern;
+    bool Fold;
+    std::string Folded;
+    std::size_t Anchor = 0;
+    char AnchorA = 0;
+    char AnchorB = 0;
+};
+
+TextBuffer::Pos FindAny(const TextBuffer& text, const Matcher& matcher, TextBuffer::Pos from) {
+    const std::size_t m = matcher.Size();
+    auto [front, back] = text.Halves();
+    if (from < front.size()) {
+        std::size_t at = matcher.In(front.data() + from, front.size() - from);
+        if (at != TextBuffer::NotFound)
+            return from + at;
+        if (m > 1 && !back.empty()) {
+            // Starts in the last m - 1 bytes before the gap, ends after it.
+            std::size_t tail = std::min(m - 1, front.size() - from);
+            std::string joined(front.substr(front.size() - tail));
+            joined.append(back.substr(0, m - 1));
+            at = matcher.In(joined.data(), joined.size());
+            if (at != TextBuffer::NotFound)
+                return front.size() - tail + at;
+        }
+        from = front.size();
+    }
+    std::size_t skip = from - front.size();
+    if (skip >= back.size())
+        return TextBuffer::NotFound;
+    std::size_t at = matcher.In(back.data() + skip, back.size() - skip);
+    return at == TextBuffer::NotFound ? at : from + at;
+}
+
+bool IsWholeWord(const TextBuffer& text, TextBuffer::Pos at, std::size_t length) {
+    bool before = at == 0 || !IsWordByte(static_cast<unsigned char>(text.At(at - 1)));
+    bool after =
+        at + length >= text.Size() || !IsWordByte(static_cast<unsigned char>(text.At(at + length)));
+    return before && after;
+}
+
+}  // namespace
+
+unsigned char FoldCase(unsigned char byte) {
+    return FoldTable[byte];
+}
+
+TextBuffer::Pos FindForward(const TextBuffer& text, std::string_view pattern, TextBuffer::Pos from,
+                            std::uint32_t options) {
+    if (pattern.empty() || pattern.size() > text.Size())
+        return TextBuffer::NotFound;
+    const Matcher matcher(pattern, (options & efCaseSensitive) == 0);
+    while (from <= text.Size() - pattern.size()) {
+        TextBuffer::Pos at = FindAny(text, matcher, from);
+        if (at == TextBuffer::NotFound)
+            return at;
+        if ((options & efWholeWordsOnly) == 0 || IsWholeWord(text, at, pattern.size()))
+            return at;
+        from = at + 1;
+    }
+    return TextBuffer::NotFound;
+}

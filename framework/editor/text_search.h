@@ -1,0 +1,24 @@
+// Finding text in a TextBuffer, and the editor's find and replace option bits. Letters match
+// either case unless efCaseSensitive is set (code page 437 umlauts included); with
+// efWholeWordsOnly the bytes around a match must not be word bytes (see IsWordByte).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "framework/editor/text_buffer.h"
+
+inline constexpr std::uint32_t efCaseSensitive = 0x0001;
+inline constexpr std::uint32_t efWholeWordsOnly = 0x0002;
+inline constexpr std::uint32_t efPromptOnReplace = 0x0004;
+inline constexpr std::uint32_t efReplaceAll = 0x0008;
+inline constexpr std::uint32_t efDoReplace = 0x0010;
+inline constexpr std::uint32_t efBackupFiles = 0x0100;
+
+// The byte with letters folded to lower case (A-Z and the code page 437 pairs such as Ä/ä).
+unsigned char FoldCase(unsigned char byte);
+
+// The first match of pattern starting at or after from, or TextBuffer::NotFound. A match may
+// straddle the gap. An empty pattern is never found.
+TextBuffer::Pos FindForward(const TextBuffer& text, std::string_view pattern, TextBuffer::Pos from,
+                            std::uint32_t options);

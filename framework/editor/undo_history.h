@@ -1,0 +1,66 @@
+// UndoHistory: the edits made to one TextBuffer since it was opened, in steps that Undo takes
+// back one at a time. Each record keeps the bytes it inserted or removed and the cursor and
+// selection from before it. Consecutive one-byte inserts at the advancing position (typing) join
+// one step until Boundary() is called; BeginGroup/EndGroup make a compound edit one step.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/editor/text_buffer.h"
+
+// Cursor and selection of the view, restored when an edit is taken back.
+struct EditState {
+    TextBuffer::Pos Cursor = 0;
+    TextBuffer::Pos SelStart = 0;
+    TextBuffer::Pos SelEnd = 0;
+    friend bool operator==(const EditState&, const EditState&) = default;
+};
+
+class UndoHistory {
+  public:
+    // Call after the buffer changed: `text` was inserted at `pos` / removed from `pos`.
+    void RecordInsert(TextBuffer::Pos pos, std::string_view text, const EditState& before);
+    void RecordDelete(TextBuffer::Pos pos, std::string_view removed, const EditState& before);
+
+    // Ends the current run of typing, so the next edit starts a new step.
+    void Boundary();
+    // Everything recorded between these is one step (they nest).
+    void BeginGroup();
+    void EndGroup();
+
+    bool CanUndo() const { return !Steps.empty(); }
+    std::size_t StepCount() const { return Steps.size(); }
+    // Takes back the last step on `text` and returns the cursor and selection from before it,
+    // or nothing when there is no step.
+    std::optional<EditState> Undo(TextBuffer& text);
+    void Clear();
+
+    // The saved state: whether undoing (or editing) has brought the text back to it.
+    void MarkSaved();
+    bool AtSavePoint() const { return SavedSteps == Steps.size(); }
+
+  private:
+    struct Record {
+        bool IsInsert;
+        TextBuffer::Pos Pos;
+        std::string Bytes;
+        EditState Before;
+    };
+    struct Step {
+        std::vector<Record> Records;
+        bool Typing = false;  // open for more typed bytes
+    };
+
+    void Add(Record record, bool typed);
+
+    std::vector<Step> Steps;
+    int GroupDepth = 0;
+    bool GroupOpen = false;  // the current group already has its step
+    // Steps at the last save; Unreachable once the saved state was undone and edited over.
+    static constexpr std::size_t Unreachable = static_cast<std::size_t>(-1);
+    std::size_t SavedSteps = 0;
+};

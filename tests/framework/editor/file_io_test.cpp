@@ -1,0 +1,210 @@
+// Loading and saving on a real file system in a fresh directory: results of loading, bytes and
+// backups after saving, links and permissions kept, and failed saves that leave everything as
+// it was (a file-size limit in a child process, a missing directory, a directory as target).
+#include "framework/editor/file_io.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class FileIo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/ke-file-io-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        Dir = name;
+    }
+    void TearDown() override { std::system(("rm -rf '" + Dir + "'").c_str()); }
+
+    std::string Path(const std::string& name) const { return Dir + "/" + name; }
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        DIR* d = opendir(Dir.c_str());
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..")
+                names.insert(n);
+        }
+        closedir(d);
+        return names;
+    }
+    static mode_t Mode(const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    std::string Dir;
+};
+
+std::string AllBytes() {
+    std::string bytes;
+    for (int round = 0; round < 3; ++round) {
+        for (int b = 0; b < 256; ++b)
+            bytes += static_cast<char>(b);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(FileIo, LoadResults) {
+    TextBuffer text("previous");
+    EXPECT_EQ(LoadFile(Path("missing.txt"), text).Status, LoadStatus::NewFile);
+    EXPECT_TRUE(text.Empty());
+
+    EXPECT_EQ(LoadFile(Dir, text).Status, LoadStatus::ReadError);
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    EXPECT_EQ(LoadFile(Path("fifo"), text).Status, LoadStatus::ReadError);
+    Write(Path("plain"), "x");
+    EXPECT_EQ(LoadFile(Path("plain/below"), text).Status, LoadStatus::ReadError);
+
+    Write(Path("big.txt"), std::string(5000, 'x'));
+    text = TextBuffer("previous");
+    EXPECT_EQ(LoadFile(Path("big.txt"), text, 4096).Status, LoadStatus::OutOfMemory);
+    EXPECT_TRUE(text.Empty());
+    EXPECT_EQ(LoadFile(Path("big.txt"), text).Status, LoadStatus::Loaded);
+    EXPECT_EQ(text.Size(), 5000u);
+}
+
+TEST_F(FileIo, DetectsCrLfFromTheFirstLine) {
+    struct Case {
+        std::string Bytes;
+        bool CrLf;
+    };
+    for (const Case& c : {Case{"a\r\nb\n", true}, Case{"a\nb\r\n", false}, Case{"\r\n", true},
+                          Case{"no line end\r", false}, Case{"", false}}) {
+        Write(Path("f"), c.Bytes);
+        TextBuffer text;
+        LoadResult result = LoadFile(Path("f"), text);
+        EXPECT_EQ(result.Status, LoadStatus::Loaded);
+        EXPECT_EQ(result.CrLf, c.CrLf) << c.Bytes;
+    }
+}
+
+TEST_F(FileIo, BinaryBytesRoundTripUnchanged) {
+    const std::string bytes = AllBytes() + std::string(300000, '\0') + AllBytes();
+    Write(Path("bin.dat"), bytes);
+    TextBuffer text;
+    ASSERT_EQ(LoadFile(Path("bin.dat"), text).Status, LoadStatus::Loaded);
+    ASSERT_EQ(text.Text(), bytes);
+    text.Insert(1000, "edit");  // the gap now sits inside the text
+    text.Delete(1000, 4);
+    ASSERT_EQ(SaveFile(Path("bin.dat"), text).Status, SaveStatus::Saved);
+    EXPECT_EQ(Read(Path("bin.dat")), bytes);
+    EXPECT_EQ(Read(Path("bin.BAK")), bytes);
+}
+
+TEST_F(FileIo, SaveKeepsTheOldFileAsBakAndItsPermissions) {
+    Write(Path("brief.txt"), "version 1");
+    ASSERT_EQ(chmod(Path("brief.txt").c_str(), 0640), 0);
+    ASSERT_EQ(SaveFile(Path("brief.txt"), TextBuffer("version 2")).Status, SaveStatus::Saved);
+    EXPECT_EQ(Read(Path("brief.txt")), "version 2");
+    EXPECT_EQ(Read(Path("brief.BAK")), "version 1");
+    EXPECT_EQ(Mode(Path("brief.txt")), 0640u);
+    ASSERT_EQ(SaveFile(Path("brief.txt"), TextBuffer("version 3")).Status, SaveStatus::Saved);
+    EXPECT_EQ(Read(Path("brief.BAK")), "version 2");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"brief.txt", "brief.BAK"}));
+
+    ASSERT_EQ(SaveFile(Path("nobackup.txt"), TextBuffer("1")).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("nobackup.txt"), TextBuffer("2"), false).Status, SaveStatus::Saved);
+    EXPECT_EQ(Entries().count("nobackup.BAK"), 0u);
+}
+
+TEST_F(FileIo, NewFileGetsTheUsualPermissionsAndNoBak) {
+    mode_t old = umask(022);
+    SaveResult result = SaveFile(Path("new"), TextBuffer("fresh\n"));
+    umask(old);
+    ASSERT_EQ(result.Status, SaveStatus::Saved);
+    EXPECT_EQ(Read(Path("new")), "fresh\n");
+    EXPECT_EQ(Mode(Path("new")), 0644u);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"new"}));
+}
+
+TEST_F(FileIo, SavesThroughSymbolicLinksLeavingThem) {
+    ASSERT_EQ(mkdir(Path("real").c_str(), 0755), 0);
+    Write(Path("real/target.txt"), "old");
+    ASSERT_EQ(chmod(Path("real/target.txt").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("real/target.txt", Path("hop").c_str()), 0);
+    ASSERT_EQ(symlink("hop", Path("link.txt").c_str()), 0);  // a chain, relative targets
+
+    ASSERT_EQ(SaveFile(Path("link.txt"), TextBuffer("new")).Status, SaveStatus::Saved);
+    struct stat st;
+    ASSERT_EQ(lstat(Path("link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Read(Path("real/target.txt")), "new");
+    EXPECT_EQ(Read(Path("real/target.BAK")), "old");
+    EXPECT_EQ(Mode(Path("real/target.txt")), 0600u);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"real", "hop", "link.txt"}));
+
+    ASSERT_EQ(symlink("nowhere.txt", Path("dangling").c_str()), 0);
+    ASSERT_EQ(SaveFile(Path("dangling"), TextBuffer("made")).Status, SaveStatus::Saved);
+    EXPECT_EQ(Read(Path("nowhere.txt")), "made");
+
+    ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
+    EXPECT_EQ(SaveFile(Path("loop"), TextBuffer("x")).Status, SaveStatus::CreateError);
+}
+
+TEST_F(FileIo, FailedCreationChangesNothing) {
+    EXPECT_EQ(SaveFile(Path("no/such/dir/file.txt"), TextBuffer("x")).Status,
+              SaveStatus::CreateError);
+    ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+    EXPECT_EQ(SaveFile(Path("sub"), TextBuffer("x")).Status, SaveStatus::CreateError);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"sub"}));
+}
+
+// Root ignores permission bits, so the write is made to fail with a file-size limit, in a child
+// so the limit does not outlive the test.
+TEST_F(FileIo, WriteFailureLeavesFileAndBakAsTheyWere) {
+    Write(Path("doc.txt"), "current");
+    Write(Path("doc.BAK"), "older");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SaveResult result = SaveFile(Path("doc.txt"), TextBuffer(std::string(10000, 'n')));
+        _exit(result.Status == SaveStatus::WriteError && result.Error == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report a write error";
+    EXPECT_EQ(Read(Path("doc.txt")), "current");
+    EXPECT_EQ(Read(Path("doc.BAK")), "older");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"doc.txt", "doc.BAK"}));
+}
+
+TEST(BackupName, ReplacesTheExtensionOfTheLastComponent) {
+    struct Case {
+        const char* Path;
+        const char* Backup;
+    };
+    for (const Case& c : {Case{"brief.txt", "brief.BAK"}, Case{"dir/a.b.c", "dir/a.b.BAK"},
+                          Case{"README", "README.BAK"}, Case{"dir.d/file", "dir.d/file.BAK"},
+                          Case{".profile", ".profile.BAK"}, Case{"/x/.rc", "/x/.rc.BAK"},
+                          Case{"name.", "name.BAK"}}) {
+        EXPECT_EQ(BackupName(c.Path), c.Backup);
+    }
+}

@@ -1,0 +1,106 @@
+// FindForward: case folding with the code page 437 umlauts, whole-word rules, and matches at
+// every place relative to the gap, checked against a plain search of the same bytes.
+#include "framework/editor/text_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/core/code_page_437.h"
+#include "framework/editor/text_metrics.h"
+
+namespace {
+
+// The model: a byte-by-byte search with the same rules.
+std::size_t ModelFind(const std::string& text, const std::string& pattern, std::size_t from,
+                      std::uint32_t options) {
+    auto same = [&](char a, char b) {
+        if (options & efCaseSensitive)
+            return a == b;
+        return FoldCase(static_cast<unsigned char>(a)) == FoldCase(static_cast<unsigned char>(b));
+    };
+    auto word = [&](std::size_t i) { return IsWordByte(static_cast<unsigned char>(text[i])); };
+    if (pattern.empty())
+        return TextBuffer::NotFound;
+    for (std::size_t at = from; at + pattern.size() <= text.size(); ++at) {
+        if (!std::equal(pattern.begin(), pattern.end(), text.begin() + at, same))
+            continue;
+        if ((options & efWholeWordsOnly) &&
+            ((at > 0 && word(at - 1)) ||
+             (at + pattern.size() < text.size() && word(at + pattern.size())))) {
+            continue;
+        }
+        return at;
+    }
+    return TextBuffer::NotFound;
+}
+
+}  // namespace
+
+TEST(TextSearch, CaseAndWholeWordRules) {
+    struct Case {
+        std::string Text;
+        std::string Pattern;
+        std::uint32_t Options;
+        std::size_t Expected;
+    };
+    const std::size_t none = TextBuffer::NotFound;
+    const std::vector<Case> cases = {
+        {"Hello hello", "hello", efCaseSensitive, 6},
+        {"Hello hello", "HELLO", 0, 0},
+        {"Hello hello", "HELLO", efCaseSensitive, none},
+        {std::string("Größe GRÖSSE"_cp), std::string("größe"_cp), 0, 0},
+        {std::string("xx ÄRGER"_cp), std::string("ärger"_cp), 0, 3},
+        {std::string("xx ÄRGER"_cp), std::string("ärger"_cp), efCaseSensitive, none},
+        {std::string("Über über"_cp), std::string("ÜBER"_cp), 0, 0},
+        {std::string("Öl öl"_cp), std::string("öl"_cp), efCaseSensitive, 3},
+        {"concat cat", "cat", efWholeWordsOnly, 7},
+        {"cats cat_ cat.", "cat", efWholeWordsOnly, 10},
+        {"cat", "cat", efWholeWordsOnly, 0},
+        {"a1cat cat1 (cat)", "cat", efWholeWordsOnly, 12},
+        {std::string("Müll M"_cp), "M", efWholeWordsOnly | efCaseSensitive, 5},
+        {std::string("ßcat │cat│"_cp), "cat", efWholeWordsOnly, 6},
+        {"CAT cat", "cat", efWholeWordsOnly | efCaseSensitive, 4},
+        {"abc", "", 0, none},
+        {"ab", "abc", 0, none},
+        {std::string("a\0b\0c", 5), std::string("\0c", 2), efCaseSensitive, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(cp437::ToUtf8(c.Text) + " / " + cp437::ToUtf8(c.Pattern));
+        TextBuffer text(c.Text);
+        EXPECT_EQ(FindForward(text, c.Pattern, 0, c.Options), c.Expected);
+        EXPECT_EQ(ModelFind(c.Text, c.Pattern, 0, c.Options), c.Expected);
+    }
+}
+
+TEST(TextSearch, FindsMatchesOnEitherSideOfAndAcrossTheGap) {
+    const std::string text = "the Quick brown fox; quick QUICK quick.";
+    const std::vector<std::string> patterns = {"quick", "k b", "x; q", "the", ".", "QUICK quick."};
+    for (std::size_t gapAt = 0; gapAt <= text.size(); ++gapAt) {
+        TextBuffer buffer(text);
+        buffer.Insert(gapAt, "#");
+        buffer.Delete(gapAt, 1);
+        for (const auto& pattern : patterns) {
+            for (std::uint32_t options : {0u, efCaseSensitive, efWholeWordsOnly}) {
+                for (std::size_t from = 0; from <= text.size(); from += 3) {
+                    ASSERT_EQ(FindForward(buffer, pattern, from, options),
+                              ModelFind(text, pattern, from, options))
+                        << "gap " << gapAt << " pattern " << pattern << " from " << from
+                        << " options " << options;
+                }
+            }
+        }
+    }
+}
+
+TEST(TextSearch, FoldTableFoldsOnlyLetterPairs) {
+    EXPECT_EQ(FoldCase('Q'), 'q');
+    EXPECT_EQ(FoldCase(0x8E), 0x84);  // Ä
+    EXPECT_EQ(FoldCase(0x99), 0x94);  // Ö
+    EXPECT_EQ(FoldCase(0x9A), 0x81);  // Ü
+    EXPECT_EQ(FoldCase(0xE1), 0xE1);  // ß has no capital here
+    EXPECT_EQ(FoldCase('['), '[');    // not '{'
+    EXPECT_EQ(FoldCase('@'), '@');
+}

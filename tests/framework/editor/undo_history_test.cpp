@@ -1,0 +1,250 @@
+// UndoHistory: tables of edits undone back to the start, the typing run as one step, groups,
+// the save point, and a fixed-seed random run with search checked on the way.
+#include "framework/editor/undo_history.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/editor/text_search.h"
+
+namespace {
+
+// What a view does: edit the buffer, then record the edit with the state from before it.
+struct Editor {
+    TextBuffer Text;
+    UndoHistory History;
+    EditState State;
+
+    explicit Editor(std::string_view text) : Text(text) {}
+    void Insert(std::size_t pos, std::string_view bytes) {
+        EditState before = State;
+        pos = std::min(pos, Text.Size());
+        Text.Insert(pos, bytes);
+        History.RecordInsert(pos, bytes, before);
+        State = {pos + bytes.size(), pos + bytes.size(), pos + bytes.size()};
+    }
+    void Delete(std::size_t pos, std::size_t count) {
+        EditState before = State;
+        std::string removed = Text.Text(pos, count);
+        Text.Delete(pos, removed.size());
+        History.RecordDelete(pos, removed, before);
+        State = {pos, pos, pos};
+    }
+    void Type(std::string_view keys) {
+        for (char c : keys)
+            Insert(State.Cursor, std::string_view(&c, 1));
+    }
+};
+
+struct Op {
+    char Kind;  // 'i' insert, 'd' delete, 't' type at the cursor, 'b' boundary, 'm' move cursor
+    std::size_t Pos;
+    std::string Text;
+    std::size_t Count;
+};
+
+}  // namespace
+
+TEST(UndoHistory, EditTablesUndoBackToTheStart) {
+    struct Case {
+        const char* Name;
+        std::string Before;
+        std::vector<Op> Ops;
+        std::string After;
+        std::size_t Steps;
+    };
+    const std::vector<Case> cases = {
+        {"one insert", "abc", {{'i', 1, "XY", 0}}, "aXYbc", 1},
+        {"typing is one step", "", {{'t', 0, "hello", 0}}, "hello", 1},
+        {"boundary splits typing",
+         "",
+         {{'t', 0, "ab", 0}, {'b', 0, "", 0}, {'t', 0, "cd", 0}},
+         "abcd",
+         2},
+        {"moving the cursor ends the run",
+         "xyz",
+         {{'m', 3, "", 0}, {'t', 0, "12", 0}, {'m', 0, "", 0}, {'b', 0, "", 0}, {'t', 0, "3", 0}},
+         "3xyz12",
+         2},
+        {"deletes are steps of their own",
+         "one two three",
+         {{'d', 3, "", 4}, {'d', 0, "", 1}, {'i', 0, "O", 0}},
+         "One three",
+         3},
+        {"line ends and binary bytes",
+         std::string("a\r\nb\0", 5),
+         {{'d', 1, "", 2}, {'i', 2, std::string("\0\n", 2), 0}},
+         std::string("ab\0\n\0", 5),
+         2},
+        {"edits on both sides of the gap",
+         "0123456789",
+         {{'i', 9, "x", 0}, {'i', 1, "y", 0}, {'d', 5, "", 3}, {'i', 12, "z", 0}},
+         "0y12378x9z",
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor editor(c.Before);
+        std::vector<EditState> states;
+        for (const auto& op : c.Ops) {
+            switch (op.Kind) {
+                case 'i':
+                    editor.Insert(op.Pos, op.Text);
+                    break;
+                case 'd':
+                    editor.Delete(op.Pos, op.Count);
+                    break;
+                case 't':
+                    editor.Type(op.Text);
+                    break;
+                case 'b':
+                    editor.History.Boundary();
+                    break;
+                case 'm':
+                    editor.State = {op.Pos, op.Pos, op.Pos};
+                    editor.History.Boundary();
+                    break;
+            }
+        }
+        EXPECT_EQ(editor.Text.Text(), c.After);
+        EXPECT_EQ(editor.History.StepCount(), c.Steps);
+        while (editor.History.Undo(editor.Text)) {
+        }
+        EXPECT_EQ(editor.Text.Text(), c.Before);
+        EXPECT_FALSE(editor.History.CanUndo());
+    }
+}
+
+TEST(UndoHistory, UndoRestoresTheStateFromBeforeEachStep) {
+    Editor editor("line\n");
+    editor.State = {5, 0, 4};     // "line" selected, cursor at the end
+    editor.History.BeginGroup();  // typing over a selection: delete it, insert the key
+    editor.Delete(0, 4);
+    editor.Insert(0, "L");
+    editor.History.EndGroup();
+    editor.Type("ine");
+    EXPECT_EQ(editor.Text.Text(), "Line\n");
+    EXPECT_EQ(editor.History.StepCount(), 2u);
+
+    auto state = editor.History.Undo(editor.Text);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(editor.Text.Text(), "L\n");
+    EXPECT_EQ(*state, (EditState{1, 1, 1}));
+    state = editor.History.Undo(editor.Text);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(editor.Text.Text(), "line\n");
+    EXPECT_EQ(*state, (EditState{5, 0, 4}));
+    EXPECT_FALSE(editor.History.Undo(editor.Text));
+}
+
+TEST(UndoHistory, TypingAfterAnUndoStartsANewStep) {
+    Editor editor("");
+    editor.Type("ab");
+    editor.Insert(2, "PASTE");
+    editor.History.Undo(editor.Text);
+    editor.State = {2, 2, 2};
+    editor.Type("c");
+    EXPECT_EQ(editor.History.StepCount(), 2u);
+    editor.History.Undo(editor.Text);
+    EXPECT_EQ(editor.Text.Text(), "ab");
+}
+
+TEST(UndoHistory, SavePointFollowsUndoAndNewEdits) {
+    Editor editor("text");
+    EXPECT_TRUE(editor.History.AtSavePoint());
+    editor.Type("ab");
+    EXPECT_FALSE(editor.History.AtSavePoint());
+    editor.History.MarkSaved();
+    EXPECT_TRUE(editor.History.AtSavePoint());
+    editor.Type("c");  // does not join the saved step
+    EXPECT_FALSE(editor.History.AtSavePoint());
+    editor.History.Undo(editor.Text);
+    EXPECT_TRUE(editor.History.AtSavePoint());
+    editor.History.Undo(editor.Text);
+    EXPECT_FALSE(editor.History.AtSavePoint());
+    editor.Insert(0, "x");  // a different edit at the same depth is not the saved text
+    EXPECT_FALSE(editor.History.AtSavePoint());
+}
+
+// Random inserts, deletes, typing runs, line and search queries against a string model, then
+// undo all the way back, checking the text after every step.
+TEST(UndoHistory, RandomEditsAgainstAStringModelUndoBackToTheStart) {
+    std::mt19937 rng(424242);
+    auto randomText = [&](std::size_t length) {
+        static const char alphabet[] = "aAbB \n\x84\x8E_";
+        std::string s;
+        for (std::size_t i = 0; i < length; ++i)
+            s += alphabet[rng() % (sizeof alphabet - 1)];
+        return s;
+    };
+    const std::string start = randomText(2000);
+    Editor editor(start);
+    std::string model = start;
+    std::vector<std::string> snapshots{model};
+    for (int step = 0; step < 1500; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        std::size_t pos = rng() % (model.size() + 1);
+        switch (rng() % 6) {
+            case 0: {
+                std::string text = randomText(rng() % 20 + 2);
+                editor.Insert(pos, text);
+                model.insert(pos, text);
+                break;
+            }
+            case 1: {
+                std::size_t count = std::min<std::size_t>(rng() % 30 + 1, model.size() - pos);
+                if (count == 0)
+                    continue;
+                editor.Delete(pos, count);
+                model.erase(pos, count);
+                break;
+            }
+            case 2: {
+                editor.State = {pos, pos, pos};
+                editor.History.Boundary();
+                std::string keys = randomText(rng() % 6 + 1);
+                editor.Type(keys);
+                model.insert(pos, keys);
+                break;
+            }
+            case 3: {
+                ASSERT_EQ(editor.Text.LineOf(pos), static_cast<std::size_t>(std::count(
+                                                       model.begin(), model.begin() + pos, '\n')));
+                continue;
+            }
+            default: {
+                std::string pattern = model.substr(rng() % model.size(), rng() % 4 + 1);
+                std::uint32_t options = rng() % 4;
+                std::size_t found = FindForward(editor.Text, pattern, pos, options);
+                if (options == efCaseSensitive) {
+                    std::size_t expected = model.find(pattern, pos);
+                    ASSERT_EQ(found,
+                              expected == std::string::npos ? TextBuffer::NotFound : expected);
+                } else if (found != TextBuffer::NotFound) {
+                    std::string hit = model.substr(found, pattern.size());
+                    for (std::size_t i = 0; i < hit.size(); ++i) {
+                        ASSERT_EQ(FoldCase(hit[i]), FoldCase(pattern[i]));
+                    }
+                    ASSERT_GE(found, pos);
+                }
+                continue;
+            }
+        }
+        ASSERT_EQ(editor.Text.Text(), model);
+        if (editor.History.StepCount() + 1 == snapshots.size()) {
+            snapshots.back() = model;  // a typing run grew the last step
+        } else {
+            snapshots.push_back(model);
+        }
+        ASSERT_EQ(editor.History.StepCount() + 1, snapshots.size());
+    }
+    while (editor.History.CanUndo()) {
+        editor.History.Undo(editor.Text);
+        snapshots.pop_back();
+        ASSERT_EQ(editor.Text.Text(), snapshots.back());
+    }
+    EXPECT_EQ(editor.Text.Text(), start);
+}
