@@ -1,0 +1,212 @@
+// The fake host's file system is a list of entries in the order they were added, which is the
+// order its searches report them, like a directory on disk.
+#include "framework/host/fake_host.h"
+
+#include <algorithm>
+
+#include "framework/host/name_pattern.h"
+
+namespace {
+
+char Upper(char ch) {
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+// Joins the steps of an absolute path below root, resolving "." and "..".
+std::string Normalise(std::string_view root, std::string_view rest, char separator,
+                      bool keepTrailing) {
+    std::vector<std::string_view> parts;
+    while (!rest.empty()) {
+        std::size_t at = rest.find(separator);
+        std::string_view part = rest.substr(0, at);
+        rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string full(root);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            full.push_back(separator);
+        full.append(parts[i]);
+    }
+    if (keepTrailing && !parts.empty())
+        full.push_back(separator);
+    return full;
+}
+
+}  // namespace
+
+TFakeHost::TFakeHost(TPathStyle style)
+    : CurrentDir(style == TPathStyle::Dos ? "C:\\" : "/"), Style(style) {}
+
+bool TFakeHost::IsSeparator(char ch) const {
+    return Style == TPathStyle::Dos ? ch == '\\' || ch == '/' || ch == ':' : ch == '/';
+}
+
+bool TFakeHost::SameName(std::string_view a, std::string_view b) const {
+    return Style == TPathStyle::Dos ? SameIgnoringCase(a, b) : a == b;
+}
+
+std::string TFakeHost::FullPath(std::string_view path) const {
+    if (Style == TPathStyle::Unix) {
+        std::string joined = path.empty() || path.front() != '/' ? CurrentDir + "/" : "";
+        joined.append(path);
+        bool trailing = !path.empty() && path.back() == '/';
+        return Normalise("/", joined, '/', trailing);
+    }
+    std::string text(path);
+    std::replace(text.begin(), text.end(), '/', '\\');
+    char drive = CurrentDir.empty() ? 'C' : Upper(CurrentDir[0]);
+    std::string_view rest = text;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        drive = Upper(rest[0]);
+        rest.remove_prefix(2);
+    }
+    std::string absolute;
+    if (!rest.empty() && rest.front() == '\\') {
+        absolute = rest;
+    } else {
+        bool onCurrent = !CurrentDir.empty() && Upper(CurrentDir[0]) == drive;
+        absolute =
+            (onCurrent ? CurrentDir.substr(2) : std::string("\\")) + "\\" + std::string(rest);
+    }
+    bool trailing = !text.empty() && text.back() == '\\';
+    return Normalise(std::string(1, drive) + ":\\", absolute, '\\', trailing);
+}
+
+std::string TFakeHost::CurrentDirectory() const {
+    return CurrentDir;
+}
+
+std::pair<std::string, std::string> TFakeHost::Split(const std::string& full) const {
+    std::size_t at = full.size();
+    while (at > 0 && !IsSeparator(full[at - 1]))
+        --at;
+    std::string directory = full.substr(0, at);
+    // Keep the separator only for a root ("/" or "C:\").
+    std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
+    if (directory.size() > rootLength && IsSeparator(directory.back()))
+        directory.pop_back();
+    return {directory, full.substr(at)};
+}
+
+bool TFakeHost::HasEntry(const std::string& directory, std::string_view name) const {
+    return std::any_of(Entries.begin(), Entries.end(), [&](const TEntry& e) {
+        return SameName(e.Directory, directory) && SameName(e.Rec.Name, name);
+    });
+}
+
+void TFakeHost::AddDirectory(std::string_view path, std::uint8_t attr) {
+    auto [directory, name] = Split(FullPath(path));
+    if (name.empty() || HasEntry(directory, name))
+        return;
+    std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
+    if (directory.size() > rootLength)
+        AddDirectory(directory);
+    Entries.push_back({directory, {name, static_cast<std::uint8_t>(attr | faDirectory), 0, {}}});
+}
+
+void TFakeHost::AddFile(std::string_view path, std::uint8_t attr, std::int64_t size,
+                        TFileTime time) {
+    auto [directory, name] = Split(FullPath(path));
+    if (name.empty())
+        return;
+    std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
+    if (directory.size() > rootLength)
+        AddDirectory(directory);
+    Entries.push_back({directory, {name, attr, size, time}});
+}
+
+std::vector<std::string> TFakeHost::Lines() const {
+    std::vector<std::string> lines;
+    for (const std::string& entry : Log) {
+        if (entry.rfind("line ", 0) == 0)
+            lines.push_back(entry.substr(5));
+    }
+    return lines;
+}
+
+std::string TFakeHost::Variable(std::string_view name) const {
+    for (const auto& [key, value] : Env) {
+        if (SameName(key, name))
+            return value;
+    }
+    return {};
+}
+
+int TFakeHost::ParamCount() const {
+    return static_cast<int>(Args.size()) - 1;
+}
+
+std::string TFakeHost::ParamStr(int i) const {
+    if (i < 0 || i >= static_cast<int>(Args.size()))
+        return {};
+    return Args[static_cast<std::size_t>(i)];
+}
+
+std::vector<TSearchRec> TFakeHost::FindEntries(std::string_view pattern,
+                                               std::uint8_t attributes) const {
+    std::vector<TSearchRec> found;
+    std::size_t at = pattern.size();
+    while (at > 0 && !IsSeparator(pattern[at - 1]))
+        --at;
+    std::string_view name = pattern.substr(at);
+    if (name.empty())
+        return found;
+    std::string directory = Split(FullPath(std::string(pattern.substr(0, at)) + "x")).first;
+    bool wild = HasWildcards(name);
+    for (const TEntry& e : Entries) {
+        if (!SameName(e.Directory, directory))
+            continue;
+        bool match = wild ? MatchesNamePattern(name, e.Rec.Name) : SameName(name, e.Rec.Name);
+        if (match && MatchesAttributeMask(e.Rec.Attr, attributes))
+            found.push_back(e.Rec);
+    }
+    return found;
+}
+
+int TFakeHost::CursorColumn() {
+    return Column;
+}
+
+int TFakeHost::ConsoleWidth() {
+    return Width;
+}
+
+void TFakeHost::Wait(int milliseconds) {
+    Log.push_back("wait " + std::to_string(milliseconds));
+}
+
+TRunResult TFakeHost::RunProgram(const std::string& path) {
+    Log.push_back("run " + path);
+    return RunAnswer;
+}
+
+TMemoryFigures TFakeHost::FreeMemory() const {
+    return Memory;
+}
+
+void TFakeHost::DoWriteLine(std::string_view text) {
+    Log.push_back("line " + std::string(text));
+    Column = 1;
+}
+
+void TFakeHost::DoTone(int hertz, int milliseconds) {
+    Log.push_back("tone " + std::to_string(hertz) + " " + std::to_string(milliseconds));
+}
+
+void TFakeHost::EndProcess(int code) {
+    Log.push_back("exit " + std::to_string(code));
+    throw TFakeExit{code};
+}

@@ -1,0 +1,91 @@
+// TFakeHost: an in-memory host for tests. It holds its own environment, arguments, files and
+// directories (Unix paths, or DOS paths with drive letters and case-blind names), answers the
+// console queries from fields, and records tones, waits, lines and runs in Log instead of doing
+// them. Exit runs the clean-ups and throws TFakeExit, so "does not return" can be tested.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/host/file_attributes.h"
+#include "framework/host/host.h"
+
+enum class TPathStyle { Unix, Dos };
+
+struct TFakeExit {
+    int Code = 0;
+};
+
+class TFakeHost final : public THost {
+  public:
+    // The current directory starts at the root: "/" or "C:\".
+    explicit TFakeHost(TPathStyle style = TPathStyle::Unix);
+
+    // Parameter 0 (the program's path) first, then the arguments.
+    std::vector<std::string> Args{""};
+    // Exact names for Unix, case-blind names for DOS.
+    std::map<std::string, std::string> Env;
+    std::string CurrentDir;
+    int Column = 1;
+    int Width = 80;
+    TMemoryFigures Memory;
+    TRunResult RunAnswer{true, 0};
+    // "line <text>", "tone <hertz> <ms>", "wait <ms>", "run <path>", "exit <code>".
+    std::vector<std::string> Log;
+
+    // Adds an entry, creating missing parent directories; relative paths start at CurrentDir.
+    void AddFile(std::string_view path, std::uint8_t attr = faArchive, std::int64_t size = 0,
+                 TFileTime time = {});
+    void AddDirectory(std::string_view path, std::uint8_t attr = faDirectory);
+
+    // The texts of the "line" entries of Log.
+    std::vector<std::string> Lines() const;
+
+    std::string Variable(std::string_view name) const override;
+    int ParamCount() const override;
+    std::string ParamStr(int i) const override;
+    std::string FullPath(std::string_view path) const override;
+    std::string CurrentDirectory() const override;
+    std::vector<TSearchRec> FindEntries(std::string_view pattern,
+                                        std::uint8_t attributes) const override;
+    int CursorColumn() override;
+    int ConsoleWidth() override;
+    void Wait(int milliseconds) override;
+    TRunResult RunProgram(const std::string& path) override;
+    TMemoryFigures FreeMemory() const override;
+
+  protected:
+    void DoWriteLine(std::string_view text) override;
+    void DoTone(int hertz, int milliseconds) override;
+    [[noreturn]] void EndProcess(int code) override;
+
+  private:
+    struct TEntry {
+        std::string Directory;  // full path of the directory holding it
+        TSearchRec Rec;
+    };
+
+    bool IsSeparator(char ch) const;
+    bool SameName(std::string_view a, std::string_view b) const;
+    // Splits a full path into its directory (no trailing separator but for a root) and name.
+    std::pair<std::string, std::string> Split(const std::string& full) const;
+    bool HasEntry(const std::string& directory, std::string_view name) const;
+
+    TPathStyle Style;
+    std::vector<TEntry> Entries;
+};
+
+// Installs a host for the lifetime of a scope and puts the previous one back.
+class TScopedHost {
+  public:
+    explicit TScopedHost(THost& host) : Previous(SetCurrentHost(&host)) {}
+    ~TScopedHost() { SetCurrentHost(Previous); }
+    TScopedHost(const TScopedHost&) = delete;
+    TScopedHost& operator=(const TScopedHost&) = delete;
+
+  private:
+    THost* Previous;
+};

@@ -1,0 +1,45 @@
+// TFileSystem: path expansion, the current directory and the directory search with a DOS
+// attribute mask (see file_attributes.h). Entries are plain values owned by the caller.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Modification time of an entry in local time.
+struct TFileTime {
+    int Year = 1980;
+    int Month = 1;
+    int Day = 1;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+    friend bool operator==(const TFileTime&, const TFileTime&) = default;
+};
+
+// One directory entry found by a search: the name as stored on disk, without directory.
+struct TSearchRec {
+    std::string Name;
+    std::uint8_t Attr = 0;
+    std::int64_t Size = 0;
+    TFileTime Time;
+};
+
+class TFileSystem {
+  public:
+    virtual ~TFileSystem() = default;
+
+    // The full form of a path: absolute, with "." and ".." steps resolved, nothing required to
+    // exist. Symbolic links are not followed.
+    virtual std::string FullPath(std::string_view path) const = 0;
+
+    // The current directory, without a trailing separator except for a root.
+    virtual std::string CurrentDirectory() const = 0;
+
+    // Every entry matching the last path component of pattern (a name, or a pattern with "*"
+    // and "?") in the directory the pattern names, selected by the attribute mask, in the
+    // order the file system reports them. A pattern ending in a separator finds nothing.
+    virtual std::vector<TSearchRec> FindEntries(std::string_view pattern,
+                                                std::uint8_t attributes) const = 0;
+};

@@ -1,0 +1,336 @@
+// The Linux host. Attributes are mapped from POSIX to DOS bits: directories 0x10, names
+// beginning with "." hidden 0x02, entries the user cannot write read-only 0x01, regular files
+// archive 0x20, anything else (devices, pipes, sockets) system 0x04.
+#include "framework/host/linux_host.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysinfo.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "framework/host/file_attributes.h"
+#include "framework/host/name_pattern.h"
+
+extern char** environ;
+
+namespace {
+
+std::string ExecutablePath() {
+    std::string buffer(4096, '\0');
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size())
+        return {};
+    buffer.resize(static_cast<std::size_t>(n));
+    return buffer;
+}
+
+std::optional<TSearchRec> EntryFor(const std::string& path, std::string_view name) {
+    struct stat st {};
+    // A dangling symbolic link is still an entry of its directory.
+    if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    TSearchRec rec;
+    rec.Name = std::string(name);
+    if (S_ISDIR(st.st_mode)) {
+        rec.Attr |= faDirectory;
+    } else if (S_ISREG(st.st_mode)) {
+        rec.Attr |= faArchive;
+    } else {
+        rec.Attr |= faSysFile;
+    }
+    if (!name.empty() && name.front() == '.')
+        rec.Attr |= faHidden;
+    if (access(path.c_str(), W_OK) != 0)
+        rec.Attr |= faReadOnly;
+    rec.Size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+    struct tm local {};
+    time_t modified = st.st_mtime;
+    if (localtime_r(&modified, &local) != nullptr) {
+        rec.Time = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                    local.tm_hour,        local.tm_min,     local.tm_sec};
+    }
+    return rec;
+}
+
+std::int32_t Capped(unsigned long long bytes) {
+    return static_cast<std::int32_t>(std::min<unsigned long long>(bytes, 2147483647ULL));
+}
+
+// Reads the terminal's answer to a cursor position report, "ESC [ row ; col R", within the
+// time limit. Other bytes typed meanwhile are dropped.
+int ReadCursorReport(int fd, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string reply;
+    while (reply.size() < 32) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        char ch = 0;
+        if (read(fd, &ch, 1) != 1)
+            break;
+        reply.push_back(ch);
+        if (ch != 'R')
+            continue;
+        std::size_t start = reply.rfind("\x1b[");
+        std::size_t semi = reply.rfind(';');
+        if (start == std::string::npos || semi == std::string::npos || semi < start)
+            continue;
+        int column = std::atoi(reply.c_str() + semi + 1);
+        return column > 0 ? column : 1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+TLinuxHost::TLinuxHost(int argc, const char* const* argv) {
+    for (int i = 0; i < argc; ++i)
+        Params.emplace_back(argv[i] ? argv[i] : "");
+    if (Params.empty())
+        Params.emplace_back();
+    std::string self = ExecutablePath();
+    if (!self.empty())
+        Params[0] = self;
+}
+
+TLinuxHost::TLinuxHost() : TLinuxHost(0, nullptr) {}
+
+std::string TLinuxHost::Variable(std::string_view name) const {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? value : "";
+}
+
+int TLinuxHost::ParamCount() const {
+    return static_cast<int>(Params.size()) - 1;
+}
+
+std::string TLinuxHost::ParamStr(int i) const {
+    if (i < 0 || i >= static_cast<int>(Params.size()))
+        return {};
+    return Params[static_cast<std::size_t>(i)];
+}
+
+std::string TLinuxHost::FullPath(std::string_view path) const {
+    std::string joined;
+    if (path.empty() || path.front() != '/') {
+        joined = CurrentDirectory();
+        joined.push_back('/');
+    }
+    joined.append(path);
+    // Resolve the steps lexically; the result keeps a trailing "/" when the input had one.
+    std::vector<std::string_view> parts;
+    std::string_view rest = joined;
+    while (!rest.empty()) {
+        std::size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string full;
+    for (std::string_view part : parts) {
+        full.push_back('/');
+        full.append(part);
+    }
+    if (full.empty() || (!path.empty() && path.back() == '/'))
+        full.push_back('/');
+    return full;
+}
+
+std::string TLinuxHost::CurrentDirectory() const {
+    std::string buffer(4096, '\0');
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) {
+            // Removed or unreadable: PWD is what the shell last knew.
+            const char* pwd = std::getenv("PWD");
+            return pwd && *pwd == '/' ? pwd : "/";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+std::vector<TSearchRec> TLinuxHost::FindEntries(std::string_view pattern,
+                                                std::uint8_t attributes) const {
+    std::vector<TSearchRec> found;
+    std::size_t slash = pattern.rfind('/');
+    std::string directory(slash == std::string_view::npos ? "" : pattern.substr(0, slash + 1));
+    std::string_view name = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+    if (name.empty())
+        return found;
+    if (!HasWildcards(name)) {
+        // A plain name is looked up as written: Linux names distinguish case.
+        auto rec = EntryFor(std::string(pattern), name);
+        if (rec && MatchesAttributeMask(rec->Attr, attributes))
+            found.push_back(*rec);
+        return found;
+    }
+    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr)
+        return found;
+    while (dirent* entry = readdir(dir)) {
+        std::string_view entryName = entry->d_name;
+        if (entryName == "." || entryName == "..")
+            continue;
+        if (!MatchesNamePattern(name, entryName))
+            continue;
+        auto rec = EntryFor(directory + std::string(entryName), entryName);
+        if (rec && MatchesAttributeMask(rec->Attr, attributes))
+            found.push_back(*rec);
+    }
+    closedir(dir);
+    return found;
+}
+
+int TLinuxHost::CursorColumn() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return 1;
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0)
+        return 1;
+    termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0)
+        return 1;
+    std::fflush(stdout);
+    static constexpr char query[] = "\x1b[6n";
+    int column = 1;
+    if (write(STDOUT_FILENO, query, sizeof query - 1) == static_cast<ssize_t>(sizeof query - 1)) {
+        column = ReadCursorReport(STDIN_FILENO, std::chrono::milliseconds(100));
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return column;
+}
+
+int TLinuxHost::ConsoleWidth() {
+    winsize size{};
+    for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO}) {
+        if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+            return size.ws_col;
+    }
+    if (const char* columns = std::getenv("COLUMNS")) {
+        int n = std::atoi(columns);
+        if (n > 0)
+            return n;
+    }
+    return 80;
+}
+
+void TLinuxHost::Wait(int milliseconds) {
+    if (milliseconds <= 0)
+        return;
+    timespec left{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+void TLinuxHost::DoWriteLine(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void TLinuxHost::DoTone(int /*hertz*/, int milliseconds) {
+    // A terminal cannot sound a frequency: its bell stands in, and the tone keeps its length.
+    if (isatty(STDOUT_FILENO)) {
+        std::fputc('\a', stdout);
+        std::fflush(stdout);
+    }
+    Wait(milliseconds);
+}
+
+void TLinuxHost::EndProcess(int code) {
+    std::fflush(stdout);
+    std::fclose(stdout);
+    std::exit(code);
+}
+
+TRunResult TLinuxHost::RunProgram(const std::string& path) {
+    TRunResult result;
+    if (path.empty())
+        return result;
+    // As system() does: the editor ignores Ctrl-C and Ctrl-\ while the child runs, the child
+    // gets the default handling back.
+    struct sigaction ignore {};
+    struct sigaction savedInt {};
+    struct sigaction savedQuit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &savedInt);
+    sigaction(SIGQUIT, &ignore, &savedQuit);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
+    std::string argv0 = path;
+    char* argv[] = {argv0.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, path.c_str(), nullptr, &attr, argv, environ) == 0) {
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+        }
+        if (done == child) {
+            result.Started = true;
+            result.ExitCode = WIFEXITED(status)     ? WEXITSTATUS(status)
+                              : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                                    : 0;
+        }
+    }
+    posix_spawnattr_destroy(&attr);
+    sigaction(SIGINT, &savedInt, nullptr);
+    sigaction(SIGQUIT, &savedQuit, nullptr);
+    return result;
+}
+
+TMemoryFigures TLinuxHost::FreeMemory() const {
+    struct sysinfo info {};
+    unsigned long long system = 0;
+    if (sysinfo(&info) == 0) {
+        system = (static_cast<unsigned long long>(info.freeram) +
+                  static_cast<unsigned long long>(info.freeswap)) *
+                 info.mem_unit;
+    }
+    unsigned long long heap = mallinfo2().fordblks;
+    return {Capped(system + heap), Capped(std::max(system, heap))};
+}
+
+THost& NativeHost() {
+    static TLinuxHost host;
+    return host;
+}

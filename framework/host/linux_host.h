@@ -1,0 +1,40 @@
+// TLinuxHost: the host services on Linux (POSIX calls, /proc for the program's own path). It
+// copies the arguments it is given; the console services act on standard input and output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/host/host.h"
+
+class TLinuxHost final : public THost {
+  public:
+    // argv[0] is replaced by the path of the running executable when /proc can tell it.
+    TLinuxHost(int argc, const char* const* argv);
+    TLinuxHost();
+
+    std::string Variable(std::string_view name) const override;
+
+    int ParamCount() const override;
+    std::string ParamStr(int i) const override;
+
+    std::string FullPath(std::string_view path) const override;
+    std::string CurrentDirectory() const override;
+    std::vector<TSearchRec> FindEntries(std::string_view pattern,
+                                        std::uint8_t attributes) const override;
+
+    int CursorColumn() override;
+    int ConsoleWidth() override;
+    void Wait(int milliseconds) override;
+
+    TRunResult RunProgram(const std::string& path) override;
+    TMemoryFigures FreeMemory() const override;
+
+  protected:
+    void DoWriteLine(std::string_view text) override;
+    void DoTone(int hertz, int milliseconds) override;
+    [[noreturn]] void EndProcess(int code) override;
+
+  private:
+    std::vector<std::string> Params;
+};

@@ -1,0 +1,109 @@
+// File location. DOS and Windows separate list entries with ";" and paths with "\", Linux with
+// ":" and "/". The search lists are short strings like every text of the unit, so a list longer
+// than 255 characters loses its tail.
+#include "kommando/file_location.h"
+
+#include <string>
+
+#include "framework/core/build.h"
+#include "framework/host/file_attributes.h"
+#include "framework/host/host.h"
+
+ShortString ProgramPath;
+
+namespace {
+
+constexpr char ListSeparator = PerBuild(':', ';', ';');
+constexpr char PathSeparator = PerBuild('/', '\\', '\\');
+
+bool EndsDirectory(char ch) {
+    return IsLinux ? ch == '/' : ch == '\\' || ch == '/' || ch == ':';
+}
+
+// Length of the directory part, separator included.
+std::size_t DirectoryLength(const ShortString& path) {
+    std::size_t at = path.size();
+    while (at > 0 && !EndsDirectory(path[at - 1]))
+        --at;
+    return at;
+}
+
+// The candidate's full path with its name as the directory entry spells it, or "".
+ShortString Existing(const ShortString& candidate) {
+    auto entries = CurrentHost().FindEntries(candidate.view(), faAnyFile);
+    if (entries.empty())
+        return {};
+    ShortString found =
+        candidate.substr(0, DirectoryLength(candidate)) + entries.front().Name.c_str();
+    return CurrentHost().FullPath(found.view());
+}
+
+}  // namespace
+
+ShortString ProgramName(const ShortString& path) {
+    std::size_t start = path.size();
+    while (start > 0 && path[start - 1] != '\\' && path[start - 1] != '/')
+        --start;
+    ShortString name = path.substr(start);
+    std::size_t dot = name.view().rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+ShortString DirOf(const ShortString& path) {
+    ShortString full = CurrentHost().FullPath(path.view());
+    ShortString directory = full.substr(0, DirectoryLength(full));
+    if (directory.empty())
+        return CurrentHost().CurrentDirectory();
+    return directory;
+}
+
+bool FileExists(const ShortString& name) {
+    if (name.contains('?') || name.contains('*'))
+        return false;
+    constexpr std::uint8_t mask = PerBuild<std::uint8_t>(63, 55, 55);
+    return !CurrentHost().FindEntries(name.view(), mask).empty();
+}
+
+ShortString SearchPathList(const ShortString& name, const ShortString& list) {
+    if (name.empty())
+        return {};
+    ShortString found = Existing(name);
+    std::size_t pos = 0;
+    while (found.empty() && pos < list.size()) {
+        // One entry: up to the next separator outside double quotes, the quotes removed.
+        ShortString entry;
+        bool quoted = false;
+        for (; pos < list.size() && (quoted || list[pos] != ListSeparator); ++pos) {
+            if (list[pos] == '"') {
+                quoted = !quoted;
+            } else {
+                entry += list[pos];
+            }
+        }
+        ++pos;
+        if (entry.empty())
+            continue;
+        bool ends = IsLinux ? entry.back() == '/' : entry.back() == '\\' || entry.back() == ':';
+        found = Existing(ends ? entry + name : entry + PathSeparator + name);
+    }
+    return found;
+}
+
+bool FindFile(const ShortString& name, ShortString& path) {
+    THost& host = CurrentHost();
+    ShortString firstList = DirOf(ProgramPath) + ListSeparator + ShortString(host.Variable("PATH"));
+    ShortString found = SearchPathList(name, firstList);
+    if (found.empty()) {
+        ShortString secondList;
+        if constexpr (IsLinux) {
+            secondList = ".:" + ShortString(host.Variable("PWD"));
+        } else {
+            secondList = "C:\\DOS;C:\\WINDOWS;C:\\NWDOS;" + ShortString(host.Variable("windir")) +
+                         ";" + ShortString(host.Variable("NWDOSCFG")) + ";C:\\NWCLIENT;C:\\OPENDOS";
+        }
+        found = SearchPathList(name, secondList);
+    }
+    // The host keeps no pending error state, so nothing is left to clear after the searches.
+    path = found.empty() ? name : ShortString(host.FullPath(found.view()));
+    return !found.empty();
+}

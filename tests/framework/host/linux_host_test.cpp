@@ -1,0 +1,138 @@
+// The Linux host against the real system: a scratch directory for the attribute mapping and
+// searches, child processes for RunProgram and Exit.
+#include "framework/host/linux_host.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "framework/host/file_attributes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LinuxHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "ke-host-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        Dir = templ;
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(Dir / name, std::ios::binary) << bytes;
+    }
+
+    fs::path Dir;
+    TLinuxHost Host;
+};
+
+TEST_F(LinuxHostTest, MapsPosixEntriesToDosAttributes) {
+    Write("plain.txt", "12345");
+    Write(".hidden", "");
+    Write("locked.txt", "");
+    fs::create_directory(Dir / "sub");
+    chmod((Dir / "locked.txt").c_str(), 0444);
+    const std::pair<const char*, std::uint8_t> cases[] = {
+        {"plain.txt", faArchive},
+        {".hidden", faArchive | faHidden},
+        {"sub", faDirectory},
+    };
+    for (auto [name, attr] : cases) {
+        auto found = Host.FindEntries((Dir / name).string(), faAnyFile);
+        ASSERT_EQ(found.size(), 1u) << name;
+        EXPECT_EQ(found[0].Name, name);
+        EXPECT_EQ(found[0].Attr, attr) << name;
+    }
+    EXPECT_EQ(Host.FindEntries((Dir / "plain.txt").string(), faAnyFile)[0].Size, 5);
+    auto locked = Host.FindEntries((Dir / "locked.txt").string(), faAnyFile);
+    ASSERT_EQ(locked.size(), 1u);
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file, so nothing reads as read-only";
+    EXPECT_EQ(locked[0].Attr, faArchive | faReadOnly);
+}
+
+TEST_F(LinuxHostTest, PatternsIgnoreCaseAndMasksSelect) {
+    Write("A.TXT", "");
+    Write("b.txt", "");
+    Write(".c.txt", "");
+    Write("d.doc", "");
+    fs::create_directory(Dir / "e.txt");
+    auto names = [&](const char* pattern, std::uint8_t mask) {
+        std::vector<std::string> out;
+        for (const auto& e : Host.FindEntries((Dir / pattern).string(), mask))
+            out.push_back(e.Name);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names("*.txt", 39), (std::vector<std::string>{".c.txt", "A.TXT", "b.txt"}));
+    EXPECT_EQ(names("*.TXT", 0), (std::vector<std::string>{"A.TXT", "b.txt"}));
+    EXPECT_EQ(names("*.txt", 55), (std::vector<std::string>{".c.txt", "A.TXT", "b.txt", "e.txt"}));
+    // A plain name is looked up exactly: Linux names distinguish case.
+    EXPECT_TRUE(names("a.txt", 63).empty());
+    EXPECT_TRUE(Host.FindEntries(Dir.string() + "/", 63).empty());
+    EXPECT_TRUE(Host.FindEntries((Dir / "nothere" / "*").string(), 63).empty());
+}
+
+TEST_F(LinuxHostTest, FullPathIsLexical) {
+    std::string cwd = Host.CurrentDirectory();
+    EXPECT_EQ(Host.FullPath("/a/./b/../c"), "/a/c");
+    EXPECT_EQ(Host.FullPath("/a/b/"), "/a/b/");
+    EXPECT_EQ(Host.FullPath("/../.."), "/");
+    EXPECT_EQ(Host.FullPath("x"), cwd == "/" ? "/x" : cwd + "/x");
+}
+
+TEST_F(LinuxHostTest, ProgramIsTheRunningExecutable) {
+    EXPECT_TRUE(fs::equivalent(Host.ParamStr(0), "/proc/self/exe"));
+    EXPECT_EQ(Host.ParamCount(), 0);
+    EXPECT_EQ(Host.ParamStr(1), "");
+    const char* argv[] = {"ke", "-mono", "brief.txt"};
+    TLinuxHost withArgs(3, argv);
+    EXPECT_EQ(withArgs.ParamCount(), 2);
+    EXPECT_EQ(withArgs.ParamStr(2), "brief.txt");
+}
+
+TEST_F(LinuxHostTest, RunsProgramsWithoutAShell) {
+    EXPECT_EQ(Host.RunProgram("/bin/true").ExitCode, 0);
+    TRunResult failing = Host.RunProgram("/bin/false");
+    EXPECT_TRUE(failing.Started);
+    EXPECT_EQ(failing.ExitCode, 1);
+    // A command line is a file name here, not something a shell would split.
+    EXPECT_FALSE(Host.RunProgram("/bin/true; touch " + (Dir / "x").string()).Started);
+    EXPECT_FALSE(fs::exists(Dir / "x"));
+    EXPECT_FALSE(Host.RunProgram("").Started);
+}
+
+TEST_F(LinuxHostTest, MemoryFiguresAreCappedAndPositive) {
+    TMemoryFigures figures = Host.FreeMemory();
+    EXPECT_GT(figures.TotalFree, 0);
+    EXPECT_GT(figures.LargestBlock, 0);
+    EXPECT_LE(figures.LargestBlock, figures.TotalFree);
+}
+
+TEST_F(LinuxHostTest, OutsideATerminalTheConsoleHasDefaults) {
+    if (isatty(STDIN_FILENO) || isatty(STDOUT_FILENO))
+        GTEST_SKIP() << "runs on a terminal";
+    EXPECT_EQ(Host.CursorColumn(), 1);
+}
+
+TEST(LinuxHostDeathTest, ExitRunsCleanupsAndEndsWithTheCode) {
+    EXPECT_EXIT(
+        {
+            TLinuxHost host;
+            host.AddExitCleanup([] { std::fputs("restored", stderr); });
+            host.WriteLine("bye");
+            host.Exit(7);
+        },
+        ::testing::ExitedWithCode(7), "restored");
+}
+
+}  // namespace
