@@ -1,0 +1,128 @@
+// Drives a TextBuffer, its undo history and search with operations decoded from the input and
+// checks every result against a std::string model. Any difference aborts.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "framework/editor/text_buffer.h"
+#include "framework/editor/text_search.h"
+#include "framework/editor/undo_history.h"
+
+namespace {
+
+class Input {
+  public:
+    Input(const std::uint8_t* data, std::size_t size) : Data(data), Left(size) {}
+    bool Empty() const { return Left == 0; }
+    std::size_t Byte() {
+        if (Left == 0)
+            return 0;
+        --Left;
+        return *Data++;
+    }
+    std::size_t Number() { return Byte() | (Byte() << 8) | (Byte() << 16); }
+    std::string Bytes(std::size_t count) {
+        std::string out;
+        while (count-- > 0 && Left > 0)
+            out += static_cast<char>(Byte());
+        return out;
+    }
+
+  private:
+    const std::uint8_t* Data;
+    std::size_t Left;
+};
+
+void Check(bool ok) {
+    if (!ok)
+        std::abort();
+}
+
+std::size_t ModelLineStart(const std::string& s, std::size_t pos) {
+    if (pos == 0)
+        return 0;
+    std::size_t lf = s.rfind('\n', pos - 1);
+    return lf == std::string::npos ? 0 : lf + 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    TextBuffer text;
+    UndoHistory history;
+    std::string model;
+    std::vector<std::string> steps{model};
+    while (!in.Empty()) {
+        const std::size_t op = in.Byte() % 7;
+        const std::size_t pos = model.empty() ? 0 : in.Number() % (model.size() + 1);
+        switch (op) {
+            case 0:
+            case 1: {
+                std::string bytes = in.Bytes(op == 0 ? 1 : in.Byte() % 64);
+                if (bytes.empty())
+                    break;
+                text.Insert(pos, bytes);
+                history.RecordInsert(pos, bytes, {pos, pos, pos});
+                model.insert(pos, bytes);
+                break;
+            }
+            case 2: {
+                std::size_t count = in.Byte() % 32;
+                std::string removed = text.Text(pos, count);
+                Check(removed == model.substr(pos, count));
+                text.Delete(pos, count);
+                history.RecordDelete(pos, removed, {pos, pos, pos});
+                model.erase(pos, count);
+                break;
+            }
+            case 3: {
+                Check(text.LineOf(pos) == static_cast<std::size_t>(std::count(
+                                              model.begin(), model.begin() + pos, '\n')));
+                Check(text.LineStart(pos) == ModelLineStart(model, pos));
+                std::size_t line = in.Byte();
+                std::size_t expected = 0;
+                for (std::size_t k = 0; k < line; ++k) {
+                    std::size_t lf = model.find('\n', expected);
+                    if (lf == std::string::npos)
+                        break;
+                    expected = lf + 1;
+                }
+                Check(text.LineStartOf(line) == expected);
+                break;
+            }
+            case 4: {
+                std::string pattern = in.Bytes(in.Byte() % 4 + 1);
+                std::size_t found = FindForward(text, pattern, pos, efCaseSensitive);
+                std::size_t expected =
+                    pattern.empty() ? std::string::npos : model.find(pattern, pos);
+                Check(found == (expected == std::string::npos ? TextBuffer::NotFound : expected));
+                break;
+            }
+            case 5:
+                history.Boundary();
+                break;
+            default:
+                if (history.Undo(text)) {
+                    model = text.Text();
+                    while (steps.size() > history.StepCount() + 1)
+                        steps.pop_back();
+                    Check(model == steps.back());
+                }
+                continue;
+        }
+        if (steps.size() == history.StepCount() + 1) {
+            steps.back() = model;
+        } else {
+            steps.push_back(model);
+        }
+        Check(text.Size() == model.size());
+        Check(text.LineCount() ==
+              static_cast<std::size_t>(std::count(model.begin(), model.end(), '\n')) + 1);
+    }
+    Check(text.Text() == model);
+    return 0;
+}
