@@ -1,0 +1,650 @@
+// The terminal input decoder: one parse step per sequence at the front of the pending bytes,
+// each step either complete (with a key, a mouse report or nothing) or waiting for more bytes.
+// Keys go through MapKey; mouse reports pick up the held buttons and the double-click state here.
+#include "framework/drivers/terminal/input_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "framework/core/code_page_437.h"
+
+namespace {
+
+constexpr std::uint8_t Esc = 0x1B;
+// The rest of a sequence cut off by the timeout arrives soon after its start, if at all.
+constexpr std::int64_t TailWindowMs = 500;
+constexpr int MaxParams = 8;
+constexpr int MaxParamValue = 0x10FFFF;
+
+std::uint8_t ModsOf(int param) {
+    if (param <= 1)
+        return 0;
+    int bits = param - 1;
+    std::uint8_t mods = 0;
+    if (bits & 1)
+        mods |= tmShift;
+    if (bits & (2 | 8))
+        mods |= tmAlt;  // xterm's Meta counts as Alt
+    if (bits & 4)
+        mods |= tmCtrl;
+    return mods;
+}
+
+struct TParams {
+    std::array<int, MaxParams> Value{};
+    int Count = 0;
+
+    int Get(int i, int fallback) const { return i < Count ? Value[i] : fallback; }
+};
+
+// Parameters of a CSI or SS3 body: numbers separated by ';', sub-parameters after ':' ignored.
+// Returns false when the body holds anything else.
+bool ParseParams(std::string_view body, TParams& params) {
+    bool inSub = false;
+    int current = 0;
+    bool any = false;
+    for (char c : body) {
+        if (c >= '0' && c <= '9') {
+            if (!inSub)
+                current = std::min(current * 10 + (c - '0'), MaxParamValue);
+            any = true;
+        } else if (c == ';') {
+            if (params.Count < MaxParams)
+                params.Value[params.Count++] = current;
+            current = 0;
+            inSub = false;
+            any = true;
+        } else if (c == ':') {
+            inSub = true;
+        } else {
+            return false;
+        }
+    }
+    if (any && params.Count < MaxParams)
+        params.Value[params.Count++] = current;
+    return true;
+}
+
+}  // namespace
+
+TTerminalFlavour FlavourOfTerm(std::string_view term) {
+    if (term.starts_with("linux"))
+        return TTerminalFlavour::Linux;
+    if (term.starts_with("rxvt") || term.starts_with("urxvt"))
+        return TTerminalFlavour::Rxvt;
+    return TTerminalFlavour::Xterm;
+}
+
+TInputDecoder::TInputDecoder(TTerminalFlavour flavour, bool utf8, int escTimeoutMs)
+    : Flavour(flavour), Utf8(utf8), EscTimeoutMs(escTimeoutMs) {}
+
+void TInputDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
+    if (bytes.empty())
+        return;
+    if ((SkippingCsi || SkipCount > 0) && nowMs - CutMs > TailWindowMs) {
+        SkippingCsi = false;
+        SkipCount = 0;
+    }
+    Pending.append(bytes);
+    LastInputMs = nowMs;
+}
+
+void TInputDecoder::Reset() {
+    Pending.clear();
+    Start = 0;
+    SkippingCsi = false;
+    SkipCount = 0;
+    HeldButtons = 0;
+    LastDownButton = 0;
+}
+
+int TInputDecoder::MsUntilTimeout(std::int64_t nowMs) const {
+    if (PendingBytes() == 0)
+        return -1;
+    std::int64_t left = LastInputMs + EscTimeoutMs - nowMs;
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, EscTimeoutMs));
+}
+
+bool TInputDecoder::SkipTail(std::uint8_t byte) {
+    if (SkipCount > 0) {
+        --SkipCount;
+        return true;
+    }
+    if (!SkippingCsi)
+        return false;
+    if (byte >= 0x20 && byte <= 0x3F)
+        return true;
+    SkippingCsi = false;
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
+bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
+    bool found = false;
+    while (!found && Start < Pending.size()) {
+        if ((SkippingCsi || SkipCount > 0) && SkipTail(static_cast<std::uint8_t>(Pending[Start]))) {
+            ++Start;
+            continue;
+        }
+        bool expired = nowMs - LastInputMs >= EscTimeoutMs;
+        TResult r = Parse(std::string_view(Pending).substr(Start), expired);
+        if (r.Kind == TKind::NeedMore)
+            break;
+        Start += r.Length;
+        if (r.CutCsi || r.CutBytes > 0) {
+            SkippingCsi = r.CutCsi;
+            SkipCount = r.CutBytes;
+            CutMs = nowMs;
+        }
+        if (r.Kind == TKind::Key) {
+            event = MapKey(r.Key);
+            found = true;
+        } else if (r.Kind == TKind::Mouse) {
+            found = MouseEvent(r.Mouse, nowMs, event);
+        }
+    }
+    if (Start == Pending.size()) {
+        Pending.clear();
+        Start = 0;
+    } else if (Start > 4096) {
+        Pending.erase(0, Start);
+        Start = 0;
+    }
+    return found;
+}
+
+TInputDecoder::TResult TInputDecoder::Parse(std::string_view in, bool expired) const {
+    auto b = static_cast<std::uint8_t>(in[0]);
+    if (b != Esc)
+        return ParseChar(in, expired);
+    TResult r;
+    if (in.size() == 1) {
+        if (!expired)
+            return Waiting();
+        r.Kind = TKind::Key;
+        r.Length = 1;
+        r.Key = {TTermKey::Esc, 0, 0};
+        return r;
+    }
+    auto c = static_cast<std::uint8_t>(in[1]);
+    if (c == '[')
+        return ParseCsi(in, expired);
+    if (c == 'O')
+        return ParseSs3(in, expired);
+    if (c == Esc) {
+        // Esc Esc: Alt with a sequence (some terminals send Alt-F3 so), else a lone Esc.
+        if (in.size() == 2 && !expired)
+            return Waiting();
+        if (in.size() > 2 && (in[2] == '[' || in[2] == 'O')) {
+            r = Parse(in.substr(1), expired);
+            if (r.Kind == TKind::NeedMore)
+                return r;
+            ++r.Length;
+            if (r.Kind == TKind::Key)
+                r.Key.Mods |= tmAlt;
+            return r;
+        }
+        r.Kind = TKind::Key;
+        r.Length = in.size() == 2 ? 2 : 1;
+        r.Key = {TTermKey::Esc, 0, 0};
+        return r;
+    }
+    if (c == '\t') {
+        // The Linux console's Shift-Tab (Alt-Tab belongs to the window manager anyway).
+        r.Kind = TKind::Key;
+        r.Length = 2;
+        r.Key = {TTermKey::Tab, 0, tmShift};
+        return r;
+    }
+    // Esc and one character: Alt with that key.
+    r = ParseChar(in.substr(1), expired);
+    if (r.Kind == TKind::NeedMore)
+        return r;
+    ++r.Length;
+    if (r.Kind == TKind::Key)
+        r.Key.Mods |= tmAlt;
+    return r;
+}
+
+TInputDecoder::TResult TInputDecoder::ParseChar(std::string_view in, bool expired) const {
+    TResult r;
+    r.Length = 1;
+    r.Kind = TKind::Key;
+    auto b = static_cast<std::uint8_t>(in[0]);
+    auto key = [&](TTermKey k, std::uint8_t number = 0, std::uint8_t mods = 0) {
+        r.Key = {k, number, mods};
+        return r;
+    };
+    switch (b) {
+        case 0x00:
+            r.Kind = TKind::Nothing;
+            return r;
+        case 0x08:
+        case 0x7F:
+            return key(TTermKey::Back);
+        case 0x09:
+            return key(TTermKey::Tab);
+        case 0x0D:
+            return key(TTermKey::Enter);
+        case Esc:
+            return key(TTermKey::Esc);
+        case 0x1C:
+            return key(TTermKey::Char, '\\', tmCtrl);
+        case 0x1D:
+            return key(TTermKey::Char, ']', tmCtrl);
+        case 0x1E:
+            return key(TTermKey::Char, '^', tmCtrl);
+        case 0x1F:
+            return key(TTermKey::Char, '_', tmCtrl);
+        default:
+            break;
+    }
+    if (b < 0x20)
+        return key(TTermKey::Char, static_cast<std::uint8_t>('a' + b - 1), tmCtrl);
+    if (b < 0x80)
+        return key(TTermKey::Char, b);
+
+    r.Kind = TKind::Nothing;
+    char32_t ch = b;
+    if (Utf8) {
+        std::size_t length = b >= 0xC2 && b <= 0xDF   ? 2
+                             : b >= 0xE0 && b <= 0xEF ? 3
+                             : b >= 0xF0 && b <= 0xF4 ? 4
+                                                      : 0;
+        if (length == 0)
+            return r;  // a stray continuation or an invalid lead byte
+        ch = b & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            if (k >= in.size()) {
+                if (!expired)
+                    return Waiting();
+                r.Length = k;
+                return r;
+            }
+            auto cont = static_cast<std::uint8_t>(in[k]);
+            if ((cont & 0xC0) != 0x80) {
+                r.Length = k;
+                return r;
+            }
+            ch = (ch << 6) | (cont & 0x3F);
+        }
+        r.Length = length;
+        constexpr char32_t MinOf[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ch < MinOf[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+            return r;
+    }
+    // Characters whose code page 437 byte is a control code would arrive as control keys.
+    int byte = cp437::FromUnicode(ch);
+    if (byte < 0x80)
+        return r;
+    r.Kind = TKind::Key;
+    r.Key = {TTermKey::Char, static_cast<std::uint8_t>(byte), 0};
+    return r;
+}
+
+namespace {
+
+// The key of an `Esc [ n ~` sequence. Above F12 the terminals send the shifted function keys:
+// the Linux console and xterm from Shift-F1 on, rxvt from Shift-F3 on (its Shift-F1 and Shift-F2
+// are F11 and F12).
+bool TildeKey(int n, TTerminalFlavour flavour, TTermKeyPress& press) {
+    static constexpr int Shifted[] = {25, 26, 28, 29, 31, 32, 33, 34};
+    switch (n) {
+        case 1:
+        case 7:
+            press = {TTermKey::Home};
+            return true;
+        case 2:
+            press = {TTermKey::Ins};
+            return true;
+        case 3:
+            press = {TTermKey::Del};
+            return true;
+        case 4:
+        case 8:
+            press = {TTermKey::End};
+            return true;
+        case 5:
+            press = {TTermKey::PgUp};
+            return true;
+        case 6:
+            press = {TTermKey::PgDn};
+            return true;
+        case 23:
+            press = {TTermKey::Function, 11};
+            return true;
+        case 24:
+            press = {TTermKey::Function, 12};
+            return true;
+        default:
+            break;
+    }
+    if (n >= 11 && n <= 15) {
+        press = {TTermKey::Function, static_cast<std::uint8_t>(n - 10)};
+        return true;
+    }
+    if (n >= 17 && n <= 21) {
+        press = {TTermKey::Function, static_cast<std::uint8_t>(n - 11)};
+        return true;
+    }
+    int first = flavour == TTerminalFlavour::Rxvt ? 3 : 1;
+    for (int i = 0; i < 8; ++i) {
+        if (Shifted[i] == n) {
+            press = {TTermKey::Function, static_cast<std::uint8_t>(first + i), tmShift};
+            return true;
+        }
+    }
+    return false;
+}
+
+// A key reported by its Unicode code point (CSI u, xterm's modifyOtherKeys).
+bool CodePointKey(int cp, std::uint8_t mods, TTermKeyPress& press) {
+    switch (cp) {
+        case 9:
+            press = {TTermKey::Tab, 0, mods};
+            return true;
+        case 13:
+            press = {TTermKey::Enter, 0, mods};
+            return true;
+        case 27:
+            press = {TTermKey::Esc, 0, mods};
+            return true;
+        case 8:
+        case 127:
+            press = {TTermKey::Back, 0, mods};
+            return true;
+        default:
+            break;
+    }
+    if (cp < 0x20)
+        return false;
+    if (cp < 0x7F) {
+        if ((mods & tmShift) && cp >= 'a' && cp <= 'z')
+            cp -= 'a' - 'A';
+        press = {TTermKey::Char, static_cast<std::uint8_t>(cp), mods};
+        return true;
+    }
+    int byte = cp437::FromUnicode(static_cast<char32_t>(cp));
+    if (byte < 0x80)
+        return false;
+    press = {TTermKey::Char, static_cast<std::uint8_t>(byte), mods};
+    return true;
+}
+
+TTermKey ArrowOf(char final) {
+    switch (final) {
+        case 'A':
+        case 'a':
+            return TTermKey::Up;
+        case 'B':
+        case 'b':
+            return TTermKey::Down;
+        case 'C':
+        case 'c':
+            return TTermKey::Right;
+        case 'D':
+        case 'd':
+            return TTermKey::Left;
+        case 'H':
+            return TTermKey::Home;
+        default:
+            return TTermKey::End;
+    }
+}
+
+}  // namespace
+
+TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired) const {
+    TResult r;
+    std::size_t n = in.size();
+    auto cut = [&]() -> TResult {
+        if (!expired)
+            return Waiting();
+        r.Length = n;
+        r.CutCsi = true;
+        return r;
+    };
+    if (n == 2)
+        return cut();
+    if (in[2] == '[') {
+        // The Linux console's F1..F5.
+        if (n == 3)
+            return cut();
+        auto c = static_cast<std::uint8_t>(in[3]);
+        if (c >= 'A' && c <= 'E') {
+            r.Kind = TKind::Key;
+            r.Key = {TTermKey::Function, static_cast<std::uint8_t>(c - 'A' + 1)};
+        }
+        r.Length = c >= 0x20 && c <= 0x7E ? 4 : 3;
+        return r;
+    }
+    if (in[2] == 'M')
+        return ParseX10(in, expired);
+
+    std::size_t i = 2;
+    char marker = 0;
+    if (in[i] >= 0x3C && in[i] <= 0x3F)
+        marker = in[i++];
+    std::size_t bodyStart = i;
+    for (;; ++i) {
+        if (i >= n)
+            return cut();
+        if (i + 1 >= MaxSequence) {
+            r.Length = i + 1;
+            r.CutCsi = true;
+            return r;
+        }
+        auto c = static_cast<std::uint8_t>(in[i]);
+        if ((c >= 0x40 && c <= 0x7E) || (c == '$' && marker == 0))
+            break;
+        if (c < 0x20 || c > 0x3F) {
+            // Malformed: drop what came so far, the odd byte starts the next event.
+            r.Length = i;
+            return r;
+        }
+    }
+    char final = in[i];
+    r.Length = i + 1;
+    TParams params;
+    if (!ParseParams(in.substr(bodyStart, i - bodyStart), params))
+        return r;
+
+    auto key = [&](TTermKeyPress press) {
+        r.Kind = TKind::Key;
+        r.Key = press;
+        return r;
+    };
+    std::uint8_t mods = ModsOf(params.Get(1, 1));
+    if (marker == '<') {
+        if ((final == 'M' || final == 'm') && params.Count >= 3) {
+            r.Kind = TKind::Mouse;
+            r.Mouse = {params.Value[0], params.Value[1], params.Value[2], final == 'm'};
+        }
+        return r;
+    }
+    if (marker != 0)
+        return r;  // answers to queries we never sent
+    switch (final) {
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'H':
+        case 'F':
+            return key({ArrowOf(final), 0, mods});
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd':
+            return key({ArrowOf(final), 0, tmShift});  // rxvt's Shift arrows
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return key({TTermKey::Function, static_cast<std::uint8_t>(final - 'P' + 1), mods});
+        case 'Z':
+            return key({TTermKey::Tab, 0, static_cast<std::uint8_t>(mods | tmShift)});
+        case 'u': {
+            TTermKeyPress press;
+            if (CodePointKey(params.Get(0, 0), mods, press))
+                return key(press);
+            return r;
+        }
+        case 'M':
+            // urxvt's decimal mouse report: button + 32; x; y
+            if (params.Count >= 3) {
+                r.Kind = TKind::Mouse;
+                r.Mouse = {params.Value[0] - 32, params.Value[1], params.Value[2], false};
+            }
+            return r;
+        case '~':
+        case '^':
+        case '@':
+        case '$': {
+            TTermKeyPress press;
+            if (final == '~' && params.Get(0, 0) == 27 && params.Count >= 3) {
+                if (CodePointKey(params.Value[2], mods, press))
+                    return key(press);
+                return r;
+            }
+            if (!TildeKey(params.Get(0, 0), Flavour, press))
+                return r;
+            // rxvt marks Ctrl with '^', Ctrl-Shift with '@' and Shift with '$'.
+            std::uint8_t extra = final == '^'   ? tmCtrl
+                                 : final == '@' ? tmCtrl | tmShift
+                                 : final == '$' ? tmShift
+                                                : 0;
+            press.Mods |= mods | extra;
+            return key(press);
+        }
+        default:
+            return r;
+    }
+}
+
+TInputDecoder::TResult TInputDecoder::ParseSs3(std::string_view in, bool expired) const {
+    TResult r;
+    std::size_t n = in.size();
+    std::size_t i = 2;
+    for (;; ++i) {
+        if (i >= n) {
+            if (!expired)
+                return Waiting();
+            r.Length = n;
+            r.CutCsi = true;
+            return r;
+        }
+        auto c = static_cast<std::uint8_t>(in[i]);
+        if (c >= 0x40 && c <= 0x7E)
+            break;
+        if (c < 0x30 || c > 0x3B || i + 1 >= MaxSequence) {
+            r.Length = i;
+            return r;
+        }
+    }
+    char final = in[i];
+    r.Length = i + 1;
+    TParams params;
+    ParseParams(in.substr(2, i - 2), params);
+    // Old xterms and konsole send the modifier as the only parameter (Esc O 2 P).
+    std::uint8_t mods = ModsOf(params.Count == 1 ? params.Value[0] : params.Get(1, 1));
+    auto key = [&](TTermKeyPress press) {
+        r.Kind = TKind::Key;
+        r.Key = press;
+        return r;
+    };
+    static constexpr std::string_view Keypad = "*+,-./0123456789";
+    switch (final) {
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'H':
+        case 'F':
+            return key({ArrowOf(final), 0, mods});
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd':
+            return key({ArrowOf(final), 0, tmCtrl});  // rxvt's Ctrl arrows
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return key({TTermKey::Function, static_cast<std::uint8_t>(final - 'P' + 1), mods});
+        case 'M':
+            return key({TTermKey::Enter, 0, mods});
+        case 'X':
+            return key({TTermKey::Char, '=', mods});
+        default:
+            if (final >= 'j' && final <= 'y') {
+                return key({TTermKey::Char, static_cast<std::uint8_t>(Keypad[final - 'j']), mods});
+            }
+            return r;
+    }
+}
+
+TInputDecoder::TResult TInputDecoder::ParseX10(std::string_view in, bool expired) const {
+    TResult r;
+    constexpr std::size_t Length = 6;  // Esc [ M button x y
+    if (in.size() < Length) {
+        if (!expired)
+            return Waiting();
+        r.Length = in.size();
+        r.CutBytes = static_cast<int>(Length - in.size());
+        return r;
+    }
+    r.Length = Length;
+    auto byte = [&](std::size_t k) { return static_cast<int>(static_cast<std::uint8_t>(in[k])); };
+    if (byte(3) < 32)
+        return r;
+    r.Kind = TKind::Mouse;
+    r.Mouse = {byte(3) - 32, byte(4) - 32, byte(5) - 32, false};
+    return r;
+}
+
+bool TInputDecoder::MouseEvent(const TMouseReport& report, std::int64_t nowMs, TEvent& event) {
+    int code = report.Code;
+    if (code < 0 || (code & 128) != 0)
+        return false;  // extra buttons are not used
+    event = TEvent();
+    event.Mouse.Where = {std::max(0, report.X - 1), std::max(0, report.Y - 1)};
+    std::uint16_t state = 0;
+    if (code & 4)
+        state |= kbShift;
+    if (code & 8)
+        state |= kbAltShift;
+    if (code & 16)
+        state |= kbCtrlShift;
+    event.Mouse.ControlKeyState = state;
+
+    int button = code & 3;
+    if (code & 64) {
+        if (report.Release || button > 1)
+            return false;  // horizontal wheels are not used
+        event.What = evMouseWheel;
+        event.Mouse.Wheel = button == 0 ? mwUp : mwDown;
+        event.Mouse.Buttons = HeldButtons;
+        return true;
+    }
+    static constexpr std::uint8_t Masks[4] = {mbLeftButton, mbMiddleButton, mbRightButton, 0};
+    std::uint8_t mask = Masks[button];
+    if (code & 32) {
+        HeldButtons |= mask;
+        event.What = evMouseMove;
+    } else if (report.Release || mask == 0) {
+        // X10 reports a release without saying which button.
+        HeldButtons = report.Release ? static_cast<std::uint8_t>(HeldButtons & ~mask) : 0;
+        event.What = evMouseUp;
+    } else {
+        event.What = evMouseDown;
+        event.Mouse.Double = mask == LastDownButton && event.Mouse.Where == LastDownWhere &&
+                             nowMs - LastDownMs <= DoubleClickMs && !LastDownWasDouble;
+        LastDownButton = mask;
+        LastDownWhere = event.Mouse.Where;
+        LastDownMs = nowMs;
+        LastDownWasDouble = event.Mouse.Double;
+        HeldButtons |= mask;
+    }
+    event.Mouse.Buttons = HeldButtons;
+    return true;
+}

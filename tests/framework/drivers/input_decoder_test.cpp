@@ -1,0 +1,435 @@
+// Tests of the terminal input decoder: tables of byte strings and the key events they must give
+// (per terminal flavour where terminals disagree), the Esc timeout and cut-off sequences, and
+// mouse reports with held buttons and double clicks.
+#include "framework/drivers/terminal/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/framework/drivers/decoder_test_support.h"
+
+namespace {
+
+struct TKeyCase {
+    std::string_view Bytes;
+    std::vector<TKeySeen> Keys;
+};
+
+constexpr std::uint16_t S = kbShift;
+constexpr std::uint16_t C = kbCtrlShift;
+constexpr std::uint16_t A = kbAltShift;
+
+void CheckTable(const std::vector<TKeyCase>& table, TTerminalFlavour flavour) {
+    for (const TKeyCase& c : table) {
+        EXPECT_EQ(KeysOf(DecodeAll(c.Bytes, flavour)), c.Keys) << Visible(c.Bytes);
+    }
+}
+
+// Sequences every flavour reads the same way.
+const std::vector<TKeyCase> CommonKeys = {
+    // Function keys: SS3, CSI with modifiers, rxvt's ESC [11~ forms, the console's ESC [[A.
+    {"\x1bOP", {{kbF1, 0}}},
+    {"\x1bOQ", {{kbF2, 0}}},
+    {"\x1bOR", {{kbF3, 0}}},
+    {"\x1bOS", {{kbF4, 0}}},
+    {"\x1b[11~", {{kbF1, 0}}},
+    {"\x1b[14~", {{kbF4, 0}}},
+    {"\x1b[15~", {{kbF5, 0}}},
+    {"\x1b[17~", {{kbF6, 0}}},
+    {"\x1b[20~", {{kbF9, 0}}},
+    {"\x1b[21~", {{kbF10, 0}}},
+    {"\x1b[23~", {{kbF11, 0}}},
+    {"\x1b[24~", {{kbF12, 0}}},
+    {"\x1b[[A", {{kbF1, 0}}},
+    {"\x1b[[E", {{kbF5, 0}}},
+    {"\x1b[1;3P", {{kbAltF1, A}}},
+    {"\x1b[1;3R", {{kbAltF3, A}}},
+    {"\x1b[1;9R", {{kbAltF3, A}}},
+    {"\x1b[1;2S", {{kbShiftF4, S}}},
+    {"\x1bO2S", {{kbShiftF4, S}}},
+    {"\x1b[15;2~", {{kbShiftF5, S}}},
+    {"\x1b[17;2~", {{kbShiftF6, S}}},
+    {"\x1b[15;5~", {{kbCtrlF5, C}}},
+    {"\x1b[15^", {{kbCtrlF5, C}}},
+    {"\x1b[23;2~", {{kbShiftF11, S}}},
+    // Alt as an Esc prefix, also before a whole sequence.
+    {"\x1b\x1bOP", {{kbAltF1, A}}},
+    {"\x1b\x1bOR", {{kbAltF3, A}}},
+    {"\x1b\x1b[13~", {{kbAltF3, A}}},
+    {"\x1b\x1b[[C", {{kbAltF3, A}}},
+    {"\x1bx", {{kbAltX, A}}},
+    {"\x1bX", {{kbAltX, A}}},
+    {"\x1b"
+     "f",
+     {{kbAltF, A}}},
+    {"\x1b"
+     "3",
+     {{AltDigit(3), A}}},
+    {"\x1b\x7f", {{kbAltBack, A}}},
+    {"\x1b\x1b", {{kbEsc, 0}}},
+    // Ins and Del with Shift and Ctrl, xterm and rxvt style.
+    {"\x1b[2~", {{kbIns, 0}}},
+    {"\x1b[3~", {{kbDel, 0}}},
+    {"\x1b[3;2~", {{kbShiftDel, S}}},
+    {"\x1b[3$", {{kbShiftDel, S}}},
+    {"\x1b[2;2~", {{kbShiftIns, S}}},
+    {"\x1b[2$", {{kbShiftIns, S}}},
+    {"\x1b[2;5~", {{kbCtrlIns, C}}},
+    {"\x1b[2^", {{kbCtrlIns, C}}},
+    {"\x1b[3;5~", {{kbCtrlDel, C}}},
+    {"\x1b[3^", {{kbCtrlDel, C}}},
+    {"\x1b[3@", {{kbCtrlDel, C | S}}},
+    // Navigation: plain, Shift keeps the code, Ctrl changes it.
+    {"\x1b[A", {{kbUp, 0}}},
+    {"\x1bOB", {{kbDown, 0}}},
+    {"\x1b[C", {{kbRight, 0}}},
+    {"\x1b[D", {{kbLeft, 0}}},
+    {"\x1b[1;2A", {{kbUp, S}}},
+    {"\x1b[a", {{kbUp, S}}},
+    {"\x1b[1;2D", {{kbLeft, S}}},
+    {"\x1b[1;5D", {{kbCtrlLeft, C}}},
+    {"\x1bOd", {{kbCtrlLeft, C}}},
+    {"\x1b[1;6C", {{kbCtrlRight, S | C}}},
+    {"\x1b[1;5A", {{kbCtrlUp, C}}},
+    {"\x1b[1;3B", {{kbDown, A}}},
+    {"\x1b[H", {{kbHome, 0}}},
+    {"\x1bOH", {{kbHome, 0}}},
+    {"\x1b[1~", {{kbHome, 0}}},
+    {"\x1b[7~", {{kbHome, 0}}},
+    {"\x1b[F", {{kbEnd, 0}}},
+    {"\x1bOF", {{kbEnd, 0}}},
+    {"\x1b[4~", {{kbEnd, 0}}},
+    {"\x1b[8~", {{kbEnd, 0}}},
+    {"\x1b[1;2H", {{kbHome, S}}},
+    {"\x1b[1;2F", {{kbEnd, S}}},
+    {"\x1b[1;5H", {{kbCtrlHome, C}}},
+    {"\x1b[1;5F", {{kbCtrlEnd, C}}},
+    {"\x1b[7^", {{kbCtrlHome, C}}},
+    {"\x1b[5~", {{kbPgUp, 0}}},
+    {"\x1b[6~", {{kbPgDn, 0}}},
+    {"\x1b[6;2~", {{kbPgDn, S}}},
+    {"\x1b[5;5~", {{kbCtrlPgUp, C}}},
+    {"\x1b[6;5~", {{kbCtrlPgDn, C}}},
+    {"\x1b[Z", {{kbShiftTab, S}}},
+    {"\x1b\t", {{kbShiftTab, S}}},
+    // Keypad in application mode.
+    {"\x1bOM", {{kbEnter, 0}}},
+    {"\x1bOk", {{0x002B, 0}}},
+    {"\x1bOp", {{0x0B30, 0}}},
+    // Control bytes.
+    {"\t", {{kbTab, 0}}},
+    {"\r", {{kbEnter, 0}}},
+    {"\x7f", {{kbBack, 0}}},
+    {"\x08", {{kbBack, 0}}},
+    {"\x01", {{CtrlLetter('A'), C}}},
+    {"\x19", {{CtrlLetter('Y'), C}}},
+    {"\x11\x06", {{CtrlLetter('Q'), C}, {CtrlLetter('F'), C}}},
+    {"\n", {{CtrlLetter('J'), C}}},
+    {"\x1c", {{0x2B1C, C}}},
+    {"\x00", {}},
+    {"\x1b", {{kbEsc, 0}}},
+    // Printable ASCII with scan codes where the PC has them.
+    {"a", {{0x1E61, 0}}},
+    {"Z", {{0x2C5A, 0}}},
+    {"1", {{0x0231, 0}}},
+    {"0", {{0x0B30, 0}}},
+    {" ", {{kbSpace, 0}}},
+    {"!~", {{0x0021, 0}, {0x007E, 0}}},
+    // UTF-8 to code page 437; characters it lacks, and broken bytes, are dropped.
+    {"\xc3\xa4", {{0x0084, 0}}},
+    {"\xc3\x9f", {{0x00E1, 0}}},
+    {"\xe2\x89\xa1", {{0x00F0, 0}}},
+    {"\xe2\x94\x82", {{0x00B3, 0}}},
+    {"\xe2\x82\xac", {}},
+    {"\xe2\x98\xba", {}},
+    {"\xff\x80"
+     "a",
+     {{0x1E61, 0}}},
+    {"\xc3"
+     "a",
+     {{0x1E61, 0}}},
+    {"\xc0\x80", {}},
+    {"\xed\xa0\x80", {}},
+    {"\xc3", {}},
+    {"\x1b\xc3\xa4", {{0x0084, A}}},
+    // CSI u and xterm's modifyOtherKeys.
+    {"\x1b[97;5u", {{CtrlLetter('A'), C}}},
+    {"\x1b[120;3u", {{kbAltX, A}}},
+    {"\x1b[97;2u", {{0x1E41, S}}},
+    {"\x1b[13;5u", {{kbCtrlEnter, C}}},
+    {"\x1b[9;2u", {{kbShiftTab, S}}},
+    {"\x1b[27u", {{kbEsc, 0}}},
+    {"\x1b[127;3u", {{kbAltBack, A}}},
+    {"\x1b[228u", {{0x0084, 0}}},
+    {"\x1b[97:65;6u", {{CtrlLetter('A'), S | C}}},
+    {"\x1b[27;5;121~", {{CtrlLetter('Y'), C}}},
+    {"\x1b[57399u", {}},
+    {"\x1b[8364u", {}},
+    // Unknown and malformed sequences vanish whole; what follows them survives.
+    {"\x1b[?1;2c", {}},
+    {"\x1b[>0;95;0c", {}},
+    {"\x1b[999~", {}},
+    {"\x1b[200~", {}},
+    {"\x1b[1;2;3;4;5;6;7;8;9;10X", {}},
+    {"\x1b[12 q", {}},
+    {"\x1b[[Z", {}},
+    {"\x1bO~", {}},
+    {"\x1b[1;5\x01", {{CtrlLetter('A'), C}}},
+    {"\x1b[1\x1b[A", {{kbUp, 0}}},
+    {"\x1bO5\xc3\xa4", {{0x0084, 0}}},
+    {"\x1b[Ax", {{kbUp, 0}, {0x2D78, 0}}},
+    {"\x1b[11111111111111111111111111111111111111111111111111111111111A", {}},
+    {"\x1b[1;", {}},
+    {"\x1bO", {}},
+    {"\x1b[", {}},
+};
+
+TEST(InputDecoderTest, CommonSequences) {
+    for (auto flavour :
+         {TTerminalFlavour::Xterm, TTerminalFlavour::Linux, TTerminalFlavour::Rxvt}) {
+        SCOPED_TRACE(static_cast<int>(flavour));
+        CheckTable(CommonKeys, flavour);
+    }
+}
+
+TEST(InputDecoderTest, ShiftedFunctionKeysPerFlavour) {
+    // The console (and xterm's F13.. keys) count Shift-F1 as F13; rxvt starts at Shift-F3.
+    const std::vector<TKeyCase> console = {
+        {"\x1b[25~", {{kbShiftF1, S}}}, {"\x1b[26~", {{FunctionKey(2, true, false, false), S}}},
+        {"\x1b[29~", {{kbShiftF4, S}}}, {"\x1b[31~", {{kbShiftF5, S}}},
+        {"\x1b[32~", {{kbShiftF6, S}}}, {"\x1b[34~", {{FunctionKey(8, true, false, false), S}}},
+        {"\x1b[23~", {{kbF11, 0}}},
+    };
+    const std::vector<TKeyCase> rxvt = {
+        {"\x1b[25~", {{FunctionKey(3, true, false, false), S}}},
+        {"\x1b[26~", {{kbShiftF4, S}}},
+        {"\x1b[28~", {{kbShiftF5, S}}},
+        {"\x1b[29~", {{kbShiftF6, S}}},
+        {"\x1b[34~", {{FunctionKey(10, true, false, false), S}}},
+        {"\x1b[23$", {{kbShiftF11, S}}},
+        {"\x1b[15^", {{kbCtrlF5, C}}},
+    };
+    CheckTable(console, TTerminalFlavour::Linux);
+    CheckTable(console, TTerminalFlavour::Xterm);
+    CheckTable(rxvt, TTerminalFlavour::Rxvt);
+}
+
+TEST(InputDecoderTest, FlavourFollowsTerm) {
+    EXPECT_EQ(FlavourOfTerm("linux"), TTerminalFlavour::Linux);
+    EXPECT_EQ(FlavourOfTerm("rxvt-unicode-256color"), TTerminalFlavour::Rxvt);
+    EXPECT_EQ(FlavourOfTerm("urxvt"), TTerminalFlavour::Rxvt);
+    for (auto term : {"xterm-256color", "tmux-256color", "screen-256color", "vt100", ""}) {
+        EXPECT_EQ(FlavourOfTerm(term), TTerminalFlavour::Xterm) << term;
+    }
+}
+
+TEST(InputDecoderTest, Latin1CharactersWithoutUtf8) {
+    EXPECT_EQ(KeysOf(DecodeAll("\xe4\xdf", TTerminalFlavour::Xterm, false)),
+              (std::vector<TKeySeen>{{0x0084, 0}, {0x00E1, 0}}));
+}
+
+// Feeds and polls a decoder at chosen times.
+class DecoderClock : public ::testing::Test {
+  protected:
+    void FeedAt(std::int64_t ms, std::string_view bytes) { Decoder.Feed(bytes, ms); }
+    std::vector<TKeySeen> KeysAt(std::int64_t ms) {
+        std::vector<TEvent> events;
+        TEvent e;
+        while (Decoder.Next(e, ms))
+            events.push_back(e);
+        return KeysOf(events);
+    }
+    using Keys = std::vector<TKeySeen>;
+
+    TInputDecoder Decoder{TTerminalFlavour::Xterm, true, 40};
+};
+
+TEST_F(DecoderClock, LoneEscArrivesOnlyAfterTheTimeout) {
+    FeedAt(0, "\x1b");
+    EXPECT_EQ(KeysAt(0), Keys{});
+    EXPECT_EQ(Decoder.MsUntilTimeout(0), 40);
+    EXPECT_EQ(Decoder.MsUntilTimeout(30), 10);
+    EXPECT_EQ(KeysAt(39), Keys{});
+    EXPECT_EQ(KeysAt(40), (Keys{{kbEsc, 0}}));
+    EXPECT_EQ(Decoder.MsUntilTimeout(40), -1);
+    FeedAt(60, "x");
+    EXPECT_EQ(KeysAt(60), (Keys{{0x2D78, 0}}));
+}
+
+TEST_F(DecoderClock, EscFollowedInTimeIsAlt) {
+    FeedAt(0, "\x1b");
+    EXPECT_EQ(KeysAt(5), Keys{});
+    FeedAt(10, "x");
+    EXPECT_EQ(KeysAt(10), (Keys{{kbAltX, A}}));
+}
+
+TEST_F(DecoderClock, SequenceSplitAcrossReads) {
+    FeedAt(0, "\x1b[1;");
+    EXPECT_EQ(KeysAt(1), Keys{});
+    FeedAt(2, "5D\xc3");
+    EXPECT_EQ(KeysAt(2), (Keys{{kbCtrlLeft, C}}));
+    FeedAt(3, "\xa4");
+    EXPECT_EQ(KeysAt(3), (Keys{{0x0084, 0}}));
+}
+
+TEST_F(DecoderClock, CutSequenceDoesNotLeakItsTail) {
+    FeedAt(0, "\x1b[1;");
+    EXPECT_EQ(KeysAt(50), Keys{});
+    FeedAt(60, "5A");
+    EXPECT_EQ(KeysAt(60), Keys{});
+    FeedAt(70, "b");
+    EXPECT_EQ(KeysAt(70), (Keys{{0x3062, 0}}));
+}
+
+TEST_F(DecoderClock, CutSs3AndX10DoNotLeakTheirTails) {
+    FeedAt(0, "\x1bO");
+    EXPECT_EQ(KeysAt(50), Keys{});
+    FeedAt(60, "Pq");
+    EXPECT_EQ(KeysAt(60), (Keys{{0x1071, 0}}));
+    FeedAt(100, "\x1b[M ");
+    EXPECT_EQ(KeysAt(150), Keys{});
+    FeedAt(160, "!!q");
+    EXPECT_EQ(KeysAt(160), (Keys{{0x1071, 0}}));
+}
+
+TEST_F(DecoderClock, TailWindowCloses) {
+    // Typing long after a cut-off sequence is typing, not its tail.
+    FeedAt(0, "\x1b[");
+    EXPECT_EQ(KeysAt(50), Keys{});
+    FeedAt(2000, "A");
+    EXPECT_EQ(KeysAt(2000), (Keys{{0x1E41, 0}}));
+}
+
+TEST_F(DecoderClock, BrokenUtf8IsDroppedAfterTheTimeout) {
+    FeedAt(0, "\xe2\x89");
+    EXPECT_EQ(KeysAt(10), Keys{});
+    EXPECT_EQ(KeysAt(50), Keys{});
+    FeedAt(60,
+           "\xa1"
+           "a");
+    EXPECT_EQ(KeysAt(60), (Keys{{0x1E61, 0}}));
+}
+
+TEST_F(DecoderClock, PendingStateStaysBounded) {
+    std::string flood(10000, '7');
+    FeedAt(0, "\x1b[" + flood);
+    EXPECT_EQ(KeysAt(0), Keys{});
+    EXPECT_LE(Decoder.PendingBytes(), TInputDecoder::MaxSequence);
+    FeedAt(1, "~x");
+    EXPECT_EQ(KeysAt(1), (Keys{{0x2D78, 0}}));
+}
+
+TEST_F(DecoderClock, ResetForgetsPendingBytes) {
+    FeedAt(0, "\x1b[1;");
+    Decoder.Reset();
+    FeedAt(1, "a");
+    EXPECT_EQ(KeysAt(1), (Keys{{0x1E61, 0}}));
+}
+
+struct TMouseSeen {
+    std::uint16_t What = evNothing;
+    TPoint Where;
+    std::uint8_t Buttons = 0;
+    std::uint8_t Wheel = 0;
+    bool Double = false;
+    std::uint16_t State = 0;
+
+    friend bool operator==(const TMouseSeen&, const TMouseSeen&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const TMouseSeen& m) {
+        return out << "what " << m.What << " at " << m.Where.X << "," << m.Where.Y << " buttons "
+                   << int(m.Buttons) << " wheel " << int(m.Wheel) << " double " << m.Double
+                   << " state " << m.State;
+    }
+};
+
+struct TMouseStep {
+    std::int64_t Ms;
+    std::string_view Bytes;
+    std::vector<TMouseSeen> Events;
+};
+
+void RunMouse(const std::vector<TMouseStep>& steps) {
+    TInputDecoder decoder;
+    for (const TMouseStep& step : steps) {
+        decoder.Feed(step.Bytes, step.Ms);
+        std::vector<TMouseSeen> seen;
+        TEvent e;
+        while (decoder.Next(e, step.Ms)) {
+            seen.push_back({e.What, e.Mouse.Where, e.Mouse.Buttons, e.Mouse.Wheel, e.Mouse.Double,
+                            e.What == evKeyDown ? e.KeyDown.KeyCode : e.Mouse.ControlKeyState});
+        }
+        EXPECT_EQ(seen, step.Events) << "at " << step.Ms << ": " << Visible(step.Bytes);
+    }
+}
+
+TEST(InputDecoderMouseTest, SgrPressDragRelease) {
+    RunMouse({
+        {0, "\x1b[<0;11;6M", {{evMouseDown, {10, 5}, mbLeftButton}}},
+        {10, "\x1b[<32;12;6M", {{evMouseMove, {11, 5}, mbLeftButton}}},
+        {20, "\x1b[<2;12;6M", {{evMouseDown, {11, 5}, mbLeftButton | mbRightButton}}},
+        {30, "\x1b[<0;12;6m", {{evMouseUp, {11, 5}, mbRightButton}}},
+        {40, "\x1b[<34;13;7M", {{evMouseMove, {12, 6}, mbRightButton}}},
+        {50, "\x1b[<2;13;7m", {{evMouseUp, {12, 6}, 0}}},
+        {60, "\x1b[<1;1;1M", {{evMouseDown, {0, 0}, mbMiddleButton}}},
+        {70, "\x1b[<1;1;1m", {{evMouseUp, {0, 0}, 0}}},
+    });
+}
+
+TEST(InputDecoderMouseTest, WheelModifiersAndIgnoredReports) {
+    RunMouse({
+        {0, "\x1b[<64;5;5M", {{evMouseWheel, {4, 4}, 0, mwUp}}},
+        {10, "\x1b[<65;5;5M", {{evMouseWheel, {4, 4}, 0, mwDown}}},
+        {20, "\x1b[<66;5;5M\x1b[<128;5;5M\x1b[<65;5;5m", {}},
+        {30,
+         "\x1b[<22;3;4M",
+         {{evMouseDown, {2, 3}, mbRightButton, 0, false, kbShift | kbCtrlShift}}},
+        {40, "\x1b[<10;3;4m", {{evMouseUp, {2, 3}, 0, 0, false, kbAltShift}}},
+        {50, "\x1b[<0;0;0M", {{evMouseDown, {0, 0}, mbLeftButton}}},
+        {60, "\x1b[<0;1M\x1b[<0;1;1X", {}},
+    });
+}
+
+TEST(InputDecoderMouseTest, X10AndUrxvtReports) {
+    RunMouse({
+        {0, "\x1b[M !!", {{evMouseDown, {0, 0}, mbLeftButton}}},
+        {10, "\x1b[M@\"!", {{evMouseMove, {1, 0}, mbLeftButton}}},
+        {20, "\x1b[M#\"!", {{evMouseUp, {1, 0}, 0}}},
+        {30, "\x1b[M`++", {{evMouseWheel, {10, 10}, 0, mwUp}}},
+        {40, "\x1b[M\xff!!\x1b[M \xff\xff", {{evMouseDown, {222, 222}, mbLeftButton}}},
+        {50, "\x1b[32;5;6M", {{evMouseDown, {4, 5}, mbLeftButton}}},
+        {60, "\x1b[35;5;6M", {{evMouseUp, {4, 5}, 0}}},
+    });
+}
+
+TEST(InputDecoderMouseTest, DoubleClickFromTheTimePassedIn) {
+    constexpr std::string_view Down = "\x1b[<0;5;5M";
+    constexpr std::string_view Up = "\x1b[<0;5;5m";
+    const TMouseSeen down{evMouseDown, {4, 4}, mbLeftButton};
+    TMouseSeen doubleDown = down;
+    doubleDown.Double = true;
+    const TMouseSeen up{evMouseUp, {4, 4}, 0};
+    RunMouse({
+        {0, Down, {down}},
+        {50, Up, {up}},
+        {300, Down, {doubleDown}},
+        {350, Up, {up}},
+        {500, Down, {down}},  // a third click starts over
+        {550, Up, {up}},
+        {1000, Down, {down}},  // too late for the one at 500
+        {1100, "\x1b[<0;6;5M", {{evMouseDown, {5, 4}, mbLeftButton}}},  // another cell
+        {1150,
+         "\x1b[<0;6;5m\x1b[<2;6;5M",
+         {{evMouseUp, {5, 4}, 0}, {evMouseDown, {5, 4}, mbRightButton}}},
+    });
+}
+
+TEST(InputDecoderMouseTest, MouseAndKeysInterleaved) {
+    RunMouse({
+        {0,
+         "a\x1b[<0;2;2Mb",
+         {{evKeyDown, {}, 0, 0, false, 0x1E61},
+          {evMouseDown, {1, 1}, mbLeftButton},
+          {evKeyDown, {}, 0, 0, false, 0x3062}}},
+    });
+}
+
+}  // namespace
