@@ -1,0 +1,11 @@
+// ansi2oem: copies standard input to standard output, converting Windows-1252 to code page 437
+// line by line. Arguments are ignored.
+#include <unistd.h>
+
+#include "filters/fd_streams.h"
+#include "filters/filter_loop.h"
+
+int main() {
+    filters::FdStreams streams(STDIN_FILENO, STDOUT_FILENO);
+    return filters::RunFilter(filters::AnsiToOemLine, streams);
+}

@@ -1,0 +1,210 @@
+// The filter loop works on whole input blocks: memchr finds the line ends, and a line that lies
+// within one block is converted straight into the output buffer. Only a line that spans blocks
+// is collected, already converted, in Pending. The output buffer holds complete lines only.
+#include "filters/filter_loop.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace filters {
+namespace {
+
+constexpr char CarriageReturn = '\r';
+constexpr char LineFeed = '\n';
+constexpr char EndOfFile = 0x1A;
+
+enum class Outcome { Ok, Failed, Interrupted };
+
+class FilterLoop {
+  public:
+    FilterLoop(LineConversion convert, FilterStreams& streams)
+        : Convert(convert),
+          Streams(streams),
+          Terminal(streams.OutputIsTerminal()),
+          In(std::make_unique_for_overwrite<char[]>(BlockSize)),
+          Out(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
+
+    int Run() {
+        for (;;) {
+            std::size_t count = 0;
+            switch (ReadBlock(count)) {
+                case Outcome::Ok:
+                    break;
+                case Outcome::Failed: {
+                    const int readError = Error;
+                    Flush();  // the read error is reported, whatever the flush gives
+                    Error = readError;
+                    return Fail(ReadPlace);
+                }
+                case Outcome::Interrupted:
+                    return Interrupt();
+            }
+            if (count == 0) {
+                break;
+            }
+            const char* end = In.get() + count;
+            const char* endOfFile =
+                static_cast<const char*>(std::memchr(In.get(), EndOfFile, count));
+            if (Outcome o = ProcessBlock(In.get(), endOfFile ? endOfFile : end); o != Outcome::Ok) {
+                return Stop(o);
+            }
+            if (endOfFile) {
+                break;
+            }
+        }
+        if (State == LineState::InLine) {
+            if (Outcome o = EndLine({}); o != Outcome::Ok) {
+                return Stop(o);
+            }
+        }
+        if (Outcome o = Flush(); o != Outcome::Ok) {
+            return Stop(o);
+        }
+        return 0;
+    }
+
+  private:
+    enum class LineState { BetweenLines, InLine, AfterCarriageReturn };
+
+    Outcome ProcessBlock(const char* p, const char* end) {
+        while (p < end) {
+            if (State == LineState::AfterCarriageReturn) {
+                State = LineState::BetweenLines;
+                if (*p == LineFeed) {
+                    ++p;
+                    continue;
+                }
+            }
+            const auto* cr =
+                static_cast<const char*>(std::memchr(p, CarriageReturn, std::size_t(end - p)));
+            const char* lineEnd = cr ? cr : end;
+            // Bytes beyond the 255th are dropped up to the line's CR.
+            const std::size_t take =
+                std::min(std::size_t(lineEnd - p), MaxLineLength - PendingLength);
+            if (!cr) {
+                Convert({p, take}, Pending + PendingLength);
+                PendingLength += take;
+                State = LineState::InLine;
+                return Outcome::Ok;
+            }
+            if (Outcome o = EndLine({p, take}); o != Outcome::Ok) {
+                return o;
+            }
+            p = cr + 1;
+            State = LineState::AfterCarriageReturn;
+        }
+        return Outcome::Ok;
+    }
+
+    // Puts the collected part of the line, the conversion of `rest` and CR LF into the output.
+    Outcome EndLine(std::string_view rest) {
+        if (OutLength + PendingLength + rest.size() + 2 > BlockSize) {
+            if (Outcome o = Flush(); o != Outcome::Ok) {
+                return o;
+            }
+        }
+        char* out = Out.get() + OutLength;
+        out = std::copy_n(Pending, PendingLength, out);
+        out = Convert(rest, out);
+        *out++ = CarriageReturn;
+        *out++ = LineFeed;
+        OutLength = std::size_t(out - Out.get());
+        PendingLength = 0;
+        State = LineState::BetweenLines;
+        return Terminal ? Flush() : Outcome::Ok;
+    }
+
+    Outcome ReadBlock(std::size_t& count) {
+        for (;;) {
+            const IoResult r = Streams.Read(In.get(), BlockSize);
+            if (Streams.Interrupted()) {
+                return Outcome::Interrupted;
+            }
+            if (r.Error == EINTR) {
+                continue;
+            }
+            if (r.Error != 0) {
+                Error = r.Error;
+                return Outcome::Failed;
+            }
+            count = r.Count;
+            return Outcome::Ok;
+        }
+    }
+
+    // Writes the whole output buffer. A Ctrl-C in between does not stop it: what is buffered
+    // is written first, and the caller then ends the filter.
+    Outcome Flush() {
+        std::size_t done = 0;
+        while (done < OutLength) {
+            const IoResult r = Streams.Write(Out.get() + done, OutLength - done);
+            if (r.Error == EINTR) {
+                continue;
+            }
+            if (r.Error != 0 || r.Count == 0) {
+                // A write that makes no progress is a full disk as well.
+                Error = r.Error == 0 || r.Error == ENOSPC || r.Error == EDQUOT ? DiskFullError
+                                                                               : r.Error;
+                return Outcome::Failed;
+            }
+            done += r.Count;
+        }
+        OutLength = 0;
+        return Streams.Interrupted() ? Outcome::Interrupted : Outcome::Ok;
+    }
+
+    int Stop(Outcome o) { return o == Outcome::Interrupted ? Interrupt() : Fail(WritePlace); }
+
+    int Interrupt() {
+        Flush();  // nothing is left to report after Ctrl-C
+        return InterruptedStatus;
+    }
+
+    // The message goes to standard output too; if that is what failed, it is lost, but the exit
+    // status still carries the number.
+    int Fail(ErrorPlace place) {
+        const std::string message = RuntimeErrorMessage(Error, place);
+        std::size_t done = 0;
+        while (done < message.size()) {
+            const IoResult r = Streams.Write(message.data() + done, message.size() - done);
+            if (r.Error == EINTR) {
+                continue;
+            }
+            if (r.Error != 0 || r.Count == 0) {
+                break;
+            }
+            done += r.Count;
+        }
+        return Error;
+    }
+
+    const LineConversion Convert;
+    FilterStreams& Streams;
+    const bool Terminal;
+    const std::unique_ptr<char[]> In;
+    const std::unique_ptr<char[]> Out;
+    std::size_t OutLength = 0;
+    char Pending[MaxLineLength];
+    std::size_t PendingLength = 0;
+    LineState State = LineState::BetweenLines;
+    int Error = 0;
+};
+
+}  // namespace
+
+std::string RuntimeErrorMessage(int number, ErrorPlace place) {
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.\r\n",
+                                     number, place.Segment & 0xFFFF, place.Offset & 0xFFFF);
+    return std::string(text, std::size_t(length));
+}
+
+int RunFilter(LineConversion convert, FilterStreams& streams) {
+    return FilterLoop(convert, streams).Run();
+}
+
+}  // namespace filters
