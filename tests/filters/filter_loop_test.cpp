@@ -68,6 +68,10 @@ const LineCase LineCases[] = {
     {"ControlBytes", ControlBytes() + "\r\n", ControlBytes() + "\r\n"},
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class LineModel : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineModel, GivesTheSameOutputHoweverTheStreamsArePieced) {
@@ -178,6 +182,10 @@ const FailureCase FailureCases[] = {
     {"ShortWriteThenNoSpace", testing::Never, 0, 5, ENOSPC, 2, DiskFullError, "ab\r\nc"},
     {"ClosedPipe", testing::Never, 0, 0, EPIPE, testing::Never, EPIPE, ""},
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class Failures : public ::testing::TestWithParam<FailureCase> {};
 

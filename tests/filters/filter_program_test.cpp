@@ -109,6 +109,10 @@ const ProgramCase ProgramCases[] = {
     {"AnsiToOem", ANSI2OEM_PATH, "\x27\x22\xA0\xE4\xC0\r\n", "\x27\x22\xFF\x84\xC0\r\n"},
 };
 
+void PrintTo(const ProgramCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class Programs : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Programs, ConvertStandardInputToStandardOutput) {
