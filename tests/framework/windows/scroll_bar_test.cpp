@@ -1,0 +1,162 @@
+// Scroll bars and scrollers: the bar's picture, its value through mouse (arrows with auto
+// repeat, page areas, dragging the indicator) and keys, and a scroller following its bars.
+#include "framework/windows/scroller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/windows/window.h"
+#include "tests/framework/windows/test_root.h"
+
+namespace {
+
+// A 30x10 window at the origin with a vertical bar at x 29, rows 1-8 (track 2..7), and a
+// horizontal bar at y 9, columns 2-27, both with the keyboard; the scroller inside the frame.
+class ScrollFixture : public ::testing::Test {
+  protected:
+    ScrollFixture() : Root(TRect(0, 0, 40, 12)) {
+        Win = Root.Insert(std::make_unique<TWindow>(TRect(0, 0, 30, 10), "", wnNoNumber));
+        V = Win->StandardScrollBar(sbVertical | sbHandleKeyboard);
+        H = Win->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+        TRect inner = Win->GetExtent();
+        inner.Grow(-1, -1);
+        Scroller = Win->Insert(std::make_unique<TScroller>(inner, H, V));
+        V->SetParams(0, 0, 20, 5, 1);
+    }
+    void Press(TPoint at, std::initializer_list<TEvent> then) {
+        Root.Script = then;
+        TEvent down = TEvent::MouseAt(evMouseDown, at);
+        Root.HandleEvent(down);
+        EXPECT_TRUE(Root.Script.empty());
+    }
+    std::string Column(int x) {
+        std::string column;
+        std::vector<std::string> rows = Root.Picture();
+        for (int y = 1; y < 9; ++y) {
+            std::u32string dummy;
+            // Rows are UTF-8; the bar's glyphs take three bytes each, the frame's too.
+            std::size_t at = 0;
+            for (int i = 0; i < x; ++i)
+                at += static_cast<unsigned char>(rows[y][at]) < 0x80 ? 1 : 3;
+            std::size_t len = static_cast<unsigned char>(rows[y][at]) < 0x80 ? 1 : 3;
+            column += rows[y].substr(at, len);
+        }
+        return column;
+    }
+
+    TTestRoot Root;
+    TWindow* Win;
+    TScrollBar* V;
+    TScrollBar* H;
+    TScroller* Scroller;
+};
+
+TEST_F(ScrollFixture, VerticalBarPicture) {
+    EXPECT_EQ(Column(29), "▲■░░░░░▼");
+    V->SetValue(20);
+    EXPECT_EQ(Column(29), "▲░░░░░■▼");
+    V->SetValue(10);
+    EXPECT_EQ(Column(29), "▲░░■░░░▼");
+    V->SetRange(0, 0);
+    EXPECT_EQ(Column(29), "▲░░░░░░▼");
+}
+
+TEST_F(ScrollFixture, ArrowsRepeatWhileHeld) {
+    Press({29, 8},
+          {MouseAt(evMouseAuto, 29, 8), MouseAt(evMouseAuto, 29, 8), MouseAt(evMouseUp, 29, 8)});
+    EXPECT_EQ(V->Value, 3);
+    // Auto repeats off the arrow do nothing; the value never leaves the range.
+    Press({29, 1},
+          {MouseAt(evMouseAuto, 20, 5), MouseAt(evMouseAuto, 29, 1), MouseAt(evMouseAuto, 29, 1),
+           MouseAt(evMouseAuto, 29, 1), MouseAt(evMouseUp, 29, 1)});
+    EXPECT_EQ(V->Value, 0);
+}
+
+TEST_F(ScrollFixture, PageAreasStepByPage) {
+    Press({29, 5}, {MouseAt(evMouseUp, 29, 5)});
+    EXPECT_EQ(V->Value, 5);
+    Press({29, 2}, {MouseAt(evMouseUp, 29, 2)});
+    EXPECT_EQ(V->Value, 0);
+}
+
+TEST_F(ScrollFixture, DraggingTheIndicatorSetsTheValue) {
+    Press({29, 2},
+          {MouseAt(evMouseMove, 29, 5), MouseAt(evMouseMove, 29, 7), MouseAt(evMouseUp, 29, 7)});
+    EXPECT_EQ(V->Value, 20);
+    Press({29, 7}, {MouseAt(evMouseMove, 29, 4), MouseAt(evMouseUp, 29, 4)});
+    EXPECT_EQ(V->Value, 8);
+    // Let go far outside the bar: the value stays.
+    Press({29, 4}, {MouseAt(evMouseMove, 10, 4), MouseAt(evMouseUp, 10, 4)});
+    EXPECT_EQ(V->Value, 8);
+}
+
+struct KeyCase {
+    TKeyCode Key;
+    int Start;
+    int Vertical;    // value of the vertical bar after the key
+    int Horizontal;  // value of the horizontal bar after the key
+};
+
+class ScrollKeys : public ScrollFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ScrollKeys, MoveTheBarsOfTheFocusedWindow) {
+    const KeyCase& c = GetParam();
+    H->SetParams(c.Start, 0, 40, 10, 1);
+    V->SetValue(c.Start);
+    TEvent key = TEvent::Key(c.Key);
+    Root.HandleEvent(key);
+    EXPECT_EQ(V->Value, c.Vertical);
+    EXPECT_EQ(H->Value, c.Horizontal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
+                         ::testing::Values(KeyCase{kbDown, 3, 4, 3}, KeyCase{kbUp, 3, 2, 3},
+                                           KeyCase{kbUp, 0, 0, 0}, KeyCase{kbPgDn, 3, 8, 3},
+                                           KeyCase{kbPgUp, 3, 0, 3}, KeyCase{kbCtrlPgDn, 3, 20, 3},
+                                           KeyCase{kbCtrlPgUp, 3, 0, 3},
+                                           KeyCase{CtrlLetter('X'), 3, 4, 3},
+                                           KeyCase{kbRight, 3, 3, 4}, KeyCase{kbLeft, 3, 3, 2},
+                                           KeyCase{kbCtrlRight, 3, 3, 13}, KeyCase{kbHome, 3, 3, 0},
+                                           KeyCase{kbEnd, 3, 3, 40}));
+
+TEST_F(ScrollFixture, KeysNeedSbHandleKeyboard) {
+    TScrollBar* plain = Win->StandardScrollBar(sbVertical);
+    plain->SetParams(3, 0, 20, 5, 1);
+    TEvent key = TEvent::Key(kbDown);
+    Root.HandleEvent(key);
+    EXPECT_EQ(plain->Value, 3);
+    EXPECT_EQ(V->Value, 1);
+}
+
+TEST_F(ScrollFixture, ScrollerFollowsItsBars) {
+    Scroller->SetLimit(100, 50);
+    EXPECT_EQ(V->Max, 50 - 8);
+    EXPECT_EQ(V->PgStep, 7);
+    EXPECT_EQ(H->Max, 100 - 28);
+    V->SetValue(10);
+    EXPECT_EQ(Scroller->Delta, (TPoint{0, 10}));
+    Press({29, 8}, {MouseAt(evMouseUp, 29, 8)});
+    EXPECT_EQ(Scroller->Delta, (TPoint{0, 11}));
+    Scroller->ScrollTo(5, 7);
+    EXPECT_EQ(H->Value, 5);
+    EXPECT_EQ(Scroller->Delta, (TPoint{5, 7}));
+    // A smaller limit pulls the bars and the view back into range.
+    Scroller->SetLimit(20, 10);
+    EXPECT_EQ(Scroller->Delta, (TPoint{0, 2}));
+    TEvent wheel = TEvent::MouseAt(evMouseWheel, {10, 5});
+    wheel.Mouse.Wheel = mwUp;
+    Root.HandleEvent(wheel);
+    EXPECT_EQ(Scroller->Delta, (TPoint{0, 0}));
+}
+
+TEST_F(ScrollFixture, BarsShowOnlyWhileTheWindowIsActive) {
+    EXPECT_TRUE(V->GetState(sfVisible));
+    auto* other = Root.Insert(std::make_unique<TWindow>(TRect(0, 0, 20, 8), "", wnNoNumber));
+    EXPECT_FALSE(V->GetState(sfVisible));
+    EXPECT_FALSE(H->GetState(sfVisible));
+    Root.Destroy(other);
+    EXPECT_TRUE(V->GetState(sfVisible));
+}
+
+}  // namespace
