@@ -4,8 +4,8 @@
 #include "framework/editor/text_buffer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "framework/editor/byte_scan.h"
 
@@ -20,26 +20,40 @@ constexpr std::size_t IndexSpacing = 64 * 1024;
 constexpr std::size_t LoadGap = 64 * 1024;
 constexpr std::size_t MinGap = 4096;
 
-std::unique_ptr<char[]> Allocate(std::size_t size) {
-    auto data = std::make_unique_for_overwrite<char[]>(size);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Large texts fault in far fewer pages with huge pages; a refusal costs nothing.
-    constexpr std::size_t Huge = 2 * 1024 * 1024;
-    if (size >= 4 * Huge) {
-        auto start = (reinterpret_cast<std::uintptr_t>(data.get()) + Huge - 1) & ~(Huge - 1);
-        auto end = (reinterpret_cast<std::uintptr_t>(data.get()) + size) & ~(Huge - 1);
-        if (end > start)
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-#endif
-    return data;
-}
-
 std::size_t Distance(std::size_t a, std::size_t b) {
     return a < b ? b - a : a - b;
 }
 
 }  // namespace
+
+void StorageRelease::operator()(char* data) const {
+#if defined(__linux__)
+    if (Mapped) {
+        munmap(data, Bytes);
+        return;
+    }
+#endif
+    ::operator delete(data);
+}
+
+TextBuffer::Storage TextBuffer::Allocate(std::size_t size) {
+#if defined(__linux__)
+    // Large texts are mapped with huge pages: a fresh 100 MB then faults in 50 pieces instead of
+    // 25000, which is most of the time a load takes.
+    constexpr std::size_t Large = 4 * 1024 * 1024;
+    if (size >= Large) {
+        void* data =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (data == MAP_FAILED)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(data, size, MADV_HUGEPAGE);
+#endif
+        return Storage(static_cast<char*>(data), StorageRelease{size, true});
+    }
+#endif
+    return Storage(static_cast<char*>(::operator new(size)), StorageRelease{size, false});
+}
 
 TextBuffer::TextBuffer() : Checkpoints{{0, 0}} {}
 

@@ -10,6 +10,13 @@
 #include <utility>
 #include <vector>
 
+// Frees a TextBuffer's storage the way it was obtained (large texts are mapped directly).
+struct StorageRelease {
+    std::size_t Bytes = 0;
+    bool Mapped = false;
+    void operator()(char* data) const;
+};
+
 class TextBuffer {
   public:
     using Pos = std::size_t;
@@ -79,7 +86,10 @@ class TextBuffer {
     const Checkpoint& Nearest(Pos pos) const;
     void Remember(Pos pos, std::size_t line) const;
 
-    std::unique_ptr<char[]> Data;
+    using Storage = std::unique_ptr<char[], StorageRelease>;
+    static Storage Allocate(std::size_t size);
+
+    Storage Data;
     std::size_t Capacity = 0;
     Pos GapStart = 0;
     Pos GapEnd = 0;

@@ -103,7 +103,8 @@ TEST_F(FileIo, DetectsCrLfFromTheFirstLine) {
 }
 
 TEST_F(FileIo, BinaryBytesRoundTripUnchanged) {
-    const std::string bytes = AllBytes() + std::string(300000, '\0') + AllBytes();
+    const std::string bytes =
+        AllBytes() + std::string(5000000, '\0') + AllBytes();  // big enough to be mapped
     Write(Path("bin.dat"), bytes);
     TextBuffer text;
     ASSERT_EQ(LoadFile(Path("bin.dat"), text).Status, LoadStatus::Loaded);

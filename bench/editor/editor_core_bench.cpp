@@ -1,0 +1,209 @@
+// Editor core figures on a 100 MB file of about 60-character lines whose only occurrence of the
+// search text is its last line. The file is made once (KE_BENCH_FILE names it, default under
+// /tmp). Before the benchmarks run, the memory held after one load is printed.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <sys/stat.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "framework/editor/file_io.h"
+#include "framework/editor/text_buffer.h"
+#include "framework/editor/text_search.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t FileSize = 100 * 1000 * 1000;
+constexpr const char* Marker = "Zielmarke am Dateiende";
+constexpr const char* MarkerOtherCase = "zIELMARKE AM DATEIENDE";
+
+std::string BenchFile() {
+    const char* name = std::getenv("KE_BENCH_FILE");
+    return name ? name : "/tmp/ke-editor-bench-100mb.txt";
+}
+
+// Lines of words, German and English, with code page 437 umlauts, written in small pieces so
+// the generator itself does not raise the memory figure.
+void MakeFile(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) == FileSize)
+        return;
+    static const char* words[] = {"der",
+                                  "Text",
+                                  "editor",
+                                  "Zeile",
+                                  "und",
+                                  "f\x81r",
+                                  "the",
+                                  "quick",
+                                  "Gr\x94\xe1"
+                                  "e",
+                                  "Fenster",
+                                  "\x8e"
+                                  "nderung",
+                                  "mit",
+                                  "Datei",
+                                  "buffer",
+                                  "line",
+                                  "Suchen",
+                                  "ersetzen",
+                                  "ist",
+                                  "ein"};
+    std::mt19937 rng(1);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string line;
+    std::size_t written = 0;
+    const std::string last = std::string("Schluss: ") + Marker + "\n";
+    while (written + last.size() < FileSize) {
+        line.clear();
+        while (line.size() < 55) {
+            line += words[rng() % (sizeof words / sizeof *words)];
+            line += ' ';
+        }
+        line.back() = '\n';
+        std::size_t room = FileSize - last.size() - written;
+        if (line.size() > room)
+            line.assign(room - 1, 'x').push_back('\n');
+        out << line;
+        written += line.size();
+    }
+    out << last;
+}
+
+long StatusKilobytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long value = -1;
+    while (in >> key) {
+        if (key == field) {
+            in >> value;
+            break;
+        }
+        in.ignore(1 << 16, '\n');
+    }
+    return value;
+}
+
+TextBuffer& Loaded() {
+    static TextBuffer text;
+    if (text.Empty()) {
+        if (LoadFile(BenchFile(), text).Status != LoadStatus::Loaded)
+            std::abort();
+    }
+    return text;
+}
+
+void Load(benchmark::State& state) {
+    for (auto _ : state) {
+        TextBuffer text;
+        LoadResult result = LoadFile(BenchFile(), text);
+        if (result.Status != LoadStatus::Loaded)
+            state.SkipWithError("load failed");
+        // What the first screen needs: the first 25 lines and the line count.
+        TextBuffer::Pos pos = 0;
+        for (int row = 0; row < 25; ++row)
+            pos = text.NextLineStart(pos);
+        benchmark::DoNotOptimize(pos);
+        benchmark::DoNotOptimize(text.LineCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize));
+}
+BENCHMARK(Load)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `wc -l` on the same file, process start included, as the yardstick for loading.
+void WcL(benchmark::State& state) {
+    const std::string file = BenchFile();
+    for (auto _ : state) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>("wc"), const_cast<char*>("-l"),
+                        const_cast<char*>(file.c_str()), nullptr};
+        pid_t pid;
+        if (posix_spawnp(&pid, "wc", &actions, nullptr, argv, environ) != 0) {
+            state.SkipWithError("wc not started");
+        } else {
+            int status;
+            waitpid(pid, &status, 0);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileSize));
+}
+BENCHMARK(WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ctrl-PgDn after an edit at the top: the last line's start and number and the 25 line starts
+// of the last screen, with the gap at the start of the text and the last answer far away.
+void JumpToEnd(benchmark::State& state) {
+    TextBuffer& text = Loaded();
+    for (auto _ : state) {
+        state.PauseTiming();
+        text.Insert(0, "x");
+        text.Delete(0, 1);
+        benchmark::DoNotOptimize(text.LineOf(10));
+        state.ResumeTiming();
+        TextBuffer::Pos pos = text.LineStartOf(text.LineCount() - 1);
+        std::size_t line = text.LineOf(pos);
+        for (int row = 0; row < 24; ++row)
+            pos = text.PrevLineStart(pos);
+        benchmark::DoNotOptimize(pos);
+        benchmark::DoNotOptimize(line);
+    }
+}
+BENCHMARK(JumpToEnd)->Unit(benchmark::kMicrosecond);
+
+void Find(benchmark::State& state, const char* pattern, std::uint32_t options) {
+    TextBuffer& text = Loaded();
+    for (auto _ : state) {
+        TextBuffer::Pos at = FindForward(text, pattern, 0, options);
+        if (at != text.Size() - 1 - std::string_view(Marker).size()) {
+            state.SkipWithError("marker not found at the end");
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.Size()));
+}
+BENCHMARK_CAPTURE(Find, CaseSensitive, Marker, efCaseSensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Find, CaseInsensitive, MarkerOtherCase, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Find, CaseInsensitiveWholeWords, MarkerOtherCase, efWholeWordsOnly)
+    ->Unit(benchmark::kMillisecond);
+
+// Memory after one load, before anything else has run, and the first jump to the end.
+void ReportLoadFigures() {
+    long before = StatusKilobytes("VmHWM:");
+    auto start = std::chrono::steady_clock::now();
+    TextBuffer& text = Loaded();
+    auto loaded = std::chrono::steady_clock::now();
+    TextBuffer::Pos last = text.LineStartOf(text.LineCount() - 1);
+    auto jumped = std::chrono::steady_clock::now();
+    long after = StatusKilobytes("VmHWM:");
+    auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::printf(
+        "file %zu bytes, %zu lines\n"
+        "VmHWM before load %ld kB, after %ld kB: +%.1f MB for a %.1f MB file (goal <= %.1f MB)\n"
+        "first load %.1f ms, then first jump to the last line (at %zu) %.3f ms\n",
+        text.Size(), text.LineCount(), before, after, (after - before) / 1024.0,
+        text.Size() / 1048576.0, text.Size() * 1.05 / 1048576.0 + 8, ms(loaded - start), last,
+        ms(jumped - loaded));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    MakeFile(BenchFile());
+    ReportLoadFigures();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
