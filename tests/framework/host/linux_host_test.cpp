@@ -3,7 +3,9 @@
 #include "framework/host/linux_host.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,6 +124,39 @@ TEST_F(LinuxHostTest, OutsideATerminalTheConsoleHasDefaults) {
     if (isatty(STDIN_FILENO) || isatty(STDOUT_FILENO))
         GTEST_SKIP() << "runs on a terminal";
     EXPECT_EQ(Host.CursorColumn(), 1);
+}
+
+// Runs CursorColumn in a child on a pseudo-terminal whose other end answers the position query
+// with reply (or stays silent); the child's exit code is the column it read.
+int ColumnReadThroughPty(const std::string& reply) {
+    int master = -1;
+    pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        TLinuxHost host;
+        _exit(host.CursorColumn());
+    }
+    if (child < 0)
+        return -1;
+    std::string seen;
+    char buffer[64];
+    while (seen.find("\x1b[6n") == std::string::npos) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (!reply.empty())
+        (void)!write(master, reply.data(), reply.size());
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LinuxHostConsole, CursorColumnAsksTheTerminal) {
+    EXPECT_EQ(ColumnReadThroughPty("\x1b[5;17R"), 17);
+    EXPECT_EQ(ColumnReadThroughPty("xy\x1b[12;1R"), 1);
+    EXPECT_EQ(ColumnReadThroughPty(""), 1);  // no answer: the first column after a short wait
 }
 
 TEST(LinuxHostDeathTest, ExitRunsCleanupsAndEndsWithTheCode) {
