@@ -1,6 +1,7 @@
-// The filter loop works on whole input blocks: memchr finds the line ends, and a line that lies
-// within one block is converted straight into the output buffer. Only a line that spans blocks
-// is collected, already converted, in Pending. The output buffer holds complete lines only.
+// The filter loop works on whole input blocks: each block is converted in place in one pass
+// (the conversions leave CR, LF and 0x1A alone), memchr finds the line ends, and a line that
+// lies within one block is copied straight into the output buffer. Only a line that spans blocks
+// is collected in Pending. The output buffer holds complete lines only.
 #include "filters/filter_loop.h"
 
 #include <algorithm>
@@ -46,10 +47,11 @@ class FilterLoop {
             if (count == 0) {
                 break;
             }
-            const char* end = In.get() + count;
             const char* endOfFile =
                 static_cast<const char*>(std::memchr(In.get(), EndOfFile, count));
-            if (Outcome o = ProcessBlock(In.get(), endOfFile ? endOfFile : end); o != Outcome::Ok) {
+            const char* end = endOfFile ? endOfFile : In.get() + count;
+            Convert({In.get(), std::size_t(end - In.get())}, In.get());
+            if (Outcome o = ProcessBlock(In.get(), end); o != Outcome::Ok) {
                 return Stop(o);
             }
             if (endOfFile) {
@@ -86,7 +88,7 @@ class FilterLoop {
             const std::size_t take =
                 std::min(std::size_t(lineEnd - p), MaxLineLength - PendingLength);
             if (!cr) {
-                Convert({p, take}, Pending + PendingLength);
+                std::copy_n(p, take, Pending + PendingLength);
                 PendingLength += take;
                 State = LineState::InLine;
                 return Outcome::Ok;
@@ -100,7 +102,7 @@ class FilterLoop {
         return Outcome::Ok;
     }
 
-    // Puts the collected part of the line, the conversion of `rest` and CR LF into the output.
+    // Puts the collected part of the line, `rest` and CR LF into the output.
     Outcome EndLine(std::string_view rest) {
         if (OutLength + PendingLength + rest.size() + 2 > BlockSize) {
             if (Outcome o = Flush(); o != Outcome::Ok) {
@@ -109,7 +111,7 @@ class FilterLoop {
         }
         char* out = Out.get() + OutLength;
         out = std::copy_n(Pending, PendingLength, out);
-        out = Convert(rest, out);
+        out = std::copy_n(rest.data(), rest.size(), out);
         *out++ = CarriageReturn;
         *out++ = LineFeed;
         OutLength = std::size_t(out - Out.get());

@@ -32,6 +32,8 @@ std::string RuntimeErrorMessage(int number, ErrorPlace place);
 // Copies standard input to standard output line by line through `convert` and returns the exit
 // status: 0 at the end of the input, the runtime error number after a failed read or write
 // (after the message), or InterruptedStatus after Ctrl-C. Buffered output is written first.
+// `convert` must leave CR, LF and 0x1A as they are: it is applied to whole blocks before they
+// are cut into lines.
 int RunFilter(LineConversion convert, FilterStreams& streams);
 
 }  // namespace filters

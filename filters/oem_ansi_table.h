@@ -60,4 +60,10 @@ consteval ByteMap BuildAnsiToOemMap() {
 inline constexpr ByteMap OemToAnsiMap = BuildOemToAnsiMap();
 inline constexpr ByteMap AnsiToOemMap = BuildAnsiToOemMap();
 
+// The filter loop converts whole blocks before it looks for line ends.
+static_assert(OemToAnsiMap['\r'] == '\r' && OemToAnsiMap['\n'] == '\n' &&
+              OemToAnsiMap[0x1A] == 0x1A);
+static_assert(AnsiToOemMap['\r'] == '\r' && AnsiToOemMap['\n'] == '\n' &&
+              AnsiToOemMap[0x1A] == 0x1A);
+
 }  // namespace filters
