@@ -1,0 +1,202 @@
+// The status line: the definition chosen by help context, its row on screen, its keys (shown or
+// not) turned into commands, clicks on its items, and following the modal view's context.
+#include <gtest/gtest.h>
+
+#include "tests/framework/menus/menu_test_support.h"
+
+using namespace menutest;
+
+namespace {
+
+using StatusLine = MenuTest;
+
+std::string Padded(const std::string& utf8, int width = 80) {
+    return utf8 + std::string(static_cast<std::size_t>(width) - cp437::FromUtf8(utf8).size(), ' ');
+}
+
+TEST_F(StatusLine, DefinitionIsTheFirstWhoseRangeHoldsTheHelpContext) {
+    struct Case {
+        std::uint16_t HelpCtx;
+        int Def;
+    } cases[] = {{0, 1}, {hcQuitItem, 0}, {hcMenu, 2}, {1, 2}, {2000, 2}, {65535, 2}};
+    TScriptedRoot root;
+    root.AddStatusLine();
+    for (const Case& c : cases) {
+        root.Focus->HelpCtx = c.HelpCtx;
+        root.Status->Update();
+        EXPECT_EQ(root.StatusDefIndex(), c.Def) << c.HelpCtx;
+    }
+
+    // No range holds the context: nothing shown, no key taken.
+    TStatusLine only(TRect(0, 0, 80, 1), {{5, 9, {{"~F2~ Speichern", kbF2, cmSave}}}});
+    EXPECT_EQ(only.CurrentDef(), nullptr);
+    TEvent key = TEvent::Key(kbF2);
+    only.HandleEvent(key);
+    EXPECT_EQ(key.What, evKeyDown);
+}
+
+TEST_F(StatusLine, RowShowsTheItemsWithTextOfTheDefinition) {
+    struct Case {
+        bool Linux;
+        std::uint16_t HelpCtx;
+        std::string Row;
+        int HotX = 1;  // the first tilde part
+    } cases[] = {
+        // "~F10~ Menue" would end beyond column 80: it is left out, its key still works.
+        // "~F10~ Menü" just fits, its closing blank falls off the row.
+        {false, 0, " KE #  F2 Speichern  F3 Oeffnen  Alt-F3 Schliessen  F5 Zoom  F6 Naechstes "},
+        {true, 0,
+         " KE │  F2 Speichern  F3 Öffnen  Alt-F3 Schließen  F5 Zoom  F6 Nächstes  F10 Menü"},
+        {false, hcMenu, " ZAKO-Edit - F1 Info  ESC Zurueck  Alt-X Verlassen  Alt-F1 Hilfe ", 13},
+        {true, hcMenu, " ZAKO-Edit │ F1 Info  ESC Zurück  Alt-X Verlassen  Alt-F1 Hilfe ", 13},
+        {false, hcQuitItem, " Beenden Sind Sie sich Sicher?  ESC Abbruch "},
+    };
+    for (const Case& c : cases) {
+        TScriptedRoot root;
+        root.AddStatusLine(c.Linux);
+        root.Focus->HelpCtx = c.HelpCtx;
+        root.Status->Update();
+        TScreenBuffer s = root.Paint();
+        EXPECT_EQ(Cells(s, 0, 24, 80), Padded(c.Row));
+        EXPECT_EQ(s.At(0, 24).Attr, 0x70);
+        EXPECT_EQ(s.At(c.HotX, 24).Attr, 0x74);
+        EXPECT_EQ(s.At(c.HotX - 1, 24).Attr, 0x70);
+        EXPECT_EQ(s.At(79, 24).Attr, 0x70);
+    }
+}
+
+TEST_F(StatusLine, KeysOfTheShownDefinitionBecomeCommands) {
+    struct Case {
+        std::uint16_t HelpCtx;
+        TKeyCode Key;
+        TCommand Command;  // 0: the key passes on
+    } cases[] = {
+        {0, kbF10, cmMenu},
+        {0, kbF2, cmSave},
+        {0, kbF3, cmOpenFile},
+        {0, kbAltF3, cmClose},
+        {0, kbF5, cmZoom},
+        {0, kbF6, cmNext},
+        {0, kbCtrlF5, cmResize},
+        {0, kbF1, 0},
+        {0, kbEsc, 0},
+        {0, kbAltX, 0},
+        {hcMenu, kbF1, cmAbout},
+        {hcMenu, kbEsc, cmCancel},
+        {hcMenu, kbAltX, cmQuit},
+        {hcMenu, kbAltF1, cmHelpFile},
+        {hcMenu, kbF10, 0},
+        {hcMenu, kbF2, 0},
+        {hcQuitItem, kbAltX, cmQuit},
+        {hcQuitItem, kbEsc, cmCancel},
+        {hcQuitItem, kbF1, 0},
+    };
+    TScriptedRoot root;
+    root.AddStatusLine();
+    for (const Case& c : cases) {
+        root.Focus->HelpCtx = c.HelpCtx;
+        TEvent e = TEvent::Key(c.Key);
+        root.Status->HandleEvent(e);  // follows the help context before it looks
+        if (c.Command == 0) {
+            EXPECT_EQ(e.What, evKeyDown) << c.HelpCtx << " " << c.Key;
+        } else {
+            EXPECT_EQ(e.What, evCommand) << c.HelpCtx << " " << c.Key;
+            EXPECT_EQ(e.Message.Command, c.Command) << c.HelpCtx << " " << c.Key;
+        }
+    }
+
+    // A disabled command's key passes on and its item is dimmed.
+    root.Focus->HelpCtx = 0;
+    TView::DisableCommand(cmSave);
+    TEvent e = TEvent::Key(kbF2);
+    root.Status->HandleEvent(e);
+    EXPECT_EQ(e.What, evKeyDown);
+    EXPECT_EQ(root.Paint().At(10, 24).Attr, 0x78);
+}
+
+TEST_F(StatusLine, ReleasingTheMouseOnAnItemFiresIt) {
+    // Windows row: "KE #" 0-5, "F2 Speichern" 6-19, "F3 Oeffnen" 20-31, "F6 Naechstes" 60-73
+    // and "F10 Menue" not shown; Linux "F10 Menü" 71-79.
+    struct Case {
+        const char* Name;
+        bool Linux;
+        std::vector<TPoint> Path;  // press, moves, release
+        std::uint8_t Pressed;      // attribute under the button before the release
+        std::vector<TCommand> Fired;
+    } cases[] = {
+        {"click", false, {{10, 24}, {10, 24}}, 0x20, {cmSave}},
+        {"first F10 item", false, {{4, 24}, {4, 24}}, 0x20, {cmMenu}},
+        {"second F10 item", true, {{77, 24}, {77, 24}}, 0x20, {cmMenu}},
+        {"drag to a neighbour",
+         false,
+         {{10, 24}, {15, 24}, {25, 24}, {25, 24}},
+         0x20,
+         {cmOpenFile}},
+        {"release elsewhere", false, {{10, 24}, {40, 10}}, 0x20, {}},
+        {"where an item did not fit", false, {{77, 24}, {77, 24}}, 0x70, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptedRoot root;
+        root.AddStatusLine(c.Linux);
+        root.Mouse(evMouseDown, c.Path.front());
+        for (std::size_t i = 1; i + 1 < c.Path.size(); ++i)
+            root.Mouse(evMouseMove, c.Path[i]);
+        root.Check([&] {
+            TPoint at = c.Path[c.Path.size() - 2];
+            EXPECT_EQ(root.Paint().At(at.X, 24).Attr, c.Pressed);
+        });
+        root.Mouse(evMouseUp, c.Path.back(), 0);
+        root.Run();
+        EXPECT_EQ(root.Fired, c.Fired);
+        EXPECT_EQ(root.Paint().At(10, 24).Attr, 0x70);  // nothing left highlighted
+    }
+
+    // A disabled item is shown dimmed while pressed and does not fire.
+    TScriptedRoot root;
+    root.AddStatusLine();
+    TView::DisableCommand(cmSave);
+    root.Mouse(evMouseDown, {10, 24});
+    root.Check([&] { EXPECT_EQ(root.Paint().At(10, 24).Attr, 0x28); });
+    root.Mouse(evMouseUp, {10, 24}, 0);
+    root.Run();
+    EXPECT_TRUE(root.Fired.empty());
+}
+
+TEST_F(StatusLine, RedrawsOnlyWhenTheContextOrTheCommandsChange) {
+    TScriptedRoot root;
+    root.AddStatusLine();
+    TView::RepaintPending = false;
+    root.Status->Update();
+    EXPECT_FALSE(TView::RepaintPending);
+    root.Focus->HelpCtx = hcMenu;
+    root.Status->Update();
+    EXPECT_TRUE(TView::RepaintPending);
+
+    TView::RepaintPending = false;
+    TEvent changed = TEvent::Broadcast(cmCommandSetChanged);
+    root.HandleEvent(changed);
+    EXPECT_TRUE(TView::RepaintPending);
+}
+
+TEST_F(StatusLine, HintFollowsTheItems) {
+    class THintLine : public TStatusLine {
+      public:
+        using TStatusLine::TStatusLine;
+        ShortString Hint(std::uint16_t helpCtx) override {
+            return helpCtx == hcQuitItem ? "Beendet KE" : "";
+        }
+    };
+    TScriptedRoot root;
+    root.Status =
+        root.Insert(std::make_unique<THintLine>(TRect(0, 24, 80, 25), BuildStatusDefs(false)));
+    root.Focus->HelpCtx = hcQuitItem;
+    root.Status->Update();
+    EXPECT_EQ(Cells(root.Paint(), 0, 24, 80),
+              Padded(" Beenden Sind Sie sich Sicher?  ESC Abbruch │ Beendet KE"));
+    root.Focus->HelpCtx = 0;
+    root.Status->Update();
+    EXPECT_EQ(Cells(root.Paint(), 74, 24, 6), "      ");
+}
+
+}  // namespace
