@@ -55,14 +55,33 @@ TextBuffer::Storage TextBuffer::Allocate(std::size_t size) {
     return Storage(static_cast<char*>(::operator new(size)), StorageRelease{size, false});
 }
 
-TextBuffer::TextBuffer() : Checkpoints{{0, 0}} {}
+TextBuffer::TextBuffer() = default;
 
 TextBuffer::TextBuffer(std::string_view text) : TextBuffer() {
     Insert(0, text);
 }
 
-TextBuffer::TextBuffer(TextBuffer&&) noexcept = default;
-TextBuffer& TextBuffer::operator=(TextBuffer&&) noexcept = default;
+// A moved-from buffer is empty and usable, like a new one.
+TextBuffer::TextBuffer(TextBuffer&& other) noexcept {
+    Swap(other);
+}
+
+TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
+    TextBuffer taken(std::move(other));
+    Swap(taken);
+    return *this;
+}
+
+void TextBuffer::Swap(TextBuffer& other) noexcept {
+    std::swap(Data, other.Data);
+    std::swap(Capacity, other.Capacity);
+    std::swap(GapStart, other.GapStart);
+    std::swap(GapEnd, other.GapEnd);
+    std::swap(Newlines, other.Newlines);
+    std::swap(LoadIndexed, other.LoadIndexed);
+    std::swap(Checkpoints, other.Checkpoints);
+    std::swap(LastAnswer, other.LastAnswer);
+}
 TextBuffer::~TextBuffer() = default;
 
 std::pair<std::string_view, std::string_view> TextBuffer::Halves() const {
@@ -211,7 +230,7 @@ char* TextBuffer::BeginLoad(std::size_t size) {
     GapEnd = Capacity;
     Newlines = 0;
     LoadIndexed = 0;
-    Checkpoints.assign(1, {0, 0});
+    Checkpoints.clear();
     LastAnswer = {0, 0};
     return Data.get();
 }
@@ -219,7 +238,7 @@ char* TextBuffer::BeginLoad(std::size_t size) {
 void TextBuffer::Loaded(std::size_t filled) {
     filled = std::min(filled, Capacity - LoadGap);
     while (LoadIndexed < filled) {
-        const Pos next = Checkpoints.back().Position + IndexSpacing;
+        const Pos next = (Checkpoints.empty() ? 0 : Checkpoints.back().Position) + IndexSpacing;
         const Pos end = std::min(filled, next);
         Newlines += byte_scan::Count(Data.get() + LoadIndexed, end - LoadIndexed, '\n');
         LoadIndexed = end;
@@ -300,16 +319,17 @@ TextBuffer::Pos TextBuffer::PrevLineStart(Pos pos) const {
     return start == 0 ? 0 : LineStart(start - 1);
 }
 
-const TextBuffer::Checkpoint& TextBuffer::Nearest(Pos pos) const {
+TextBuffer::Checkpoint TextBuffer::Nearest(Pos pos) const {
     auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
                                   [](Pos p, const Checkpoint& c) { return p < c.Position; });
-    const Checkpoint* best = &*(after - 1);
-    if (after != Checkpoints.end() && Distance(after->Position, pos) < pos - best->Position) {
-        best = &*after;
+    Checkpoint best = after == Checkpoints.begin() ? Checkpoint{0, 0} : *(after - 1);
+    if (after != Checkpoints.end() && after->Position - pos < pos - best.Position) {
+        best = *after;
     }
-    if (Distance(LastAnswer.Position, pos) < Distance(best->Position, pos))
-        best = &LastAnswer;
-    return *best;
+    if (Distance(LastAnswer.Position, pos) < Distance(best.Position, pos)) {
+        best = LastAnswer;
+    }
+    return best;
 }
 
 void TextBuffer::Remember(Pos pos, std::size_t line) const {
@@ -317,7 +337,8 @@ void TextBuffer::Remember(Pos pos, std::size_t line) const {
     // A long stretch without checkpoints (much typing in one place) gets one where it was asked.
     auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
                                   [](Pos p, const Checkpoint& c) { return p < c.Position; });
-    bool farBefore = pos - (after - 1)->Position > 2 * IndexSpacing;
+    Pos before = after == Checkpoints.begin() ? 0 : (after - 1)->Position;
+    bool farBefore = pos - before > 2 * IndexSpacing;
     bool farAfter = after == Checkpoints.end() || after->Position - pos > 2 * IndexSpacing;
     if (farBefore && farAfter && pos < Size()) {
         try {
@@ -347,7 +368,7 @@ TextBuffer::Pos TextBuffer::LineStartOf(std::size_t line) const {
     // is the (N - L)-th after it or the (L - N + 1)-th before it; take the shorter way.
     auto next = std::lower_bound(Checkpoints.begin(), Checkpoints.end(), line,
                                  [](const Checkpoint& c, std::size_t l) { return c.Line < l; });
-    Checkpoint from = *(next - 1);  // the first checkpoint has line 0 < line
+    Checkpoint from = next == Checkpoints.begin() ? Checkpoint{0, 0} : *(next - 1);
     auto cost = [line](const Checkpoint& c) {
         return c.Line < line ? line - c.Line : c.Line - line + 1;
     };

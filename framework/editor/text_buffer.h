@@ -83,7 +83,8 @@ class TextBuffer {
     void IndexRange(Pos from, Pos to);
     Pos FindNewlineForward(Pos from, std::size_t n) const;
     Pos FindNewlineBackward(Pos before) const;
-    const Checkpoint& Nearest(Pos pos) const;
+    Checkpoint Nearest(Pos pos) const;
+    void Swap(TextBuffer& other) noexcept;
     void Remember(Pos pos, std::size_t line) const;
 
     using Storage = std::unique_ptr<char[], StorageRelease>;
@@ -95,7 +96,7 @@ class TextBuffer {
     Pos GapEnd = 0;
     std::size_t Newlines = 0;
     Pos LoadIndexed = 0;
-    // Sorted by position, first entry {0, 0}, about one per IndexSpacing bytes.
+    // Sorted by position, about one per IndexSpacing bytes; {0, 0} is implied before them.
     mutable std::vector<Checkpoint> Checkpoints;
     // The last answered pair, so that queries near the cursor cost only the distance.
     mutable Checkpoint LastAnswer{0, 0};

@@ -237,3 +237,16 @@ TEST(TextBuffer, RandomOperationsMatchAStringModel) {
     }
     EXPECT_EQ(buffer.Text(), model);
 }
+
+TEST(TextBuffer, MovedFromBufferIsEmptyAndUsable) {
+    TextBuffer source(std::string(100000, 'x') + "\nend");
+    TextBuffer target(std::move(source));
+    EXPECT_EQ(target.LineStartOf(1), 100001u);
+    EXPECT_TRUE(source.Empty());  // a moved-from buffer is defined to be empty
+    EXPECT_EQ(source.LineCount(), 1u);
+    source.Insert(0, "a\nb");
+    EXPECT_EQ(source.LineStartOf(1), 2u);
+    target = std::move(source);
+    EXPECT_EQ(target.Text(), "a\nb");
+    EXPECT_EQ(source.LineOf(0), 0u);
+}
