@@ -1,0 +1,25 @@
+// TDialog: a grey window for controls, movable and closable but not resizable, run modally.
+// Esc cancels, Enter presses the default button (the cmDefault broadcast), and cmOK, cmCancel,
+// cmYes and cmNo end the modal run. When a run ends with anything but cmCancel, the input
+// lines' texts go into their history lists (the cmRecordHistory broadcast).
+#pragma once
+
+#include "framework/windows/window.h"
+
+class TDialog : public TWindow {
+  public:
+    TDialog(const TRect& bounds, std::string_view title);
+
+    TPalette GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    TCommand Execute() override;
+    bool Valid(TCommand command) override;
+};
+
+// Runs a view modally on the program's desktop. The program installs how (its ExecView) at
+// start-up; tests install their own loop. Without one, the view runs in the group at the root
+// of the modal view's owners, on its desktop when it has one; with no modal view at all the
+// answer is cmCancel.
+using TExecDialogHook = TCommand (*)(TView* view);
+TExecDialogHook SetExecDialogHook(TExecDialogHook hook);
+TCommand ExecDialog(TView* view);

@@ -1,0 +1,322 @@
+// Dialog controls on a test root: static text layout, buttons with their shadow, check boxes,
+// labels, input line editing and scrolling, and data exchange in insertion order.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/dialogs/button.h"
+#include "framework/dialogs/cluster.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/dialogs/input_line.h"
+#include "framework/dialogs/label.h"
+#include "framework/dialogs/static_text.h"
+#include "tests/framework/dialogs/dialog_test_root.h"
+
+namespace {
+
+struct LayoutCase {
+    const char* Text;
+    int Width;
+    std::vector<std::string> Lines;  // each padded to show its column
+};
+
+std::vector<std::string> Shown(std::string_view text, int width, int height) {
+    std::vector<std::string> out;
+    for (const TTextLine& line : LayoutText(text, width, height)) {
+        std::string row(static_cast<std::size_t>(line.Column), ' ');
+        row += std::string(text.substr(line.Start, line.Length));
+        while (!row.empty() && row.back() == ' ')
+            row.pop_back();
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST(StaticText, LayoutWrapsCentresAndBreaks) {
+    const LayoutCase cases[] = {
+        {"kurz", 10, {"kurz"}},
+        {"eins zwei drei", 10, {"eins zwei", "drei"}},
+        {"\x03"
+         "ab",
+         10,
+         {"    ab"}},
+        // Centring holds for the wrapped lines of the paragraph, and ends with its line.
+        {"\x03"
+         "eins zwei drei\rlinks",
+         10,
+         {"eins zwei", "   drei", "links"}},
+        {"a\r\nb\rc", 10, {"a", "b", "c"}},
+        {"\r\rx", 10, {"", "", "x"}},
+        // A word longer than the line is cut.
+        {"abcdefghijkl mn", 5, {"abcde", "fghij", "kl mn"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Shown(c.Text, c.Width, 10), c.Lines) << c.Text;
+    EXPECT_EQ(Shown("a\rb\rc", 10, 2).size(), 2u) << "no more lines than the view has";
+}
+
+// A grey dialog at (10,5)-(50,15) of the desktop (screen row 6 on).
+std::unique_ptr<TDialog> MakeDialog() {
+    return std::make_unique<TDialog>(TRect(10, 5, 50, 15), "Test");
+}
+
+TEST(Button, DrawsFaceTitleAndHalfBlockShadow) {
+    TDialogTestRoot root;
+    auto dialog = MakeDialog();
+    auto* ok =
+        dialog->Insert(std::make_unique<TButton>(TRect(2, 2, 12, 4), "~O~K", cmOK, bfDefault));
+    auto* cancel = dialog->Insert(
+        std::make_unique<TButton>(TRect(14, 2, 24, 4), "Abbruch", cmCancel, bfNormal));
+    ok->Select();
+    root.Desktop->Insert(std::move(dialog));
+    root.Paint();
+    // Screen: dialog at x 10, y 6; buttons at x 12 and 24 on row 8, shadows on row 9.
+    EXPECT_EQ(root.Text(12, 8, 22), "    OK   ▄    Abbruch▄");
+    EXPECT_EQ(root.Text(12, 9, 22), "  ▀▀▀▀▀▀▀▀    ▀▀▀▀▀▀▀▀");
+    std::uint8_t face = root.Attr(13, 8);
+    std::uint8_t shadow = root.Attr(21, 8);
+    EXPECT_NE(face, shadow);
+    EXPECT_EQ(root.Attr(12, 8), shadow) << "the first column belongs to the shadow";
+    EXPECT_EQ(root.Attr(14, 9), shadow);
+    EXPECT_NE(root.Attr(16, 8), face) << "the hot letter stands out";
+    EXPECT_TRUE(ok->AmDefault);
+
+    // A focused normal button takes the default role over, and hands it back.
+    cancel->Focus();
+    EXPECT_TRUE(cancel->AmDefault);
+    EXPECT_FALSE(ok->AmDefault);
+    ok->Focus();
+    EXPECT_FALSE(cancel->AmDefault);
+    EXPECT_TRUE(ok->AmDefault);
+}
+
+TEST(Button, DisabledWhileItsCommandIsDisabled) {
+    TDialogTestRoot root;
+    auto dialog = MakeDialog();
+    auto* button =
+        dialog->Insert(std::make_unique<TButton>(TRect(2, 2, 12, 4), "~H~ilfe", cmHelp, bfNormal));
+    TView::DisableCommand(cmHelp);
+    TEvent changed = TEvent::Broadcast(cmCommandSetChanged);
+    dialog->HandleEvent(changed);
+    EXPECT_TRUE(button->GetState(sfDisabled));
+    TView::EnableCommand(cmHelp);
+    changed = TEvent::Broadcast(cmCommandSetChanged);
+    dialog->HandleEvent(changed);
+    EXPECT_FALSE(button->GetState(sfDisabled));
+}
+
+TEST(CheckBoxes, DrawMarksAndToggleBySpaceHotLetterAndMouse) {
+    TDialogTestRoot root;
+    auto dialog = MakeDialog();
+    auto* boxes = dialog->Insert(std::make_unique<TCheckBoxes>(
+        TRect(2, 2, 36, 4),
+        std::vector<ShortString>{"~G~ross/Kleinschr.", "~N~ur ganze Woerter", "~D~rei"}));
+    TDialog* d = root.Desktop->Insert(std::move(dialog));
+    d->Select();
+    std::size_t index = 0;
+    boxes->SetData(TDataRecord{std::uint32_t{0x2}}, index);
+    root.Paint();
+    // Two rows: the third item starts the second column after the widest of the first.
+    EXPECT_EQ(root.Text(12, 8, 34), " [ ] Gross/Kleinschr.   [ ] Drei  ");
+    EXPECT_EQ(root.Text(12, 9, 25), " [X] Nur ganze Woerter   ");
+
+    TEvent space = TEvent::Key(kbSpace);
+    d->HandleEvent(space);  // the focused (first) item
+    TEvent alt = TEvent::Key(AltLetter('D'));
+    d->HandleEvent(alt);
+    TEvent up = TEvent::Key(kbUp);
+    d->HandleEvent(up);
+    TEvent space2 = TEvent::Key(kbSpace);
+    d->HandleEvent(space2);  // second item off again
+    TDataRecord out;
+    boxes->GetData(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(std::get<std::uint32_t>(out[0]), 0x5u);
+
+    root.PushClick({12 + 25, 8});  // on "[ ] Drei" once more
+    TEvent click = root.Script.front();
+    root.Script.pop_front();
+    root.Desktop->HandleEvent(click);
+    EXPECT_EQ(boxes->Value, 0x1u);
+}
+
+TEST(RadioButtons, ArrowsMoveTheChoice) {
+    TDialogTestRoot root;
+    auto dialog = MakeDialog();
+    auto* radio = dialog->Insert(std::make_unique<TRadioButtons>(
+        TRect(2, 2, 20, 5), std::vector<ShortString>{"~E~ins", "~Z~wei", "~D~rei"}));
+    TDialog* d = root.Desktop->Insert(std::move(dialog));
+    d->Select();
+    TEvent down = TEvent::Key(kbDown);
+    d->HandleEvent(down);
+    EXPECT_EQ(radio->Value, 1u);
+    TEvent hot = TEvent::Key(AltLetter('D'));
+    d->HandleEvent(hot);
+    EXPECT_EQ(radio->Value, 2u);
+    root.Paint();
+    EXPECT_EQ(root.Text(12, 10, 10), " (•) Drei ");
+}
+
+TEST(Label, HotLetterFocusesItsControlAndLightsUp) {
+    TDialogTestRoot root;
+    auto dialog = MakeDialog();
+    auto* first = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 2, 20, 3), 20));
+    auto* second = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 5, 20, 6), 20));
+    auto* label =
+        dialog->Insert(std::make_unique<TLabel>(TRect(2, 4, 15, 5), "~N~euer Text", second));
+    TDialog* d = root.Desktop->Insert(std::move(dialog));
+    d->Select();
+    first->Focus();
+    EXPECT_FALSE(label->Light);
+    root.Paint();
+    std::uint8_t dark = root.Attr(14, 10);
+    TEvent alt = TEvent::Key(AltLetter('N'));
+    d->HandleEvent(alt);
+    EXPECT_TRUE(second->GetState(sfFocused));
+    EXPECT_TRUE(label->Light);
+    root.Paint();
+    EXPECT_EQ(root.Text(12, 10, 13), " Neuer Text  ");
+    EXPECT_NE(root.Attr(14, 10), dark);
+
+    // A bare letter goes to the focused input line, not to the label.
+    first->Focus();
+    TEvent n = TEvent::Key('n');
+    d->HandleEvent(n);
+    EXPECT_TRUE(first->GetState(sfFocused));
+    EXPECT_EQ(first->Data, "n");
+}
+
+struct EditCase {
+    const char* Name;
+    const char* Start;  // loaded with SetData: all selected
+    std::vector<TEvent> Keys;
+    const char* Text;
+    int CurPos;
+};
+
+TEvent Shift(TKeyCode code) {
+    return TEvent::Key(code, kbLeftShift);
+}
+
+TEST(InputLine, EditingKeys) {
+    const TEvent home = TEvent::Key(kbHome), end = TEvent::Key(kbEnd);
+    const TEvent left = TEvent::Key(kbLeft), right = TEvent::Key(kbRight);
+    const TEvent back = TEvent::Key(kbBack), del = TEvent::Key(kbDel), ins = TEvent::Key(kbIns);
+    auto ch = [](char c) { return TEvent::Key(static_cast<TKeyCode>(c)); };
+    const EditCase cases[] = {
+        {"typing replaces the selected text", "alt", {ch('n'), ch('e')}, "ne", 2},
+        {"Home then typing inserts", "abc", {home, ch('x')}, "xabc", 1},
+        {"End, Left, Backspace", "abc", {end, left, back}, "ac", 1},
+        {"Del at the cursor", "abc", {home, right, del}, "ac", 1},
+        {"Backspace deletes the whole selection", "abc", {back}, "", 0},
+        {"Ins switches to overwriting", "abc", {home, ins, ch('X'), ch('Y')}, "XYc", 2},
+        {"Shift+Left selects, typing replaces",
+         "abcd",
+         {end, Shift(kbLeft), Shift(kbLeft), ch('Z')},
+         "abZ",
+         3},
+        {"Shift+Home from the end selects all", "abcd", {end, Shift(kbHome), del}, "", 0},
+        {"Ctrl-Y clears", "abc", {TEvent::Key(CtrlLetter('Y'))}, "", 0},
+        {"WordStar ^S ^D move", "abc", {home, TEvent::Key(CtrlLetter('D')), ch('-')}, "a-bc", 2},
+        {"Ctrl-Left to the word start",
+         "ab cd",
+         {end, TEvent::Key(kbCtrlLeft), ch('>')},
+         "ab >cd",
+         4},
+        {"MaxLen stops typing", "12345678", {end, ch('9'), ch('0'), ch('1')}, "1234567890", 10},
+    };
+    for (const auto& c : cases) {
+        TDialogTestRoot root;
+        auto dialog = MakeDialog();
+        auto* line = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 2, 20, 3), 10));
+        TDialog* d = root.Desktop->Insert(std::move(dialog));
+        d->Select();
+        std::size_t index = 0;
+        line->SetData(TDataRecord{ShortString(c.Start)}, index);
+        for (TEvent key : c.Keys) {
+            d->HandleEvent(key);
+            EXPECT_EQ(key.What, evNothing) << c.Name << ": the input line takes the key";
+        }
+        EXPECT_EQ(line->Data, c.Text) << c.Name;
+        EXPECT_EQ(line->CurPos, c.CurPos) << c.Name;
+    }
+}
+
+TEST(InputLine, KeysOfTheDialogPassThrough) {
+    TDialogTestRoot root;
+    auto dialog = MakeDialog();
+    auto* line = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 2, 20, 3), 10));
+    TDialog* d = root.Desktop->Insert(std::move(dialog));
+    d->Select();
+    for (TKeyCode code : {kbDown, kbUp, kbEsc, kbF1, AltLetter('O')}) {
+        TEvent key = TEvent::Key(code);
+        line->HandleEvent(key);
+        EXPECT_EQ(key.What, evKeyDown) << std::hex << code;
+    }
+}
+
+TEST(InputLine, ScrollsWithArrowMarksAndCutsLoadedText) {
+    TDialogTestRoot root;
+    auto dialog = MakeDialog();
+    // A field of 10 cells shows 8 characters between the arrow columns.
+    auto* line = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 2, 13, 3), 20));
+    TDialog* d = root.Desktop->Insert(std::move(dialog));
+    d->Select();
+    std::size_t index = 0;
+    line->SetData(TDataRecord{ShortString("abcdefghijklmnopqrstuvwxyz")}, index);
+    EXPECT_EQ(line->Data, "abcdefghijklmnopqrst") << "cut to MaxLen";
+    root.Paint();
+    EXPECT_EQ(root.Text(13, 8, 10), "◄mnopqrst ") << "selected, cursor at the end";
+    TEvent home = TEvent::Key(kbHome);
+    d->HandleEvent(home);
+    root.Paint();
+    EXPECT_EQ(root.Text(13, 8, 10), " abcdefgh►");
+    EXPECT_EQ(line->Cursor, (TPoint{1, 0}));
+    TEvent end = TEvent::Key(kbEnd);
+    d->HandleEvent(end);
+    root.Paint();
+    EXPECT_EQ(root.Text(13, 8, 10), "◄mnopqrst ");
+    EXPECT_EQ(line->Cursor, (TPoint{9, 0}));
+}
+
+TEST(InputLine, MouseDragSelects) {
+    TDialogTestRoot root;
+    auto dialog = MakeDialog();
+    auto* line = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 2, 23, 3), 20));
+    TDialog* d = root.Desktop->Insert(std::move(dialog));
+    d->Select();
+    line->SetText("hallo welt", false);
+    // Text starts at screen column 14 (dialog 10 + field 3 + 1), row 8.
+    root.Push(TEvent::MouseAt(evMouseMove, {18, 8}));
+    root.Push(TEvent::MouseAt(evMouseUp, {18, 8}, 0));
+    TEvent down = TEvent::MouseAt(evMouseDown, {15, 8});
+    root.Desktop->HandleEvent(down);
+    EXPECT_EQ(line->SelStart, 1);
+    EXPECT_EQ(line->SelEnd, 4);
+    TEvent x = TEvent::Key('X');
+    d->HandleEvent(x);
+    EXPECT_EQ(line->Data, "hXo welt");
+}
+
+TEST(Dialog, DataExchangeInInsertionOrder) {
+    TDialogTestRoot root;
+    auto dialog = MakeDialog();
+    auto* text = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 3, 32, 4), 80));
+    dialog->Insert(std::make_unique<TLabel>(TRect(2, 2, 15, 3), "~S~uchbegriff", text));
+    auto* options = dialog->Insert(std::make_unique<TCheckBoxes>(
+        TRect(3, 5, 35, 7), std::vector<ShortString>{"~G~ross", "~N~ur ganze"}));
+    dialog->Insert(std::make_unique<TButton>(TRect(14, 7, 24, 9), "~O~K", cmOK, bfDefault));
+    EXPECT_EQ(dialog->DataSize(), 2u);
+    std::size_t index = 0;
+    dialog->SetData(TDataRecord{ShortString("suche"), std::uint32_t{2}}, index);
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(text->Data, "suche");
+    EXPECT_EQ(options->Value, 2u);
+    TDataRecord out;
+    dialog->GetData(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(std::get<ShortString>(out[0]), "suche");
+    EXPECT_EQ(std::get<std::uint32_t>(out[1]), 2u);
+}
+
+}  // namespace
