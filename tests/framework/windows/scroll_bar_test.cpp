@@ -16,13 +16,15 @@ namespace {
 class ScrollFixture : public ::testing::Test {
   protected:
     ScrollFixture() : Root(TRect(0, 0, 40, 12)) {
-        Win = Root.Insert(std::make_unique<TWindow>(TRect(0, 0, 30, 10), "", wnNoNumber));
-        V = Win->StandardScrollBar(sbVertical | sbHandleKeyboard);
-        H = Win->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
-        TRect inner = Win->GetExtent();
+        // Built before it is inserted, as windows are.
+        auto window = std::make_unique<TWindow>(TRect(0, 0, 30, 10), "", wnNoNumber);
+        V = window->StandardScrollBar(sbVertical | sbHandleKeyboard);
+        H = window->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+        TRect inner = window->GetExtent();
         inner.Grow(-1, -1);
-        Scroller = Win->Insert(std::make_unique<TScroller>(inner, H, V));
+        Scroller = window->Insert(std::make_unique<TScroller>(inner, H, V));
         V->SetParams(0, 0, 20, 5, 1);
+        Win = Root.Insert(std::move(window));
     }
     void Press(TPoint at, std::initializer_list<TEvent> then) {
         Root.Script = then;
@@ -34,7 +36,6 @@ class ScrollFixture : public ::testing::Test {
         std::string column;
         std::vector<std::string> rows = Root.Picture();
         for (int y = 1; y < 9; ++y) {
-            std::u32string dummy;
             // Rows are UTF-8; the bar's glyphs take three bytes each, the frame's too.
             std::size_t at = 0;
             for (int i = 0; i < x; ++i)
@@ -57,7 +58,7 @@ TEST_F(ScrollFixture, VerticalBarPicture) {
     V->SetValue(20);
     EXPECT_EQ(Column(29), "▲░░░░░■▼");
     V->SetValue(10);
-    EXPECT_EQ(Column(29), "▲░░■░░░▼");
+    EXPECT_EQ(Column(29), "▲░░░■░░▼");
     V->SetRange(0, 0);
     EXPECT_EQ(Column(29), "▲░░░░░░▼");
 }

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   false,
                   {"╔═[■]═ Datei 3═[↑]═╗", "║                  ║", "║                  ║",
-                   "║                  ║", "╚════════════════─┘"}},
+                   "║                  ║", "╚═════════════════─┘"}},
         FrameCase{"ZoomedShowsUnzoomIcon",
                   wfAll,
                   wnNoNumber,
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   true,
                   {"╔═[■]═ Datei ══[↕]═╗", "║                  ║", "║                  ║",
-                   "║                  ║", "╚════════════════─┘"}},
+                   "║                  ║", "╚═════════════════─┘"}},
         FrameCase{"PassiveSingleLineNoIcons",
                   wfAll,
                   3,
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   false,
                   {"╔═[■]Ein sehr l[↑]═╗", "║                  ║", "║                  ║",
-                   "║                  ║", "╚════════════════─┘"}}),
+                   "║                  ║", "╚═════════════════─┘"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Frame, DraggingShowsTheSingleLine) {
