@@ -32,7 +32,6 @@ void FrameLine(TDrawBuffer& b, int width, char left, char fill, char right, std:
 
 TFrame::TFrame(const TRect& bounds) : TView(bounds) {
     GrowMode = gfGrowHiX | gfGrowHiY;
-    EventMask |= evBroadcast;
 }
 
 TWindow* TFrame::Window() const {

@@ -18,7 +18,6 @@ TWindow::TWindow(const TRect& bounds, std::string_view title, short number,
     State |= sfShadow;
     Options |= ofSelectable | ofTopSelect;
     GrowMode = gfGrowAll | gfGrowRel;
-    EventMask |= evMouseUp;
     if (createFrame != nullptr) {
         if (auto frame = createFrame(GetExtent()))
             Frame = Insert(std::move(frame));
