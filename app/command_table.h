@@ -1,0 +1,22 @@
+// The rows of the application's command dispatch: each command of the program's own with the
+// action that answers it. Every group of commands keeps its rows beside its actions; the
+// dispatch only looks them up.
+#pragma once
+
+#include <span>
+
+#include "framework/core/commands.h"
+
+class TEditorApp;
+
+struct TCommandRow {
+    TCommand Command;
+    void (*Action)(TEditorApp& app);
+};
+
+// The rows of each group, defined beside their actions.
+std::span<const TCommandRow> DeskCommandRows();
+
+// The action for a command, or nullptr when no row names it.
+using TCommandAction = void (*)(TEditorApp& app);
+TCommandAction FindCommandAction(TCommand command);

@@ -1,0 +1,63 @@
+// The application's own actions: the video mode switch, the shell escape and the other rows of
+// the dispatch that are not about opening files or manuals.
+#include <array>
+#include <cstdio>
+
+#include "app/app_commands.h"
+#include "app/command_table.h"
+#include "app/editor_app.h"
+#include "framework/core/build.h"
+#include "framework/core/code_page_437.h"
+#include "framework/host/host.h"
+#include "framework/windows/desktop.h"
+
+namespace {
+
+// Writes text to the console as the system's PrintStr would: code page 437 on DOS and Windows,
+// UTF-8 on a Linux terminal.
+void PrintStr(std::string_view text) {
+    std::string shown = IsLinux ? cp437::ToUtf8(text) : std::string(text);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    std::fflush(stdout);
+}
+
+void ShellEscape(TEditorApp& app) {
+    app.Suspend();
+    PrintStr(
+        PerBuild("Geben Sie EXIT ein, um zu ZAKO-Edit zurückzukehren . . ."_cp,
+                 std::string_view("Geben Sie EXIT ein, um zu ZAKO-Edit zurueck zukehren . . ."),
+                 "Geben Sie EXIT ein, um zu ZAKO-Edit zurückzukehren . . ."_cp));
+    PrintStr("\n\r");
+    PrintStr("Bitte starten Sie keine speicherresidenten DOS Programme!\n\r");
+    // The interpreter is started directly by its path with no arguments; an unset, empty or
+    // unstartable one simply brings the editor back.
+    std::string shell = CurrentHost().Variable(IsLinux ? "SHELL" : "COMSPEC");
+    if (!shell.empty())
+        CurrentHost().RunProgram(shell);
+    app.Resume();
+    app.Redraw();
+}
+
+void ToggleVideoMode(TEditorApp& app) {
+    app.SwitchVideoMode();
+}
+
+constexpr std::array DeskRows = {
+    TCommandRow{cmShellEscape, ShellEscape},
+    TCommandRow{cmToggleVideoMode, ToggleVideoMode},
+};
+
+}  // namespace
+
+std::span<const TCommandRow> DeskCommandRows() {
+    return DeskRows;
+}
+
+void TEditorApp::SwitchVideoMode() {
+    if (HiResScreen()) {
+        VideoMode = ScreenMode() ^ smFont8x8;
+        ShadowSize.X = (VideoMode & smFont8x8) ? 1 : 2;
+        SetScreenMode(static_cast<std::uint16_t>(VideoMode));
+    }
+    Desktop->Cascade(Desktop->GetExtent());
+}

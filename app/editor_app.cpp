@@ -1,0 +1,104 @@
+// TEditorApp: construction in its fixed order, idle processing and the command dispatch.
+#include "app/editor_app.h"
+
+#include "app/app_commands.h"
+#include "app/app_menus.h"
+#include "app/app_texts.h"
+#include "app/command_table.h"
+#include "framework/core/build.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/gadgets/clock_view.h"
+#include "framework/host/host.h"
+#include "framework/windows/desktop.h"
+#include "kommando/kommando.h"
+#include "kommando/video_mode.h"
+
+TEditWindow* ClipboardWindow = nullptr;
+
+namespace {
+
+const TCommandSet EditingCommands = {cmCut,  cmCopy,   cmPaste, cmUndo,    cmClear,
+                                     cmSave, cmSaveAs, cmFind,  cmReplace, cmSearchAgain};
+const TCommandSet WindowCommands = {cmZoom, cmResize, cmTile, cmCascade};
+
+}  // namespace
+
+TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move(driver)) {
+    // Output of the option unit (its easter egg) must reach a readable terminal.
+    CurrentHost().SetBeforeConsoleOutput([this] { Suspend(); });
+
+    InitViews();
+    DisableCommands(EditingCommands);
+    StartupScreenMode();
+
+    TRect r = GetExtent();
+    r.A.X = r.B.X - 9;
+    r.B.Y = r.A.Y + 1;
+    Clock = Insert(std::make_unique<TClockView>(r));
+
+    Desktop->Cascade(Desktop->GetExtent());
+    Desktop->Redraw();
+}
+
+TEditorApp::~TEditorApp() {
+    CurrentHost().SetBeforeConsoleOutput(nullptr);
+}
+
+void TEditorApp::StartupScreenMode() {
+    TKommando options;
+    // On DOS the option loads the 8x14 font through the video BIOS; the other systems have no
+    // such service, but the option still keeps the start-up screen mode as it is.
+    bool keepMode = options.OptionSet("28");
+    VideoMode = static_cast<std::uint32_t>(VideoModeFromOptions(ScreenMode()));
+    ShadowSize.X = (VideoMode & smFont8x8) ? 1 : 2;
+    if (options.WordCount > 0 && !keepMode)
+        SetScreenMode(static_cast<std::uint16_t>(VideoMode));
+}
+
+std::unique_ptr<TMenuBar> TEditorApp::InitMenuBar(TRect bounds) {
+    return NewAppMenuBar(bounds);
+}
+
+std::unique_ptr<TStatusLine> TEditorApp::InitStatusLine(TRect bounds) {
+    return NewAppStatusLine(bounds);
+}
+
+void TEditorApp::OutOfMemory() {
+    std::string text = "\r\x03";
+    text += texts::OutOfMemory;
+    MessageBox(text, mfError | mfOKButton);
+}
+
+void TEditorApp::Idle() {
+    TApplication::Idle();
+    if (Clock != nullptr)
+        Clock->Update();
+    bool tileable = Desktop != nullptr && Desktop->FirstThat([](TView* v) {
+        return (v->Options & ofTileable) != 0;
+    }) != nullptr;
+    if (tileable) {
+        EnableCommands(WindowCommands);
+    } else {
+        DisableCommands(WindowCommands);
+    }
+}
+
+TCommandAction FindCommandAction(TCommand command) {
+    for (std::span<const TCommandRow> rows : {DeskCommandRows()}) {
+        for (const TCommandRow& row : rows) {
+            if (row.Command == command)
+                return row.Action;
+        }
+    }
+    return nullptr;
+}
+
+void TEditorApp::HandleEvent(TEvent& event) {
+    TApplication::HandleEvent(event);
+    if (event.What != evCommand)
+        return;
+    if (TCommandAction action = FindCommandAction(event.Message.Command)) {
+        action(*this);
+        ClearEvent(event);
+    }
+}

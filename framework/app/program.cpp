@@ -1,0 +1,301 @@
+// The event loop, repaint, screen mode and memory reserve of the program.
+#include "framework/app/program.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "framework/core/palettes.h"
+#include "framework/dialogs/dialog.h"
+#include "framework/menus/menu_bar.h"
+#include "framework/menus/status_line.h"
+#include "framework/windows/desktop.h"
+#include "framework/windows/window.h"
+
+TProgram* Application = nullptr;
+TDesktop* Desktop = nullptr;
+TMenuBar* MenuBar = nullptr;
+TStatusLine* StatusLine = nullptr;
+
+namespace {
+
+// How long the loop waits for input before it lets Idle run (the clock needs a few per second).
+constexpr int IdleWaitMs = 100;
+// Mouse buttons held this long without a report produce evMouseAuto (scroll bar arrows).
+constexpr auto MouseAutoDelay = std::chrono::milliseconds(50);
+
+// A reserve that is given back when an allocation fails, so the program can still show its
+// out-of-memory message; while it cannot be held again, memory is low.
+constexpr std::size_t SafetyPoolSize = 64 * 1024;
+std::unique_ptr<char[]> SafetyPool;
+bool ForcedLowMemory = false;
+
+void ReleaseSafetyPool() {
+    if (SafetyPool) {
+        SafetyPool.reset();
+    } else {
+        std::set_new_handler(nullptr);
+    }
+}
+
+}  // namespace
+
+bool LowMemory() {
+    if (ForcedLowMemory)
+        return true;
+    if (!SafetyPool) {
+        SafetyPool.reset(new (std::nothrow) char[SafetyPoolSize]);
+        if (!SafetyPool)
+            return true;
+        std::set_new_handler(ReleaseSafetyPool);
+    }
+    return false;
+}
+
+void SetLowMemoryForTesting(bool low) {
+    ForcedLowMemory = low;
+}
+
+TProgram::TProgram(std::unique_ptr<TDriver> driver)
+    : TGroup(TRect({0, 0}, driver->Size())), ScreenDriver(std::move(driver)) {
+    Application = this;
+    State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
+    Options = 0;
+    Buffer.Resize(Size.X, Size.Y);
+    std::uint16_t mode = ScreenDriver->ScreenMode();
+    AppPalette = (mode & 0xFF) == smMono   ? apMonochrome
+                 : (mode & 0xFF) == smBW80 ? apBlackWhite
+                                           : apColor;
+    LowMemory();
+    // Dialogs and message boxes run modally on the desktop of the program.
+    SetExecDialogHook([](TView* view) { return Application->ExecView(view); });
+}
+
+TProgram::~TProgram() {
+    // The views go first, while the globals still point at live objects for their destructors.
+    while (!Subviews().empty())
+        Destroy(Subviews().back());
+    Desktop = nullptr;
+    MenuBar = nullptr;
+    StatusLine = nullptr;
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TProgram::InitViews() {
+    TRect r = GetExtent();
+    StatusLine = Insert(InitStatusLine(r));
+    MenuBar = Insert(InitMenuBar(r));
+    Desktop = Insert(InitDesktop(r));
+}
+
+std::unique_ptr<TStatusLine> TProgram::InitStatusLine(TRect) {
+    return nullptr;
+}
+
+std::unique_ptr<TMenuBar> TProgram::InitMenuBar(TRect) {
+    return nullptr;
+}
+
+std::unique_ptr<TDesktop> TProgram::InitDesktop(TRect bounds) {
+    bounds.A.Y += 1;
+    bounds.B.Y -= 1;
+    return std::make_unique<TDesktop>(bounds);
+}
+
+void TProgram::Run() {
+    Execute();
+}
+
+TPalette TProgram::GetPalette() const {
+    switch (AppPalette) {
+        case apBlackWhite:
+            return cpAppBlackWhite;
+        case apMonochrome:
+            return cpAppMonochrome;
+        default:
+            return cpAppColor;
+    }
+}
+
+void TProgram::CheckScreenSize() {
+    TPoint size = ScreenDriver->Size();
+    if (size == Size)
+        return;
+    Buffer.Resize(size.X, size.Y);
+    ChangeBounds(TRect({0, 0}, size));
+    RepaintPending = true;
+}
+
+void TProgram::FindCursor(TPoint& where, TCursorShape& shape) {
+    shape = TCursorShape::Hidden;
+    TView* v = this;
+    for (;;) {
+        auto* group = dynamic_cast<TGroup*>(v);
+        if (group == nullptr || group->Current == nullptr)
+            break;
+        v = group->Current;
+    }
+    if (v == this || !v->GetState(sfCursorVis) || !v->Exposed())
+        return;
+    TRect clip = v->GetClipRect();
+    if (!clip.Contains(v->Cursor))
+        return;
+    where = v->MakeGlobal(v->Cursor);
+    shape = v->GetState(sfCursorIns) ? TCursorShape::Block : TCursorShape::Underline;
+}
+
+void TProgram::Repaint() {
+    CheckScreenSize();
+    if (Buffer.Size() != Size)
+        Buffer.Resize(Size.X, Size.Y);
+    RepaintPending = false;
+    PaintViewTree(*this, Buffer);
+    TPoint cursor;
+    TCursorShape shape;
+    FindCursor(cursor, shape);
+    ScreenDriver->Flush(Buffer, cursor, shape);
+}
+
+void TProgram::GetEvent(TEvent& event) {
+    if (Pending.What != evNothing) {
+        event = Pending;
+        Pending.What = evNothing;
+    } else {
+        CheckScreenSize();
+        if (RepaintPending)
+            Repaint();
+        int wait = MouseButtons != 0 ? static_cast<int>(MouseAutoDelay.count()) : IdleWaitMs;
+        if (!ScreenDriver->GetEvent(event, wait)) {
+            event = TEvent();
+            if (MouseButtons != 0 &&
+                std::chrono::steady_clock::now() - LastMouseTime >= MouseAutoDelay) {
+                event = TEvent::MouseAt(evMouseAuto, LastMouse, MouseButtons);
+            } else {
+                Idle();
+            }
+        }
+        if (event.What & (evMouseDown | evMouseUp | evMouseMove)) {
+            MouseButtons = event.What == evMouseUp ? 0 : event.Mouse.Buttons;
+            LastMouse = event.Mouse.Where;
+            LastMouseTime = std::chrono::steady_clock::now();
+        }
+    }
+    if (StatusLine != nullptr) {
+        if (event.What == evKeyDown ||
+            (event.What == evMouseDown &&
+             FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == StatusLine)) {
+            StatusLine->HandleEvent(event);
+        }
+    }
+}
+
+void TProgram::PutEvent(TEvent& event) {
+    Pending = event;
+}
+
+void TProgram::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown) {
+        TKeyCode code = event.KeyDown.KeyCode;
+        // Alt-1 .. Alt-9 select the window with that number.
+        if ((code & 0xFF) == 0 && code >= AltDigit(1) && code <= AltDigit(9)) {
+            int number = ((code >> 8) - 0x77);
+            TEvent select = TEvent::Broadcast(
+                cmSelectWindowNum, reinterpret_cast<void*>(static_cast<intptr_t>(number)));
+            if (Desktop != nullptr)
+                Desktop->HandleEvent(select);
+            if (select.What == evNothing)
+                ClearEvent(event);
+        }
+    }
+    TGroup::HandleEvent(event);
+    if (event.What == evCommand && event.Message.Command == cmQuit) {
+        EndModal(cmQuit);
+        ClearEvent(event);
+    }
+}
+
+void TProgram::Idle() {
+    if (StatusLine != nullptr)
+        StatusLine->Update();
+    if (CommandSetChanged) {
+        CommandSetChanged = false;
+        TEvent e = TEvent::Broadcast(cmCommandSetChanged);
+        TGroup::HandleEvent(e);
+    }
+}
+
+void TProgram::OutOfMemory() {}
+
+TWindow* TProgram::InsertWindow(std::unique_ptr<TWindow> window) {
+    window = ValidView(std::move(window));
+    if (!window || Desktop == nullptr)
+        return nullptr;
+    return Desktop->Insert(std::move(window));
+}
+
+TCommand TProgram::ExecView(TView* view) {
+    if (Desktop == nullptr)
+        return TGroup::ExecView(view);
+    return Desktop->ExecView(view);
+}
+
+std::uint16_t TProgram::ScreenMode() const {
+    return ScreenDriver->ScreenMode();
+}
+
+void TProgram::SetScreenMode(std::uint16_t mode) {
+    ScreenDriver->SetScreenMode(mode);
+    AppPalette = (mode & 0xFF) == smMono   ? apMonochrome
+                 : (mode & 0xFF) == smBW80 ? apBlackWhite
+                                           : apColor;
+    CheckScreenSize();
+    RepaintPending = true;
+}
+
+bool TProgram::HiResScreen() const {
+    return ScreenDriver->CanChangeHeight();
+}
+
+void TProgram::Suspend() {
+    ScreenDriver->Suspend();
+}
+
+void TProgram::Resume() {
+    ScreenDriver->Resume();
+    CheckScreenSize();
+    RepaintPending = true;
+}
+
+TApplication::TApplication(std::unique_ptr<TDriver> driver) : TProgram(std::move(driver)) {}
+
+TRect TApplication::GetTileRect() {
+    return Desktop != nullptr ? Desktop->GetExtent() : TRect();
+}
+
+void TApplication::Cascade() {
+    if (Desktop != nullptr)
+        Desktop->Cascade(GetTileRect());
+}
+
+void TApplication::Tile() {
+    if (Desktop != nullptr)
+        Desktop->Tile(GetTileRect());
+}
+
+void TApplication::HandleEvent(TEvent& event) {
+    TProgram::HandleEvent(event);
+    if (event.What == evCommand) {
+        switch (event.Message.Command) {
+            case cmTile:
+                Tile();
+                ClearEvent(event);
+                break;
+            case cmCascade:
+                Cascade();
+                ClearEvent(event);
+                break;
+            default:
+                break;
+        }
+    }
+}

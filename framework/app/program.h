@@ -1,0 +1,107 @@
+// TProgram and TApplication: the root group of the running program. It owns the driver, the
+// status line, the menu bar and the desktop, runs the event loop (events from the driver, Idle
+// when none wait, the whole tree repainted into one screen buffer and flushed before waiting)
+// and holds the screen mode with the palette it selects. There is one program at a time; the
+// globals below point into it while it exists.
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "framework/core/group.h"
+#include "framework/core/screen_buffer.h"
+#include "framework/drivers/driver.h"
+
+class TDesktop;
+class TMenuBar;
+// True while memory is short: the safety reserve the program keeps could not be held. Tests
+// may force it.
+bool LowMemory();
+void SetLowMemoryForTesting(bool low);
+
+class TStatusLine;
+class TWindow;
+
+class TProgram : public TGroup {
+  public:
+    explicit TProgram(std::unique_ptr<TDriver> driver);
+    ~TProgram() override;
+
+    // Creates the status line, the menu bar and the desktop through the Init… functions below.
+    // Called by the most derived constructor, so that its overrides are the ones used.
+    void InitViews();
+    virtual std::unique_ptr<TStatusLine> InitStatusLine(TRect bounds);
+    virtual std::unique_ptr<TMenuBar> InitMenuBar(TRect bounds);
+    virtual std::unique_ptr<TDesktop> InitDesktop(TRect bounds);
+
+    virtual void Run();
+    void GetEvent(TEvent& event) override;
+    void PutEvent(TEvent& event) override;
+    void HandleEvent(TEvent& event) override;
+    void EventError(TEvent&) override {}
+    TPalette GetPalette() const override;
+    virtual void Idle();
+    virtual void OutOfMemory();
+
+    // Disposes of the view and answers nullptr when memory is low (after OutOfMemory) or the
+    // view is not valid; otherwise hands it back.
+    template <typename T>
+    std::unique_ptr<T> ValidView(std::unique_ptr<T> view) {
+        if (!view)
+            return nullptr;
+        if (LowMemory()) {
+            view.reset();
+            OutOfMemory();
+            return nullptr;
+        }
+        if (!view->Valid(cmValid))
+            return nullptr;
+        return view;
+    }
+    // ValidView, then insert into the desktop; returns the window or nullptr.
+    TWindow* InsertWindow(std::unique_ptr<TWindow> window);
+    // Runs a view modally on the desktop.
+    TCommand ExecView(TView* view);
+
+    // Screen mode: the driver's mode, the palette it selects, and whether the character height
+    // can be switched.
+    std::uint16_t ScreenMode() const;
+    void SetScreenMode(std::uint16_t mode);
+    bool HiResScreen() const;
+
+    // Hands the screen to the system and takes it back (shell escape); Resume redraws.
+    void Suspend();
+    void Resume();
+
+    // Paints the tree and flushes it to the driver now.
+    void Repaint();
+    TDriver& Driver() { return *ScreenDriver; }
+    const TScreenBuffer& Screen() const { return Buffer; }
+
+    int AppPalette = 0;
+
+  private:
+    void CheckScreenSize();
+    void FindCursor(TPoint& where, TCursorShape& shape);
+
+    std::unique_ptr<TDriver> ScreenDriver;
+    TScreenBuffer Buffer;
+    TEvent Pending;
+    std::uint8_t MouseButtons = 0;
+    TPoint LastMouse;
+    std::chrono::steady_clock::time_point LastMouseTime;
+};
+
+class TApplication : public TProgram {
+  public:
+    explicit TApplication(std::unique_ptr<TDriver> driver);
+    void HandleEvent(TEvent& event) override;
+    virtual TRect GetTileRect();
+    void Cascade();
+    void Tile();
+};
+
+extern TProgram* Application;
+extern TDesktop* Desktop;
+extern TMenuBar* MenuBar;
+extern TStatusLine* StatusLine;

@@ -1,0 +1,67 @@
+// A running TEditorApp on the headless driver with a fake host: tests push events, let the
+// program run until the script is used up, and look at the screen as it was at that moment.
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/editor_app.h"
+#include "framework/core/code_page_437.h"
+#include "framework/drivers/headless/headless_driver.h"
+#include "framework/gadgets/clock_view.h"
+#include "framework/host/fake_host.h"
+
+class AppFixture {
+  public:
+    explicit AppFixture(int width = 80, int height = 25, std::vector<std::string> args = {}) {
+        TClockView::Now = [] {
+            std::tm t{};
+            t.tm_hour = 9;
+            t.tm_min = 5;
+            t.tm_sec = 7;
+            return t;
+        };
+        Host.Args = {"/usr/bin/ke"};
+        for (auto& a : args)
+            Host.Args.push_back(a);
+        auto driver = std::make_unique<THeadlessDriver>(width, height);
+        Driver = driver.get();
+        App = std::make_unique<TEditorApp>(std::move(driver));
+    }
+
+    // Runs the program on the events; when they are used up the screen is kept, the menus are
+    // closed and the program is ended.
+    void Play(const std::vector<TEvent>& events) {
+        for (const TEvent& e : events)
+            Driver->Push(e);
+        int dryPolls = 0;
+        Driver->OnIdle = [&](THeadlessDriver& d) {
+            // The first dry poll lets the program's Idle run (status line, clock, commands).
+            if (++dryPolls != 2)
+                return;
+            App->Repaint();
+            Rows.clear();
+            for (int y = 0; y < d.Size().Y; ++y)
+                Rows.push_back(d.Row(y));
+            Screen = d.Screen();
+            for (int i = 0; i < 4; ++i)
+                d.PushKey(kbEsc);
+            d.Push(TEvent::Command(cmQuit));
+        };
+        App->Run();
+        Driver->OnIdle = nullptr;
+    }
+
+    // The row as UTF-8, for readable expectations.
+    std::string Row(int y) const { return cp437::ToUtf8(Rows.at(static_cast<std::size_t>(y))); }
+    std::uint8_t AttrAt(int x, int y) const { return Screen.At(x, y).Attr; }
+
+    TFakeHost Host;
+    TScopedHost Scoped{Host};
+    THeadlessDriver* Driver = nullptr;
+    std::unique_ptr<TEditorApp> App;
+    std::vector<std::string> Rows;
+    TScreenBuffer Screen;
+};
