@@ -61,6 +61,14 @@ TEST_F(ScrollFixture, VerticalBarPicture) {
     EXPECT_EQ(Column(29), "▲░░░■░░▼");
     V->SetRange(0, 0);
     EXPECT_EQ(Column(29), "▲░░░░░░▼");
+    // Page area and controls in the blue window's scroll bar colours; the empty range left
+    // the value at 0.
+    V->SetRange(0, 20);
+    TScreenBuffer screen(40, 12);
+    PaintViewTree(Root, screen);
+    EXPECT_EQ(screen.At(29, 1).Attr, 12);  // arrow
+    EXPECT_EQ(screen.At(29, 2).Attr, 12);  // indicator
+    EXPECT_EQ(screen.At(29, 5).Attr, 11);  // page area
 }
 
 TEST_F(ScrollFixture, ArrowsRepeatWhileHeld) {

@@ -287,6 +287,40 @@ TEST(Window, StandardScrollBarsLieOnTheFrame) {
     EXPECT_EQ(h->GetBounds(), TRect(2, 9, 28, 10));
     EXPECT_TRUE(v->Options & ofPostProcess);
     EXPECT_FALSE(h->Options & ofPostProcess);
+    w->GrowTo(34, 12);
+    EXPECT_EQ(v->GetBounds(), TRect(33, 1, 34, 11));
+    EXPECT_EQ(h->GetBounds(), TRect(2, 11, 32, 12));
+    EXPECT_EQ(w->Frame->GetBounds(), TRect(0, 0, 34, 12));
 }
+
+struct ColourCase {
+    int Palette;
+    bool Active;
+    std::uint8_t Frame;  // application palette index of the border
+    std::uint8_t Icon;   // and of the close icon's middle, when shown
+};
+
+class FrameColours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(FrameColours, MapThroughTheWindowPalette) {
+    const ColourCase& c = GetParam();
+    // The root has no palette, so the screen shows application palette indices.
+    TTestRoot root(TRect(0, 0, 20, 6));
+    auto* w = root.Insert(std::make_unique<TWindow>(TRect(0, 0, 20, 6), "", wnNoNumber));
+    w->Palette = c.Palette;
+    if (!c.Active)
+        w->SetState(sfSelected, false);
+    TScreenBuffer screen(20, 6);
+    PaintViewTree(root, screen);
+    EXPECT_EQ(screen.At(0, 0).Attr, c.Frame);
+    EXPECT_EQ(screen.At(0, 3).Attr, c.Frame);
+    EXPECT_EQ(screen.At(3, 0).Attr, c.Active ? c.Icon : c.Frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, FrameColours,
+                         ::testing::Values(ColourCase{wpBlueWindow, true, 9, 10},
+                                           ColourCase{wpBlueWindow, false, 8, 0},
+                                           ColourCase{wpCyanWindow, true, 17, 18},
+                                           ColourCase{wpGrayWindow, false, 24, 0}));
 
 }  // namespace
