@@ -190,6 +190,11 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     if (exists && !S_ISREG(old.st_mode)) {
         return {SaveStatus::CreateError, S_ISDIR(old.st_mode) ? EISDIR : EINVAL};
     }
+    // The file is replaced by renaming, which a write-protected file would not stop; its
+    // protection is honoured as if it were written in place.
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return {SaveStatus::CreateError, errno};
+    }
     const std::string dir = DirectoryOf(target);
 
     std::string temp = dir + "/.ke-save-XXXXXX";
@@ -239,7 +244,8 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
             if (rename(link.c_str(), backupName.c_str()) != 0)
                 unlink(link.c_str());
         } else {
-            // No hard links here: the old file moves aside for a moment.
+            // No hard links here: the old file moves aside for a moment. Should the new one then
+            // fail to move in, the old one is put back (the previous backup is gone by then).
             if (rename(target.c_str(), backupName.c_str()) != 0)
                 return fail(SaveStatus::WriteError);
             if (rename(temp.c_str(), target.c_str()) != 0) {

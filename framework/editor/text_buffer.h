@@ -44,7 +44,7 @@ class TextBuffer {
     std::pair<std::string_view, std::string_view> Pieces(Pos from, Pos to) const;
 
     // Edits; positions past the end are clamped. Throw std::bad_alloc when memory runs out, with
-    // the buffer unchanged.
+    // the buffer unchanged. The inserted text must not lie in this buffer's own storage.
     void Insert(Pos pos, std::string_view text);
     void Delete(Pos pos, std::size_t count);
     void Clear();
@@ -77,10 +77,8 @@ class TextBuffer {
         std::size_t Line;  // LFs before Position
     };
 
-    Pos Physical(Pos pos) const { return pos < GapStart ? pos : pos + (GapEnd - GapStart); }
     void MoveGap(Pos pos);
     void MakeRoom(std::size_t needed);
-    void IndexRange(Pos from, Pos to);
     Pos FindNewlineForward(Pos from, std::size_t n) const;
     Pos FindNewlineBackward(Pos before) const;
     Checkpoint Nearest(Pos pos) const;

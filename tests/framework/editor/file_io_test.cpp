@@ -197,6 +197,32 @@ TEST_F(FileIo, WriteFailureLeavesFileAndBakAsTheyWere) {
     EXPECT_EQ(Entries(), (std::set<std::string>{"doc.txt", "doc.BAK"}));
 }
 
+// Replacing by rename would get past a write-protected file; that protection is kept. Root is
+// not stopped by it, so as root the save runs in a child as an ordinary user.
+TEST_F(FileIo, WriteProtectedFileIsNotReplaced) {
+    Write(Path("readonly.txt"), "keep");
+    ASSERT_EQ(chmod(Path("readonly.txt").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(Dir.c_str(), 0777), 0);
+    const uid_t nobody = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(Path("readonly.txt").c_str(), nobody, nobody), 0);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(2);
+        SaveResult result = SaveFile(Path("readonly.txt"), TextBuffer("changed"));
+        _exit(result.Status == SaveStatus::CreateError ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become an ordinary user";
+    EXPECT_EQ(Read(Path("readonly.txt")), "keep");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"readonly.txt"}));
+}
+
 TEST(BackupName, ReplacesTheExtensionOfTheLastComponent) {
     struct Case {
         const char* Path;
