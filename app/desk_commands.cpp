@@ -8,6 +8,7 @@
 #include "app/editor_app.h"
 #include "framework/core/build.h"
 #include "framework/core/code_page_437.h"
+#include "framework/dialogs/message_box.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
 
@@ -42,7 +43,18 @@ void ToggleVideoMode(TEditorApp& app) {
     app.SwitchVideoMode();
 }
 
+// Four centred lines, an empty one after the version; the umlauts are code page 437 in every
+// build.
+void ShowAbout(TEditorApp&) {
+    std::string text = "\x03KE: ZAKO's SAA-Editor (ZAKO-Edit/32)\r\x03";
+    text += PerBuild("Version: 4.04 - Stand: Juni 2004"_cp, "Version: 4.11 - Stand: März 2019"_cp,
+                     "Version: 4.04 - Stand: Jan. 2018"_cp);
+    text += "\r\r\x03" "1996-2026 Die KE-Entwickler\r\x03" "https://ke.example.org";
+    MessageBox(text, mfInformation | mfOKButton);
+}
+
 constexpr std::array DeskRows = {
+    TCommandRow{cmAbout, ShowAbout},
     TCommandRow{cmShellEscape, ShellEscape},
     TCommandRow{cmToggleVideoMode, ToggleVideoMode},
 };
