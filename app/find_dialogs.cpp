@@ -1,0 +1,59 @@
+// Find: search text and two options; Replace: search and replacement text and four options.
+// Both name history list 10 for the search text, so either dialog offers what was searched in
+// the other.
+#include "app/find_dialogs.h"
+
+#include "app/app_texts.h"
+#include "framework/dialogs/button.h"
+#include "framework/dialogs/cluster.h"
+#include "framework/dialogs/history.h"
+#include "framework/dialogs/input_line.h"
+#include "framework/dialogs/label.h"
+
+namespace {
+
+constexpr int SearchTextLength = 80;
+
+}  // namespace
+
+std::unique_ptr<TDialog> NewFindDialog() {
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 38, 12), "Suchen");
+    d->Options |= ofCentered;
+    auto* input = d->Insert(std::make_unique<TInputLine>(TRect(3, 3, 32, 4), SearchTextLength));
+    d->Insert(std::make_unique<TLabel>(TRect(2, 2, 15, 3), "~S~uchbegriff", input));
+    d->Insert(std::make_unique<THistory>(TRect(32, 3, 35, 4), input, 10));
+    d->Insert(std::make_unique<TCheckBoxes>(
+        TRect(3, 5, 35, 7),
+        std::vector<ShortString>{ShortString(texts::Pick("~G~ross/Kleinschr. beachten",
+                                                          "~G~roß/Kleinschr. beachten"_cp)),
+                                 ShortString(texts::Pick("~N~ur ganze Woerter suchen",
+                                                          "~N~ur ganze Wörter suchen"_cp))}));
+    d->Insert(std::make_unique<TButton>(TRect(14, 9, 24, 11), "~O~K", cmOK, bfDefault));
+    d->Insert(std::make_unique<TButton>(TRect(26, 9, 36, 11), "Abbruch", cmCancel, bfNormal));
+    d->SelectNext(true);
+    return d;
+}
+
+std::unique_ptr<TDialog> NewReplaceDialog() {
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 16), "Ersetzen");
+    d->Options |= ofCentered;
+    auto* find = d->Insert(std::make_unique<TInputLine>(TRect(3, 3, 34, 4), SearchTextLength));
+    d->Insert(std::make_unique<TLabel>(TRect(2, 2, 15, 3), "~S~uchbegriff", find));
+    d->Insert(std::make_unique<THistory>(TRect(34, 3, 37, 4), find, 10));
+    auto* replace =
+        d->Insert(std::make_unique<TInputLine>(TRect(3, 6, 34, 7), SearchTextLength));
+    d->Insert(std::make_unique<TLabel>(TRect(2, 5, 14, 6), "~N~euer Text", replace));
+    d->Insert(std::make_unique<THistory>(TRect(34, 6, 37, 7), replace, 11));
+    d->Insert(std::make_unique<TCheckBoxes>(
+        TRect(3, 8, 37, 12),
+        std::vector<ShortString>{ShortString(texts::Pick("~G~ross-/Kleinschreibung beach.",
+                                                          "~G~roß-/Kleinschreibung beach."_cp)),
+                                 ShortString(texts::Pick("Nur ganze ~W~oerter ersetzen",
+                                                          "Nur ganze ~W~örter ersetzen"_cp)),
+                                 ShortString("~V~or Ersetzen fragen"),
+                                 ShortString("~A~lles ersetzen")}));
+    d->Insert(std::make_unique<TButton>(TRect(17, 13, 27, 15), "~O~K", cmOK, bfDefault));
+    d->Insert(std::make_unique<TButton>(TRect(28, 13, 38, 15), "Abbruch", cmCancel, bfNormal));
+    d->SelectNext(true);
+    return d;
+}

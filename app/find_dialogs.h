@@ -1,0 +1,10 @@
+// The German find and replace dialogs. Their controls are inserted in the order of the editor's
+// find and replace records, so the records load into them field by field.
+#pragma once
+
+#include <memory>
+
+#include "framework/dialogs/dialog.h"
+
+std::unique_ptr<TDialog> NewFindDialog();
+std::unique_ptr<TDialog> NewReplaceDialog();
