@@ -1,6 +1,7 @@
 // The real oem2ansi and ansi2oem: line model edge cases end to end, and the failures that only
 // the system can produce: /dev/full, a closed pipe, a directory as input, Ctrl-C, a terminal.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -218,9 +219,10 @@ TEST(Programs, TerminalGetsEachLineAtOnce) {
     // The input stays open: the line must arrive before the end of the input.
     ASSERT_EQ(write(in[1], "\xE4\r\n", 3), 3);
     std::string seen;
-    for (int i = 0; i < 500 && seen.size() < 3; ++i) {
+    pollfd ready{master, POLLIN, 0};
+    for (int i = 0; i < 100 && seen.size() < 3 && poll(&ready, 1, 100) >= 0; ++i) {
         char buffer[16];
-        const ssize_t n = read(master, buffer, sizeof buffer);
+        const ssize_t n = (ready.revents & POLLIN) != 0 ? read(master, buffer, sizeof buffer) : 0;
         if (n > 0) {
             seen.append(buffer, std::size_t(n));
         }
