@@ -161,6 +161,19 @@ void JumpToEnd(benchmark::State& state) {
 }
 BENCHMARK(JumpToEnd)->Unit(benchmark::kMicrosecond);
 
+// A keystroke far from the last one: the gap moves across the whole text (here from one end
+// to the other and back, two moves per iteration).
+void EditAtTheOtherEnd(benchmark::State& state) {
+    TextBuffer& text = Loaded();
+    for (auto _ : state) {
+        text.Insert(0, "x");
+        text.Delete(0, 1);
+        text.Insert(text.Size(), "x");
+        text.Delete(text.Size() - 1, 1);
+    }
+}
+BENCHMARK(EditAtTheOtherEnd)->Unit(benchmark::kMillisecond);
+
 void Find(benchmark::State& state, const char* pattern, std::uint32_t options) {
     TextBuffer& text = Loaded();
     for (auto _ : state) {
