@@ -29,7 +29,7 @@ struct Program {
 
 struct Settings {
     int Runs = 20;
-    int QuietMs = 100;
+    int QuietMs = 250;
     int Rows = 25;
     int Cols = 80;
     std::vector<Program> Programs;
@@ -39,7 +39,8 @@ struct Settings {
 
 struct Run {
     double Ms = 0;
-    uint64_t Bytes = 0;
+    double FirstByteMs = 0;
+    uint64_t Bytes = 0;     // written until the screen was complete
     bool Complete = false;  // something on the top row and on one of the two bottom rows
 };
 
@@ -75,17 +76,53 @@ bool RowUsed(const e2e::TerminalScreen& t, int row) {
     return t.Row(row).find_first_not_of(' ') != std::string::npos;
 }
 
-// From the fork to the last byte of the first burst, the burst ending when the program
-// stays silent for the quiet time (which is not counted).
+// The screen as text and looks, without the top row's last nine cells, where ke's clock
+// ticks: a tick is not part of drawing the first screen.
+std::string Snapshot(const e2e::TerminalScreen& t) {
+    std::string out;
+    for (int r = 0; r < t.Rows(); ++r) {
+        for (int c = 0; c < t.Cols(); ++c) {
+            if (r == 0 && c >= t.Cols() - 9)
+                continue;
+            e2e::Cell cell = t.CellAt(r, c);
+            out += cell.Text;
+            out += cell.Foreground.ToString();
+            out += cell.Background.ToString();
+            out += static_cast<char>('0' + cell.Bold + 2 * cell.Reverse);
+        }
+    }
+    return out;
+}
+
+// From the fork to the last byte that changed the screen before it stays unchanged for the
+// quiet time (which is not counted): the first complete screen as a user sees it, whether a
+// program draws it in one burst or finishes it in a later pass.
 Run MeasureStartUp(const Settings& s, const Program& p, const std::string& dir) {
     PtySession session(Options(s, p.Argv, dir));
     Run r;
-    if (!session.WaitQuiet(Millis(s.QuietMs), Millis(10000))) {
-        return r;
+    const auto deadline = e2e::Clock::now() + Millis(10000);
+    std::string last = Snapshot(session.Screen());
+    std::optional<e2e::Clock::time_point> changed;
+    for (;;) {
+        auto now = e2e::Clock::now();
+        if (changed && now - *changed >= Millis(s.QuietMs))
+            break;
+        if (now >= deadline || !session.Running())
+            return r;
+        if (session.Pump(Millis(5)) == 0)
+            continue;
+        std::string shown = Snapshot(session.Screen());
+        if (shown != last) {
+            last = std::move(shown);
+            changed = session.LastOutputTime();
+            r.Bytes = session.BytesWritten();
+        }
     }
-    r.Ms = std::chrono::duration<double, std::milli>(session.LastOutputTime() - session.StartTime())
-               .count();
-    r.Bytes = session.BytesWritten();
+    auto sinceStart = [&](e2e::Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - session.StartTime()).count();
+    };
+    r.Ms = sinceStart(*changed);
+    r.FirstByteMs = sinceStart(session.FirstOutputTime());
     // Editors keep the last row for messages or the status line; either of the two will do.
     const e2e::TerminalScreen& t = session.Screen();
     r.Complete = RowUsed(t, 0) && (RowUsed(t, s.Rows - 1) || RowUsed(t, s.Rows - 2));
@@ -244,21 +281,20 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "start-up to the first complete screen, %dx%d, TERM=xterm-256color, %d runs "
-        "each\n(fork to the last byte of the first burst; the burst ends after %d ms "
-        "without output)\n\n",
+        "each\n(fork to the last byte that changed the screen before %d ms without a "
+        "change;\n the clock cells at the top right left out)\n\n",
         s.Cols, s.Rows, s.Runs, s.QuietMs);
-    std::printf("%-8s %10s %8s %8s %8s  %s\n", "program", "median ms", "min ms", "max ms", "bytes",
-                "complete runs");
+    std::printf("%-8s %10s %8s %8s %12s %8s  %s\n", "program", "median ms", "min ms", "max ms",
+                "1st byte ms", "bytes", "complete runs");
     int status = 0;
     for (size_t p = 0; p < s.Programs.size(); ++p) {
-        std::vector<double> ms;
+        std::vector<double> ms, first;
         uint64_t bytes = 0;
-        int complete = 0;
         for (const auto& r : runs[p]) {
             if (r.Complete) {
                 ms.push_back(r.Ms);
+                first.push_back(r.FirstByteMs);
                 bytes = r.Bytes;
-                ++complete;
             }
         }
         if (ms.empty()) {
@@ -266,10 +302,10 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        std::printf("%-8s %10.2f %8.2f %8.2f %8llu  %d/%d\n", s.Programs[p].Name.c_str(),
+        std::printf("%-8s %10.2f %8.2f %8.2f %12.2f %8llu  %zu/%d\n", s.Programs[p].Name.c_str(),
                     Median(ms), *std::min_element(ms.begin(), ms.end()),
-                    *std::max_element(ms.begin(), ms.end()), static_cast<unsigned long long>(bytes),
-                    complete, s.Runs);
+                    *std::max_element(ms.begin(), ms.end()), Median(first),
+                    static_cast<unsigned long long>(bytes), ms.size(), s.Runs);
     }
     if (s.ClockOf) {
         status |= MeasureClock(s, *s.ClockOf, dir);
