@@ -1,0 +1,38 @@
+// TTerminalDriver: the Linux terminal behind TDriver. Output goes through ncursesw (terminfo,
+// colours, line graphics) with only the changed cells handed over; input is read from the tty
+// by the driver itself and decoded by TInputDecoder. Owns the terminal from construction to
+// destruction and restores it on every way out (destructor, exit, fatal signals). The curses
+// types stay inside the implementation, so only programs that link framework_terminal see them.
+#pragma once
+
+#include <memory>
+
+#include "framework/drivers/driver.h"
+#include "framework/drivers/terminal/terminal_error.h"
+
+class TTerminalDriver final : public TDriver {
+  public:
+    // Takes the terminal on standard input and output. Throws TTerminalError, leaving the
+    // terminal untouched, when they are no terminal or TERM names none that terminfo knows.
+    TTerminalDriver();
+    ~TTerminalDriver() override;
+    TTerminalDriver(const TTerminalDriver&) = delete;
+    TTerminalDriver& operator=(const TTerminalDriver&) = delete;
+
+    TPoint Size() const override;
+    void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
+    bool GetEvent(TEvent& event, int timeoutMs) override;
+    void Suspend() override;
+    void Resume() override;
+    std::uint16_t ScreenMode() const override;
+    bool CanChangeHeight() const override { return false; }
+    void SetScreenMode(std::uint16_t mode) override;
+
+    struct TState;
+
+  private:
+    std::unique_ptr<TState> State;
+};
+
+// The driver for the terminal the program runs in; throws TTerminalError.
+std::unique_ptr<TDriver> CreateTerminalDriver();

@@ -1,0 +1,171 @@
+// Tests of the terminal driver on a pseudo-terminal, through terminal_probe: the glyphs it
+// sends, the bytes of small updates, keys and mouse read raw from the tty, resize, the refusal
+// of a non-terminal or unknown TERM before touching anything, and the restore on SIGTERM.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/framework/drivers/pty_process.h"
+
+namespace {
+
+const std::string Probe = KE_TERMINAL_PROBE;
+constexpr std::string_view MouseOn = "\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1002l";
+
+bool Contains(std::string_view haystack, std::string_view needle) {
+    return haystack.find(needle) != std::string_view::npos;
+}
+
+class TerminalDriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        LogPath = ::testing::TempDir() + "terminal_probe_" + std::to_string(getpid()) + ".log";
+        std::remove(LogPath.c_str());
+    }
+    void TearDown() override { std::remove(LogPath.c_str()); }
+
+    std::vector<std::string> Env(const std::string& term, const std::string& locale) {
+        return {"TERM=" + term, locale, "PATH=/usr/bin:/bin"};
+    }
+    std::string Log() {
+        std::ifstream in(LogPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string LogPath;
+};
+
+TEST_F(TerminalDriverTest, DrawsUtf8GlyphsSendsSmallUpdatesAndRestores) {
+    TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
+    std::string first = probe.ReadUntilQuiet();
+    EXPECT_TRUE(Contains(first, "\x1b[?1049h")) << "alternate screen";
+    EXPECT_TRUE(Contains(first, MouseOn));
+    for (std::string_view glyphs : {"≡KE≡", "Größe", "┌────┐", "└────┘", "│", "äö"}) {
+        EXPECT_TRUE(Contains(first, glyphs)) << glyphs;
+    }
+
+    probe.Send("c");
+    std::string tick = probe.ReadUntilQuiet();
+    EXPECT_TRUE(Contains(tick, "1"));
+    EXPECT_LE(tick.size(), 30u) << "clock tick: " << tick.size() << " bytes";
+    probe.Send("t");
+    probe.ReadUntilQuiet();  // the first one also shows the cursor
+    probe.Send("t");
+    std::string typed = probe.ReadUntilQuiet();
+    EXPECT_TRUE(Contains(typed, "x"));
+    // ncurses ends every update in pair 0 (here the menu bar's colours, so the clock costs
+    // only its move and digit); leaving the editor's colours for it takes 26 bytes.
+    EXPECT_LE(typed.size(), 50u) << "typed character: " << typed.size() << " bytes";
+    std::printf("bytes on the wire: clock tick %zu, typed character %zu\n", tick.size(),
+                typed.size());
+
+    // Raw mode: Ctrl-Q, Ctrl-S and a lone Esc reach the program, function keys and mouse too.
+    probe.Send("\x11\x13\x1bOP\x1b[1;2S\x1b[<0;3;4M\x1b[<0;3;4m");
+    probe.ReadUntilQuiet();
+    probe.Send("\x1b");
+    probe.ReadUntilQuiet(200);
+    probe.Send("q");
+    std::string tail;
+    int status = probe.Wait(&tail);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Contains(tail, MouseOff));
+    EXPECT_TRUE(Contains(tail, "\x1b[?1049l")) << "normal screen back";
+
+    std::string log = Log();
+    for (std::string_view line :
+         {"key 1011 04\n", "key 1F13 04\n", "key 3B00 00\n", "key 5700 03\n", "mouse 1 2 3 1 0\n",
+          "mouse 2 2 3 0 0\n", "key 011B 00\nkey 1071 00\n"}) {
+        EXPECT_TRUE(Contains(log, line)) << line << "in:\n" << log;
+    }
+}
+
+TEST_F(TerminalDriverTest, LineGraphicsWithoutUtf8Locale) {
+    TPtyProcess probe({Probe, LogPath}, Env("xterm", "LC_ALL=C"), 80, 25);
+    std::string first = probe.ReadUntilQuiet();
+    EXPECT_TRUE(Contains(first, "\x1b(0")) << "alternate character set";
+    EXPECT_TRUE(Contains(first, "KE")) << "the menu symbol falls back to =";
+    EXPECT_EQ(first.find_first_of(std::string("\x80\xff", 2)), std::string::npos);
+    for (unsigned char c : first)
+        EXPECT_LT(c, 0x80) << "no byte beyond ASCII";
+    probe.Send("q");
+    int status = probe.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(TerminalDriverTest, ResizeIsNoticedAndRepainted) {
+    TPtyProcess probe({Probe, LogPath}, Env("tmux-256color", "LANG=C.UTF-8"), 80, 25);
+    probe.ReadUntilQuiet();
+    probe.Resize(100, 30);
+    std::string after = probe.ReadUntilQuiet(300);
+    EXPECT_TRUE(Contains(after, "≡KE≡")) << "repainted completely";
+    probe.Resize(20, 6);
+    probe.ReadUntilQuiet(300);
+    probe.Send("q");
+    probe.Wait();
+    std::string log = Log();
+    EXPECT_TRUE(Contains(log, "size 100 30\n")) << log;
+    EXPECT_TRUE(Contains(log, "size 20 6\n")) << log;
+}
+
+TEST_F(TerminalDriverTest, SigtermRestoresTheTerminal) {
+    TPtyProcess probe({Probe, LogPath}, Env("screen-256color", "LANG=C.UTF-8"), 80, 25);
+    probe.ReadUntilQuiet();
+    probe.Signal(SIGTERM);
+    std::string tail;
+    int status = probe.Wait(&tail);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(Contains(tail, MouseOff));
+    EXPECT_TRUE(Contains(tail, "\x1b[?1049l"));
+}
+
+// The refusals: one German line on standard error, exit code 1, not one byte before it.
+TEST_F(TerminalDriverTest, RefusesWhatIsNoTerminal) {
+    struct TCase {
+        std::string Term;
+        bool StdoutToNull;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {"nosuchterm-xyz", false, "ke: Unbekannter Terminaltyp \"nosuchterm-xyz\".\r\n"},
+        {"", false, "ke: Die Umgebungsvariable TERM ist nicht gesetzt.\r\n"},
+        {"dumb", false, "ke: Der Terminaltyp \"dumb\" kann den Cursor nicht setzen.\r\n"},
+        {"xterm-256color", true, "ke: Die Standardausgabe ist kein Terminal.\r\n"},
+    };
+    for (const TCase& c : cases) {
+        TPtyProcess probe({Probe}, Env(c.Term, "LANG=C.UTF-8"), 80, 25, c.StdoutToNull);
+        std::string output;
+        int status = probe.Wait(&output);
+        EXPECT_EQ(output, c.Message);
+        ASSERT_TRUE(WIFEXITED(status)) << c.Term;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.Term;
+    }
+}
+
+TEST_F(TerminalDriverTest, RefusesStandardInputThatIsNoTerminal) {
+    std::string command = Probe + " </dev/null 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char bytes[256];
+    while (std::size_t n = std::fread(bytes, 1, sizeof bytes, pipe))
+        output.append(bytes, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(output, "ke: Die Standardeingabe ist kein Terminal.\n");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace

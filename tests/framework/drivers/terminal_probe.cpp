@@ -1,0 +1,95 @@
+// A tiny program on the real terminal driver for the pseudo-terminal tests: draws a screen with
+// the menu symbol, umlauts and box lines, then obeys keys ('c' ticks a clock digit, 't' types a
+// character, 'q' ends) and logs every event and size change to the file named by argv[1].
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "framework/core/code_page_437.h"
+#include "framework/drivers/terminal/terminal_driver.h"
+
+namespace {
+
+void Put(TScreenBuffer& screen, int x, int y, std::string_view cp437Text, std::uint8_t attr) {
+    for (char c : cp437Text) {
+        if (x >= screen.GetWidth() || y >= screen.GetHeight())
+            return;
+        screen.At(x++, y) = {static_cast<std::uint8_t>(c), attr};
+    }
+}
+
+void Compose(TScreenBuffer& screen, TPoint size) {
+    screen.Resize(size.X, size.Y);
+    for (int x = 0; x < size.X; ++x)
+        screen.At(x, 0).Attr = 0x70;
+    Put(screen, 1, 0, "≡KE≡  Datei  Größe"_cp, 0x70);
+    Put(screen, size.X - 9, 0, "12:00:00"_cp, 0x70);
+    Put(screen, 2, 2, "┌────┐"_cp, 0x1F);
+    Put(screen, 2, 3, "│ äö │"_cp, 0x1F);
+    Put(screen, 2, 4, "└────┘"_cp, 0x1F);
+    Put(screen, 2, 6, "1:1"_cp, 0x1E);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::FILE* log = argc > 1 ? std::fopen(argv[1], "w") : nullptr;
+    std::unique_ptr<TDriver> driver;
+    try {
+        driver = CreateTerminalDriver();
+    } catch (const TTerminalError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    TPoint size = driver->Size();
+    TScreenBuffer screen;
+    Compose(screen, size);
+    TPoint cursor{10, 8};
+    TCursorShape shape = TCursorShape::Hidden;
+    driver->Flush(screen, cursor, shape);
+    int seconds = 0;
+    int column = 1;
+    for (;;) {
+        TEvent event;
+        bool got = driver->GetEvent(event, 1000);
+        if (driver->Size() != size) {
+            size = driver->Size();
+            Compose(screen, size);
+            if (log)
+                std::fprintf(log, "size %d %d\n", size.X, size.Y);
+        }
+        if (!got) {
+            driver->Flush(screen, cursor, shape);
+            if (log)
+                std::fflush(log);
+            continue;
+        }
+        if (event.What == evKeyDown) {
+            TKeyCode code = event.KeyDown.KeyCode;
+            if (log)
+                std::fprintf(log, "key %04X %02X\n", code, event.KeyDown.ControlKeyState);
+            if (code == 0x1071)
+                break;             // q
+            if (code == 0x2E63) {  // c: the clock's seconds tick
+                seconds = (seconds + 1) % 10;
+                screen.At(size.X - 2, 0).Char = static_cast<std::uint8_t>('0' + seconds);
+            }
+            if (code == 0x1474) {  // t: one character typed in an editor window
+                screen.At(cursor.X, cursor.Y) = {'x', 0x1E};
+                ++cursor.X;
+                ++column;
+                screen.At(4, 6).Char = static_cast<std::uint8_t>('0' + column % 10);
+                shape = TCursorShape::Underline;
+            }
+        } else if (log) {
+            std::fprintf(log, "mouse %d %d %d %d %d\n", event.What, event.Mouse.Where.X,
+                         event.Mouse.Where.Y, event.Mouse.Buttons, event.Mouse.Double ? 1 : 0);
+        }
+        driver->Flush(screen, cursor, shape);
+        if (log)
+            std::fflush(log);
+    }
+    if (log)
+        std::fclose(log);
+    return 0;
+}
