@@ -75,7 +75,7 @@ void TFrame::Draw() {
                       static_cast<std::uint8_t>(cTitle));
             b.PutChar(i + l, ' ');
         }
-        if (window->Number != wnNoNumber && window->Number < 10) {
+        if (window->Number > 0 && window->Number < 10) {
             int l = width - 3;
             if (flags & wfZoom)
                 l -= 4;
@@ -131,10 +131,9 @@ void TFrame::HandleEvent(TEvent& event) {
     if (mouse.Y == 0) {
         if ((window->Flags & wfClose) && active && onCloseIcon(mouse)) {
             // Closes only when released over the icon, so a press can still be taken back.
-            while (MouseEvent(event, evMouseMove))
-                mouse = MakeLocal(event.Mouse.Where);
-            mouse = MakeLocal(event.Mouse.Where);
-            if (onCloseIcon(mouse))
+            while (MouseEvent(event, evMouseMove)) {
+            }
+            if (onCloseIcon(MakeLocal(event.Mouse.Where)))
                 sendToWindow(cmClose);
             else
                 ClearEvent(event);
