@@ -167,8 +167,10 @@ TCommand TMenuView::Execute() {
     TEvent e;
 
     LeftWithEscape = false;
-    Current =
-        Menu != nullptr && Menu->Default >= 0 && Menu->Default < ItemCount() ? Menu->Default : -1;
+    // Events and submenus come through the owner; without one there is nothing to run.
+    if (Menu == nullptr || Owner == nullptr)
+        return 0;
+    Current = Menu->Default >= 0 && Menu->Default < ItemCount() ? Menu->Default : -1;
     do {
         action = TMenuAction::Nothing;
         GetEvent(e);
@@ -289,17 +291,15 @@ TCommand TMenuView::Execute() {
         if ((action == TMenuAction::Select || (action == TMenuAction::Nothing && autoSelect)) &&
             item != nullptr && !item->IsSeparator()) {
             if (item->IsSubMenu()) {
-                if (e.What & (evMouseDown | evMouseMove))
-                    PutEvent(e);
                 TRect r = GetItemRect(Current);
                 r.A.X += Origin.X;
                 r.A.Y = r.B.Y + Origin.Y;
-                r.B = Owner != nullptr ? Owner->Size : TPoint{r.A.X, r.A.Y};
+                r.B = Owner->Size;
                 if (Size.Y == 1)
                     r.A.X--;
                 std::unique_ptr<TMenuView> sub =
                     TopMenu()->NewSubView(r, item->SubMenu.get(), this);
-                result = Owner != nullptr ? Owner->ExecView(sub.get()) : 0;
+                result = Owner->ExecView(sub.get());
                 if (sub->LeftWithEscape)
                     autoSelect = false;
             } else if (action == TMenuAction::Select) {

@@ -30,6 +30,17 @@ TEST_F(MenuBar, RowShowsEntriesTwoBlanksApartWithoutHints) {
         EXPECT_EQ(s.At(9, 0).Attr, 0x70);
         EXPECT_EQ(s.At(3, 0).Attr, 0x70);  // no hot letter in the first entry
     }
+
+    // A command entry whose command is disabled is dimmed on the bar.
+    TScriptedRoot root;
+    root.AddMenuBar();
+    TView::DisableCommand(cmUndo);
+    root.Idle();
+    TScreenBuffer s = root.Paint();
+    EXPECT_EQ(Cells(s, 50, 0, 6), " Undo ");
+    for (int x = 50; x < 56; ++x)
+        EXPECT_EQ(s.At(x, 0).Attr, 0x78) << x;
+    EXPECT_EQ(s.At(57, 0).Attr, 0x74);  // H of Hilfe
 }
 
 TEST_F(MenuBar, ItemKeysAnywhereInTheTreeBecomeCommands) {
