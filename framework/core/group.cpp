@@ -45,7 +45,8 @@ void TGroup::InsertView(TView* view, TView* target) {
     }
     if (saveState & sfVisible)
         view->SetState(sfVisible, true);
-    if (saveState & sfActive)
+    // A view inserted into an active group is active too (a scroll bar added to a shown window).
+    if (State & sfActive)
         view->SetState(sfActive, true);
     if ((view->Options & ofSelectable) && view->GetState(sfVisible) &&
         (target == nullptr || Current == nullptr)) {
