@@ -97,10 +97,24 @@ int DateiBoxRow(const TerminalScreen& s) {
     return -1;
 }
 
+// Whether two cells of a row have the same colours and attributes.
+bool SameLookAt(const TerminalScreen& s, int row, int colA, int colB) {
+    return SameLook(s.CellAt(row, colA), s.CellAt(row, colB));
+}
+
 TEST_F(KeTest, StartUpScreenShowsMenuBarClockAndStatusLine) {
     auto ke = StartAndWaitForScreen(Options());
     ASSERT_TRUE(ke);
-    ASSERT_TRUE(ke->WaitForRowText(24, "F10 Menü", kWait)) << ke->Screen().Dump();
+    // Settled: the undo item on the bar is dimmed, as no editor is open.
+    ASSERT_TRUE(ke->WaitFor(
+        [](const TerminalScreen& s) {
+            int undo = s.Find(0, "Rückgängig");
+            int datei = s.Find(0, "Datei");
+            return undo >= 0 && datei >= 0 && s.Find(24, "F10 Menü") >= 0 &&
+                   SameLookAt(s, 0, undo, undo + 1) && !SameLookAt(s, 0, undo + 1, datei + 1);
+        },
+        kWait))
+        << ke->Screen().Dump();
     const TerminalScreen& s = ke->Screen();
     EXPECT_TRUE(s.AltScreenActive());
 
@@ -122,37 +136,70 @@ TEST_F(KeTest, StartUpScreenShowsMenuBarClockAndStatusLine) {
     for (int r : {0, 24}) {
         EXPECT_EQ(s.Find(r, "~"), -1) << "a tilde shows in row " << r << ": " << s.Row(r);
     }
-    // Hot letters are shown in their own colour instead of with tildes.
+    // Hot letters are shown in their own colour instead of with tildes; items whose command
+    // is disabled (saving, with no editor open) are dimmed, hot letter and all.
     int datei = menuCols[1];
-    EXPECT_FALSE(SameLook(s.CellAt(0, datei), s.CellAt(0, datei + 1))) << "D of Datei";
+    EXPECT_FALSE(SameLookAt(s, 0, datei, datei + 1)) << "D of Datei";
+    int ke1 = s.Find(24, "KE │");
+    EXPECT_FALSE(SameLookAt(s, 24, ke1, ke1 + 3)) << "KE of KE │";
+    int f3 = s.Find(24, "F3 Öffnen");
+    EXPECT_TRUE(SameLookAt(s, 24, f3, f3 + 1));
+    EXPECT_FALSE(SameLookAt(s, 24, f3, f3 + 3)) << "F3 of F3 Öffnen";
     int f2 = s.Find(24, "F2 Speichern");
-    EXPECT_FALSE(SameLook(s.CellAt(24, f2), s.CellAt(24, f2 + 3))) << "F2 of F2 Speichern";
-    EXPECT_TRUE(SameLook(s.CellAt(24, f2), s.CellAt(24, f2 + 1)));
+    EXPECT_TRUE(SameLookAt(s, 24, f2, f2 + 3)) << "F2 Speichern is not dimmed as a whole";
+    EXPECT_FALSE(SameLookAt(s, 24, f2 + 3, f3 + 3)) << "Speichern looks like the enabled Öffnen";
 }
 
 TEST_F(KeTest, F10OpensTheMenuAndEscClosesIt) {
     auto ke = StartAndWaitForScreen(Options());
     ASSERT_TRUE(ke);
-    ASSERT_TRUE(ke->WaitQuiet(Millis(150), kWait));
-    int dateiCol = ke->Screen().Find(0, "Datei");
-    ASSERT_GE(dateiCol, 0);
-
-    ke->Press(Key::F10);
-    ASSERT_TRUE(ke->WaitFor([](const TerminalScreen& s) { return DateiBoxRow(s) >= 0; }, kWait))
-        << ke->Screen().Dump();
+    ASSERT_TRUE(ke->WaitQuiet(Millis(200), kWait));
     const TerminalScreen& s = ke->Screen();
+    int kePos = s.Find(0, "≡KE≡");
+    int dateiCol = s.Find(0, "Datei");
+    ASSERT_GE(dateiCol, 0);
+    const Cell keBefore = s.CellAt(0, kePos + 1);
+    const Cell dateiBefore = s.CellAt(0, dateiCol + 1);
+
+    // F10 makes the menu bar active on its first item; the status line shows the menu
+    // definition.
+    ke->Press(Key::F10);
+    ASSERT_TRUE(ke->WaitFor(
+        [&](const TerminalScreen& t) {
+            return t.Find(24, "F1 Info") >= 0 && !SameLook(t.CellAt(0, kePos + 1), keBefore);
+        },
+        kWait))
+        << ke->Screen().Dump();
+    EXPECT_TRUE(InOrder(
+        s, 24, {"ZAKO-Edit │", "F1 Info", "ESC Zurück", "Alt-X Verlassen", "Alt-F1 Hilfe"}));
+    EXPECT_EQ(DateiBoxRow(s), -1) << "F10 alone drops no menu:\n" << s.Dump();
+
+    ke->Press(Key::Right);
+    ASSERT_TRUE(ke->WaitFor(
+        [&](const TerminalScreen& t) {
+            return !SameLook(t.CellAt(0, dateiCol + 1), dateiBefore) &&
+                   SameLook(t.CellAt(0, kePos + 1), keBefore);
+        },
+        kWait))
+        << "the highlight does not move to Datei:\n"
+        << ke->Screen().Dump();
+
+    ke->Press(Key::Down);
+    ASSERT_TRUE(ke->WaitFor([](const TerminalScreen& t) { return DateiBoxRow(t) >= 0; }, kWait))
+        << ke->Screen().Dump();
     int row = DateiBoxRow(s);
     EXPECT_EQ(row, 2) << s.Dump();  // the frame's top edge is row 1, under the menu bar
     int itemCol = s.Find(row, "Datei Öffnen...");
     EXPECT_NEAR(itemCol, dateiCol, 3) << s.Dump();
     EXPECT_GT(s.Find(row, "F3", itemCol), itemCol) << s.Row(row);
-    // While a menu is open the status line shows its menu definition.
-    EXPECT_TRUE(ke->WaitForRowText(24, "F1 Info", kWait)) << ke->Screen().Dump();
+    EXPECT_GE(s.Find(row - 1, "┌", dateiCol - 3), 0) << s.Row(row - 1);
 
+    // One Esc closes the whole menu.
     ke->Press(Key::Escape);
     EXPECT_TRUE(ke->WaitFor(
-        [](const TerminalScreen& t) {
-            return DateiBoxRow(t) < 0 && t.Find(24, "F2 Speichern") >= 0;
+        [&](const TerminalScreen& t) {
+            return DateiBoxRow(t) < 0 && t.Find(24, "F2 Speichern") >= 0 &&
+                   SameLook(t.CellAt(0, dateiCol + 1), dateiBefore);
         },
         kWait))
         << ke->Screen().Dump();

@@ -276,16 +276,17 @@ bool PtySession::WaitForRowText(int row, std::string_view utf8, Millis timeout) 
 }
 
 bool PtySession::WaitQuiet(Millis quiet, Millis timeout) {
-    auto deadline = Clock::now() + timeout;
+    // Silence is counted from the call at the earliest, so a key sent just before has its
+    // answer waited for.
+    const auto called = Clock::now();
+    const auto deadline = called + timeout;
     for (;;) {
         auto now = Clock::now();
-        if (TotalBytes > 0 && now - LastOutput >= quiet)
-            return true;
-        if (now >= deadline)
-            break;
-        if (Status && TotalBytes == 0)
-            return false;
-        auto untilQuiet = TotalBytes > 0 ? quiet - (now - LastOutput) : quiet;
+        auto silentSince = std::max(LastOutput, called);
+        if (TotalBytes > 0 && now - silentSince >= quiet) return true;
+        if (now >= deadline) break;
+        if (Status && TotalBytes == 0) return false;
+        auto untilQuiet = quiet - (now - silentSince);
         auto wait = std::min({std::chrono::duration_cast<Millis>(untilQuiet),
                               std::chrono::duration_cast<Millis>(deadline - now), Millis(50)});
         Pump(std::max(wait, Millis(1)));

@@ -64,7 +64,8 @@ class PtySession {
     bool WaitFor(const std::function<bool(const TerminalScreen&)>& done, Millis timeout);
     bool WaitForText(std::string_view utf8, Millis timeout);
     bool WaitForRowText(int row, std::string_view utf8, Millis timeout);
-    // Waits until output has started and then nothing arrives for `quiet`.
+    // Waits until output has started and nothing arrives for `quiet`, counted from this call
+    // at the earliest.
     bool WaitQuiet(Millis quiet, Millis timeout);
     // Waits for the end; on timeout kills the child and reports TimedOut.
     ExitStatus WaitExit(Millis timeout);
