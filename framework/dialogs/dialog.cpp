@@ -1,6 +1,8 @@
 // Dialogs: keys that end or confirm the run, and the hook that runs dialogs on the desktop.
 #include "framework/dialogs/dialog.h"
 
+#include <algorithm>
+
 #include "framework/windows/desktop.h"
 
 namespace {
@@ -72,6 +74,24 @@ TCommand TDialog::Execute() {
 
 bool TDialog::Valid(TCommand command) {
     return command == cmCancel || TWindow::Valid(command);
+}
+
+// A dialog keeps its size when the owner shrinks (its controls do not follow); it only moves.
+void TDialog::CalcBounds(TRect& bounds, TPoint) {
+    bounds = GetBounds();
+    if (Owner == nullptr)
+        return;
+    TPoint size = Size;
+    TPoint room = Owner->Size;
+    TPoint origin = bounds.A;
+    if (Options & ofCenterX)
+        origin.X = (room.X - size.X) / 2;
+    if (Options & ofCenterY)
+        origin.Y = (room.Y - size.Y) / 2;
+    // Keep the frame's top left in view: that is where the dialog is moved and closed.
+    origin.X = std::max(0, std::min(origin.X, room.X - size.X));
+    origin.Y = std::max(0, std::min(origin.Y, room.Y - size.Y));
+    bounds = TRect(origin, origin + size);
 }
 
 TExecDialogHook SetExecDialogHook(TExecDialogHook hook) {

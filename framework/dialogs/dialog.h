@@ -14,6 +14,7 @@ class TDialog : public TWindow {
     void HandleEvent(TEvent& event) override;
     TCommand Execute() override;
     bool Valid(TCommand command) override;
+    void CalcBounds(TRect& bounds, TPoint delta) override;
 };
 
 // Runs a view modally on the program's desktop. The program installs how (its ExecView) at

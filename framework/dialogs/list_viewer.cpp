@@ -17,7 +17,7 @@ TListViewer::TListViewer(const TRect& bounds, int numCols, TScrollBar* hScrollBa
                          TScrollBar* vScrollBar)
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), NumCols(std::max(1, numCols)) {
     Options |= ofFirstClick | ofSelectable;
-    EventMask |= evBroadcast;
+    EventMask |= evBroadcast | evMouseWheel;
     if (VScrollBar != nullptr) {
         if (NumCols == 1)
             VScrollBar->SetStep(std::max(1, Size.Y - 1), 1);

@@ -199,3 +199,20 @@ TEST(History, ListsKeepTheirLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Dialog, StaysInViewWhenTheDesktopChangesSize) {
+    TDialogTestRoot root;
+    auto* centred = root.Desktop->Insert(std::make_unique<TDialog>(TRect(0, 0, 38, 12), "Mitte"));
+    centred->Options |= ofCentered;
+    auto* placed = root.Desktop->Insert(std::make_unique<TDialog>(TRect(60, 15, 78, 21), "Ecke"));
+    root.ChangeBounds(TRect(0, 0, 60, 20));
+    root.Desktop->ChangeBounds(TRect(0, 1, 60, 19));
+    EXPECT_EQ(centred->GetBounds(), TRect(11, 3, 49, 15));
+    EXPECT_EQ(placed->GetBounds(), TRect(42, 12, 60, 18));
+    root.Desktop->ChangeBounds(TRect(0, 1, 30, 9));
+    EXPECT_EQ(centred->GetBounds(), TRect(0, 0, 38, 12)) << "top left kept, size kept";
+}
+
+}  // namespace
