@@ -473,7 +473,10 @@ void InstallSignalHandlers() {
     action.sa_handler = OnFatalSignal;
     action.sa_flags = SA_RESETHAND;
     for (std::size_t i = 0; i < std::size(FatalSignals); ++i) {
-        sigaction(FatalSignals[i], &action, &SavedActions[i]);
+        // A signal the parent chose to ignore (nohup) stays ignored.
+        sigaction(FatalSignals[i], nullptr, &SavedActions[i]);
+        if (SavedActions[i].sa_handler != SIG_IGN)
+            sigaction(FatalSignals[i], &action, nullptr);
     }
 }
 
@@ -618,15 +621,17 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
                 s.ReadSize();
             return false;  // the program looks at Size() after every wait
         }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             char bytes[4096];
-            ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+            ssize_t n = (fds[0].revents & POLLNVAL) ? 0 : read(STDIN_FILENO, bytes, sizeof bytes);
             if (n > 0) {
                 s.Decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), NowMs());
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                // The terminal is gone: end as a hang-up would, through the handler above.
+                // The terminal is gone: end as a hang-up would, through the handler above,
+                // or plainly when hang-ups are ignored.
                 raise(SIGHUP);
-                return false;
+                s.Release();
+                std::_Exit(1);
             }
         }
     }

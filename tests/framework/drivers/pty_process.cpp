@@ -87,6 +87,11 @@ void TPtyProcess::Signal(int sig) {
     kill(Pid, sig);
 }
 
+void TPtyProcess::HangUp() {
+    close(Master);
+    Master = -1;
+}
+
 int TPtyProcess::Wait(std::string* tail) {
     using Clock = std::chrono::steady_clock;
     auto end = Clock::now() + std::chrono::seconds(10);

@@ -23,6 +23,8 @@ class TPtyProcess {
     void Send(std::string_view bytes);
     void Resize(int columns, int rows);
     void Signal(int sig);
+    // Closes the master side, as a terminal window being closed does.
+    void HangUp();
     // Waits for the end and returns the wait status; output written meanwhile goes to `tail`.
     int Wait(std::string* tail = nullptr);
 

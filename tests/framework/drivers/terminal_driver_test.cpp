@@ -104,6 +104,50 @@ TEST_F(TerminalDriverTest, LineGraphicsWithoutUtf8Locale) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST_F(TerminalDriverTest, ColoursFollowTerm) {
+    // The box's bright white on blue (0x1F): 16 colours as they are, 8 with bold for bright
+    // unless COLORTERM vouches for more, none as bold reverse video.
+    struct TCase {
+        std::string Term;
+        std::string ColorTerm;
+        std::string Box;
+    };
+    const TCase cases[] = {
+        {"xterm-256color", "", "\x1b[97m\x1b[44m┌"},
+        {"xterm", "", "1m\x1b[37m\x1b[44m┌"},
+        {"xterm", "truecolor", "\x1b[97m\x1b[44m┌"},
+        {"vt100", "", "\x1b[0;1;7m\x0f┌"},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> env = Env(c.Term, "LANG=C.UTF-8");
+        if (!c.ColorTerm.empty())
+            env.push_back("COLORTERM=" + c.ColorTerm);
+        TPtyProcess probe({Probe, LogPath}, env, 80, 25);
+        std::string first = probe.ReadUntilQuiet();
+        EXPECT_TRUE(Contains(first, c.Box)) << c.Term << " " << c.ColorTerm;
+        probe.Send("q");
+        probe.Wait();
+    }
+}
+
+TEST_F(TerminalDriverTest, SuspendHandsBackACookedTerminalAndResumeRepaints) {
+    TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
+    probe.ReadUntilQuiet();
+    probe.Send("s");
+    std::string out = probe.ReadUntilQuiet();
+    std::size_t left = out.find("\x1b[?1049l");
+    std::size_t back = out.find("\x1b[?1049h");
+    ASSERT_NE(left, std::string::npos);
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_LT(out.find(MouseOff), left);
+    EXPECT_LT(left, back);
+    EXPECT_NE(out.find(MouseOn, left), std::string::npos);
+    EXPECT_NE(out.find("≡KE≡", back), std::string::npos) << "repainted whole";
+    probe.Send("q");
+    probe.Wait();
+    EXPECT_TRUE(Contains(Log(), "suspended icanon 1 echo 1\n")) << Log();
+}
+
 TEST_F(TerminalDriverTest, ResizeIsNoticedAndRepainted) {
     TPtyProcess probe({Probe, LogPath}, Env("tmux-256color", "LANG=C.UTF-8"), 80, 25);
     probe.ReadUntilQuiet();
@@ -129,6 +173,15 @@ TEST_F(TerminalDriverTest, SigtermRestoresTheTerminal) {
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_TRUE(Contains(tail, MouseOff));
     EXPECT_TRUE(Contains(tail, "\x1b[?1049l"));
+}
+
+TEST_F(TerminalDriverTest, EndsWhenTheTerminalGoesAway) {
+    TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
+    probe.ReadUntilQuiet();
+    probe.HangUp();
+    int status = probe.Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
 // The refusals: one German line on standard error, exit code 1, not one byte before it.

@@ -1,6 +1,10 @@
 // A tiny program on the real terminal driver for the pseudo-terminal tests: draws a screen with
 // the menu symbol, umlauts and box lines, then obeys keys ('c' ticks a clock digit, 't' types a
-// character, 'q' ends) and logs every event and size change to the file named by argv[1].
+// character, 's' suspends and resumes, 'q' ends) and logs every event, size change and the tty
+// mode seen while suspended to the file named by argv[1].
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -73,6 +77,16 @@ int main(int argc, char** argv) {
             if (code == 0x2E63) {  // c: the clock's seconds tick
                 seconds = (seconds + 1) % 10;
                 screen.At(size.X - 2, 0).Char = static_cast<std::uint8_t>('0' + seconds);
+            }
+            if (code == 0x1F73) {  // s: hand the terminal back, look at it, take it again
+                driver->Suspend();
+                struct termios mode {};
+                tcgetattr(STDIN_FILENO, &mode);
+                if (log) {
+                    std::fprintf(log, "suspended icanon %d echo %d\n",
+                                 (mode.c_lflag & ICANON) ? 1 : 0, (mode.c_lflag & ECHO) ? 1 : 0);
+                }
+                driver->Resume();
             }
             if (code == 0x1474) {  // t: one character typed in an editor window
                 screen.At(cursor.X, cursor.Y) = {'x', 0x1E};
