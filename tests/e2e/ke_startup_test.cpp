@@ -97,6 +97,16 @@ int DateiBoxRow(const TerminalScreen& s) {
     return -1;
 }
 
+// A clock hh:mm:ss (a real time of day) in `row` at or after `fromCol`.
+bool HasClock(const TerminalScreen& s, int row, int fromCol) {
+    std::string tail;
+    for (int c = fromCol; c < s.Cols(); ++c)
+        tail += s.CellAt(row, c).Text;
+    std::smatch m;
+    static const std::regex clock("([0-2][0-9]):[0-5][0-9]:[0-5][0-9]");
+    return std::regex_search(tail, m, clock) && std::stoi(m[1]) < 24;
+}
+
 // Whether two cells of a row have the same colours and attributes.
 bool SameLookAt(const TerminalScreen& s, int row, int colA, int colB) {
     return SameLook(s.CellAt(row, colA), s.CellAt(row, colB));
@@ -123,13 +133,7 @@ TEST_F(KeTest, StartUpScreenShowsMenuBarClockAndStatusLine) {
     EXPECT_LE(menuCols[0], 2) << s.Row(0);
 
     // The clock fills the right end of the top row, after the last menu item.
-    std::string tail;
-    for (int c = 80 - 9; c < 80; ++c)
-        tail += s.CellAt(0, c).Text;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(tail, m, std::regex("([0-2][0-9]):([0-5][0-9]):([0-5][0-9])")))
-        << "no clock in \"" << tail << "\"";
-    EXPECT_LT(std::stoi(m[1]), 24);
+    EXPECT_TRUE(HasClock(s, 0, 80 - 9)) << s.Row(0);
     EXPECT_LT(menuCols.back() + 5, 80 - 9) << s.Row(0);
 
     ASSERT_TRUE(InOrder(s, 24, kStatusItems));
@@ -242,6 +246,22 @@ TEST_F(KeTest, SmallTerminalStillDrawsAndQuits) {
     EXPECT_TRUE(st.Exited);
     EXPECT_EQ(st.Code, 0);
     EXPECT_FALSE(ke->Screen().AltScreenActive());
+}
+
+TEST_F(KeTest, ResizedTerminalIsDrawnAnew) {
+    auto ke = StartAndWaitForScreen(Options());
+    ASSERT_TRUE(ke);
+    ASSERT_TRUE(ke->WaitQuiet(Millis(200), kWait));
+    ke->Resize(30, 100);
+    EXPECT_TRUE(ke->WaitFor(
+        [](const TerminalScreen& s) {
+            return s.Find(29, "F10 Menü") >= 0 && s.Find(24, "F10 Menü") < 0 &&
+                   HasClock(s, 0, 100 - 9) && s.Find(0, "Hilfe") >= 0;
+        },
+        kWait))
+        << ke->Screen().Dump();
+    ke->PressAlt('x');
+    EXPECT_EQ(ke->WaitExit(kWait).Code, 0);
 }
 
 TEST_F(KeTest, RefusesToStartWithoutAUsableTerminal) {
