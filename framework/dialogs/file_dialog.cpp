@@ -99,8 +99,11 @@ TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar)
 void TFileList::ReadDirectory(std::string_view directory, std::string_view wildcard) {
     std::vector<TSearchRec> entries;
     std::string pattern = std::string(directory) + "*";
-    for (TSearchRec& rec :
-         CurrentHost().FindEntries(pattern, faDirectory | faReadOnly | faArchive)) {
+    // Hidden entries only for a mask that asks for them by their leading dot (".*").
+    std::uint8_t attributes = faDirectory | faReadOnly | faArchive;
+    if (!wildcard.empty() && wildcard.front() == '.')
+        attributes |= faHidden;
+    for (TSearchRec& rec : CurrentHost().FindEntries(pattern, attributes)) {
         if (IsDir(rec) || MatchesNamePattern(wildcard, rec.Name))
             entries.push_back(std::move(rec));
     }

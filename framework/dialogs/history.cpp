@@ -53,7 +53,8 @@ void THistory::OpenList() {
     if (r.Empty())
         return;
     auto window = std::make_unique<THistoryWindow>(r, HistoryId);
-    if (Owner->ExecView(window.get()) == cmOK) {
+    // Choosing from an empty list leaves the line as it was.
+    if (Owner->ExecView(window.get()) == cmOK && window->Viewer->Range > 0) {
         Link->SetText(window->GetSelection());
         Link->DrawView();
     }

@@ -84,7 +84,9 @@ void TListViewer::Draw() {
 
 void TListViewer::FocusItem(int item) {
     Focused = item;
-    if (item < TopItem) {
+    if (Size.Y <= 0) {
+        TopItem = item;
+    } else if (item < TopItem) {
         TopItem = NumCols == 1 ? item : item - item % Size.Y;
     } else if (item >= TopItem + Size.Y * NumCols) {
         TopItem = NumCols == 1 ? item - Size.Y + 1 : item - item % Size.Y - Size.Y * (NumCols - 1);

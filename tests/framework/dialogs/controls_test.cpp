@@ -90,6 +90,32 @@ TEST(Button, DrawsFaceTitleAndHalfBlockShadow) {
     EXPECT_TRUE(ok->AmDefault);
 }
 
+TEST(Button, MousePressesOnlyWhenReleasedOverIt) {
+    struct Case {
+        const char* Name;
+        TPoint Release;
+        bool Pressed;
+    };
+    // The button's face at screen (13..20, 8); its shadow column and row do not count.
+    const Case cases[] = {
+        {"released over the face", {15, 8}, true},
+        {"dragged off and released outside", {30, 8}, false},
+        {"released on the shadow row", {15, 9}, false},
+    };
+    for (const auto& c : cases) {
+        TDialogTestRoot root;
+        auto dialog = MakeDialog();
+        dialog->Insert(std::make_unique<TButton>(TRect(2, 2, 12, 4), "~O~K", cmOK, bfDefault));
+        root.Desktop->Insert(std::move(dialog));
+        root.Push(TEvent::MouseAt(evMouseMove, c.Release));
+        root.Push(TEvent::MouseAt(evMouseUp, c.Release, 0));
+        TEvent down = TEvent::MouseAt(evMouseDown, {14, 8});
+        root.Desktop->HandleEvent(down);
+        bool pressed = root.Pending.What == evCommand && root.Pending.Message.Command == cmOK;
+        EXPECT_EQ(pressed, c.Pressed) << c.Name;
+    }
+}
+
 TEST(Button, DisabledWhileItsCommandIsDisabled) {
     TDialogTestRoot root;
     auto dialog = MakeDialog();

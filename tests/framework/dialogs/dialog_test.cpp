@@ -188,6 +188,18 @@ TEST(History, SharedAcrossDialogsWithTheSameNumber) {
     EXPECT_EQ(HistoryCount(10), 2u);
 }
 
+TEST(History, ChoosingFromAnEmptyListKeepsTheText) {
+    ClearHistory();
+    TDialogTestRoot root;
+    TFindLike find = MakeFindLike(12);
+    root.PushText("abc");
+    root.PushKey(kbDown);
+    root.PushKey(kbEnter);  // in the empty list
+    root.PushKey(kbEsc);
+    EXPECT_EQ(ExecDialog(find.Dialog.get()), cmCancel);
+    EXPECT_EQ(find.Line->Data, "abc");
+}
+
 TEST(History, ListsKeepTheirLimit) {
     ClearHistory();
     for (std::size_t i = 0; i < HistoryLimit + 5; ++i)

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh directory holding x.bat (3 bytes), Z.BAT, y.txt and the directories sub and
-// alpha, made the current directory for the test.
+// A fresh directory holding x.bat (3 bytes), Z.BAT, y.txt, the hidden .rc and the directories
+// sub and alpha, made the current directory for the test.
 class DirectoryTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -29,6 +29,7 @@ class DirectoryTest : public ::testing::Test {
         std::ofstream(Dir / "x.bat") << "rem";
         std::ofstream(Dir / "Z.BAT") << "";
         std::ofstream(Dir / "y.txt") << "text";
+        std::ofstream(Dir / ".rc") << "";
         fs::current_path(Dir);
     }
     void TearDown() override {
@@ -74,6 +75,10 @@ TEST_F(DirectoryTest, MaskListsMatchingFilesIgnoringCaseThenDirectories) {
     std::string info = root.Row(20);
     EXPECT_NE(info.find(" x.bat "), std::string::npos) << info;
     EXPECT_NE(info.find("         3  "), std::string::npos) << "the size: " << info;
+
+    // Hidden files only for a mask that names their dot.
+    auto hidden = OpenDialog(".*");
+    EXPECT_EQ(Names(*hidden->FileList), (std::vector<std::string>{".rc", "alpha", "sub", ".."}));
 }
 
 TEST_F(DirectoryTest, TypedNameEndsWithItsFullName) {
