@@ -166,6 +166,10 @@ void PtySession::Reap(bool block) {
     do {
         r = waitpid(Child, &st, block ? 0 : WNOHANG);
     } while (r < 0 && errno == EINTR);
+    if (r < 0 && errno == ECHILD) {
+        Status = ExitStatus{};  // reaped elsewhere (SIGCHLD ignored): gone, status unknown
+        return;
+    }
     if (r != Child) {
         return;
     }
