@@ -7,6 +7,7 @@
 namespace {
 
 constexpr char ShadowRight = '\xDC';   // ▄ beside the first row
+constexpr char ShadowSide = '\xDB';    // █ beside further rows of a taller button
 constexpr char ShadowBottom = '\xDF';  // ▀ under the button
 
 }  // namespace
@@ -58,7 +59,7 @@ void TButton::DrawState(bool down) {
             indent = 2;
         } else {
             b.PutAttribute(s, cShadow);
-            b.PutChar(s, y == 0 ? ShadowRight : '\xDB');
+            b.PutChar(s, y == 0 ? ShadowRight : ShadowSide);
             indent = 1;
         }
         if (y == titleRow) {

@@ -140,6 +140,32 @@ TEST(Dialog, InvalidControlKeepsTheDialogOpenButCancelAlwaysEnds) {
     EXPECT_EQ(ExecDialog(other.Dialog.get()), cmCancel);
 }
 
+TEST(Dialog, WithoutAHookBoxesRunOnTheDesktopOfTheModalView) {
+    // A control that asks before letting the dialog end.
+    class TAsking : public TView {
+      public:
+        TAsking() : TView(TRect(1, 1, 2, 2)) {}
+        bool Valid(TCommand command) override {
+            return command != cmOK ||
+                   MessageBox("Sicher?", mfConfirmation | mfYesNoCancel) == cmYes;
+        }
+    };
+    TDialogTestRoot root;
+    TExecDialogHook hook = SetExecDialogHook(nullptr);
+    EXPECT_EQ(MessageBox("ohne Dialog", mfOKButton), cmCancel) << "no modal view, no box";
+    TFindLike find = MakeFindLike(92);
+    find.Dialog->Insert(std::make_unique<TAsking>());
+    root.PushKey(kbEnter);
+    root.PushKey('n');  // No: the dialog stays
+    root.PushKey(kbEnter);
+    root.PushKey('y');
+    TCommand result = root.Desktop->ExecView(find.Dialog.get());
+    SetExecDialogHook(hook);
+    EXPECT_EQ(result, cmOK);
+    // The box (52x11, centred on the desktop) was shown above the dialog.
+    EXPECT_NE(root.Screen.RowText(7).substr(14, 52).find(" Confirm "), std::string::npos);
+}
+
 TEST(History, SharedAcrossDialogsWithTheSameNumber) {
     ClearHistory();
     TDialogTestRoot root;
