@@ -49,7 +49,10 @@ void ShowAbout(TEditorApp&) {
     std::string text = "\x03KE: ZAKO's SAA-Editor (ZAKO-Edit/32)\r\x03";
     text += PerBuild("Version: 4.04 - Stand: Juni 2004"_cp, "Version: 4.11 - Stand: März 2019"_cp,
                      "Version: 4.04 - Stand: Jan. 2018"_cp);
-    text += "\r\r\x03" "1996-2026 Die KE-Entwickler\r\x03" "https://ke.example.org";
+    text +=
+        "\r\r\x03"
+        "1996-2026 Die KE-Entwickler\r\x03"
+        "https://ke.example.org";
     MessageBox(text, mfInformation | mfOKButton);
 }
 

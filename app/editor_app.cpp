@@ -4,9 +4,14 @@
 #include "app/app_commands.h"
 #include "app/app_menus.h"
 #include "app/app_texts.h"
+#include "app/command_line_files.h"
 #include "app/command_table.h"
+#include "app/german_editor_dialog.h"
 #include "framework/core/build.h"
 #include "framework/dialogs/message_box.h"
+#include "framework/editor/edit_window.h"
+#include "framework/editor/editor_dialog.h"
+#include "framework/editor/file_editor.h"
 #include "framework/gadgets/clock_view.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
@@ -38,10 +43,40 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
 
     Desktop->Cascade(Desktop->GetExtent());
     Desktop->Redraw();
+
+    EditorDialog = GermanEditorDialog;
+
+    ClipboardWindow = OpenEditorWindow("", false);
+    if (ClipboardWindow != nullptr) {
+        Clipboard = ClipboardWindow->Editor;
+        Clipboard->CanUndo = false;
+    }
+    AutoIndentDefault = true;
+
+    OpenCommandLineFiles(*this);
 }
 
 TEditorApp::~TEditorApp() {
+    // The desktop goes first, with the clipboard window; nothing may point into it afterwards.
+    if (Desktop != nullptr)
+        Destroy(Desktop);
+    Desktop = nullptr;
+    Clipboard = nullptr;
+    ClipboardWindow = nullptr;
+    EditorDialog = DefaultEditorDialog;
     CurrentHost().SetBeforeConsoleOutput(nullptr);
+}
+
+TEditWindow* TEditorApp::OpenEditorWindow(const ShortString& fileName, bool visible) {
+    auto window =
+        ValidView(std::make_unique<TEditWindow>(Desktop->GetExtent(), fileName.view(), wnNoNumber));
+    if (!window)
+        return nullptr;
+    if (!visible)
+        window->Hide();
+    TEditWindow* result = Desktop->Insert(std::move(window));
+    result->Editor->AutoIndent = AutoIndentDefault;
+    return result;
 }
 
 void TEditorApp::StartupScreenMode() {

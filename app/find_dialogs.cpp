@@ -25,9 +25,9 @@ std::unique_ptr<TDialog> NewFindDialog() {
     d->Insert(std::make_unique<TCheckBoxes>(
         TRect(3, 5, 35, 7),
         std::vector<ShortString>{ShortString(texts::Pick("~G~ross/Kleinschr. beachten",
-                                                          "~G~roß/Kleinschr. beachten"_cp)),
+                                                         "~G~roß/Kleinschr. beachten"_cp)),
                                  ShortString(texts::Pick("~N~ur ganze Woerter suchen",
-                                                          "~N~ur ganze Wörter suchen"_cp))}));
+                                                         "~N~ur ganze Wörter suchen"_cp))}));
     d->Insert(std::make_unique<TButton>(TRect(14, 9, 24, 11), "~O~K", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(26, 9, 36, 11), "Abbruch", cmCancel, bfNormal));
     d->SelectNext(true);
@@ -40,16 +40,15 @@ std::unique_ptr<TDialog> NewReplaceDialog() {
     auto* find = d->Insert(std::make_unique<TInputLine>(TRect(3, 3, 34, 4), SearchTextLength));
     d->Insert(std::make_unique<TLabel>(TRect(2, 2, 15, 3), "~S~uchbegriff", find));
     d->Insert(std::make_unique<THistory>(TRect(34, 3, 37, 4), find, 10));
-    auto* replace =
-        d->Insert(std::make_unique<TInputLine>(TRect(3, 6, 34, 7), SearchTextLength));
+    auto* replace = d->Insert(std::make_unique<TInputLine>(TRect(3, 6, 34, 7), SearchTextLength));
     d->Insert(std::make_unique<TLabel>(TRect(2, 5, 14, 6), "~N~euer Text", replace));
     d->Insert(std::make_unique<THistory>(TRect(34, 6, 37, 7), replace, 11));
     d->Insert(std::make_unique<TCheckBoxes>(
         TRect(3, 8, 37, 12),
         std::vector<ShortString>{ShortString(texts::Pick("~G~ross-/Kleinschreibung beach.",
-                                                          "~G~roß-/Kleinschreibung beach."_cp)),
+                                                         "~G~roß-/Kleinschreibung beach."_cp)),
                                  ShortString(texts::Pick("Nur ganze ~W~oerter ersetzen",
-                                                          "Nur ganze ~W~örter ersetzen"_cp)),
+                                                         "Nur ganze ~W~örter ersetzen"_cp)),
                                  ShortString("~V~or Ersetzen fragen"),
                                  ShortString("~A~lles ersetzen")}));
     d->Insert(std::make_unique<TButton>(TRect(17, 13, 27, 15), "~O~K", cmOK, bfDefault));

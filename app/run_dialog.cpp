@@ -9,7 +9,8 @@
 
 TCommand RunDialog(std::unique_ptr<TDialog> dialog, TDataRecord* data) {
     dialog = Application->ValidView(std::move(dialog));
-    if (!dialog) return cmCancel;
+    if (!dialog)
+        return cmCancel;
     if (data != nullptr) {
         std::size_t index = 0;
         dialog->SetData(*data, index);

@@ -73,6 +73,10 @@ class ShortString {
         left += right.view();
         return left;
     }
+    friend ShortString operator+(ShortString left, const std::string& right) {
+        left += std::string_view(right);
+        return left;
+    }
     friend ShortString operator+(ShortString left, const char* right) {
         left += std::string_view(right);
         return left;

@@ -1,0 +1,69 @@
+// Opening the command line's files and patterns. KE matches the patterns itself, so a quoted
+// "*.txt" works like on DOS.
+#include "app/command_line_files.h"
+
+#include <cstdio>
+
+#include "app/editor_app.h"
+#include "framework/core/build.h"
+#include "framework/host/file_attributes.h"
+#include "framework/host/host.h"
+#include "framework/windows/desktop.h"
+#include "kommando/file_location.h"
+#include "kommando/string_helpers.h"
+
+namespace {
+
+// Read-only, hidden, system and archive files; directories and volume labels never match.
+constexpr std::uint8_t FileArgumentMask = 39;
+
+// Options start with "-" (and on DOS and Windows with "/"); on Linux "/" starts an absolute path.
+bool StartsLikeOption(std::string_view name) {
+    return !name.empty() && (name[0] == '-' || (!IsLinux && name[0] == '/'));
+}
+
+bool IsPattern(const ShortString& name) {
+    return name.contains('?') || name.contains('*');
+}
+
+void CreateEmptyFile(const ShortString& name) {
+    if (std::FILE* f = std::fopen(name.c_str(), "ab"))
+        std::fclose(f);
+}
+
+}  // namespace
+
+ShortString DirectoryPart(const ShortString& name) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        bool separator = IsLinux ? c == '/' : (c == '\\' || c == '/' || c == ':');
+        if (separator)
+            end = i + 1;
+    }
+    return name.substr(0, end);
+}
+
+void OpenCommandLineFiles(TEditorApp& app) {
+    THost& host = CurrentHost();
+    int count = host.ParamCount();
+    if (count < 1)
+        return;
+    TRect r = Desktop->GetExtent();
+    for (int i = 1; i <= count; ++i) {
+        ShortString name(host.ParamStr(i));
+        // Linux file names tell case apart; elsewhere they are upper-cased as typed.
+        if (!IsLinux)
+            name = UpStr(name);
+        if (!FileExists(name) && !IsPattern(name) && !StartsLikeOption(name) && !name.empty()) {
+            CreateEmptyFile(name);
+        }
+        ShortString directory = DirectoryPart(name);
+        for (const TSearchRec& entry : host.FindEntries(name.view(), FileArgumentMask)) {
+            if (StartsLikeOption(entry.Name))
+                continue;
+            app.OpenEditorWindow(directory + entry.Name, true);
+        }
+        Desktop->Cascade(r);
+    }
+}

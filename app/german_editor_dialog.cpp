@@ -1,0 +1,109 @@
+// The German messages, the find, replace and save-as dialogs, and the replace prompt placed
+// away from the cursor's line.
+#include "app/german_editor_dialog.h"
+
+#include "app/app_texts.h"
+#include "app/find_dialogs.h"
+#include "app/run_dialog.h"
+#include "framework/app/program.h"
+#include "framework/dialogs/file_dialog.h"
+#include "framework/dialogs/message_box.h"
+#include "framework/editor/editor_dialog.h"
+#include "framework/windows/desktop.h"
+
+namespace {
+
+constexpr std::uint16_t ErrorOk = mfError | mfOKButton;               // 0x0401
+constexpr std::uint16_t YesNoCancel = mfInformation | mfYesNoCancel;  // 0x0B02
+
+const ShortString& NameOf(void* info) {
+    return *static_cast<const ShortString*>(info);
+}
+
+TCommand Named(std::string_view msg, void* info, std::uint16_t options) {
+    return CenteredMessage(msg, {NameOf(info).view()}, options);
+}
+
+TCommand SaveAs(void* info) {
+    auto& name = *static_cast<ShortString*>(info);
+    TDataRecord data{name};
+    TCommand result = RunDialog(
+        std::make_unique<TFileDialog>("*.*", "Speichern als", "~N~ame", fdOKButton, 101), &data);
+    if (result != cmCancel && !data.empty()) {
+        if (const auto* chosen = std::get_if<ShortString>(&data[0]))
+            name = *chosen;
+    }
+    return result;
+}
+
+TCommand Find(void* info) {
+    auto& rec = *static_cast<TFindDialogRec*>(info);
+    TDataRecord data = rec.ToData();
+    TCommand result = RunDialog(NewFindDialog(), &data);
+    if (result != cmCancel)
+        rec.FromData(data);
+    return result;
+}
+
+TCommand Replace(void* info) {
+    auto& rec = *static_cast<TReplaceDialogRec*>(info);
+    TDataRecord data = rec.ToData();
+    TCommand result = RunDialog(NewReplaceDialog(), &data);
+    if (result != cmCancel)
+        rec.FromData(data);
+    return result;
+}
+
+// A 40x7 box on the second desktop row, centred across; moved down to two rows above the
+// bottom when the cursor is on its rows or above them.
+TCommand ReplacePrompt(void* info) {
+    const TPoint cursor = *static_cast<const TPoint*>(info);
+    TRect r(0, 1, 40, 8);
+    r.Move((Desktop->Size.X - r.B.X) / 2, 0);
+    TPoint t = Desktop->MakeGlobal(r.B);
+    ++t.Y;
+    if (cursor.Y <= t.Y)
+        r.Move(0, Desktop->Size.Y - r.B.Y - 2);
+    return MessageBoxRect(r, "\x03Text ersetzen?", YesNoCancel);
+}
+
+}  // namespace
+
+TCommand GermanEditorDialog(int dialog, void* info) {
+    switch (dialog) {
+        case edOutOfMemory:
+            CenteredMessage(texts::Pick("Nicht genuegend Arbeitsspeicher vorhanden!",
+                                        "Nicht genügend Arbeitsspeicher vorhanden!"_cp),
+                            {}, ErrorOk);
+            return cmOK;
+        case edReadError:
+            Named("Kann Datei %s nicht lesen.", info, ErrorOk);
+            return cmOK;
+        case edWriteError:
+            Named("Fehler beim Schreiben von %s.", info, ErrorOk);
+            return cmOK;
+        case edCreateError:
+            Named("Fehler beim Anlegen von %s.", info, ErrorOk);
+            return cmOK;
+        case edSaveModify:
+            return Named(
+                texts::Pick("%s wurde veraendert. Speichern?", "%s wurde verändert. Speichern?"_cp),
+                info, YesNoCancel);
+        case edSaveUntitled:
+            return CenteredMessage("Datei ohne Titel speichern?", {}, YesNoCancel);
+        case edSaveAs:
+            return SaveAs(info);
+        case edFind:
+            return Find(info);
+        case edSearchFailed:
+            CenteredMessage("Suchbegriff ist nicht vorhanden.", {}, ErrorOk);
+            return cmOK;
+        case edReplace:
+            return Replace(info);
+        case edReplacePrompt:
+            return ReplacePrompt(info);
+        default:
+            // The editors pass no other code; a question nobody can answer is cancelled.
+            return cmCancel;
+    }
+}
