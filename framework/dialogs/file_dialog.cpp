@@ -135,18 +135,53 @@ ShortString TFileList::GetText(int item, int) {
     return text;
 }
 
-const TSearchRec* TFileList::FocusedEntry() const {
-    if (Focused < 0 || Focused >= static_cast<int>(Entries.size()))
-        return nullptr;
-    return &Entries[static_cast<std::size_t>(Focused)];
-}
-
 void TFileList::FocusItem(int item) {
+    if (!Searching)
+        Typed.clear();
     TListViewer::FocusItem(item);
     if (Owner != nullptr && item >= 0 && item < static_cast<int>(Entries.size())) {
         TEvent e = TEvent::Broadcast(cmFileFocused, &Entries[static_cast<std::size_t>(item)]);
         Owner->HandleEvent(e);
     }
+}
+
+bool TFileList::Search(std::string_view prefix) {
+    for (std::size_t i = 0; i < Entries.size(); ++i) {
+        std::string_view name = Entries[i].Name;
+        if (name.size() < prefix.size())
+            continue;
+        bool same = true;
+        for (std::size_t k = 0; k < prefix.size() && same; ++k)
+            same = LowerAscii(name[k]) == LowerAscii(prefix[k]);
+        if (same) {
+            Searching = true;
+            FocusItemNum(static_cast<int>(i));
+            Searching = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFileList::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown && GetState(sfFocused)) {
+        auto ch = static_cast<char>(event.KeyDown.CharCode());
+        if (event.KeyDown.KeyCode == kbBack && !Typed.empty()) {
+            Typed.pop_back();
+            if (!Typed.empty())
+                Search(Typed);
+            ClearEvent(event);
+            return;
+        }
+        if (static_cast<unsigned char>(ch) > ' ') {
+            // A letter that leads nowhere is not taken into the search.
+            if (Search(Typed + ch))
+                Typed.push_back(ch);
+            ClearEvent(event);
+            return;
+        }
+    }
+    TListViewer::HandleEvent(event);
 }
 
 void TFileList::SelectItem(int item) {

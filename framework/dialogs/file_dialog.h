@@ -1,10 +1,11 @@
 // TFileDialog: choosing a file name. An input line with a history list, a two-column list of the
 // listed directory's files that match the wildcard (sorted, then its subdirectories with a
-// trailing separator and ".." to go up), an info pane with the focused entry's name, size and
-// date, and the buttons the options ask for. A typed name without wildcards ends the dialog
-// with its full name (relative names start at the listed directory); a typed mask lists the
-// matching files instead; a directory is entered. Matching ignores case in every build. The
-// dialog's data is the file name: loading a mask lists it, reading gives the full path.
+// trailing separator and ".." to go up; typing a name's first letters finds it), an info pane with
+// the focused entry's name, size and date, and the buttons the options ask for. A typed name
+// without wildcards ends the dialog with its full name (relative names start at the listed
+// directory); a typed mask lists the matching files instead; a directory is entered. Matching
+// ignores case in every build. The dialog's data is the file name: loading a mask lists it, reading
+// gives the full path.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +42,17 @@ class TFileList : public TListViewer {
     ShortString GetText(int item, int maxLen) override;
     void FocusItem(int item) override;
     void SelectItem(int item) override;
-    // The focused entry, or nullptr when the list is empty.
-    const TSearchRec* FocusedEntry() const;
+    // Letters typed while the list has the focus go to the first name they begin (ignoring
+    // case); Backspace takes the last one back. Any other move starts the search afresh.
+    void HandleEvent(TEvent& event) override;
 
     std::vector<TSearchRec> Entries;
+
+  private:
+    bool Search(std::string_view prefix);
+
+    std::string Typed;
+    bool Searching = false;
 };
 
 class TFileInfoPane : public TView {

@@ -164,6 +164,16 @@ TEST(CheckBoxes, DrawMarksAndToggleBySpaceHotLetterAndMouse) {
     root.Script.pop_front();
     root.Desktop->HandleEvent(click);
     EXPECT_EQ(boxes->Value, 0x1u);
+
+    // A disabled item is skipped by the arrows and deaf to its hot letter.
+    boxes->SetButtonState(0x2, false);
+    boxes->Sel = 0;
+    TEvent down = TEvent::Key(kbDown);
+    d->HandleEvent(down);
+    EXPECT_EQ(boxes->Sel, 2);
+    TEvent hotN = TEvent::Key(AltLetter('N'));
+    d->HandleEvent(hotN);
+    EXPECT_EQ(boxes->Value, 0x1u);
 }
 
 TEST(RadioButtons, ArrowsMoveTheChoice) {

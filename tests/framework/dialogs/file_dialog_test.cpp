@@ -131,6 +131,20 @@ TEST_F(DirectoryTest, FileChosenInTheListEndsTheDialog) {
     EXPECT_EQ(other->Directory, Path("sub/"));
 }
 
+TEST_F(DirectoryTest, TypingInTheListFindsNames) {
+    TDialogTestRoot root;
+    auto dialog = OpenDialog("*.BAT");
+    root.PushKey(kbTab);
+    root.PushText("z");  // Z.BAT, whatever the case
+    root.PushText("q");  // leads nowhere: ignored
+    root.PushKey(kbBack);
+    root.PushText("su");
+    root.PushKey(kbEsc);
+    EXPECT_EQ(ExecDialog(dialog.get()), cmCancel);
+    EXPECT_EQ(dialog->FileList->Focused, 3);
+    EXPECT_EQ(dialog->FileName->Data, "sub/*.BAT") << "the name field follows the list";
+}
+
 TEST_F(DirectoryTest, NameInAMissingDirectoryIsRefused) {
     TDialogTestRoot root;
     auto dialog = OpenDialog("*.*");
