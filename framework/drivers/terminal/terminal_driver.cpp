@@ -54,7 +54,7 @@ constexpr std::string_view AsciiFallback =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>"
     "###|++++++|+++++++++-++++++++-++"
     "+++++++++++#####"
-    "aBGpSsutFTOd8fen=+><()/~o..vn2# ";
+    "asGpSsutFTOd8fen=+><()/~o..vn2# ";
 static_assert(AsciiFallback.size() == 256);
 
 // The PC's colour order (blue first) in curses numbers (red first).
@@ -217,6 +217,7 @@ struct TTerminalDriver::TState {
     std::string ShapeUnderline;  // from terminfo's Ss, empty when the terminal has none
     std::string ShapeBlock;
     std::string ShapeReset;
+    std::string MetaOn;  // put back on exit when meta mode was switched off
     TCursorShape ShownShape = TCursorShape::Hidden;
     bool ShapeKnown = false;
 
@@ -416,6 +417,7 @@ void TTerminalDriver::TState::BuildRestoreBytes() {
     std::string bytes(MouseOff);
     bytes += Capability("sgr0");
     bytes += ShapeReset;
+    bytes += MetaOn;
     bytes += Capability("cnorm");
     bytes += Capability("rmcup");
     RestoreLength = std::min(bytes.size(), sizeof RestoreBytes);
@@ -449,6 +451,7 @@ void TTerminalDriver::TState::Release() {
     std::string bytes(MouseOff);
     if (ShapeKnown)
         bytes += ShapeReset;
+    bytes += MetaOn;
     WriteAll(STDOUT_FILENO, bytes);
     endwin();
     Suspended = true;
@@ -512,7 +515,6 @@ TTerminalDriver::TTerminalDriver() : State(std::make_unique<TState>()) {
     raw();
     noecho();
     nonl();
-    meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);
     scrollok(stdscr, FALSE);
@@ -524,6 +526,9 @@ TTerminalDriver::TTerminalDriver() : State(std::make_unique<TState>()) {
         s.ShapeBlock = tiparm(shape.c_str(), 2);
         s.ShapeReset = Capability("Se");
     }
+    std::string metaOff = Capability("rmm");
+    if (!metaOff.empty())
+        s.MetaOn = Capability("smm");
     s.BuildRestoreBytes();
     s.ReadSize();
     TerminalTaken = 1;
@@ -533,7 +538,9 @@ TTerminalDriver::TTerminalDriver() : State(std::make_unique<TState>()) {
         atExitRegistered = true;
     }
     curs_set(0);
-    WriteAll(STDOUT_FILENO, MouseOn);
+    // xterm's "meta mode" would send Alt-x as one 8-bit character (in UTF-8 a stray letter);
+    // off, Alt arrives as the Esc prefix the decoder expects.
+    WriteAll(STDOUT_FILENO, metaOff + std::string(MouseOn));
 }
 
 TTerminalDriver::~TTerminalDriver() {
@@ -656,7 +663,8 @@ void TTerminalDriver::Resume() {
     s.ReadSize();
     s.RepaintAll = true;
     TerminalTaken = 1;
-    WriteAll(STDOUT_FILENO, MouseOn);
+    WriteAll(STDOUT_FILENO,
+             (s.MetaOn.empty() ? std::string() : Capability("rmm")) + std::string(MouseOn));
 }
 
 std::uint16_t TTerminalDriver::ScreenMode() const {

@@ -50,6 +50,7 @@ TEST_F(TerminalDriverTest, DrawsUtf8GlyphsSendsSmallUpdatesAndRestores) {
     std::string first = probe.ReadUntilQuiet();
     EXPECT_TRUE(Contains(first, "\x1b[?1049h")) << "alternate screen";
     EXPECT_TRUE(Contains(first, MouseOn));
+    EXPECT_TRUE(Contains(first, "\x1b[?1034l")) << "meta mode off: Alt as an Esc prefix";
     for (std::string_view glyphs : {"≡KE≡", "Größe", "┌────┐", "└────┘", "│", "äö"}) {
         EXPECT_TRUE(Contains(first, glyphs)) << glyphs;
     }
@@ -70,7 +71,7 @@ TEST_F(TerminalDriverTest, DrawsUtf8GlyphsSendsSmallUpdatesAndRestores) {
                 typed.size());
 
     // Raw mode: Ctrl-Q, Ctrl-S and a lone Esc reach the program, function keys and mouse too.
-    probe.Send("\x11\x13\x1bOP\x1b[1;2S\x1b[<0;3;4M\x1b[<0;3;4m");
+    probe.Send("\x11\x13\x1bOP\x1b[1;2S\x1b[<0;3;4M\x1b[<0;3;4m\xc3\xa4");
     probe.ReadUntilQuiet();
     probe.Send("\x1b");
     probe.ReadUntilQuiet(200);
@@ -81,11 +82,12 @@ TEST_F(TerminalDriverTest, DrawsUtf8GlyphsSendsSmallUpdatesAndRestores) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(Contains(tail, MouseOff));
     EXPECT_TRUE(Contains(tail, "\x1b[?1049l")) << "normal screen back";
+    EXPECT_TRUE(Contains(tail, "\x1b[?1034h")) << "meta mode back";
 
     std::string log = Log();
     for (std::string_view line :
          {"key 1011 04\n", "key 1F13 04\n", "key 3B00 00\n", "key 5700 03\n", "mouse 1 2 3 1 0\n",
-          "mouse 2 2 3 0 0\n", "key 011B 00\nkey 1071 00\n"}) {
+          "mouse 2 2 3 0 0\n", "key 0084 00\n", "key 011B 00\nkey 1071 00\n"}) {
         EXPECT_TRUE(Contains(log, line)) << line << "in:\n" << log;
     }
 }
