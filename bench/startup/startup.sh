@@ -22,14 +22,19 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}"
 fi
 
+mkdir -p "$build"
 ke="${KE:-}"
 if [ -z "$ke" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_TESTS=OFF >/dev/null
-    cmake --build "$build" --target ke -j4 >/dev/null
+    log="$build/ke-build.log"
+    if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_TESTS=OFF &&
+           cmake --build "$build" --target ke -j4; } >"$log" 2>&1; then
+        tail -n 30 "$log" >&2
+        echo "startup.sh: building ke failed (the whole log is in $log)" >&2
+        exit 1
+    fi
     ke="$build/bin/ke"
 fi
 
-mkdir -p "$build"
 bench="$build/startup_bench"
 g++ -std=c++20 -O2 -Wall -Wextra -Werror -I"$root" "$root/bench/startup/startup_bench.cpp" \
     "$root"/tests/e2e/harness/*.cpp $(pkg-config --cflags --libs vterm) -lutil -o "$bench"
