@@ -463,6 +463,12 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
     }
     if (marker != 0)
         return r;  // answers to queries we never sent
+    // Keys with a final letter carry 1 (or nothing) before their modifier; anything else is a
+    // cursor position report (Esc [ row ; column R), which must not turn into F3.
+    bool letterKey = (final >= 'A' && final <= 'D') || final == 'H' || final == 'F' ||
+                     (final >= 'P' && final <= 'S');
+    if (letterKey && (params.Get(0, 1) > 1 || (final == 'R' && params.Get(1, 2) < 2)))
+        return r;
     switch (final) {
         case 'A':
         case 'B':

@@ -166,6 +166,9 @@ const std::vector<TKeyCase> CommonKeys = {
     {"\x1b[8364u", {}},
     // Unknown and malformed sequences vanish whole; what follows them survives.
     {"\x1b[?1;2c", {}},
+    {"\x1b[12;40R", {}},
+    {"\x1b[1;1R", {}},
+    {"\x1b[2;5A", {}},
     {"\x1b[>0;95;0c", {}},
     {"\x1b[999~", {}},
     {"\x1b[200~", {}},
