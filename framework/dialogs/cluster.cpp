@@ -50,12 +50,6 @@ void TCluster::SetData(const TDataRecord& record, std::size_t& index) {
     DrawView();
 }
 
-void TCluster::SetState(std::uint16_t state, bool enable) {
-    TView::SetState(state, enable);
-    if (state == sfSelected)
-        DrawView();
-}
-
 void TCluster::MovedTo(int) {}
 
 int TCluster::Row(int item) const {

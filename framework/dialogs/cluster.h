@@ -15,7 +15,6 @@ class TCluster : public TView {
     TCluster(const TRect& bounds, std::vector<ShortString> items);
 
     void HandleEvent(TEvent& event) override;
-    void SetState(std::uint16_t state, bool enable) override;
     TPalette GetPalette() const override;
     std::size_t DataSize() override { return 1; }
     void GetData(TDataRecord& record) override;
