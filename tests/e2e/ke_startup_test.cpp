@@ -1,6 +1,6 @@
 // End-to-end tests of the real `ke` program in a pseudo-terminal: the start-up screen, the
-// menu opened with F10 and Alt-D, Alt-X ending with code 0 and the terminal given back, and
-// the refusals when there is no usable terminal.
+// menu opened with F10 and Alt-D, a resize, small terminals, Alt-X ending with code 0 and the
+// terminal given back, and the refusals when there is no usable terminal.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
