@@ -1,0 +1,798 @@
+// TEditor: key conversion, commands, editing through one replace primitive that records undo,
+// drawing of the visible rows only, mouse selection, find and replace, and the clipboard.
+#include "framework/editor/editor.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "framework/editor/file_io.h"
+#include "framework/editor/indicator.h"
+#include "framework/editor/text_search.h"
+#include "framework/windows/scroll_bar.h"
+
+ShortString TEditor::FindStr;
+ShortString TEditor::ReplaceStr;
+std::uint32_t TEditor::EditorFlags = efPromptOnReplace;
+
+namespace {
+
+// The horizontal scroll range before the cursor has been further right.
+constexpr int MinLineLimit = 256;
+
+struct KeyBinding {
+    TKeyCode Key;
+    TCommand Command;
+};
+
+// Control letters by character code (drivers differ in the scan code they report).
+constexpr KeyBinding ControlKeys[] = {
+    {'A' - '@', cmWordLeft},   {'C' - '@', cmPageDown},    {'D' - '@', cmCharRight},
+    {'E' - '@', cmLineUp},     {'F' - '@', cmWordRight},   {'G' - '@', cmDelChar},
+    {'H' - '@', cmBackSpace},  {'L' - '@', cmSearchAgain}, {'M' - '@', cmNewLine},
+    {'O' - '@', cmIndentMode}, {'R' - '@', cmPageUp},      {'S' - '@', cmCharLeft},
+    {'T' - '@', cmDelWord},    {'U' - '@', cmUndo},        {'V' - '@', cmInsMode},
+    {'X' - '@', cmLineDown},   {'Y' - '@', cmDelLine},
+};
+
+// Keys without a character, by full code.
+constexpr KeyBinding SpecialKeys[] = {
+    {kbLeft, cmCharLeft},
+    {kbRight, cmCharRight},
+    {kbCtrlLeft, cmWordLeft},
+    {kbCtrlRight, cmWordRight},
+    {kbHome, cmLineStart},
+    {kbEnd, cmLineEnd},
+    {kbUp, cmLineUp},
+    {kbDown, cmLineDown},
+    {kbPgUp, cmPageUp},
+    {kbPgDn, cmPageDown},
+    {kbCtrlPgUp, cmTextStart},
+    {kbCtrlPgDn, cmTextEnd},
+    {kbCtrlHome, cmWindowStart},
+    {kbCtrlEnd, cmWindowEnd},
+    {kbIns, cmInsMode},
+    {kbDel, cmDelChar},
+    {kbShiftIns, cmPaste},
+    {kbShiftDel, cmCut},
+    {kbCtrlIns, cmCopy},
+    {kbCtrlDel, cmClear},
+};
+
+// Second keys after ^Q and ^K, by letter.
+constexpr KeyBinding QuickKeys[] = {
+    {'A', cmReplace},  {'C', cmTextEnd},   {'D', cmLineEnd},   {'F', cmFind},
+    {'H', cmDelStart}, {'R', cmTextStart}, {'S', cmLineStart}, {'Y', cmDelEnd},
+};
+constexpr KeyBinding BlockKeys[] = {
+    {'B', cmStartSelect}, {'C', cmPaste}, {'H', cmHideSelect}, {'K', cmEndSelect}, {'Y', cmCut},
+};
+
+template <std::size_t N>
+TCommand Lookup(const KeyBinding (&table)[N], TKeyCode key) {
+    for (const KeyBinding& b : table) {
+        if (b.Key == key)
+            return b.Command;
+    }
+    return 0;
+}
+
+int ClampToInt(std::size_t value) {
+    return value > static_cast<std::size_t>(INT_MAX / 2) ? INT_MAX / 2 : static_cast<int>(value);
+}
+
+const TCommandSet& EditCommands() {
+    static const TCommandSet commands{cmCut,   cmCopy, cmPaste,   cmUndo,
+                                      cmClear, cmFind, cmReplace, cmSearchAgain};
+    return commands;
+}
+
+}  // namespace
+
+TEditor::TEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                 TIndicator* indicator)
+    : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), Indicator(indicator) {
+    GrowMode = gfGrowHiX | gfGrowHiY;
+    Options |= ofSelectable;
+    EventMask = evMouseDown | evKeyDown | evCommand | evBroadcast | evMouseWheel;
+    Limit = {MinLineLimit, 1};
+    ShowCursor();
+    Update(false);
+}
+
+TEditor::~TEditor() {
+    if (Clipboard == this)
+        Clipboard = nullptr;
+}
+
+TPalette TEditor::GetPalette() const {
+    return "\x06\x07";
+}
+
+bool TEditor::Valid(TCommand) {
+    return IsValid;
+}
+
+// Drawing ------------------------------------------------------------------------------------
+
+void TEditor::Draw() {
+    const std::uint16_t colors = GetColor(0x0201);
+    const auto normal = static_cast<std::uint8_t>(colors & 0xFF);
+    const auto selected = static_cast<std::uint8_t>(colors >> 8);
+    const std::size_t left = static_cast<std::size_t>(Delta.X);
+    const std::size_t right = left + static_cast<std::size_t>(Size.X);
+    std::size_t line = static_cast<std::size_t>(Delta.Y);
+    Pos lineStart = line < Buffer.LineCount() ? Buffer.LineStartOf(line) : Buffer.Size();
+    TDrawBuffer b;
+    for (int y = 0; y < Size.Y; ++y, ++line) {
+        b.MoveChar(0, ' ', normal, Size.X);
+        if (line < Buffer.LineCount()) {
+            const Pos lineEnd = Buffer.LineEnd(lineStart);
+            Pos p = Metrics.PositionOfColumn(Buffer, lineStart, left);
+            std::size_t col = Metrics.ColumnOf(Buffer, p);
+            while (p < lineEnd && col < right) {
+                const std::size_t width = Metrics.CharWidth(Buffer, p, col);
+                const char byte = Buffer.At(p);
+                const char shown = byte == '\t' ? ' ' : byte;
+                const std::uint8_t attr = p >= SelStart && p < SelEnd ? selected : normal;
+                for (std::size_t c = std::max(col, left); c < col + width && c < right; ++c) {
+                    TScreenCell& cell = b[static_cast<int>(c - left)];
+                    cell.Char = static_cast<std::uint8_t>(shown);
+                    cell.Attr = attr;
+                }
+                col += width;
+                p = Metrics.NextChar(Buffer, p);
+            }
+            lineStart = Buffer.NextLineStart(lineStart);
+        }
+        WriteLine(0, y, Size.X, 1, b);
+    }
+}
+
+// Events -------------------------------------------------------------------------------------
+
+void TEditor::ConvertEvent(TEvent& event) {
+    if (event.What != evKeyDown)
+        return;
+    const TKeyCode key = event.KeyDown.KeyCode;
+    const std::uint8_t ch = event.KeyDown.CharCode();
+    TCommand command = 0;
+    if (KeyState != Prefix::None) {
+        TKeyCode letter = ch >= 1 && ch <= 26 ? static_cast<TKeyCode>('@' + ch) : ch;
+        if (letter >= 'a' && letter <= 'z')
+            letter = static_cast<TKeyCode>(letter - 'a' + 'A');
+        command = KeyState == Prefix::Q ? Lookup(QuickKeys, letter) : Lookup(BlockKeys, letter);
+        KeyState = Prefix::None;
+        if (command == 0) {
+            // An unknown second key ends the sequence and does nothing else.
+            ClearEvent(event);
+            return;
+        }
+    } else if (ch >= 1 && ch <= 26 && !(event.KeyDown.ControlKeyState & kbAltShift)) {
+        if (ch == 'Q' - '@' || ch == 'K' - '@') {
+            KeyState = ch == 'Q' - '@' ? Prefix::Q : Prefix::K;
+            ClearEvent(event);
+            return;
+        }
+        command = Lookup(ControlKeys, ch);
+    } else if (ch == 0) {
+        command = Lookup(SpecialKeys, key);
+    }
+    if (command != 0)
+        event = TEvent::Command(command);
+}
+
+void TEditor::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    std::uint8_t selectMode = Selecting ? smExtend : smNone;
+    if (event.What == evKeyDown && (event.KeyDown.ControlKeyState & kbShift))
+        selectMode = smExtend;
+    ConvertEvent(event);
+    switch (event.What) {
+        case evMouseDown:
+            TrackMouse(event);
+            ClearEvent(event);
+            break;
+        case evMouseWheel:
+            if (VScrollBar != nullptr)
+                VScrollBar->HandleEvent(event);
+            break;
+        case evKeyDown: {
+            const std::uint8_t ch = event.KeyDown.CharCode();
+            if (ch == '\t' || (ch >= 0x20 && ch != 0x7F)) {
+                InsertChar(static_cast<char>(ch));
+                ClearEvent(event);
+            }
+            break;
+        }
+        case evCommand:
+            if (DoCommand(event.Message.Command, selectMode))
+                ClearEvent(event);
+            break;
+        case evBroadcast:
+            if (event.Message.Command == cmScrollBarChanged && event.Message.InfoPtr != nullptr &&
+                (event.Message.InfoPtr == HScrollBar || event.Message.InfoPtr == VScrollBar)) {
+                ScrollBarsChanged();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
+    // Every command is a step of its own; only typed characters run together.
+    History.Boundary();
+    const std::size_t column = KeepGoal ? GoalColumn : static_cast<std::size_t>(CurPos.X);
+    switch (command) {
+        case cmCut:
+            ClipCut();
+            break;
+        case cmCopy:
+            ClipCopy();
+            break;
+        case cmPaste:
+            ClipPaste();
+            break;
+        case cmUndo:
+            Undo();
+            break;
+        case cmClear:
+            DeleteSelect();
+            break;
+        case cmCharLeft:
+            SetCurPtr(Metrics.PrevChar(Buffer, CurPtr), selectMode);
+            break;
+        case cmCharRight:
+            SetCurPtr(Metrics.NextChar(Buffer, CurPtr), selectMode);
+            break;
+        case cmWordLeft:
+            SetCurPtr(WordLeft(CurPtr), selectMode);
+            break;
+        case cmWordRight:
+            SetCurPtr(WordRight(CurPtr), selectMode);
+            break;
+        case cmLineStart:
+            SetCurPtr(Buffer.LineStart(CurPtr), selectMode);
+            break;
+        case cmLineEnd:
+            SetCurPtr(Buffer.LineEnd(CurPtr), selectMode);
+            break;
+        case cmLineUp:
+        case cmLineDown:
+            SetCurPtr(LineMove(CurPtr, command == cmLineUp ? -1 : 1, column), selectMode);
+            break;
+        case cmPageUp:
+        case cmPageDown: {
+            const long page = std::max(1, Size.Y - 1);
+            const long lines = command == cmPageUp ? -page : page;
+            ScrollTo(Delta.X, static_cast<int>(std::max(0L, Delta.Y + lines)));
+            SetCurPtr(LineMove(CurPtr, lines, column), selectMode);
+            break;
+        }
+        case cmTextStart:
+            SetCurPtr(0, selectMode);
+            break;
+        case cmTextEnd:
+            SetCurPtr(Buffer.Size(), selectMode);
+            break;
+        case cmWindowStart:
+        case cmWindowEnd: {
+            const long line = command == cmWindowStart ? Delta.Y : Delta.Y + Size.Y - 1;
+            SetCurPtr(LineMove(CurPtr, line - CurPos.Y, column), selectMode);
+            break;
+        }
+        case cmNewLine:
+            NewLine();
+            break;
+        case cmBackSpace:
+            DeleteRange(Metrics.PrevChar(Buffer, CurPtr), CurPtr, true);
+            break;
+        case cmDelChar:
+            DeleteRange(CurPtr, Metrics.NextChar(Buffer, CurPtr), true);
+            break;
+        case cmDelWord:
+            DeleteRange(CurPtr, WordRight(CurPtr), false);
+            break;
+        case cmDelStart:
+            DeleteRange(Buffer.LineStart(CurPtr), CurPtr, false);
+            break;
+        case cmDelEnd:
+            DeleteRange(CurPtr, Buffer.LineEnd(CurPtr), false);
+            break;
+        case cmDelLine:
+            DeleteRange(Buffer.LineStart(CurPtr), Buffer.NextLineStart(CurPtr), false);
+            break;
+        case cmInsMode:
+            Overwrite = !Overwrite;
+            SetState(sfCursorIns, Overwrite);
+            break;
+        case cmIndentMode:
+            AutoIndent = !AutoIndent;
+            break;
+        case cmStartSelect:
+            Selecting = true;
+            SetCurPtr(CurPtr, smNone);
+            break;
+        case cmEndSelect:
+            if (Selecting)
+                SetCurPtr(CurPtr, smExtend);
+            Selecting = false;
+            break;
+        case cmHideSelect:
+            Selecting = false;
+            SetCurPtr(CurPtr, smNone);
+            break;
+        case cmSelectAll:
+            SetSelect(0, Buffer.Size(), false);
+            break;
+        case cmFind:
+            Find();
+            break;
+        case cmReplace:
+            Replace();
+            break;
+        case cmSearchAgain:
+            DoSearchReplace();
+            break;
+        default:
+            return false;
+    }
+    History.Boundary();
+    KeepGoal = command == cmLineUp || command == cmLineDown || command == cmPageUp ||
+               command == cmPageDown || command == cmWindowStart || command == cmWindowEnd;
+    if (KeepGoal)
+        GoalColumn = column;
+    return true;
+}
+
+void TEditor::TrackMouse(TEvent& event) {
+    std::uint8_t selectMode = event.Mouse.Double ? smDouble : smNone;
+    if (event.Mouse.ControlKeyState & kbShift)
+        selectMode |= smExtend;
+    History.Boundary();
+    KeepGoal = false;
+    do {
+        TPoint local = MakeLocal(event.Mouse.Where);
+        if (event.What == evMouseAuto) {
+            // Held outside the text: scroll towards the mouse.
+            int x = Delta.X, y = Delta.Y;
+            if (local.X < 0)
+                --x;
+            else if (local.X >= Size.X)
+                ++x;
+            if (local.Y < 0)
+                --y;
+            else if (local.Y >= Size.Y)
+                ++y;
+            ScrollTo(x, y);
+        }
+        local.X = std::clamp(local.X, 0, std::max(0, Size.X - 1));
+        local.Y = std::clamp(local.Y, 0, std::max(0, Size.Y - 1));
+        SetCurPtr(PosOfPoint(local), selectMode);
+        selectMode |= smExtend;
+    } while (MouseEvent(event, evMouseMove | evMouseAuto));
+}
+
+void TEditor::ScrollBarsChanged() {
+    TPoint d{HScrollBar != nullptr ? HScrollBar->Value : Delta.X,
+             VScrollBar != nullptr ? VScrollBar->Value : Delta.Y};
+    if (d != Delta) {
+        Delta = d;
+        SetCursor(CurPos.X - Delta.X, CurPos.Y - Delta.Y);
+        DrawView();
+    }
+}
+
+void TEditor::SetState(std::uint16_t state, bool enable) {
+    TView::SetState(state, enable);
+    if (state == sfActive) {
+        for (TView* v : {static_cast<TView*>(HScrollBar), static_cast<TView*>(VScrollBar),
+                         static_cast<TView*>(Indicator)}) {
+            if (v != nullptr) {
+                if (enable)
+                    v->Show();
+                else
+                    v->Hide();
+            }
+        }
+    }
+    if (state == sfFocused) {
+        if (enable)
+            UpdateCommands();
+        else
+            DisableEditCommands();
+    }
+}
+
+void TEditor::ChangeBounds(const TRect& bounds) {
+    TView::ChangeBounds(bounds);
+    Update(false);
+}
+
+// Cursor and selection -----------------------------------------------------------------------
+
+void TEditor::SetSelect(Pos from, Pos to, bool cursorAtStart) {
+    const Pos size = Buffer.Size();
+    from = std::min(from, size);
+    to = std::min(to, size);
+    if (from > to)
+        std::swap(from, to);
+    const bool moved = (cursorAtStart ? from : to) != CurPtr;
+    SelStart = from;
+    SelEnd = to;
+    CurPtr = cursorAtStart ? from : to;
+    SelectAnchor = cursorAtStart ? to : from;
+    Update(moved);
+}
+
+void TEditor::SetCurPtr(Pos pos, std::uint8_t selectMode) {
+    pos = std::min(pos, Buffer.Size());
+    Pos anchor = (selectMode & smExtend) ? SelectAnchor : pos;
+    if (selectMode & smDouble) {
+        if (pos < anchor) {
+            pos = WordStartAt(pos);
+            anchor = WordEndAt(anchor);
+        } else {
+            anchor = WordStartAt(anchor);
+            pos = WordEndAt(pos);
+        }
+    }
+    if (pos < anchor)
+        SetSelect(pos, anchor, true);
+    else
+        SetSelect(anchor, pos, false);
+}
+
+void TEditor::ScrollTo(int x, int y) {
+    x = std::clamp(x, 0, std::max(0, Limit.X - Size.X));
+    y = std::clamp(y, 0, std::max(0, Limit.Y - Size.Y));
+    if (x != Delta.X || y != Delta.Y) {
+        Delta = {x, y};
+        DrawView();
+    }
+    // The bars broadcast their change back; Delta already matches, so that is a no-op.
+    if (HScrollBar != nullptr)
+        HScrollBar->SetValue(Delta.X);
+    if (VScrollBar != nullptr)
+        VScrollBar->SetValue(Delta.Y);
+    SetCursor(CurPos.X - Delta.X, CurPos.Y - Delta.Y);
+}
+
+void TEditor::TrackCursor(bool centre) {
+    const bool visible = CurPos.X >= Delta.X && CurPos.X < Delta.X + Size.X &&
+                         CurPos.Y >= Delta.Y && CurPos.Y < Delta.Y + Size.Y;
+    if (centre && !visible) {
+        ScrollTo(std::max(0, CurPos.X - Size.X + 1), CurPos.Y - Size.Y / 2);
+        return;
+    }
+    int x = Delta.X, y = Delta.Y;
+    // Going left out of view shows as much of the line before the cursor as fits.
+    if (CurPos.X < x)
+        x = std::max(0, CurPos.X - Size.X + 1);
+    else if (CurPos.X >= x + Size.X)
+        x = CurPos.X - Size.X + 1;
+    if (CurPos.Y < y)
+        y = CurPos.Y;
+    else if (CurPos.Y >= y + Size.Y)
+        y = CurPos.Y - Size.Y + 1;
+    ScrollTo(x, y);
+}
+
+void TEditor::SetBarParams() {
+    if (HScrollBar != nullptr)
+        HScrollBar->SetParams(Delta.X, 0, std::max(0, Limit.X - Size.X), std::max(1, Size.X / 2),
+                              1);
+    if (VScrollBar != nullptr)
+        VScrollBar->SetParams(Delta.Y, 0, std::max(0, Limit.Y - Size.Y), std::max(1, Size.Y - 1),
+                              1);
+}
+
+void TEditor::Update(bool moved) {
+    CurPos.Y = ClampToInt(Buffer.LineOf(CurPtr));
+    CurPos.X = ClampToInt(Metrics.ColumnOf(Buffer, CurPtr));
+    Limit.Y = ClampToInt(Buffer.LineCount());
+    Limit.X = std::max(Limit.X, CurPos.X + 1);
+    SetBarParams();
+    if (moved)
+        TrackCursor(false);
+    else
+        ScrollTo(Delta.X, Delta.Y);  // keeps Delta within a shrunken text
+    if (Indicator != nullptr)
+        Indicator->SetValue(static_cast<std::size_t>(CurPos.Y), static_cast<std::size_t>(CurPos.X),
+                            Modified);
+    if (GetState(sfFocused))
+        UpdateCommands();
+    DrawView();
+}
+
+TPoint TEditor::CursorOnScreen() const {
+    return MakeGlobal(Cursor);
+}
+
+TEditor::Pos TEditor::LineMove(Pos pos, long lines, std::size_t column) const {
+    const long current = static_cast<long>(Buffer.LineOf(pos));
+    const long last = static_cast<long>(Buffer.LineCount()) - 1;
+    const long target = std::clamp(current + lines, 0L, last);
+    return Metrics.PositionOfColumn(Buffer, Buffer.LineStartOf(static_cast<std::size_t>(target)),
+                                    column);
+}
+
+TEditor::Pos TEditor::WordLeft(Pos pos) const {
+    auto wordBefore = [&](Pos p) {
+        return IsWordByte(static_cast<unsigned char>(Buffer.At(Metrics.PrevChar(Buffer, p))));
+    };
+    while (pos > 0 && !wordBefore(pos))
+        pos = Metrics.PrevChar(Buffer, pos);
+    while (pos > 0 && wordBefore(pos))
+        pos = Metrics.PrevChar(Buffer, pos);
+    return pos;
+}
+
+TEditor::Pos TEditor::WordRight(Pos pos) const {
+    const Pos size = Buffer.Size();
+    auto wordAt = [&](Pos p) { return IsWordByte(static_cast<unsigned char>(Buffer.At(p))); };
+    while (pos < size && wordAt(pos))
+        pos = Metrics.NextChar(Buffer, pos);
+    while (pos < size && !wordAt(pos))
+        pos = Metrics.NextChar(Buffer, pos);
+    return pos;
+}
+
+TEditor::Pos TEditor::WordStartAt(Pos pos) const {
+    while (pos > 0 && IsWordByte(static_cast<unsigned char>(Buffer.At(pos - 1))))
+        --pos;
+    return pos;
+}
+
+TEditor::Pos TEditor::WordEndAt(Pos pos) const {
+    const Pos size = Buffer.Size();
+    while (pos < size && IsWordByte(static_cast<unsigned char>(Buffer.At(pos))))
+        ++pos;
+    return pos;
+}
+
+TEditor::Pos TEditor::PosOfPoint(TPoint local) const {
+    const std::size_t line =
+        std::min(static_cast<std::size_t>(Delta.Y + local.Y), Buffer.LineCount() - 1);
+    return Metrics.PositionOfColumn(Buffer, Buffer.LineStartOf(line),
+                                    static_cast<std::size_t>(Delta.X + local.X));
+}
+
+// Editing ------------------------------------------------------------------------------------
+
+void TEditor::SetText(std::string_view text) {
+    Buffer = TextBuffer(text);
+    TextReplaced(HasCrLfLineEnds(Buffer));
+}
+
+void TEditor::TextReplaced(bool crLf) {
+    History.Clear();
+    CrLfText = crLf;
+    CurPtr = SelStart = SelEnd = SelectAnchor = 0;
+    Delta = {};
+    Limit = {MinLineLimit, 1};
+    Modified = false;
+    Selecting = false;
+    KeepGoal = false;
+    Update(false);
+}
+
+bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
+    const EditState before{CurPtr, SelStart, SelEnd};
+    try {
+        const bool record = CanUndo;
+        std::string removed = record ? Buffer.Text(from, to - from) : std::string();
+        if (record && to > from && !text.empty())
+            History.BeginGroup();
+        Buffer.Delete(from, to - from);
+        try {
+            Buffer.Insert(from, text);
+        } catch (const std::bad_alloc&) {
+            Buffer.Insert(from, removed);  // fits: the deletion made the room
+            if (record && to > from && !text.empty())
+                History.EndGroup();
+            throw;
+        }
+        if (record) {
+            try {
+                History.RecordDelete(from, removed, before);
+                History.RecordInsert(from, text, before);
+            } catch (const std::bad_alloc&) {
+                History.Clear();  // a half-recorded step could not be taken back correctly
+            }
+            if (to > from && !text.empty())
+                History.EndGroup();
+        }
+    } catch (const std::bad_alloc&) {
+        EditorDialog(edOutOfMemory, nullptr);
+        return false;
+    }
+    Modified = true;
+    return true;
+}
+
+bool TEditor::InsertText(std::string_view text, bool selectText) {
+    Selecting = false;
+    KeepGoal = false;
+    const Pos at = SelStart;
+    if (!HasSelection() && text.empty())
+        return true;
+    if (!ReplaceRange(SelStart, SelEnd, text))
+        return false;
+    if (selectText)
+        SetSelect(at, at + text.size(), false);
+    else
+        SetSelect(at + text.size(), at + text.size(), false);
+    return true;
+}
+
+bool TEditor::InsertFrom(TEditor* editor) {
+    if (editor == nullptr)
+        return false;
+    return InsertText(editor->SelectedText(), IsClipboard());
+}
+
+std::string TEditor::SelectedText() const {
+    return Buffer.Text(SelStart, SelEnd - SelStart);
+}
+
+void TEditor::DeleteSelect() {
+    InsertText({}, false);
+}
+
+void TEditor::DeleteRange(Pos from, Pos to, bool delSelect) {
+    if (HasSelection() && delSelect) {
+        DeleteSelect();
+        return;
+    }
+    if (from < to && ReplaceRange(from, to, {}))
+        SetSelect(from, from, false);
+}
+
+void TEditor::InsertChar(char ch) {
+    if (Overwrite && !HasSelection() && CurPtr < Buffer.LineEnd(CurPtr)) {
+        KeepGoal = false;
+        const Pos at = CurPtr;
+        if (ReplaceRange(at, Metrics.NextChar(Buffer, at), std::string_view(&ch, 1)))
+            SetSelect(at + 1, at + 1, false);
+        return;
+    }
+    InsertText(std::string_view(&ch, 1), false);
+}
+
+void TEditor::NewLine() {
+    std::string text(LineEndFor(CrLfText));
+    if (AutoIndent) {
+        const Pos start = Buffer.LineStart(CurPtr);
+        Pos p = start;
+        while (p < CurPtr && (Buffer.At(p) == ' ' || Buffer.At(p) == '\t'))
+            ++p;
+        text += Buffer.Text(start, p - start);
+    }
+    InsertText(text, false);
+}
+
+void TEditor::Undo() {
+    if (!CanUndo)
+        return;
+    std::optional<EditState> state;
+    try {
+        state = History.Undo(Buffer);
+    } catch (const std::bad_alloc&) {
+        EditorDialog(edOutOfMemory, nullptr);
+        return;
+    }
+    if (!state)
+        return;
+    Modified = !History.AtSavePoint();
+    Selecting = false;
+    KeepGoal = false;
+    const bool cursorAtStart = state->Cursor == state->SelStart && state->SelStart != state->SelEnd;
+    SetSelect(state->SelStart, state->SelEnd, cursorAtStart);
+    if (CurPtr != state->Cursor)
+        SetCurPtr(state->Cursor, smNone);
+}
+
+// Clipboard ----------------------------------------------------------------------------------
+
+bool TEditor::ClipCopy() {
+    if (Clipboard == nullptr || Clipboard == this || !HasSelection())
+        return false;
+    const bool copied = Clipboard->InsertFrom(this);
+    Selecting = false;
+    Update(false);
+    return copied;
+}
+
+void TEditor::ClipCut() {
+    if (ClipCopy())
+        DeleteSelect();
+}
+
+void TEditor::ClipPaste() {
+    if (Clipboard != nullptr && Clipboard != this && Clipboard->HasSelection())
+        InsertFrom(Clipboard);
+}
+
+void TEditor::UpdateCommands() {
+    auto set = [](TCommand command, bool enable) {
+        if (enable)
+            EnableCommand(command);
+        else
+            DisableCommand(command);
+    };
+    set(cmUndo, CanUndo && History.CanUndo());
+    if (!IsClipboard()) {
+        set(cmCut, HasSelection());
+        set(cmCopy, HasSelection());
+        set(cmPaste, Clipboard != nullptr && Clipboard->HasSelection());
+    }
+    set(cmClear, HasSelection());
+    set(cmFind, true);
+    set(cmReplace, true);
+    set(cmSearchAgain, true);
+}
+
+void TEditor::DisableEditCommands() {
+    DisableCommands(EditCommands());
+}
+
+// Find and replace ---------------------------------------------------------------------------
+
+bool TEditor::Search(std::string_view findStr, std::uint32_t options) {
+    const Pos at = FindForward(Buffer, findStr, CurPtr, options);
+    if (at == TextBuffer::NotFound)
+        return false;
+    KeepGoal = false;
+    SetSelect(at, at + findStr.size(), false);
+    TrackCursor(true);
+    return true;
+}
+
+void TEditor::Find() {
+    TFindDialogRec rec{FindStr, EditorFlags};
+    if (EditorDialog(edFind, &rec) == cmCancel)
+        return;
+    FindStr = rec.Find;
+    EditorFlags = rec.Options & ~efDoReplace;
+    DoSearchReplace();
+}
+
+void TEditor::Replace() {
+    TReplaceDialogRec rec{FindStr, ReplaceStr, EditorFlags};
+    if (EditorDialog(edReplace, &rec) == cmCancel)
+        return;
+    FindStr = rec.Find;
+    ReplaceStr = rec.Replace;
+    EditorFlags = rec.Options | efDoReplace;
+    DoSearchReplace();
+}
+
+void TEditor::DoSearchReplace() {
+    const std::uint32_t flags = EditorFlags;
+    const bool replaceAll = (flags & efDoReplace) && (flags & efReplaceAll);
+    bool foundAny = false;
+    TCommand answer;
+    do {
+        answer = cmCancel;
+        if (!Search(FindStr, flags)) {
+            // Replace all ends quietly after its last match; finding nothing at all is said.
+            if (!replaceAll || !foundAny)
+                EditorDialog(edSearchFailed, nullptr);
+        } else {
+            foundAny = true;
+            if (flags & efDoReplace) {
+                answer = cmYes;
+                if (flags & efPromptOnReplace) {
+                    TPoint where = CursorOnScreen();
+                    answer = EditorDialog(edReplacePrompt, &where);
+                }
+                if (answer == cmYes) {
+                    InsertText(ReplaceStr, false);
+                    TrackCursor(false);
+                }
+            }
+        }
+    } while (answer != cmCancel && replaceAll);
+}

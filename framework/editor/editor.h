@@ -1,0 +1,146 @@
+// TEditor: a view onto one TextBuffer with a cursor, a selection, insert and overwrite modes,
+// auto-indent, undo, find and replace, and cut, copy and paste through the Clipboard editor.
+// The editor owns its text and history; the scroll bars and the indicator belong to the window
+// and are only pointed at. Positions are byte offsets; columns and lines count from 0, and
+// only the visible part of the text is ever measured or drawn.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/core/view.h"
+#include "framework/editor/editor_dialog.h"
+#include "framework/editor/text_buffer.h"
+#include "framework/editor/text_metrics.h"
+#include "framework/editor/undo_history.h"
+
+class TScrollBar;
+class TIndicator;
+
+// How SetCurPtr treats the selection: collapse it to the cursor, or extend it to the cursor.
+inline constexpr std::uint8_t smNone = 0;
+inline constexpr std::uint8_t smExtend = 0x01;
+inline constexpr std::uint8_t smDouble = 0x02;  // a double click: whole words
+
+class TEditor : public TView {
+  public:
+    using Pos = TextBuffer::Pos;
+
+    TEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+            TIndicator* indicator);
+    ~TEditor() override;
+
+    void Draw() override;
+    TPalette GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    void SetState(std::uint16_t state, bool enable) override;
+    void ChangeBounds(const TRect& bounds) override;
+    bool Valid(TCommand command) override;
+
+    // The text
+    const TextBuffer& Text() const { return Buffer; }
+    // Replaces the whole text without undo; the cursor goes to the start and the text counts as
+    // unmodified (loading).
+    void SetText(std::string_view text);
+    // Replaces the selection (or inserts at the cursor) with text as one undo step; the new
+    // text is selected when selectText. False (and nothing changed) when memory ran out.
+    bool InsertText(std::string_view text, bool selectText);
+    // Inserts the selected text of another editor.
+    bool InsertFrom(TEditor* editor);
+    void DeleteSelect();
+    std::string SelectedText() const;
+
+    // Cursor and selection
+    bool HasSelection() const { return SelStart != SelEnd; }
+    void SetSelect(Pos from, Pos to, bool cursorAtStart);
+    void SetCurPtr(Pos pos, std::uint8_t selectMode);
+    // Scrolls so the cursor is visible (centred when centre is set and it was not).
+    void TrackCursor(bool centre);
+    void ScrollTo(int x, int y);
+
+    // Commands
+    bool ClipCopy();
+    void ClipCut();
+    void ClipPaste();
+    void Undo();
+    void Find();
+    void Replace();
+    // Searches (and replaces, with efDoReplace) with the program-wide settings below.
+    void DoSearchReplace();
+    // Enables or disables the editing commands for this editor's state.
+    virtual void UpdateCommands();
+    bool IsClipboard() const { return Clipboard == this; }
+
+    // Screen position of the cursor, for the replace prompt.
+    TPoint CursorOnScreen() const;
+
+    TScrollBar* HScrollBar;
+    TScrollBar* VScrollBar;
+    TIndicator* Indicator;
+
+    Pos CurPtr = 0;
+    Pos SelStart = 0;
+    Pos SelEnd = 0;
+    TPoint Delta;   // first column and first line shown
+    TPoint Limit;   // columns and lines the scroll bars reach
+    TPoint CurPos;  // cursor column and line
+    bool Modified = false;
+    bool Selecting = false;  // ^K^B: cursor movement extends the selection
+    bool Overwrite = false;
+    bool AutoIndent = false;
+    bool CanUndo = true;
+    bool IsValid = true;
+    // The text's line ends are CR LF, so Enter inserts CR LF in every build.
+    bool CrLfText = false;
+
+    // The last find and replace settings, shared by all editors (^L repeats them).
+    static ShortString FindStr;
+    static ShortString ReplaceStr;
+    static std::uint32_t EditorFlags;
+
+  protected:
+    // Turns keys (with the ^Q and ^K prefixes) into editor commands; HandleEvent lets Shift
+    // with a movement key extend the selection.
+    void ConvertEvent(TEvent& event);
+    // The editor's own commands; false when the command is not one of them.
+    virtual bool DoCommand(TCommand command, std::uint8_t selectMode);
+    // Disables every command an editor enables while focused.
+    virtual void DisableEditCommands();
+    // Replaces [from, to) by text, recording one undo step. False when memory ran out.
+    bool ReplaceRange(Pos from, Pos to, std::string_view text);
+    // Recomputes the cursor's line and column and brings scroll bars, indicator and commands up
+    // to date after a change.
+    void Update(bool moved);
+    // After Buffer was given a new text: cursor to the start, no history, unmodified.
+    void TextReplaced(bool crLf);
+
+    TextBuffer Buffer;
+    TextMetrics Metrics;
+    UndoHistory History;
+
+  private:
+    enum class Prefix { None, Q, K };
+
+    void NewLine();
+    void InsertChar(char ch);
+    // Deletes [from, to), or the selection instead when there is one and delSelect is set.
+    void DeleteRange(Pos from, Pos to, bool delSelect);
+    Pos LineMove(Pos pos, long lines, std::size_t column) const;
+    Pos WordLeft(Pos pos) const;
+    Pos WordRight(Pos pos) const;
+    Pos WordStartAt(Pos pos) const;
+    Pos WordEndAt(Pos pos) const;
+    Pos PosOfPoint(TPoint local) const;
+    void TrackMouse(TEvent& event);
+    void ScrollBarsChanged();
+    bool Search(std::string_view findStr, std::uint32_t options);
+    void SetBarParams();
+
+    Prefix KeyState = Prefix::None;
+    Pos SelectAnchor = 0;        // the other end of the selection from the cursor
+    std::size_t GoalColumn = 0;  // the column vertical movement aims for
+    bool KeepGoal = false;
+};

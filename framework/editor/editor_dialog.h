@@ -1,0 +1,60 @@
+// The hook through which the editors ask every question and report every error: a dialog code
+// (ed…), one pointer of information whose meaning depends on the code, and the command that
+// answers. The program installs its own function; until then every question is cancelled.
+// Also the find and replace records exchanged with the find and replace dialogs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "framework/core/commands.h"
+#include "framework/core/short_string.h"
+#include "framework/core/view.h"
+#include "framework/editor/text_search.h"  // the ef… option bits of the records
+
+// Dialog codes, with what Info points to.
+inline constexpr int edOutOfMemory = 0;     // nothing
+inline constexpr int edReadError = 1;       // ShortString: the file name
+inline constexpr int edWriteError = 2;      // ShortString: the file name
+inline constexpr int edCreateError = 3;     // ShortString: the file name
+inline constexpr int edSaveModify = 4;      // ShortString: the file name
+inline constexpr int edSaveUntitled = 5;    // nothing
+inline constexpr int edSaveAs = 6;          // ShortString: the file name, replaced by the choice
+inline constexpr int edFind = 7;            // TFindDialogRec
+inline constexpr int edSearchFailed = 8;    // nothing
+inline constexpr int edReplace = 9;         // TReplaceDialogRec
+inline constexpr int edReplacePrompt = 10;  // TPoint: the cursor in screen coordinates
+
+using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
+
+// Answers cmCancel to everything.
+TCommand DefaultEditorDialog(int dialog, void* info);
+
+extern TEditorDialog EditorDialog;
+
+// The longest search or replacement text the dialogs take.
+inline constexpr std::size_t MaxFindLength = 80;
+
+// Find dialog data, in the order of its controls: the search text, then the ef… option bits.
+struct TFindDialogRec {
+    ShortString Find;
+    std::uint32_t Options = 0;
+
+    TDataRecord ToData() const;
+    // Reads the fields back; fields of another type are left as they are.
+    void FromData(const TDataRecord& data);
+};
+
+// Replace dialog data: search text, replacement text, ef… option bits.
+struct TReplaceDialogRec {
+    ShortString Find;
+    ShortString Replace;
+    std::uint32_t Options = 0;
+
+    TDataRecord ToData() const;
+    void FromData(const TDataRecord& data);
+};
+
+class TEditor;
+// The editor whose selection cut, copy and paste exchange text with; nullptr when there is none.
+extern TEditor* Clipboard;

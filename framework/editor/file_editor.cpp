@@ -1,0 +1,124 @@
+// TFileEditor: loading, saving and the close question, each answered through EditorDialog.
+#include "framework/editor/file_editor.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "framework/core/group.h"
+#include "framework/editor/file_io.h"
+
+ShortString FullFileName(std::string_view name) {
+    if (name.empty())
+        return {};
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), error);
+    if (error)
+        return ShortString(name);
+    return ShortString(path.lexically_normal().string());
+}
+
+TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                         TIndicator* indicator, std::string_view fileName)
+    : TEditor(bounds, hScrollBar, vScrollBar, indicator), FileName(FullFileName(fileName)) {
+    if (!FileName.empty())
+        LoadText();
+}
+
+void TFileEditor::LoadText() {
+    const LoadResult result = LoadFile(std::string(FileName), Buffer);
+    switch (result.Status) {
+        case LoadStatus::Loaded:
+        case LoadStatus::NewFile:
+            break;
+        case LoadStatus::ReadError:
+            EditorDialog(edReadError, &FileName);
+            IsValid = false;
+            break;
+        case LoadStatus::OutOfMemory:
+            EditorDialog(edOutOfMemory, nullptr);
+            IsValid = false;
+            break;
+    }
+    TextReplaced(result.CrLf);
+}
+
+void TFileEditor::HandleEvent(TEvent& event) {
+    TEditor::HandleEvent(event);
+    if (event.What != evCommand)
+        return;
+    switch (event.Message.Command) {
+        case cmSave:
+            Save();
+            ClearEvent(event);
+            break;
+        case cmSaveAs:
+            SaveAs();
+            ClearEvent(event);
+            break;
+        default:
+            break;
+    }
+}
+
+bool TFileEditor::Valid(TCommand command) {
+    if (command == cmValid || command == cmReleasedFocus)
+        return TEditor::Valid(command);
+    if (!Modified || IsClipboard())
+        return true;
+    const int dialog = FileName.empty() ? edSaveUntitled : edSaveModify;
+    switch (EditorDialog(dialog, &FileName)) {
+        case cmYes:
+            return Save();
+        case cmNo:
+            // The text is given up; the view is about to go.
+            Modified = false;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TFileEditor::Save() {
+    return FileName.empty() ? SaveAs() : SaveFile();
+}
+
+bool TFileEditor::SaveAs() {
+    ShortString name = FileName;
+    if (EditorDialog(edSaveAs, &name) == cmCancel)
+        return false;
+    FileName = FullFileName(name);
+    if (Owner != nullptr) {
+        TEvent retitle = TEvent::Broadcast(cmUpdateTitle, this);
+        Owner->HandleEvent(retitle);
+    }
+    return SaveFile();
+}
+
+bool TFileEditor::SaveFile() {
+    const SaveResult result = ::SaveFile(std::string(FileName), Buffer);
+    switch (result.Status) {
+        case SaveStatus::Saved:
+            Modified = false;
+            History.MarkSaved();
+            Update(false);
+            return true;
+        case SaveStatus::CreateError:
+            EditorDialog(edCreateError, &FileName);
+            return false;
+        case SaveStatus::WriteError:
+            EditorDialog(edWriteError, &FileName);
+            return false;
+    }
+    return false;
+}
+
+void TFileEditor::UpdateCommands() {
+    TEditor::UpdateCommands();
+    EnableCommands(TCommandSet{cmSave, cmSaveAs});
+}
+
+void TFileEditor::DisableEditCommands() {
+    TEditor::DisableEditCommands();
+    DisableCommands(TCommandSet{cmSave, cmSaveAs});
+}

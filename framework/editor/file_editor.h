@@ -1,0 +1,43 @@
+// TFileEditor: a TEditor bound to a file. It loads the file at construction, saves it (with a
+// ".BAK" of the previous contents) on cmSave and cmSaveAs, and asks before a modified text is
+// closed. Every question and error goes through EditorDialog; the file itself is only ever
+// replaced by a complete new copy (see file_io.h).
+#pragma once
+
+#include <string_view>
+
+#include "framework/core/short_string.h"
+#include "framework/editor/editor.h"
+
+class TFileEditor : public TEditor {
+  public:
+    // An empty name gives an untitled editor. A missing file gives an empty text that saving
+    // creates; a file that cannot be read or held makes the editor invalid.
+    TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+                TIndicator* indicator, std::string_view fileName);
+
+    void HandleEvent(TEvent& event) override;
+    // cmValid: whether the file was loaded. Any other command on a modified text (other than in
+    // the clipboard) asks edSaveModify or edSaveUntitled: Yes saves, No discards, else refuses.
+    bool Valid(TCommand command) override;
+    void UpdateCommands() override;
+
+    // Saves under FileName, or asks for a name first when untitled. False when not saved.
+    bool Save();
+    // Asks for a name (edSaveAs), then saves under it.
+    bool SaveAs();
+    // Writes the text to FileName; a failure is reported and leaves the text modified.
+    bool SaveFile();
+
+    // The full path of the file; empty while untitled.
+    ShortString FileName;
+
+  protected:
+    void DisableEditCommands() override;
+
+  private:
+    void LoadText();
+};
+
+// The full path of a file name as given (relative to the current directory); empty stays empty.
+ShortString FullFileName(std::string_view name);

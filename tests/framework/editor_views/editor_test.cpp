@@ -1,0 +1,590 @@
+// TEditor through its key handling: a fixed-seed random run against a string model, the
+// WordStar sequences, movement, auto-indent, overwrite, undo, command enabling, mouse
+// selection and drawing (binary bytes, tabs, a 10 MB line).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "editor_test_support.h"
+#include "framework/core/keys.h"
+#include "framework/editor/file_io.h"
+
+namespace {
+
+// What Enter inserts into a new text in this build.
+const std::string NL(LineEndFor(false));
+
+class EditorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TView::SetCommands(TCommandSet());
+        Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
+        Editor =
+            Root->Insert(std::make_unique<TEditor>(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr));
+        ClipEditor = std::make_unique<TEditor>(TRect(0, 0, 20, 5), nullptr, nullptr, nullptr);
+        ClipEditor->CanUndo = false;
+        Clipboard = ClipEditor.get();
+    }
+    void TearDown() override { Clipboard = nullptr; }
+
+    void Load(std::string_view text, TextBuffer::Pos cursor = 0) {
+        Editor->SetText(text);
+        Editor->SetCurPtr(cursor, smNone);
+    }
+    std::string Text() const { return Editor->Text().Text(); }
+
+    std::unique_ptr<TTestRoot> Root;
+    TEditor* Editor = nullptr;
+    std::unique_ptr<TEditor> ClipEditor;
+};
+
+// The behaviour the random run checks, written as plainly as possible.
+struct Model {
+    std::string Text;
+    std::string Clip;
+    std::size_t Cur = 0;
+    std::size_t Anchor = 0;
+    struct Snap {
+        std::string Text;
+        std::size_t Cur, Anchor;
+    };
+    std::vector<Snap> Undo;
+    bool Typing = false;
+
+    std::size_t SelStart() const { return std::min(Cur, Anchor); }
+    std::size_t SelEnd() const { return std::max(Cur, Anchor); }
+    bool HasSel() const { return Cur != Anchor; }
+    void Save() { Undo.push_back({Text, Cur, Anchor}); }
+    void Collapse(std::size_t p) { Cur = Anchor = p; }
+    void ReplaceSel(std::string_view with) {
+        const std::size_t s = SelStart();
+        Text.replace(s, SelEnd() - s, with);
+        Collapse(s + with.size());
+    }
+    std::size_t LineStart(std::size_t p) const {
+        std::size_t nl = p == 0 ? std::string::npos : Text.rfind('\n', p - 1);
+        return nl == std::string::npos ? 0 : nl + 1;
+    }
+    std::size_t LineEnd(std::size_t p) const {
+        std::size_t nl = Text.find('\n', p);
+        if (nl == std::string::npos)
+            return Text.size();
+        return nl > p && Text[nl - 1] == '\r' ? nl - 1 : nl;
+    }
+    // A CR LF is one character.
+    std::size_t Prev(std::size_t p) const {
+        if (p >= 2 && Text.compare(p - 2, 2, "\r\n") == 0)
+            return p - 2;
+        return p == 0 ? 0 : p - 1;
+    }
+    std::size_t Next(std::size_t p) const {
+        if (Text.compare(p, 2, "\r\n") == 0)
+            return p + 2;
+        return p < Text.size() ? p + 1 : p;
+    }
+};
+
+TEST_F(EditorTest, RandomEditsMatchAStringModel) {
+    std::mt19937 random(20261222);
+    Model model;
+    Load("");
+    enum Op {
+        Type,
+        Enter,
+        Back,
+        Del,
+        Left,
+        Right,
+        ShiftLeft,
+        ShiftRight,
+        Home,
+        ShiftEnd,
+        TextStart,
+        TextEnd,
+        Cut,
+        Copy,
+        Paste,
+        Undo,
+        DelLine,
+        OpCount
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const auto op = static_cast<Op>(random() % OpCount);
+        bool typed = false;
+        switch (op) {
+            case Type: {
+                const char ch = "abc xyz\t\x84\xE1"[random() % 10];
+                PressKey(*Editor, static_cast<unsigned char>(ch));
+                // A typed character joins the running step of typing.
+                if (model.HasSel() || !model.Typing)
+                    model.Save();
+                typed = !model.HasSel();
+                model.ReplaceSel(std::string(1, ch));
+                break;
+            }
+            case Enter:
+                PressKey(*Editor, kbEnter);
+                model.Save();
+                model.ReplaceSel(NL);
+                break;
+            case Back:
+            case Del:
+                PressKey(*Editor, op == Back ? kbBack : kbDel);
+                if (model.HasSel()) {
+                    model.Save();
+                    model.ReplaceSel("");
+                } else if (op == Back && model.Cur > 0) {
+                    model.Save();
+                    const std::size_t p = model.Prev(model.Cur);
+                    model.Text.erase(p, model.Cur - p);
+                    model.Collapse(p);
+                } else if (op == Del && model.Cur < model.Text.size()) {
+                    model.Save();
+                    model.Text.erase(model.Cur, model.Next(model.Cur) - model.Cur);
+                }
+                break;
+            case Left:
+            case Right:
+            case ShiftLeft:
+            case ShiftRight: {
+                const bool left = op == Left || op == ShiftLeft;
+                const bool shift = op == ShiftLeft || op == ShiftRight;
+                PressKey(*Editor, left ? kbLeft : kbRight, shift ? kbLeftShift : 0);
+                const std::size_t p = left ? model.Prev(model.Cur) : model.Next(model.Cur);
+                model.Cur = p;
+                if (!shift)
+                    model.Anchor = p;
+                break;
+            }
+            case Home:
+                PressKey(*Editor, kbHome);
+                model.Collapse(model.LineStart(model.Cur));
+                break;
+            case ShiftEnd:
+                PressKey(*Editor, kbEnd, kbRightShift);
+                model.Cur = model.LineEnd(model.Cur);
+                break;
+            case TextStart:
+            case TextEnd:
+                PressKey(*Editor, op == TextStart ? kbCtrlPgUp : kbCtrlPgDn);
+                model.Collapse(op == TextStart ? 0 : model.Text.size());
+                break;
+            case Cut:
+            case Copy:
+                PressKey(*Editor, op == Cut ? kbShiftDel : kbCtrlIns);
+                if (model.HasSel()) {
+                    model.Clip =
+                        model.Text.substr(model.SelStart(), model.SelEnd() - model.SelStart());
+                    if (op == Cut) {
+                        model.Save();
+                        model.ReplaceSel("");
+                    }
+                }
+                break;
+            case Paste:
+                PressKey(*Editor, kbShiftIns);
+                if (!model.Clip.empty()) {
+                    model.Save();
+                    model.ReplaceSel(model.Clip);
+                }
+                break;
+            case Undo:
+                SendCommand(*Editor, cmUndo);
+                if (!model.Undo.empty()) {
+                    const Model::Snap snap = model.Undo.back();
+                    model.Undo.pop_back();
+                    model.Text = snap.Text;
+                    model.Cur = snap.Cur;
+                    model.Anchor = snap.Anchor;
+                }
+                break;
+            case DelLine: {
+                PressKey(*Editor, CtrlLetter('Y'));
+                const std::size_t from = model.LineStart(model.Cur);
+                std::size_t to = model.Text.find('\n', model.Cur);
+                to = to == std::string::npos ? model.Text.size() : to + 1;
+                if (from < to) {
+                    model.Save();
+                    model.Text.erase(from, to - from);
+                    model.Collapse(from);
+                }
+                break;
+            }
+            case OpCount:
+                break;
+        }
+        model.Typing = typed;
+        ASSERT_EQ(Text(), model.Text) << "step " << step << " op " << op;
+        ASSERT_EQ(Editor->CurPtr, model.Cur) << "step " << step << " op " << op;
+        ASSERT_EQ(Editor->SelStart, model.SelStart()) << "step " << step << " op " << op;
+        ASSERT_EQ(Editor->SelEnd, model.SelEnd()) << "step " << step << " op " << op;
+        ASSERT_EQ(ClipEditor->SelectedText(), model.Clip) << "step " << step;
+    }
+    // All the way back to the start.
+    while (!model.Undo.empty()) {
+        SendCommand(*Editor, cmUndo);
+        model.Undo.pop_back();
+    }
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(Editor->Modified);
+}
+
+struct KeyCase {
+    const char* Name;
+    const char* Before;
+    std::size_t Cursor;
+    std::vector<TKeyCode> Keys;
+    const char* After;
+    std::size_t CursorAfter;
+    std::size_t SelStartAfter;
+    std::size_t SelEndAfter;
+};
+
+class EditorKeyTest : public EditorTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EditorKeyTest, KeysGiveTextCursorAndSelection) {
+    const KeyCase& c = GetParam();
+    Load(c.Before, c.Cursor);
+    for (TKeyCode key : c.Keys)
+        PressKey(*Editor, key);
+    EXPECT_EQ(Text(), c.After);
+    EXPECT_EQ(Editor->CurPtr, c.CursorAfter);
+    EXPECT_EQ(Editor->SelStart, c.SelStartAfter);
+    EXPECT_EQ(Editor->SelEnd, c.SelEndAfter);
+}
+
+constexpr TKeyCode Ctrl(char letter) {
+    return CtrlLetter(letter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WordStar, EditorKeyTest,
+    ::testing::Values(
+        KeyCase{"CtrlY_deletes_line", "ab\ncd\nef", 4, {Ctrl('Y')}, "ab\nef", 3, 3, 3},
+        KeyCase{"CtrlY_on_last_line", "ab\ncd", 4, {Ctrl('Y')}, "ab\n", 3, 3, 3},
+        KeyCase{"QY_deletes_to_line_end", "abcd\nx", 1, {Ctrl('Q'), Ctrl('Y')}, "a\nx", 1, 1, 1},
+        KeyCase{"QH_deletes_to_line_start", "abcd", 3, {Ctrl('Q'), Ctrl('H')}, "d", 0, 0, 0},
+        KeyCase{"CtrlT_deletes_word", "foo  bar", 0, {Ctrl('T')}, "bar", 0, 0, 0},
+        KeyCase{"QD_plain_letter_after_prefix", "abc\nd", 0, {Ctrl('Q'), 'd'}, "abc\nd", 3, 3, 3},
+        KeyCase{"QC_text_end", "abc\nde", 0, {Ctrl('Q'), Ctrl('C')}, "abc\nde", 6, 6, 6},
+        KeyCase{"QR_text_start", "abc\nde", 5, {Ctrl('Q'), Ctrl('R')}, "abc\nde", 0, 0, 0},
+        KeyCase{"QS_line_start", "abc\nde", 5, {Ctrl('Q'), Ctrl('S')}, "abc\nde", 4, 4, 4},
+        KeyCase{
+            "Q_unknown_second_key_is_swallowed", "abc", 0, {Ctrl('Q'), 'z', 'x'}, "xabc", 1, 1, 1},
+        KeyCase{"KB_KK_mark_a_block",
+                "abcdef",
+                1,
+                {Ctrl('K'), Ctrl('B'), kbRight, kbRight, Ctrl('K'), Ctrl('K'), kbRight},
+                "abcdef",
+                4,
+                4,
+                4},
+        KeyCase{"KB_KK_block_stays_selected",
+                "abcdef",
+                1,
+                {Ctrl('K'), Ctrl('B'), kbRight, kbRight, Ctrl('K'), 'K'},
+                "abcdef",
+                3,
+                1,
+                3},
+        KeyCase{"KH_hides_block", "abcdef", 1, {kbRight, Ctrl('K'), Ctrl('H')}, "abcdef", 2, 2, 2},
+        KeyCase{"CtrlV_overwrites", "abc", 0, {Ctrl('V'), 'X', 'Y'}, "XYc", 2, 2, 2},
+        KeyCase{"overwrite_at_line_end_inserts",
+                "ab\ncd",
+                1,
+                {Ctrl('V'), 'X', 'Y'},
+                "aXY\ncd",
+                3,
+                3,
+                3},
+        KeyCase{
+            "CtrlV_twice_inserts_again", "abc", 0, {Ctrl('V'), Ctrl('V'), 'X'}, "Xabc", 1, 1, 1},
+        KeyCase{"Backspace_joins_lines", "ab\ncd", 3, {kbBack}, "abcd", 2, 2, 2},
+        KeyCase{"Backspace_over_crlf", "ab\r\ncd", 4, {kbBack}, "abcd", 2, 2, 2},
+        KeyCase{"Del_at_end_does_nothing", "ab", 2, {kbDel}, "ab", 2, 2, 2},
+        KeyCase{"Tab_is_typed", "ab", 1, {kbTab}, "a\tb", 2, 2, 2},
+        KeyCase{"End_then_typing", "hello\nx", 0, {kbEnd, 'j'}, "helloj\nx", 6, 6, 6},
+        KeyCase{"CtrlLeft_CtrlRight_by_word",
+                "one two three",
+                5,
+                {kbCtrlRight, kbCtrlRight, kbCtrlLeft},
+                "one two three",
+                8,
+                8,
+                8},
+        KeyCase{"CtrlA_CtrlF_by_word",
+                "one two",
+                5,
+                {Ctrl('A'), Ctrl('A'), Ctrl('F')},
+                "one two",
+                4,
+                4,
+                4}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(EditorTest, ShiftMovementExtendsTheSelectionFromItsAnchor) {
+    Load("abc\ndef\nghi", 5);
+    PressKey(*Editor, kbRight, kbLeftShift);
+    PressKey(*Editor, kbDown, kbLeftShift);
+    EXPECT_EQ(Editor->SelStart, 5u);
+    EXPECT_EQ(Editor->SelEnd, 10u);
+    // Back over the anchor: the selection flips to the other side.
+    PressKey(*Editor, kbUp, kbLeftShift);
+    PressKey(*Editor, kbUp, kbLeftShift);
+    EXPECT_EQ(Editor->SelStart, 2u);
+    EXPECT_EQ(Editor->SelEnd, 5u);
+    EXPECT_EQ(Editor->CurPtr, 2u);
+    PressKey(*Editor, kbRight);
+    EXPECT_FALSE(Editor->HasSelection());
+}
+
+TEST_F(EditorTest, VerticalMovementKeepsTheColumnItAimsFor) {
+    Load("abcdefgh\nab\n\tx\nabcdefgh", 6);
+    PressKey(*Editor, kbDown);
+    EXPECT_EQ(Editor->CurPtr, 11u);  // end of "ab"
+    PressKey(*Editor, kbDown);
+    EXPECT_EQ(Editor->CurPtr, 12u);  // on the tab that covers column 6
+    PressKey(*Editor, kbDown);
+    EXPECT_EQ(Editor->CurPtr, 15u + 6u);
+    PressKey(*Editor, kbLeft);
+    PressKey(*Editor, kbUp);
+    PressKey(*Editor, kbUp);
+    EXPECT_EQ(Editor->CurPtr, 11u);
+}
+
+TEST_F(EditorTest, PagesAndWindowEnds) {
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    Load(text);
+    PressKey(*Editor, kbPgDn);
+    EXPECT_EQ(Editor->CurPos.Y, 9);
+    EXPECT_EQ(Editor->Delta.Y, 9);
+    PressKey(*Editor, kbCtrlEnd);
+    EXPECT_EQ(Editor->CurPos.Y, 18);
+    PressKey(*Editor, kbCtrlHome);
+    EXPECT_EQ(Editor->CurPos.Y, 9);
+    PressKey(*Editor, kbCtrlPgDn);
+    EXPECT_EQ(Editor->CurPos.Y, 50);
+    EXPECT_EQ(Editor->Delta.Y, 41);
+    PressKey(*Editor, kbPgUp);
+    EXPECT_EQ(Editor->CurPos.Y, 41);
+    EXPECT_EQ(Editor->Delta.Y, 32);
+}
+
+TEST_F(EditorTest, AutoIndentCopiesTheLeadingBlanks) {
+    Load(" \t foo", 6);
+    Editor->AutoIndent = true;
+    PressKey(*Editor, kbEnter);
+    TypeText(*Editor, "x");
+    EXPECT_EQ(Text(), " \t foo" + NL + " \t x");
+    // ^O turns it off.
+    PressKey(*Editor, CtrlLetter('O'));
+    EXPECT_FALSE(Editor->AutoIndent);
+    PressKey(*Editor, kbEnter);
+    EXPECT_EQ(Text(), " \t foo" + NL + " \t x" + NL);
+    // Enter inside the indent copies only the blanks before the cursor.
+    Load("    foo", 2);
+    SendCommand(*Editor, cmIndentMode);
+    PressKey(*Editor, kbEnter);
+    EXPECT_EQ(Text(), "  " + NL + "    foo");
+}
+
+TEST_F(EditorTest, EnterKeepsTheTextsLineEnds) {
+    Load("a\r\nb", 1);
+    PressKey(*Editor, kbEnter);
+    EXPECT_EQ(Text(), "a\r\n\r\nb");
+    Load("a\nb", 1);
+    PressKey(*Editor, kbEnter);
+    EXPECT_EQ(Text(), "a" + NL + "\nb");
+}
+
+TEST_F(EditorTest, InsModeSwitchesTheCursorShape) {
+    EXPECT_FALSE(Editor->GetState(sfCursorIns));
+    SendCommand(*Editor, cmInsMode);
+    EXPECT_TRUE(Editor->Overwrite);
+    EXPECT_TRUE(Editor->GetState(sfCursorIns));
+    PressKey(*Editor, kbIns);
+    EXPECT_FALSE(Editor->GetState(sfCursorIns));
+}
+
+TEST_F(EditorTest, UndoTakesBackARunOfTypingAsOneStep) {
+    Load("");
+    TypeText(*Editor, "abc");
+    PressKey(*Editor, kbLeft);
+    TypeText(*Editor, "de");
+    PressKey(*Editor, kbEnter);
+    TypeText(*Editor, "f");
+    EXPECT_EQ(Text(), "abde" + NL + "fc");
+    EXPECT_TRUE(Editor->Modified);
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "abde" + NL + "c");
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "abdec");
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_EQ(Editor->CurPtr, 2u);
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(Editor->Modified);
+    // Nothing before the opening.
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(EditorTest, WithoutCanUndoNothingIsTakenBack) {
+    Load("x");
+    Editor->CanUndo = false;
+    TypeText(*Editor, "ab");
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "abx");
+    EXPECT_FALSE(TView::CommandEnabled(cmUndo));
+}
+
+TEST_F(EditorTest, CommandsFollowSelectionClipboardAndFocus) {
+    Load("hello world");
+    struct Expect {
+        TCommand Command;
+        bool Enabled;
+    };
+    auto check = [](const char* when, std::initializer_list<Expect> expected) {
+        for (const Expect& e : expected)
+            EXPECT_EQ(TView::CommandEnabled(e.Command), e.Enabled) << when << " " << e.Command;
+    };
+    check("no selection", {{cmCut, false},
+                           {cmCopy, false},
+                           {cmClear, false},
+                           {cmPaste, false},
+                           {cmUndo, false},
+                           {cmFind, true},
+                           {cmReplace, true},
+                           {cmSearchAgain, true}});
+    PressKey(*Editor, kbRight, kbLeftShift);
+    check("selection", {{cmCut, true}, {cmCopy, true}, {cmClear, true}, {cmPaste, false}});
+    PressKey(*Editor, kbCtrlIns);
+    check("copied", {{cmPaste, true}, {cmCopy, true}});
+    PressKey(*Editor, kbRight);
+    check("moved", {{cmCut, false}, {cmCopy, false}, {cmPaste, true}});
+    PressKey(*Editor, kbShiftIns);
+    check("pasted", {{cmUndo, true}});
+    EXPECT_EQ(Text(), "hehllo world");
+    // Another view takes the focus: everything the editor enabled goes off.
+    auto* other =
+        Root->Insert(std::make_unique<TEditor>(TRect(0, 12, 10, 14), nullptr, nullptr, nullptr));
+    Root->SetCurrent(Editor, TSelectMode::Normal);
+    Root->SetCurrent(nullptr, TSelectMode::Normal);
+    check("unfocused", {{cmCut, false},
+                        {cmCopy, false},
+                        {cmPaste, false},
+                        {cmUndo, false},
+                        {cmClear, false},
+                        {cmFind, false},
+                        {cmReplace, false},
+                        {cmSearchAgain, false}});
+    Root->SetCurrent(other, TSelectMode::Normal);
+    check("other editor", {{cmUndo, false}, {cmPaste, true}, {cmFind, true}});
+}
+
+TEST_F(EditorTest, ClipboardCommandsExchangeTheSelection) {
+    Load("one two");
+    Editor->SetSelect(0, 3, false);
+    SendCommand(*Editor, cmCut);
+    EXPECT_EQ(Text(), " two");
+    EXPECT_EQ(ClipEditor->SelectedText(), "one");
+    Editor->SetCurPtr(4, smNone);
+    SendCommand(*Editor, cmPaste);
+    EXPECT_EQ(Text(), " twoone");
+    Editor->SetSelect(0, 1, false);
+    SendCommand(*Editor, cmCopy);
+    EXPECT_EQ(ClipEditor->SelectedText(), " ");
+    SendCommand(*Editor, cmClear);
+    EXPECT_EQ(Text(), "twoone");
+    // Without a clipboard nothing is lost.
+    Clipboard = nullptr;
+    Editor->SetSelect(0, 3, false);
+    SendCommand(*Editor, cmCut);
+    EXPECT_EQ(Text(), "twoone");
+}
+
+TEST_F(EditorTest, MouseClickDragAndDoubleClick) {
+    Load("alpha beta\ngamma delta\n");
+    Root->Script = {TEvent::MouseAt(evMouseUp, {3, 1}, 0)};
+    TEvent down = TEvent::MouseAt(evMouseDown, {3, 1});
+    Editor->HandleEvent(down);
+    EXPECT_EQ(Editor->CurPtr, 14u);
+    EXPECT_FALSE(Editor->HasSelection());
+
+    Root->Script = {TEvent::MouseAt(evMouseMove, {4, 0}), TEvent::MouseAt(evMouseMove, {8, 0}),
+                    TEvent::MouseAt(evMouseUp, {8, 0}, 0)};
+    down = TEvent::MouseAt(evMouseDown, {2, 0});
+    Editor->HandleEvent(down);
+    EXPECT_EQ(Editor->SelStart, 2u);
+    EXPECT_EQ(Editor->SelEnd, 8u);
+
+    Root->Script = {TEvent::MouseAt(evMouseUp, {8, 1}, 0)};
+    down = TEvent::MouseAt(evMouseDown, {8, 1});
+    down.Mouse.Double = true;
+    Editor->HandleEvent(down);
+    EXPECT_EQ(Editor->SelectedText(), "delta");
+}
+
+std::vector<std::string> Rows(const TScreenBuffer& screen, int x, int y, int w, int h) {
+    std::vector<std::string> rows;
+    for (int r = y; r < y + h; ++r)
+        rows.push_back(cp437::ToUtf8(screen.RowText(r).substr(x, w), false));
+    return rows;
+}
+
+TEST_F(EditorTest, DrawsBytesAsGlyphsAndTabsAsBlanks) {
+    Load(std::string("a\tb\x01\x84\xDB\r\n\0z", 11));
+    const TScreenBuffer screen = Root->Paint();
+    EXPECT_EQ(screen.At(0, 0).Char, 'a');
+    EXPECT_EQ(screen.At(8, 0).Char, 'b');
+    EXPECT_EQ(screen.At(9, 0).Char, 0x01);
+    EXPECT_EQ(screen.At(10, 0).Char, 0x84);
+    EXPECT_EQ(screen.At(11, 0).Char, 0xDB);
+    EXPECT_EQ(screen.At(12, 0).Char, ' ');  // the CR LF is the line end
+    EXPECT_EQ(screen.At(0, 1).Char, 0x00);
+    EXPECT_EQ(screen.At(1, 1).Char, 'z');
+}
+
+TEST_F(EditorTest, DrawsTheSelectionInItsOwnColour) {
+    Load("abcdef");
+    Editor->SetSelect(1, 3, false);
+    const TScreenBuffer screen = Root->Paint();
+    const std::uint16_t colors = Editor->GetColor(0x0201);
+    EXPECT_EQ(screen.At(0, 0).Attr, colors & 0xFF);
+    EXPECT_EQ(screen.At(1, 0).Attr, colors >> 8);
+    EXPECT_EQ(screen.At(2, 0).Attr, colors >> 8);
+    EXPECT_EQ(screen.At(3, 0).Attr, colors & 0xFF);
+    EXPECT_NE(colors & 0xFF, colors >> 8);
+}
+
+TEST_F(EditorTest, ScrollsToFollowTheCursorAcrossTabs) {
+    Load("\t\t\t\t\tend of a long line\nx");
+    PressKey(*Editor, kbEnd);
+    EXPECT_EQ(Editor->CurPos.X, 58);
+    EXPECT_EQ(Editor->Delta.X, 58 - 39);
+    const auto rows = Rows(Root->Paint(), 0, 0, 40, 2);
+    EXPECT_EQ(rows[0], std::string(21, ' ') + "end of a long line ");
+    EXPECT_EQ(rows[1], std::string(40, ' '));
+    EXPECT_EQ(Editor->Cursor, TPoint(39, 0));
+}
+
+TEST_F(EditorTest, TenMegabyteLineEndsAndDraws) {
+    std::string line(10 * 1024 * 1024, 'x');
+    line.replace(line.size() - 3, 3, "END");
+    Load(line + "\nnext");
+    PressKey(*Editor, kbEnd);
+    EXPECT_EQ(Editor->CurPtr, line.size());
+    EXPECT_EQ(Editor->CurPos.X, static_cast<int>(line.size()));
+    const auto rows = Rows(Root->Paint(), 0, 0, 40, 2);
+    EXPECT_EQ(rows[0], std::string(36, 'x') + "END ");
+    TypeText(*Editor, "!");
+    EXPECT_EQ(Rows(Root->Paint(), 0, 0, 40, 1)[0], std::string(35, 'x') + "END! ");
+    PressKey(*Editor, kbDown);
+    EXPECT_EQ(Editor->Delta.X, 0);
+    EXPECT_EQ(Editor->CurPtr, line.size() + 6);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Shared pieces of the editor view tests: a focused root group that hands scripted events to
+// modal loops (mouse tracking), an editor inside it, a scripted EditorDialog that records every
+// call, and a temporary directory.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/code_page_437.h"
+#include "framework/core/group.h"
+#include "framework/core/screen_buffer.h"
+#include "framework/editor/editor.h"
+#include "framework/editor/editor_dialog.h"
+
+class TTestRoot : public TGroup {
+  public:
+    explicit TTestRoot(const TRect& bounds) : TGroup(bounds) {
+        State |= sfSelected | sfFocused | sfExposed | sfActive;
+    }
+    void GetEvent(TEvent& event) override {
+        if (!Script.empty()) {
+            event = Script.front();
+            Script.pop_front();
+            return;
+        }
+        ADD_FAILURE() << "script ran out";
+        event = TEvent::MouseAt(evMouseUp, {}, 0);
+    }
+    void PutEvent(TEvent&) override {}
+
+    TScreenBuffer Paint() {
+        TScreenBuffer screen(Size.X, Size.Y);
+        PaintViewTree(*this, screen);
+        return screen;
+    }
+    std::deque<TEvent> Script;
+};
+
+// One call of the hook: the code and what Info showed at the time.
+struct DialogCall {
+    int Dialog;
+    std::string Name;  // the ShortString for codes with a file name
+    TPoint Where;      // edReplacePrompt
+    friend bool operator==(const DialogCall&, const DialogCall&) = default;
+};
+
+// Installs itself as EditorDialog for its lifetime. Answers come from Answer (per code), the
+// default cmCancel; find and replace records are filled from Find and Replace.
+class ScriptedDialog {
+  public:
+    ScriptedDialog() {
+        EditorDialog = [this](int dialog, void* info) { return Call(dialog, info); };
+    }
+    ~ScriptedDialog() { EditorDialog = DefaultEditorDialog; }
+    ScriptedDialog(const ScriptedDialog&) = delete;
+    ScriptedDialog& operator=(const ScriptedDialog&) = delete;
+
+    std::function<TCommand(int)> Answer = [](int) { return cmCancel; };
+    TFindDialogRec Find;
+    TReplaceDialogRec Replace;
+    std::string SaveAsName;
+    std::vector<DialogCall> Calls;
+    // What the find and replace dialogs were opened with.
+    std::vector<TFindDialogRec> FindShown;
+    std::vector<TReplaceDialogRec> ReplaceShown;
+
+    std::vector<int> Codes() const {
+        std::vector<int> codes;
+        for (const DialogCall& c : Calls)
+            codes.push_back(c.Dialog);
+        return codes;
+    }
+
+  private:
+    TCommand Call(int dialog, void* info) {
+        DialogCall call{dialog, {}, {}};
+        switch (dialog) {
+            case edReadError:
+            case edWriteError:
+            case edCreateError:
+            case edSaveModify:
+            case edSaveAs:
+                call.Name = std::string(std::string_view(*static_cast<ShortString*>(info)));
+                break;
+            case edReplacePrompt:
+                call.Where = *static_cast<TPoint*>(info);
+                break;
+            default:
+                break;
+        }
+        Calls.push_back(call);
+        TCommand answer = Answer(dialog);
+        if (answer != cmCancel) {
+            if (dialog == edFind) {
+                FindShown.push_back(*static_cast<TFindDialogRec*>(info));
+                *static_cast<TFindDialogRec*>(info) = Find;
+            } else if (dialog == edReplace) {
+                ReplaceShown.push_back(*static_cast<TReplaceDialogRec*>(info));
+                *static_cast<TReplaceDialogRec*>(info) = Replace;
+            } else if (dialog == edSaveAs) {
+                *static_cast<ShortString*>(info) = SaveAsName;
+            }
+        }
+        return answer;
+    }
+};
+
+// A directory of its own under the system's temporary directory, removed afterwards.
+class TempDir {
+  public:
+    TempDir() {
+        Path = std::filesystem::temp_directory_path() /
+               ("ke-editor-views-" + std::to_string(::getpid()) + "-" + std::to_string(Next++));
+        std::filesystem::remove_all(Path);
+        std::filesystem::create_directories(Path);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+    std::string File(const std::string& name) const { return (Path / name).string(); }
+    std::filesystem::path Path;
+
+  private:
+    static inline int Next = 0;
+};
+
+inline std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFileBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Keys for the tests: feed a string as typed characters, or one key.
+inline void TypeText(TView& view, std::string_view text) {
+    for (char ch : text) {
+        TEvent e = TEvent::Key(static_cast<TKeyCode>(static_cast<unsigned char>(ch)));
+        view.HandleEvent(e);
+    }
+}
+
+inline void PressKey(TView& view, TKeyCode key, std::uint16_t shift = 0) {
+    TEvent e = TEvent::Key(key, shift);
+    view.HandleEvent(e);
+}
+
+inline void SendCommand(TView& view, TCommand command) {
+    TEvent e = TEvent::Command(command);
+    view.HandleEvent(e);
+}

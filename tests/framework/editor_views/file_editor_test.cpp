@@ -1,0 +1,291 @@
+// TFileEditor and TEditWindow against real files in a temporary directory: saving with a .BAK,
+// save as, failed saves (missing directory, file-size limit), line ends per build, loading
+// errors, binary bytes, the close question, and the window's title, indicator and clipboard.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "editor_test_support.h"
+#include "framework/core/build.h"
+#include "framework/editor/edit_window.h"
+#include "framework/editor/file_editor.h"
+#include "framework/editor/indicator.h"
+
+namespace {
+
+class FileEditorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TView::SetCommands(TCommandSet());
+        TEditor::EditorFlags = efPromptOnReplace;
+        Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
+    }
+    void TearDown() override { Clipboard = nullptr; }
+
+    TEditWindow* Open(const std::string& name) {
+        return Root->Insert(std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), name, wnNoNumber));
+    }
+    // The window's rows as code page 437 text.
+    std::vector<std::string> Picture() {
+        const TScreenBuffer screen = Root->Paint();
+        std::vector<std::string> rows;
+        for (int y = 0; y < 20; ++y)
+            rows.push_back(screen.RowText(y).substr(0, 60));
+        return rows;
+    }
+
+    TempDir Dir;
+    ScriptedDialog Dialog;
+    std::unique_ptr<TTestRoot> Root;
+};
+
+const std::string NewLineEnd = IsLinux ? "\n" : "\r\n";
+
+TEST_F(FileEditorTest, SaveWritesTheTextAndKeepsTheOldFileAsBak) {
+    const std::string path = Dir.File("brief.txt");
+    WriteFileBytes(path, "alt\n");
+    TEditWindow* window = Open(path);
+    TypeText(*window->Editor, "neu ");
+    EXPECT_TRUE(window->Editor->Modified);
+    SendCommand(*window, cmSave);
+    EXPECT_EQ(ReadFileBytes(path), "neu alt\n");
+    EXPECT_EQ(ReadFileBytes(Dir.File("brief.BAK")), "alt\n");
+    EXPECT_FALSE(window->Editor->Modified);
+    EXPECT_TRUE(Dialog.Calls.empty());
+    // A second save keeps the previous saved state as the backup.
+    TypeText(*window->Editor, "x");
+    SendCommand(*window, cmSave);
+    EXPECT_EQ(ReadFileBytes(path), "neu xalt\n");
+    EXPECT_EQ(ReadFileBytes(Dir.File("brief.BAK")), "neu alt\n");
+}
+
+TEST_F(FileEditorTest, AMissingFileIsCreatedOnSaveWithTheBuildsLineEnds) {
+    const std::string path = Dir.File("neu.txt");
+    TEditWindow* window = Open(path);
+    EXPECT_TRUE(window->Editor->Valid(cmValid));
+    EXPECT_EQ(std::string_view(window->Editor->FileName), path);
+    TypeText(*window->Editor, "eins");
+    PressKey(*window->Editor, kbEnter);
+    TypeText(*window->Editor, "zwei");
+    SendCommand(*window, cmSave);
+    EXPECT_EQ(ReadFileBytes(path), "eins" + NewLineEnd + "zwei");
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("neu.BAK")));
+}
+
+TEST_F(FileEditorTest, ACrLfFileKeepsCrLfInEveryBuild) {
+    const std::string path = Dir.File("dos.txt");
+    WriteFileBytes(path, "a\r\nb\r\n");
+    TEditWindow* window = Open(path);
+    PressKey(*window->Editor, kbCtrlPgDn);
+    TypeText(*window->Editor, "c");
+    PressKey(*window->Editor, kbEnter);
+    SendCommand(*window, cmSave);
+    EXPECT_EQ(ReadFileBytes(path), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(FileEditorTest, BinaryBytesRoundTripUnchanged) {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.push_back(static_cast<char>(i));
+    bytes += std::string("\r\r\n\n\0\x1A\xFF", 7);
+    const std::string path = Dir.File("data.bin");
+    WriteFileBytes(path, bytes);
+    TEditWindow* window = Open(path);
+    Picture();  // drawing must not disturb anything
+    TypeText(*window->Editor, "x");
+    PressKey(*window->Editor, kbBack);
+    SendCommand(*window, cmSave);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+TEST_F(FileEditorTest, UntitledSaveAsksForANameAndRetitles) {
+    TEditWindow* window = Open("");
+    EXPECT_EQ(std::string_view(window->GetTitle(80)), "Untitled");
+    TypeText(*window->Editor, "text");
+    Dialog.Answer = [](int dialog) { return dialog == edSaveAs ? cmOK : cmCancel; };
+    Dialog.SaveAsName = Dir.File("sub/../named.txt");
+    SendCommand(*window, cmSave);
+    ASSERT_EQ(Dialog.Codes(), std::vector<int>{edSaveAs});
+    EXPECT_EQ(Dialog.Calls[0].Name, "");
+    EXPECT_EQ(std::string_view(window->Editor->FileName), Dir.File("named.txt"));
+    EXPECT_EQ(std::string_view(window->GetTitle(80)), Dir.File("named.txt"));
+    EXPECT_EQ(ReadFileBytes(Dir.File("named.txt")), "text");
+    EXPECT_FALSE(window->Editor->Modified);
+}
+
+TEST_F(FileEditorTest, SaveAsCancelledChangesNothing) {
+    const std::string path = Dir.File("a.txt");
+    WriteFileBytes(path, "a");
+    TEditWindow* window = Open(path);
+    TypeText(*window->Editor, "b");
+    SendCommand(*window, cmSaveAs);
+    ASSERT_EQ(Dialog.Codes(), std::vector<int>{edSaveAs});
+    EXPECT_EQ(Dialog.Calls[0].Name, path);
+    EXPECT_EQ(std::string_view(window->Editor->FileName), path);
+    EXPECT_TRUE(window->Editor->Modified);
+    EXPECT_EQ(ReadFileBytes(path), "a");
+}
+
+TEST_F(FileEditorTest, SaveIntoAMissingDirectoryReportsACreateError) {
+    const std::string path = Dir.File("missing/x.txt");
+    TEditWindow* window = Open(path);
+    TypeText(*window->Editor, "text");
+    SendCommand(*window, cmSave);
+    ASSERT_EQ(Dialog.Calls.size(), 1u);
+    EXPECT_EQ(Dialog.Calls[0], (DialogCall{edCreateError, path, {}}));
+    EXPECT_TRUE(window->Editor->Modified);
+    EXPECT_EQ(window->Editor->Text().Text(), "text");
+}
+
+TEST_F(FileEditorTest, SaveBeyondTheFileSizeLimitReportsAWriteErrorAndKeepsTheFiles) {
+    const std::string path = Dir.File("big.txt");
+    WriteFileBytes(path, "old");
+    WriteFileBytes(Dir.File("big.BAK"), "older");
+    TEditWindow* window = Open(path);
+    window->Editor->InsertText(std::string(64 * 1024, 'x'), false);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SendCommand(*window, cmSave);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    ASSERT_EQ(Dialog.Calls.size(), 1u);
+    EXPECT_EQ(Dialog.Calls[0], (DialogCall{edWriteError, path, {}}));
+    EXPECT_TRUE(window->Editor->Modified);
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(ReadFileBytes(Dir.File("big.BAK")), "older");
+}
+
+TEST_F(FileEditorTest, ADirectoryGivesAReadErrorAndAnInvalidEditor) {
+    const std::string path = Dir.File("folder");
+    std::filesystem::create_directory(path);
+    auto window = std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), path, wnNoNumber);
+    EXPECT_EQ(Dialog.Calls, (std::vector<DialogCall>{{edReadError, path, {}}}));
+    EXPECT_FALSE(window->Valid(cmValid));
+}
+
+TEST_F(FileEditorTest, AFileTooLargeForMemoryGivesOutOfMemoryAndAnInvalidEditor) {
+    const std::string path = Dir.File("huge.txt");
+    WriteFileBytes(path, "");
+    std::error_code error;
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 42, error);  // sparse, 4 TB
+    if (error)
+        GTEST_SKIP() << "this file system cannot hold a sparse 4 TB file: " << error.message();
+    auto window = std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), path, wnNoNumber);
+    EXPECT_EQ(Dialog.Codes(), std::vector<int>{edOutOfMemory});
+    EXPECT_FALSE(window->Valid(cmValid));
+}
+
+struct CloseCase {
+    const char* Name;
+    bool Untitled;
+    TCommand Answer;
+    bool Closes;
+    std::vector<int> Codes;
+};
+
+class CloseTest : public FileEditorTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, AModifiedTextIsOfferedForSaving) {
+    const CloseCase& c = GetParam();
+    const std::string path = Dir.File("doc.txt");
+    WriteFileBytes(path, "doc");
+    TEditWindow* window = Open(c.Untitled ? "" : path);
+    TypeText(*window->Editor, "!");
+    Dialog.Answer = [&](int dialog) {
+        if (dialog == edSaveModify || dialog == edSaveUntitled)
+            return c.Answer;
+        return dialog == edSaveAs ? cmOK : cmCancel;
+    };
+    Dialog.SaveAsName = Dir.File("new.txt");
+    EXPECT_EQ(window->Valid(cmClose), c.Closes);
+    EXPECT_EQ(Dialog.Codes(), c.Codes);
+    if (!c.Untitled) {
+        ASSERT_FALSE(Dialog.Calls.empty());
+        EXPECT_EQ(Dialog.Calls[0].Name, path);
+    }
+    if (c.Answer == cmYes) {
+        EXPECT_EQ(ReadFileBytes(c.Untitled ? Dir.File("new.txt") : path),
+                  c.Untitled ? "!" : "!doc");
+    } else {
+        EXPECT_EQ(ReadFileBytes(path), "doc");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valid, CloseTest,
+    ::testing::Values(
+        CloseCase{"named_yes_saves", false, cmYes, true, {edSaveModify}},
+        CloseCase{"named_no_discards", false, cmNo, true, {edSaveModify}},
+        CloseCase{"named_cancel_keeps", false, cmCancel, false, {edSaveModify}},
+        CloseCase{"untitled_yes_asks_a_name", true, cmYes, true, {edSaveUntitled, edSaveAs}},
+        CloseCase{"untitled_cancel_keeps", true, cmCancel, false, {edSaveUntitled}}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(FileEditorTest, AFailedSaveOnCloseKeepsTheWindow) {
+    TEditWindow* window = Open(Dir.File("missing/x.txt"));
+    TypeText(*window->Editor, "x");
+    Dialog.Answer = [](int dialog) { return dialog == edSaveModify ? cmYes : cmOK; };
+    EXPECT_FALSE(window->Valid(cmQuit));
+    EXPECT_EQ(Dialog.Codes(), (std::vector<int>{edSaveModify, edCreateError}));
+}
+
+TEST_F(FileEditorTest, AnUnmodifiedTextClosesWithoutAQuestion) {
+    WriteFileBytes(Dir.File("a.txt"), "a");
+    TEditWindow* window = Open(Dir.File("a.txt"));
+    TypeText(*window->Editor, "b");
+    SendCommand(*window->Editor, cmUndo);
+    EXPECT_TRUE(window->Valid(cmClose));
+    EXPECT_TRUE(Dialog.Calls.empty());
+}
+
+TEST_F(FileEditorTest, TheClipboardWindowHidesOnCloseAndIsNeverAsked) {
+    TEditWindow* clip = Open("");
+    Clipboard = clip->Editor;
+    TEditWindow* doc = Open(Dir.File("doc.txt"));
+    TypeText(*doc->Editor, "word");
+    doc->Editor->SetSelect(0, 4, false);
+    SendCommand(*doc, cmCopy);
+    EXPECT_TRUE(Clipboard->Modified);
+    EXPECT_EQ(std::string_view(clip->GetTitle(80)), "Clipboard");
+
+    Root->SetCurrent(clip, TSelectMode::Normal);
+    clip->MakeFirst();
+    SendCommand(*clip, cmClose);
+    EXPECT_FALSE(clip->GetState(sfVisible));
+    EXPECT_GE(Root->IndexOf(clip), 0);
+    EXPECT_TRUE(clip->Valid(cmQuit));
+    EXPECT_TRUE(Dialog.Calls.empty());
+
+    Dialog.Answer = [](int) { return cmNo; };
+    SendCommand(*doc, cmClose);
+    EXPECT_LT(Root->IndexOf(doc), 0);
+}
+
+TEST_F(FileEditorTest, WindowShowsTitleIndicatorAndModifiedMark) {
+    const std::string path = Dir.File("t.txt");
+    WriteFileBytes(path, "ab\ncd\n");
+    TEditWindow* window = Open(path);
+    PressKey(*window->Editor, kbDown);
+    PressKey(*window->Editor, kbEnd);
+    std::vector<std::string> rows = Picture();
+    EXPECT_NE(rows[0].find(path), std::string::npos) << cp437::ToUtf8(rows[0], false);
+    EXPECT_EQ(rows[19].substr(0, 16), "╚═══════ 2:3 ═══"_cp);
+    EXPECT_EQ(rows[2].substr(0, 4), "║cd "_cp);
+    TypeText(*window->Editor, "e");
+    rows = Picture();
+    EXPECT_EQ(rows[19].substr(0, 16), "╚═☼═════ 2:4 ═══"_cp);
+    EXPECT_EQ(window->Editor->CursorOnScreen(), TPoint(4, 2));
+}
+
+}  // namespace
