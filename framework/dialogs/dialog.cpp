@@ -94,6 +94,15 @@ void TDialog::CalcBounds(TRect& bounds, TPoint) {
     bounds = TRect(origin, origin + size);
 }
 
+// Centring on insertion puts a dialog larger than its owner partly above and left of it.
+void TDialog::SetState(std::uint16_t state, bool enable) {
+    if (state == sfVisible && enable && Owner != nullptr) {
+        Origin.X = std::max(0, Origin.X);
+        Origin.Y = std::max(0, Origin.Y);
+    }
+    TWindow::SetState(state, enable);
+}
+
 TExecDialogHook SetExecDialogHook(TExecDialogHook hook) {
     TExecDialogHook previous = Hook();
     Hook() = hook;

@@ -15,6 +15,7 @@ class TDialog : public TWindow {
     TCommand Execute() override;
     bool Valid(TCommand command) override;
     void CalcBounds(TRect& bounds, TPoint delta) override;
+    void SetState(std::uint16_t state, bool enable) override;
 };
 
 // Runs a view modally on the program's desktop. The program installs how (its ExecView) at

@@ -251,6 +251,10 @@ TEST(Dialog, StaysInViewWhenTheDesktopChangesSize) {
     EXPECT_EQ(placed->GetBounds(), TRect(42, 12, 60, 18));
     root.Desktop->ChangeBounds(TRect(0, 1, 30, 9));
     EXPECT_EQ(centred->GetBounds(), TRect(0, 0, 38, 12)) << "top left kept, size kept";
+
+    auto big = std::make_unique<TDialog>(TRect(0, 0, 49, 19), "Gross");
+    big->Options |= ofCentered;
+    EXPECT_EQ(root.Desktop->Insert(std::move(big))->Origin, (TPoint{0, 0}));
 }
 
 }  // namespace
