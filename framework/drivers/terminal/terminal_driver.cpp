@@ -118,14 +118,15 @@ bool Unset(const char* name) {
     return value == nullptr || *value == '\0';
 }
 
-// Takes the locale from the environment; a system that set none gets C.UTF-8, since today's
-// terminals speak UTF-8 unless told otherwise.
+// Takes the character set from the environment; a system that set none gets C.UTF-8, since
+// today's terminals speak UTF-8 unless told otherwise. Only LC_CTYPE: number formats and the
+// like stay "C" for the rest of the program (a German locale would write 1,5 for 1.5).
 bool ChooseUtf8Locale() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     if (IsUtf8Locale())
         return true;
     if (Unset("LC_ALL") && Unset("LC_CTYPE") && Unset("LANG") &&
-        std::setlocale(LC_ALL, "C.UTF-8") != nullptr) {
+        std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
         return IsUtf8Locale();
     }
     return false;

@@ -106,6 +106,15 @@ TEST_F(TerminalDriverTest, LineGraphicsWithoutUtf8Locale) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST_F(TerminalDriverTest, NoLocaleAtAllMeansUtf8) {
+    TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "HOME=/"), 80, 25);
+    std::string first = probe.ReadUntilQuiet();
+    EXPECT_TRUE(Contains(first, "≡KE≡"));
+    EXPECT_TRUE(Contains(first, "┌────┐"));
+    probe.Send("q");
+    probe.Wait();
+}
+
 TEST_F(TerminalDriverTest, ColoursFollowTerm) {
     // The box's bright white on blue (0x1F): 16 colours as they are, 8 with bold for bright
     // unless COLORTERM vouches for more, none as bold reverse video.
