@@ -2,8 +2,6 @@
 // "*.txt" works like on DOS.
 #include "app/command_line_files.h"
 
-#include <cstdio>
-
 #include "app/editor_app.h"
 #include "framework/core/build.h"
 #include "framework/host/file_attributes.h"
@@ -24,11 +22,6 @@ bool StartsLikeOption(std::string_view name) {
 
 bool IsPattern(const ShortString& name) {
     return name.contains('?') || name.contains('*');
-}
-
-void CreateEmptyFile(const ShortString& name) {
-    if (std::FILE* f = std::fopen(name.c_str(), "ab"))
-        std::fclose(f);
 }
 
 }  // namespace
@@ -56,7 +49,8 @@ void OpenCommandLineFiles(TEditorApp& app) {
         if (!IsLinux)
             name = UpStr(name);
         if (!FileExists(name) && !IsPattern(name) && !StartsLikeOption(name) && !name.empty()) {
-            CreateEmptyFile(name);
+            // A failure shows later, when the window opens on a name that is not there.
+            host.CreateEmptyFile(name.view());
         }
         ShortString directory = DirectoryPart(name);
         for (const TSearchRec& entry : host.FindEntries(name.view(), FileArgumentMask)) {

@@ -9,14 +9,16 @@
 
 class TEditorApp;
 
+using TCommandAction = void (*)(TEditorApp& app, TCommand command);
+
 struct TCommandRow {
     TCommand Command;
-    void (*Action)(TEditorApp& app);
+    TCommandAction Action;
 };
 
 // The rows of each group, defined beside their actions.
 std::span<const TCommandRow> DeskCommandRows();
+std::span<const TCommandRow> FileOpeningRows();
 
 // The action for a command, or nullptr when no row names it.
-using TCommandAction = void (*)(TEditorApp& app);
 TCommandAction FindCommandAction(TCommand command);

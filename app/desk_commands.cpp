@@ -6,9 +6,12 @@
 #include "app/app_commands.h"
 #include "app/command_table.h"
 #include "app/editor_app.h"
+#include "app/run_dialog.h"
 #include "framework/core/build.h"
 #include "framework/core/code_page_437.h"
+#include "framework/dialogs/chdir_dialog.h"
 #include "framework/dialogs/message_box.h"
+#include "framework/editor/edit_window.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
 
@@ -22,7 +25,7 @@ void PrintStr(std::string_view text) {
     std::fflush(stdout);
 }
 
-void ShellEscape(TEditorApp& app) {
+void ShellEscape(TEditorApp& app, TCommand) {
     app.Suspend();
     PrintStr(
         PerBuild("Geben Sie EXIT ein, um zu ZAKO-Edit zurückzukehren . . ."_cp,
@@ -39,13 +42,13 @@ void ShellEscape(TEditorApp& app) {
     app.Redraw();
 }
 
-void ToggleVideoMode(TEditorApp& app) {
+void ToggleVideoMode(TEditorApp& app, TCommand) {
     app.SwitchVideoMode();
 }
 
 // Four centred lines, an empty one after the version; the umlauts are code page 437 in every
 // build.
-void ShowAbout(TEditorApp&) {
+void ShowAbout(TEditorApp&, TCommand) {
     std::string text = "\x03KE: ZAKO's SAA-Editor (ZAKO-Edit/32)\r\x03";
     text += PerBuild("Version: 4.04 - Stand: Juni 2004"_cp, "Version: 4.11 - Stand: März 2019"_cp,
                      "Version: 4.04 - Stand: Jan. 2018"_cp);
@@ -56,7 +59,21 @@ void ShowAbout(TEditorApp&) {
     MessageBox(text, mfInformation | mfOKButton);
 }
 
+void ShowClipboard(TEditorApp&, TCommand) {
+    if (ClipboardWindow == nullptr)
+        return;
+    ClipboardWindow->Select();
+    ClipboardWindow->Show();
+}
+
+// The dialog changes the current directory itself.
+void ChangeDirectory(TEditorApp&, TCommand) {
+    RunDialog(std::make_unique<TChDirDialog>(0, 0), nullptr);
+}
+
 constexpr std::array DeskRows = {
+    TCommandRow{cmChangeDirectory, ChangeDirectory},
+    TCommandRow{cmShowClipboard, ShowClipboard},
     TCommandRow{cmAbout, ShowAbout},
     TCommandRow{cmShellEscape, ShellEscape},
     TCommandRow{cmToggleVideoMode, ToggleVideoMode},

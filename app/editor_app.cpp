@@ -119,7 +119,7 @@ void TEditorApp::Idle() {
 }
 
 TCommandAction FindCommandAction(TCommand command) {
-    for (std::span<const TCommandRow> rows : {DeskCommandRows()}) {
+    for (std::span<const TCommandRow> rows : {DeskCommandRows(), FileOpeningRows()}) {
         for (const TCommandRow& row : rows) {
             if (row.Command == command)
                 return row.Action;
@@ -133,7 +133,7 @@ void TEditorApp::HandleEvent(TEvent& event) {
     if (event.What != evCommand)
         return;
     if (TCommandAction action = FindCommandAction(event.Message.Command)) {
-        action(*this);
+        action(*this, event.Message.Command);
         ClearEvent(event);
     }
 }

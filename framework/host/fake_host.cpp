@@ -210,3 +210,20 @@ void TFakeHost::EndProcess(int code) {
     Log.push_back("exit " + std::to_string(code));
     throw TFakeExit{code};
 }
+
+bool TFakeHost::CreateEmptyFile(std::string_view path) {
+    std::string full = FullPath(path);
+    auto [directory, name] = Split(full);
+    if (name.empty())
+        return false;
+    std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
+    if (directory.size() > rootLength) {
+        auto [parent, directoryName] = Split(directory);
+        if (!HasEntry(parent, directoryName))
+            return false;
+    }
+    if (!HasEntry(directory, name))
+        Entries.push_back({directory, {name, faArchive, 0, {}}});
+    Log.push_back("create " + full);
+    return true;
+}

@@ -42,4 +42,8 @@ class TFileSystem {
     // order the file system reports them. A pattern ending in a separator finds nothing.
     virtual std::vector<TSearchRec> FindEntries(std::string_view pattern,
                                                 std::uint8_t attributes) const = 0;
+
+    // Creates an empty file where none exists yet; false when it cannot. An existing file is
+    // left as it is.
+    virtual bool CreateEmptyFile(std::string_view path) = 0;
 };

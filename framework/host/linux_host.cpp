@@ -334,3 +334,11 @@ THost& NativeHost() {
     static TLinuxHost host;
     return host;
 }
+
+bool TLinuxHost::CreateEmptyFile(std::string_view path) {
+    int fd = ::open(std::string(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}

@@ -54,6 +54,40 @@ class AppFixture {
         Driver->OnIdle = nullptr;
     }
 
+    // Runs action (which runs something modally) with the events queued; when they are used up
+    // the screen is kept and closeWith is queued to end the modal run.
+    template <typename Action>
+    auto Modal(Action action, const std::vector<TEvent>& events,
+               const std::vector<TEvent>& closeWith) {
+        for (const TEvent& e : events)
+            Driver->Push(e);
+        int dryPolls = 0;
+        Driver->OnIdle = [&](THeadlessDriver& d) {
+            if (++dryPolls != 2)
+                return;
+            App->Repaint();
+            Rows.clear();
+            for (int y = 0; y < d.Size().Y; ++y)
+                Rows.push_back(d.Row(y));
+            Screen = d.Screen();
+            for (const TEvent& e : closeWith)
+                d.Push(e);
+        };
+        auto result = action();
+        Driver->OnIdle = nullptr;
+        return result;
+    }
+
+    // The first row (from the top) holding text, or -1.
+    int FindRow(const std::string& utf8Text) const {
+        for (std::size_t y = 0; y < Rows.size(); ++y) {
+            if (cp437::ToUtf8(Rows[y]).find(utf8Text) != std::string::npos) {
+                return static_cast<int>(y);
+            }
+        }
+        return -1;
+    }
+
     // The row as UTF-8, for readable expectations.
     std::string Row(int y) const { return cp437::ToUtf8(Rows.at(static_cast<std::size_t>(y))); }
     std::uint8_t AttrAt(int x, int y) const { return Screen.At(x, y).Attr; }

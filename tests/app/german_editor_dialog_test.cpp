@@ -1,0 +1,130 @@
+// The German editor dialogs: messages centred on the desktop with the file's name, the find
+// dialog's data, and the replace prompt kept away from the cursor's line.
+#include "app/german_editor_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/core/build.h"
+#include "framework/editor/editor_dialog.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+std::string Spelled(const char* windows, const char* dosLinux) {
+    return IsWindows ? windows : dosLinux;
+}
+
+}  // namespace
+
+TEST(GermanEditorDialog, MessagesAreCentredBoxesWithTheName) {
+    struct Case {
+        int code;
+        std::string expected;
+        TCommand answer;
+    };
+    const std::vector<Case> cases = {
+        {edReadError, "Kann Datei /tmp/x.txt nicht lesen.", cmOK},
+        {edWriteError, "Fehler beim Schreiben von /tmp/x.txt.", cmOK},
+        {edCreateError, "Fehler beim Anlegen von /tmp/x.txt.", cmOK},
+        {edSearchFailed, "Suchbegriff ist nicht vorhanden.", cmOK},
+        // The Windows spelling is one character too long for a line and wraps before its end.
+        {edOutOfMemory,
+         Spelled("Nicht genuegend Arbeitsspeicher", "Nicht genügend Arbeitsspeicher vorhanden!"),
+         cmOK},
+        {edSaveModify,
+         Spelled("/tmp/x.txt wurde veraendert. Speichern?",
+                 "/tmp/x.txt wurde verändert. Speichern?"),
+         cmYes},
+        {edSaveUntitled, "Datei ohne Titel speichern?", cmYes},
+    };
+    for (const Case& c : cases) {
+        AppFixture f;
+        ShortString name("/tmp/x.txt");
+        TCommand result =
+            f.Modal([&] { return GermanEditorDialog(c.code, &name); }, {}, {TEvent::Key(kbEnter)});
+        EXPECT_EQ(result, c.answer) << c.expected;
+        int row = f.FindRow(c.expected);
+        ASSERT_GE(row, 0) << c.expected;
+        // The 46x10 box on the 80x23 desktop starts at column 17, screen row 7.
+        EXPECT_EQ(f.Rows[7][17], '\xC9') << c.expected << "\n" << f.Row(7);
+        EXPECT_EQ(f.Rows[16][17 + 45], '\xBC') << c.expected;
+        const std::string& line = f.Rows[static_cast<std::size_t>(row)];
+        const std::string text = cp437::FromUtf8(c.expected);
+        int left = static_cast<int>(line.find(text)) - 18;
+        int right = 17 + 45 - static_cast<int>(line.find(text) + text.size());
+        EXPECT_LE(std::abs(left - right), 1) << "centred: " << f.Row(row);
+    }
+}
+
+TEST(GermanEditorDialog, SaveQuestionsOfferYesNoCancel) {
+    AppFixture f;
+    TCommand result =
+        f.Modal([] { return GermanEditorDialog(edSaveUntitled, nullptr); }, {}, {TEvent::Key('n')});
+    EXPECT_EQ(result, cmNo);
+    int row = f.FindRow("Yes");
+    ASSERT_GE(row, 0);
+    EXPECT_NE(f.Row(row).find("No"), std::string::npos);
+    EXPECT_NE(f.Row(row).find("Cancel"), std::string::npos);
+}
+
+TEST(GermanEditorDialog, FindDialogFillsTheRecord) {
+    AppFixture f;
+    TFindDialogRec rec;
+    rec.Find = "alt";
+    rec.Options = efCaseSensitive;
+    std::vector<TEvent> typing;
+    for (char c : std::string("neu"))
+        typing.push_back(TEvent::Key(static_cast<TKeyCode>(c)));
+    TCommand result =
+        f.Modal([&] { return GermanEditorDialog(edFind, &rec); }, typing, {TEvent::Key(kbEnter)});
+    EXPECT_EQ(result, cmOK);
+    EXPECT_EQ(rec.Find, "neu") << "the loaded text is selected, so typing replaces it";
+    EXPECT_EQ(rec.Options, efCaseSensitive);
+    EXPECT_GE(f.FindRow("Suchen"), 0);
+    EXPECT_GE(f.FindRow("Suchbegriff"), 0);
+    EXPECT_GE(f.FindRow(Spelled("Gross/Kleinschr. beachten", "Groß/Kleinschr. beachten")), 0);
+    EXPECT_GE(f.FindRow(Spelled("Nur ganze Woerter suchen", "Nur ganze Wörter suchen")), 0);
+
+    AppFixture g;
+    TFindDialogRec kept = rec;
+    EXPECT_EQ(g.Modal([&] { return GermanEditorDialog(edFind, &kept); }, {TEvent::Key('x')},
+                      {TEvent::Key(kbEsc)}),
+              cmCancel);
+    EXPECT_EQ(kept.Find, "neu") << "a cancelled dialog leaves the record alone";
+}
+
+TEST(GermanEditorDialog, ReplaceDialogShowsItsFourOptions) {
+    AppFixture f;
+    TReplaceDialogRec rec;
+    rec.Options = efPromptOnReplace | efReplaceAll;
+    f.Modal([&] { return GermanEditorDialog(edReplace, &rec); }, {}, {TEvent::Key(kbEsc)});
+    for (std::string text :
+         {std::string("Ersetzen"), std::string("Neuer Text"),
+          Spelled("Gross-/Kleinschreibung beach.", "Groß-/Kleinschreibung beach."),
+          Spelled("Nur ganze Woerter ersetzen", "Nur ganze Wörter ersetzen"),
+          std::string("[X] Vor Ersetzen fragen"), std::string("[X] Alles ersetzen")}) {
+        EXPECT_GE(f.FindRow(text), 0) << text;
+    }
+}
+
+TEST(GermanEditorDialog, ReplacePromptStaysAwayFromTheCursor) {
+    struct Case {
+        int cursorRow;
+        int boxTop;
+    };
+    // The box covers screen rows 2 to 8 at the top; up to row 10 the cursor sends it to the
+    // bottom, two rows above the desktop's end.
+    const Case cases[] = {{0, 15}, {5, 15}, {10, 15}, {11, 2}, {20, 2}};
+    for (const Case& c : cases) {
+        AppFixture f;
+        TPoint cursor{30, c.cursorRow};
+        TCommand result = f.Modal([&] { return GermanEditorDialog(edReplacePrompt, &cursor); }, {},
+                                  {TEvent::Key('y')});
+        EXPECT_EQ(result, cmYes);
+        int row = f.FindRow("Text ersetzen?");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(f.Rows[static_cast<std::size_t>(c.boxTop)][20], '\xC9')
+            << "cursor row " << c.cursorRow << "\n"
+            << f.Row(c.boxTop);
+    }
+}
