@@ -407,7 +407,7 @@ void TEditor::SetState(std::uint16_t state, bool enable) {
 
 void TEditor::ChangeBounds(const TRect& bounds) {
     TView::ChangeBounds(bounds);
-    Update(false);
+    Update(true);  // a smaller view still shows the cursor
 }
 
 // Cursor and selection -----------------------------------------------------------------------
@@ -459,13 +459,7 @@ void TEditor::ScrollTo(int x, int y) {
     SetCursor(CurPos.X - Delta.X, CurPos.Y - Delta.Y);
 }
 
-void TEditor::TrackCursor(bool centre) {
-    const bool visible = CurPos.X >= Delta.X && CurPos.X < Delta.X + Size.X &&
-                         CurPos.Y >= Delta.Y && CurPos.Y < Delta.Y + Size.Y;
-    if (centre && !visible) {
-        ScrollTo(std::max(0, CurPos.X - Size.X + 1), CurPos.Y - Size.Y / 2);
-        return;
-    }
+void TEditor::TrackCursor() {
     int x = Delta.X, y = Delta.Y;
     // Going left out of view shows as much of the line before the cursor as fits.
     if (CurPos.X < x)
@@ -495,7 +489,7 @@ void TEditor::Update(bool moved) {
     Limit.X = std::max(Limit.X, CurPos.X + 1);
     SetBarParams();
     if (moved)
-        TrackCursor(false);
+        TrackCursor();
     else
         ScrollTo(Delta.X, Delta.Y);  // keeps Delta within a shrunken text
     if (Indicator != nullptr)
@@ -745,8 +739,13 @@ bool TEditor::Search(std::string_view findStr, std::uint32_t options) {
     if (at == TextBuffer::NotFound)
         return false;
     KeepGoal = false;
+    const TPoint before = Delta;
     SetSelect(at, at + findStr.size(), false);
-    TrackCursor(true);
+    // A match that was out of sight comes to the middle of the view, not to its edge.
+    const bool wasVisible = CurPos.X >= before.X && CurPos.X < before.X + Size.X &&
+                            CurPos.Y >= before.Y && CurPos.Y < before.Y + Size.Y;
+    if (!wasVisible)
+        ScrollTo(std::max(0, CurPos.X - Size.X + 1), CurPos.Y - Size.Y / 2);
     return true;
 }
 
@@ -755,7 +754,9 @@ void TEditor::Find() {
     if (EditorDialog(edFind, &rec) == cmCancel)
         return;
     FindStr = rec.Find;
-    EditorFlags = rec.Options & ~efDoReplace;
+    // The find dialog shows only these two; the replace settings stay for the next replace.
+    constexpr std::uint32_t shown = efCaseSensitive | efWholeWordsOnly;
+    EditorFlags = (EditorFlags & ~(shown | efDoReplace)) | (rec.Options & shown);
     DoSearchReplace();
 }
 
@@ -788,10 +789,8 @@ void TEditor::DoSearchReplace() {
                     TPoint where = CursorOnScreen();
                     answer = EditorDialog(edReplacePrompt, &where);
                 }
-                if (answer == cmYes) {
+                if (answer == cmYes)
                     InsertText(ReplaceStr, false);
-                    TrackCursor(false);
-                }
             }
         }
     } while (answer != cmCancel && replaceAll);

@@ -57,8 +57,8 @@ class TEditor : public TView {
     bool HasSelection() const { return SelStart != SelEnd; }
     void SetSelect(Pos from, Pos to, bool cursorAtStart);
     void SetCurPtr(Pos pos, std::uint8_t selectMode);
-    // Scrolls so the cursor is visible (centred when centre is set and it was not).
-    void TrackCursor(bool centre);
+    // Scrolls as little as needed for the cursor to be visible.
+    void TrackCursor();
     void ScrollTo(int x, int y);
 
     // Commands
