@@ -1,0 +1,137 @@
+// The files named on the command line: missing plain files created, patterns matched by KE,
+// options and directories never opened, the last file in front; and the ShortCuts names.
+#include "app/command_line_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/app_commands.h"
+#include "app/shortcut_files.h"
+#include "framework/core/build.h"
+#include "framework/editor/edit_window.h"
+#include "framework/editor/file_editor.h"
+#include "framework/host/linux_host.h"
+#include "framework/windows/desktop.h"
+#include "tests/app/app_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Titles of the visible editor windows, front first.
+std::vector<std::string> OpenFiles() {
+    std::vector<std::string> names;
+    for (auto it = Desktop->Subviews().rbegin(); it != Desktop->Subviews().rend(); ++it) {
+        auto* w = dynamic_cast<TEditWindow*>(*it);
+        if (w != nullptr && w->GetState(sfVisible))
+            names.push_back(w->Editor->FileName.str());
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(CommandLineFiles, DirectoryPartAsWritten) {
+    struct Case {
+        const char* name;
+        const char* linux;
+        const char* dosWindows;
+    };
+    const Case cases[] = {
+        {"A.TXT", "", ""},
+        {"C:\\TEXTE\\A.TXT", "", "C:\\TEXTE\\"},
+        {"C:A.TXT", "", "C:"},
+        {"texte/a:b.txt", "texte/", "texte/a:"},
+        {"/tmp/x/*.txt", "/tmp/x/", "/tmp/x/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirectoryPart(c.name), IsLinux ? c.linux : c.dosWindows) << c.name;
+    }
+}
+
+TEST(CommandLineFiles, RealDirectoryOnLinux) {
+    if (!IsLinux)
+        GTEST_SKIP() << "the real file system is the Linux build's";
+    fs::path dir = fs::temp_directory_path() / ("ke-args-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "a.txt") << "A\n";
+    std::ofstream(dir / "b.md") << "B\n";
+    std::ofstream(dir / ".versteckt.md") << "H\n";
+    fs::path saved = fs::current_path();
+    fs::current_path(dir);
+    std::string absolute = (dir / "abs.txt").string();
+
+    const char* argv[] = {"ke",    "a.txt", "neu.txt",    "*.md",
+                          "-mono", "sub",   "nichts*.zz", absolute.c_str()};
+    TLinuxHost host(8, argv);
+    {
+        THost* previous = SetCurrentHost(&host);
+        auto driver = std::make_unique<THeadlessDriver>(80, 25);
+        TEditorApp app(std::move(driver));
+        std::vector<std::string> open = OpenFiles();
+        ASSERT_EQ(open.size(), 5u);
+        EXPECT_EQ(open.front(), absolute) << "the last argument's window is in front";
+        EXPECT_EQ(open.back(), (dir / "a.txt").string());
+        EXPECT_EQ(open[3], (dir / "neu.txt").string());
+        std::vector<std::string> patterned = {open[1], open[2]};
+        std::sort(patterned.begin(), patterned.end());
+        EXPECT_EQ(patterned, (std::vector<std::string>{(dir / ".versteckt.md").string(),
+                                                       (dir / "b.md").string()}))
+            << "hidden files match";
+        SetCurrentHost(previous);
+    }
+    EXPECT_TRUE(fs::exists(dir / "neu.txt"));
+    EXPECT_TRUE(fs::exists(dir / "abs.txt")) << "an absolute path is a plain file on Linux";
+    EXPECT_FALSE(fs::exists(dir / "-mono"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6)
+        << "nothing but the named missing files is created";
+    fs::current_path(saved);
+    fs::remove_all(dir);
+}
+
+TEST(CommandLineFiles, DosAndWindowsUpperCaseAndNeverCreateOptions) {
+    if (IsLinux)
+        GTEST_SKIP() << "the DOS and Windows rules";
+    TFakeHost host(TPathStyle::Dos);
+    TScopedHost scoped(host);
+    host.Args = {"C:\\KE\\KE.EXE", "new.txt", "/28", "-mono", "*.xyz"};
+    auto driver = std::make_unique<THeadlessDriver>(80, 25);
+    TEditorApp app(std::move(driver));
+    std::vector<std::string> created;
+    for (const std::string& line : host.Log) {
+        if (line.rfind("create ", 0) == 0)
+            created.push_back(line);
+    }
+    EXPECT_EQ(created, std::vector<std::string>{"create C:\\NEW.TXT"});
+    EXPECT_EQ(OpenFiles().size(), 1u);
+}
+
+TEST(ShortcutFiles, NamesPerRule) {
+    TFakeHost host(IsLinux ? TPathStyle::Unix : TPathStyle::Dos);
+    TScopedHost scoped(host);
+    host.Args = {IsLinux ? "/opt/ke/ke" : "C:\\KE\\KE.EXE"};
+    EXPECT_EQ(ShortcutFileName(cmEditAutoexec), "C:\\AUTOEXEC.BAT") << "SystemRoot unset";
+    EXPECT_EQ(ShortcutFileName(cmEditConfigSys), "C:\\CONFIG.SYS");
+    EXPECT_EQ(ShortcutFileName(cmEditWinIni), "WIN.INI") << "not found: the bare name";
+    EXPECT_EQ(ShortcutFileName(cmEditOptionsIni), "OPTION.INI");
+    EXPECT_EQ(ShortcutFileName(cmEditNetCfg), "C:\\NWCLIENT\\NET.CFG");
+    EXPECT_EQ(ShortcutFileName(cmEditStartNet), "C:\\NWCLIENT\\STARTNET.BAT");
+    EXPECT_EQ(ShortcutFileName(cmEditWinsockIni), "C:\\TRUMPET\\TRUMPWSK.INI");
+    EXPECT_EQ(ShortcutFileName(cmEditFileIdDiz), "File_Id.Diz");
+    EXPECT_EQ(ShortcutFileName(cmEditSignOnFile), "!");
+
+    if (IsLinux)
+        return;
+    host.Env["SystemRoot"] = "C:\\WINNT";
+    host.AddFile("C:\\WINNT\\System32\\AutoExec.NT");
+    host.AddFile("C:\\WINDOWS\\WIN.INI");
+    host.AddFile("C:\\DKC200\\COM\\OPTIONS.INI");
+    EXPECT_EQ(ShortcutFileName(cmEditAutoexec), "C:\\WINNT\\System32\\AutoExec.NT");
+    EXPECT_EQ(ShortcutFileName(cmEditConfigSys), "C:\\CONFIG.SYS") << "Config.NT is missing";
+    EXPECT_EQ(ShortcutFileName(cmEditWinIni), "C:\\WINDOWS\\WIN.INI");
+    EXPECT_EQ(ShortcutFileName(cmEditOptionsIni), "C:\\DKC200\\COM\\OPTIONS.INI");
+}
