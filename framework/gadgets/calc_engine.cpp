@@ -308,49 +308,29 @@ void TCalcEngine::StartTyping() {
 
 void TCalcEngine::Operate(char key) {
     if (State == TState::Typing) {
-        const TCalcNumber r = Shown();
         const TCalcNumber hundred{1, 2};
-        auto then = [](std::optional<TCalcNumber> x, auto op) -> std::optional<TCalcNumber> {
-            return x ? op(*x) : std::nullopt;
-        };
-        std::optional<TCalcNumber> value;
+        std::optional<TCalcNumber> r = Shown();
         if (key == '%') {
-            // a + b% adds b percent of a; a * b% and a / b% take b as a fraction.
-            auto fraction = r / hundred;
+            // a + b% and a - b% take b percent of a; a * b%, a / b% and b% alone take b / 100.
+            if (Operator == '+' || Operator == '-')
+                r = Operand * *r;
+            if (r)
+                r = *r / hundred;
+        }
+        std::optional<TCalcNumber> value;
+        if (r) {
             switch (Operator) {
                 case '+':
-                    value = then(Operand * r, [&](TCalcNumber p) {
-                        return then(p / hundred, [&](TCalcNumber q) { return Operand + q; });
-                    });
+                    value = Operand + *r;
                     break;
                 case '-':
-                    value = then(Operand * r, [&](TCalcNumber p) {
-                        return then(p / hundred, [&](TCalcNumber q) { return Operand - q; });
-                    });
+                    value = Operand - *r;
                     break;
                 case '*':
-                    value = then(fraction, [&](TCalcNumber f) { return Operand * f; });
+                    value = Operand * *r;
                     break;
                 case '/':
-                    value = then(fraction, [&](TCalcNumber f) { return Operand / f; });
-                    break;
-                default:
-                    value = fraction;
-                    break;
-            }
-        } else {
-            switch (Operator) {
-                case '+':
-                    value = Operand + r;
-                    break;
-                case '-':
-                    value = Operand - r;
-                    break;
-                case '*':
-                    value = Operand * r;
-                    break;
-                case '/':
-                    value = Operand / r;
+                    value = Operand / *r;
                     break;
                 default:
                     value = r;

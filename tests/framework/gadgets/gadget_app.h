@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ class TGadgetTestApp : public TApplication {
 class GadgetApp {
   public:
     // The calendar's today is 22 December 2026 unless a test says otherwise.
-    explicit GadgetApp(int year = 2026, int month = 12, int day = 22) {
+    explicit GadgetApp(int year = 2026, int month = 12, int day = 22)
+        : SavedToday(TCalendarView::Today) {
         TCalendarView::Today = [=] {
             std::tm t{};
             t.tm_year = year - 1900;
@@ -38,7 +40,7 @@ class GadgetApp {
     }
     ~GadgetApp() {
         App.reset();
-        TCalendarView::Today = nullptr;
+        TCalendarView::Today = SavedToday;
     }
 
     // Passes the window through the program's ValidView onto the desktop.
@@ -68,6 +70,7 @@ class GadgetApp {
     }
     std::uint8_t Attr(int x, int y) const { return Screen.At(x, y).Attr; }
 
+    std::function<std::tm()> SavedToday;
     THeadlessDriver* Driver = nullptr;
     std::unique_ptr<TGadgetTestApp> App;
     TScreenBuffer Screen;
