@@ -162,8 +162,12 @@ void TProgram::GetEvent(TEvent& event) {
         Pending.What = evNothing;
     } else {
         CheckScreenSize();
-        if (RepaintPending)
+        // Idle first brings the status line and the command set up to date, so the screen is
+        // shown complete before the loop waits.
+        if (RepaintPending) {
+            Idle();
             Repaint();
+        }
         int wait = MouseButtons != 0 ? static_cast<int>(MouseAutoDelay.count()) : IdleWaitMs;
         if (!ScreenDriver->GetEvent(event, wait)) {
             event = TEvent();
