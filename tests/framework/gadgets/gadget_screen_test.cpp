@@ -151,6 +151,12 @@ TEST(CalendarWindow, PagesFromDecemberIntoTheNextYearAndBack) {
     EXPECT_TRUE(AnyCellIn(app, 0x4F));
 }
 
+TEvent Wheel(TPoint where, std::uint8_t direction) {
+    TEvent e = TEvent::MouseAt(evMouseWheel, where, 0);
+    e.Mouse.Wheel = direction;
+    return e;
+}
+
 TEST(CalendarWindow, KeysAndMarksPageByMonthAndYear) {
     struct TStep {
         std::vector<TEvent> Events;
@@ -168,6 +174,7 @@ TEST(CalendarWindow, KeysAndMarksPageByMonthAndYear) {
         {{TEvent::MouseAt(evMouseDown, {21, 3}), TEvent::MouseAt(evMouseUp, {21, 3}, 0),
           TEvent::MouseAt(evMouseDown, {21, 3}), TEvent::MouseAt(evMouseUp, {21, 3}, 0)},
          "«    June 2022     »"},
+        {{Wheel({10, 6}, mwUp)}, "«     May 2022     »"},
         {{Key(kbHome)}, "«    March 2024    »"},
     };
     for (const TStep& step : steps) {
