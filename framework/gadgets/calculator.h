@@ -33,13 +33,14 @@ class TCalculator : public TDialog {
 
     TPalette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
-    // Passes one key to the engine and shows the result.
-    void Press(char key);
 
     const TCalcEngine& Engine() const { return Calc; }
     TCalcDisplay* Display = nullptr;
     std::array<TButton*, ButtonCount> Buttons{};
 
   private:
+    // Passes one key to the engine and shows the result.
+    void Press(char key);
+
     TCalcEngine Calc;
 };
