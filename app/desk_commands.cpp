@@ -12,6 +12,9 @@
 #include "framework/dialogs/chdir_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
+#include "framework/gadgets/ascii_chart.h"
+#include "framework/gadgets/calculator.h"
+#include "framework/gadgets/calendar.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
 
@@ -71,7 +74,16 @@ void ChangeDirectory(TEditorApp&, TCommand) {
     RunDialog(std::make_unique<TChDirDialog>(0, 0), nullptr);
 }
 
+// Each command adds one more tool window; a refused one has shown the out-of-memory box.
+template <typename Tool>
+void ShowTool(TEditorApp& app, TCommand) {
+    app.InsertWindow(std::make_unique<Tool>());
+}
+
 constexpr std::array DeskRows = {
+    TCommandRow{cmShowCalculator, ShowTool<TCalculator>},
+    TCommandRow{cmShowCalendar, ShowTool<TCalendarWindow>},
+    TCommandRow{cmShowAsciiTable, ShowTool<TAsciiChart>},
     TCommandRow{cmChangeDirectory, ChangeDirectory},
     TCommandRow{cmShowClipboard, ShowClipboard},
     TCommandRow{cmAbout, ShowAbout},

@@ -134,3 +134,46 @@ TEST(Dispatch, ShellEscapeRunsTheShellAndComesBack) {
     EXPECT_TRUE(f.Host.Log.empty()) << "no shell: nothing is run, the editor comes back";
     EXPECT_FALSE(f.Driver->Suspended);
 }
+
+TEST(Dispatch, EachToolCommandAddsOneMoreWindow) {
+    struct Case {
+        TCommand command;
+        const char* title;
+        TRect bounds;
+    };
+    const Case cases[] = {
+        {cmShowCalculator, "Calculator", TRect(5, 3, 29, 18)},
+        {cmShowCalendar, "Calendar", TRect(1, 1, 23, 11)},
+        {cmShowAsciiTable, "ASCII Chart", TRect(0, 0, 34, 12)},
+    };
+    for (const Case& c : cases) {
+        AppFixture f;
+        std::size_t before = Desktop->Subviews().size();
+        for (int i = 0; i < 3; ++i) {
+            TEvent e = TEvent::Command(c.command);
+            f.App->HandleEvent(e);
+            EXPECT_EQ(e.What, evNothing);
+        }
+        ASSERT_EQ(Desktop->Subviews().size(), before + 3) << c.title;
+        auto* front = dynamic_cast<TWindow*>(Desktop->First());
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->Title, c.title);
+        EXPECT_EQ(front->GetBounds(), c.bounds) << c.title;
+    }
+}
+
+TEST(Dispatch, ARefusedToolShowsTheGermanOutOfMemoryBox) {
+    AppFixture f;
+    std::size_t before = Desktop->Subviews().size();
+    SetLowMemoryForTesting(true);
+    f.Modal(
+        [&] {
+            TEvent e = TEvent::Command(cmShowCalculator);
+            f.App->HandleEvent(e);
+            return 0;
+        },
+        {}, {TEvent::Key(kbEnter)});
+    SetLowMemoryForTesting(false);
+    EXPECT_EQ(Desktop->Subviews().size(), before);
+    EXPECT_GE(f.FindRow(IsWindows ? "Es ist nicht genuegend" : "Es ist nicht genügend"), 0);
+}
