@@ -3,7 +3,9 @@
 // blocking read or write. Only one FdStreams may exist: it owns the process's SIGINT handling.
 #pragma once
 
+#ifndef _WIN32
 #include <signal.h>
+#endif
 
 #include "filters/filter_streams.h"
 
@@ -23,13 +25,17 @@ class FdStreams final : public FilterStreams {
     bool OutputIsTerminal() const override { return Terminal; }
 
   private:
+#ifndef _WIN32
     // Waits until `fd` is ready for `events` with Ctrl-C let through; 0 or the error code.
     int Wait(int fd, short events) const;
+#endif
 
     const int Input;
     const int Output;
     const bool Terminal;
+#ifndef _WIN32
     sigset_t WaitMask;
+#endif
 };
 
 }  // namespace filters

@@ -20,6 +20,14 @@ constexpr char EndOfFile = 0x1A;
 
 enum class Outcome { Ok, Failed, Interrupted };
 
+bool IsDiskFull(int error) {
+#ifdef EDQUOT
+    if (error == EDQUOT)
+        return true;
+#endif
+    return error == ENOSPC;
+}
+
 class FilterLoop {
   public:
     FilterLoop(LineConversion convert, FilterStreams& streams)
@@ -149,8 +157,7 @@ class FilterLoop {
             }
             if (r.Error != 0 || r.Count == 0) {
                 // A write that makes no progress is a full disk as well.
-                Error = r.Error == 0 || r.Error == ENOSPC || r.Error == EDQUOT ? DiskFullError
-                                                                               : r.Error;
+                Error = r.Error == 0 || IsDiskFull(r.Error) ? DiskFullError : r.Error;
                 return Outcome::Failed;
             }
             done += r.Count;

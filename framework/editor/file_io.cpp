@@ -2,6 +2,7 @@
 // are indexed while still in cache. Saving replaces the target by rename(2) only after the new
 // bytes are on disk; the backup is a hard link of the old file made first, so the target name
 // never stops existing (a plain rename sequence is the fallback where links are refused).
+// Windows saves in file_io_windows.cpp; loading is shared.
 #include "framework/editor/file_io.h"
 
 #include <fcntl.h>
@@ -15,17 +16,29 @@
 
 #include "framework/core/build.h"
 
+#ifdef _WIN32
+#include "framework/host/windows_code_page.h"
+#endif
+
 namespace {
 
 constexpr std::size_t ReadPiece = 256 * 1024;
 constexpr std::size_t MaxLinkHops = 40;
 
 std::size_t PhysicalMemory() {
+#ifdef _WIN32
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status))
+        return static_cast<std::size_t>(-1);
+    return static_cast<std::size_t>(status.ullTotalPhys);
+#else
     long pages = sysconf(_SC_PHYS_PAGES);
     long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
         return static_cast<std::size_t>(-1);
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+#endif
 }
 
 // Closes a descriptor on every path out.
@@ -58,6 +71,7 @@ ssize_t ReadSome(int fd, char* dest, std::size_t count) {
     return got;
 }
 
+#ifndef _WIN32
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t done = write(fd, bytes.data(), bytes.size());
@@ -106,6 +120,7 @@ std::string UniqueName(const std::string& dir, std::string_view stem) {
             return name;
     }
 }
+#endif
 
 }  // namespace
 
@@ -115,7 +130,11 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text) {
 
 LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memoryLimit) {
     text.Clear();
+#ifdef _WIN32
+    int fd = _wopen(WideFromConsole(path).c_str(), _O_RDONLY | _O_BINARY);
+#else
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+#endif
     if (fd < 0) {
         int error = errno;
         return {error == ENOENT ? LoadStatus::NewFile : LoadStatus::ReadError, false, error};
@@ -173,7 +192,8 @@ std::string_view LineEndFor(bool loadedWithCrLf) {
 }
 
 std::string BackupName(std::string_view path) {
-    std::size_t slash = path.rfind('/');
+    // DOS and Windows paths also end a directory with a backslash or a drive with a colon.
+    std::size_t slash = path.find_last_of(IsLinux ? std::string_view("/") : "/\\:");
     std::size_t baseStart = slash == std::string_view::npos ? 0 : slash + 1;
     std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || dot <= baseStart)
@@ -181,6 +201,7 @@ std::string BackupName(std::string_view path) {
     return std::string(path.substr(0, dot)) + ".BAK";
 }
 
+#ifndef _WIN32
 SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup) {
     const std::string target = FollowLinks(path);
     if (target.empty())
@@ -266,3 +287,4 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     }
     return {SaveStatus::Saved, 0};
 }
+#endif

@@ -1,7 +1,7 @@
 // Loading a file into a TextBuffer and saving it back without ever losing data: the new text
 // is written completely to a temporary file beside the target and flushed before it replaces
 // the target, whose old contents become the ".BAK". Errors come back as kinds for the view's
-// messages; nothing here talks to the user. POSIX.
+// messages; nothing here talks to the user. POSIX and Windows.
 #pragma once
 
 #include <cstddef>

@@ -8,7 +8,11 @@ namespace {
 std::tm LocalNow() {
     std::time_t t = std::time(nullptr);
     std::tm result{};
+#ifdef _WIN32
+    localtime_s(&result, &t);
+#else
     localtime_r(&t, &result);
+#endif
     return result;
 }
 

@@ -1,0 +1,35 @@
+// TWin32ConsoleDriver: the Windows console behind TDriver. The screen is the console window's
+// part of the screen buffer, written with WriteConsoleOutputW (code page 437 cells shown as
+// their Unicode glyphs, only changed rows); input is read with ReadConsoleInputW. The driver
+// owns the console from construction to destruction: the modes, the cursor and the screen's
+// former contents are put back by the destructor, at exit, on a console close and on a crash.
+#pragma once
+
+#include <memory>
+
+#include "framework/drivers/driver.h"
+
+class TWin32ConsoleDriver final : public TDriver {
+  public:
+    // Takes the console of standard input and output. Throws std::runtime_error, leaving the
+    // console untouched, when the process has none.
+    TWin32ConsoleDriver();
+    ~TWin32ConsoleDriver() override;
+    TWin32ConsoleDriver(const TWin32ConsoleDriver&) = delete;
+    TWin32ConsoleDriver& operator=(const TWin32ConsoleDriver&) = delete;
+
+    TPoint Size() const override;
+    void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
+    bool GetEvent(TEvent& event, int timeoutMs) override;
+    void Suspend() override;
+    void Resume() override;
+    // 25 rows mode 3, 43 or 50 rows mode 3 with the small font, any other height 255.
+    std::uint16_t ScreenMode() const override;
+    bool CanChangeHeight() const override { return true; }
+    void SetScreenMode(std::uint16_t mode) override;
+
+    struct TState;
+
+  private:
+    std::unique_ptr<TState> State;
+};

@@ -1,0 +1,40 @@
+// TWindowsHost: the host services on the Windows console (Win32 calls). Arguments come from the
+// process's own UTF-16 command line and, like file names and the environment, are handed to the
+// program in the console's code page (see windows_code_page.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/host/host.h"
+
+class TWindowsHost final : public THost {
+  public:
+    TWindowsHost();
+
+    std::string Variable(std::string_view name) const override;
+
+    int ParamCount() const override;
+    std::string ParamStr(int i) const override;
+
+    std::string FullPath(std::string_view path) const override;
+    std::string CurrentDirectory() const override;
+    std::vector<TSearchRec> FindEntries(std::string_view pattern,
+                                        std::uint8_t attributes) const override;
+    bool CreateEmptyFile(std::string_view path) override;
+
+    int CursorColumn() override;
+    int ConsoleWidth() override;
+    void Wait(int milliseconds) override;
+
+    TRunResult RunProgram(const std::string& path) override;
+    TMemoryFigures FreeMemory() const override;
+
+  protected:
+    void DoWriteLine(std::string_view text) override;
+    void DoTone(int hertz, int milliseconds) override;
+    [[noreturn]] void EndProcess(int code) override;
+
+  private:
+    std::vector<std::string> Params;
+};

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Cross-compiles the Windows console build with MinGW-w64: ke.exe, ansi2oem.exe, oem2ansi.exe
+# and the unit tests that scripts/windows-test.sh runs under Wine.
+#   scripts/windows-build.sh [build-dir]     (default build/windows)
+# Installs the compiler, Wine and tmux with apt-get when they are missing, and builds
+# GoogleTest for Windows from the sources Debian ships in libgtest-dev.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/windows}
+
+packages=(g++-mingw-w64-x86-64 wine wine64 tmux cmake ninja-build libgtest-dev libgmock-dev)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    start=$SECONDS
+    "${sudo_cmd[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends \
+        "${missing[@]}"
+    echo "windows-build: installed ${missing[*]} in $((SECONDS - start)) s"
+fi
+
+toolchain=$PWD/cmake/mingw-w64.cmake
+gtest=$PWD/$build/googletest
+if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$gtest"
+    cmake --build "$build/googletest-build"
+    cmake --install "$build/googletest-build" >/dev/null
+fi
+
+cmake -S . -B "$build/ke" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTest_DIR="$gtest/lib/cmake/GTest"
+# The programs and the tests listed in scripts/windows-tests.txt: a fixed list, since tests that need
+# a POSIX system (pseudo-terminals, fork, signals) are not built for Windows.
+mapfile -t tests < <(grep -v '^#' scripts/windows-tests.txt | awk 'NF { print $1 }')
+cmake --build "$build/ke" --target ke ansi2oem oem2ansi "${tests[@]}"

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds the Windows console build (scripts/windows-build.sh) and runs it under Wine in a fresh
+# prefix: the unit tests of scripts/windows-tests.txt, the two filters on known text, and ke.exe
+# itself in a detached tmux session (start-up screen, a menu, Alt-X). Every step has a time
+# limit; any failure ends the script with a non-zero status and the reason on stderr.
+#   scripts/windows-test.sh [build-dir]     (default build/windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/windows}
+scripts/windows-build.sh "$build"
+bin=$PWD/$build/ke/bin
+
+work=$(mktemp -d /tmp/ke-windows-test.XXXXXX)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+tmux_socket=ke-windows-test-$$
+cleanup() {
+    tmux -L "$tmux_socket" kill-server 2>/dev/null || true
+    exec 3>&- 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "windows-test: FAILED: $*" >&2
+    exit 1
+}
+cr_stripped() { tr -d '\r' < "$1"; }
+
+start=$SECONDS
+timeout 300 wineboot -i >/dev/null 2>&1 || fail "wineboot -i"
+echo "windows-test: fresh Wine prefix in $((SECONDS - start)) s"
+
+# Programs that need a console get a terminal of their own (Wine gives a console only to a
+# program started on one); its input is a pipe that stays open and silent, since an input at
+# its end would reach the console as a key.
+mkfifo "$work/silence"
+exec 3<>"$work/silence"
+run_on_terminal() {
+    local log=$1
+    shift
+    timeout 300 script -qec "stty rows 25 cols 80; wine $* > '$log' 2>&1" /dev/null \
+        < "$work/silence" > /dev/null 2>&1
+}
+
+failed=()
+while read -r name kind; do
+    [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
+    log=$work/$name.log
+    status=0
+    if [ "$kind" = console ]; then
+        run_on_terminal "$log" "$bin/$name.exe" || status=$?
+    else
+        timeout 300 wine "$bin/$name.exe" > "$log" 2>&1 < /dev/null || status=$?
+    fi
+    summary=$(cr_stripped "$log" | grep -E '^\[  (PASSED|FAILED|SKIPPED) ' || true)
+    if [ "$status" -ne 0 ] || ! grep -q PASSED <<< "$summary" || grep -q SKIPPED <<< "$summary"; then
+        cr_stripped "$log" | tail -40 >&2
+        failed+=("$name")
+    fi
+    echo "windows-test: $name: status $status, $(grep -m1 PASSED <<< "$summary" || echo 'no pass')"
+done < scripts/windows-tests.txt
+[ ${#failed[@]} -eq 0 ] || fail "unit tests: ${failed[*]}"
+
+# The filters: German text in code page 437 and in Windows-1252, both ways, lines ending CR LF.
+oem=$'Gr\x94\xe1e: \x84\x94\x81 \x8e\x99\x9a \x9c\r\nzweite Zeile\r\n'
+ansi=$'Gr\xf6\xdfe: \xe4\xf6\xfc \xc4\xd6\xdc \xa3\r\nzweite Zeile\r\n'
+printf '%s' "$oem" > "$work/oem.txt"
+printf '%s' "$ansi" > "$work/ansi.txt"
+timeout 60 wine "$bin/oem2ansi.exe" < "$work/oem.txt" > "$work/oem2ansi.out" 2>/dev/null ||
+    fail "oem2ansi.exe exit status"
+timeout 60 wine "$bin/ansi2oem.exe" < "$work/ansi.txt" > "$work/ansi2oem.out" 2>/dev/null ||
+    fail "ansi2oem.exe exit status"
+cmp <(cr_stripped "$work/oem2ansi.out") <(cr_stripped "$work/ansi.txt") || fail "oem2ansi.exe output"
+cmp <(cr_stripped "$work/ansi2oem.out") <(cr_stripped "$work/oem.txt") || fail "ansi2oem.exe output"
+echo "windows-test: filters convert both ways"
+
+# ke.exe end to end, in a detached terminal that Wine draws the console into.
+screen() { tmux -L "$tmux_socket" capture-pane -p -t ke; }
+wait_for() {
+    local text=$1 seconds=$2
+    for ((i = 0; i < seconds * 4; ++i)); do
+        screen 2>/dev/null | grep -qF -- "$text" && return 0
+        sleep 0.25
+    done
+    screen >&2 || true
+    fail "ke.exe: \"$text\" did not appear within $seconds s"
+}
+mkdir -p "$work/e2e"
+tmux -L "$tmux_socket" new-session -d -x 80 -y 25 -s ke -c "$work/e2e" \
+    "env TERM=xterm WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all wine '$bin/ke.exe'; echo \$? > '$work/ke.status'; sleep 60"
+wait_for "|KE|" 60
+wait_for "KE #" 10
+for text in "Datei" "ShortCuts" "Fenster" "Hilfe" "F2 Speichern" "F3 Oeffnen" "Alt-F3 Schliessen"; do
+    screen | grep -qF -- "$text" || { screen >&2; fail "ke.exe start-up screen lacks \"$text\""; }
+done
+tmux -L "$tmux_socket" send-keys -t ke M-d
+wait_for "Datei oeffnen..." 10
+wait_for "Neue Datei erzeugen" 2
+tmux -L "$tmux_socket" send-keys -t ke Escape
+sleep 0.5
+tmux -L "$tmux_socket" send-keys -t ke M-x
+for ((i = 0; i < 80 && ! -s "$work/ke.status"; ++i)); do sleep 0.25; done
+[ -s "$work/ke.status" ] || { screen >&2; fail "ke.exe did not end on Alt-X"; }
+[ "$(cat "$work/ke.status")" = 0 ] || fail "ke.exe ended with status $(cat "$work/ke.status")"
+echo "windows-test: ke.exe starts, opens the Datei menu and ends on Alt-X"
+echo "windows-test: all passed in $((SECONDS - start)) s"
