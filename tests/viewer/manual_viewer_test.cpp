@@ -138,3 +138,17 @@ TEST_F(ManualViewer, TwoWindowsAreNumberedOneAfterTheOther) {
     EXPECT_EQ(NextWindowNumber, windows[1]->Number + 1);
     EXPECT_EQ(windows[0]->Title.str(), windows[1]->Title.str());
 }
+
+TEST_F(ManualViewer, FollowsAResizedScreen) {
+    TManualWindow* w = Open("Zeile\n");
+    ASSERT_NE(w, nullptr);
+    F.Driver->Resize(100, 30);
+    F.App->Repaint();
+    EXPECT_EQ(w->GetBounds(), Desktop->GetExtent());
+    TManualViewer* v = ViewerFixture::ViewerOf(w);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetBounds(), TRect(1, 1, 99, 27));
+    const TScreenBuffer& s = F.Driver->Screen();
+    EXPECT_EQ(ViewerFixture::Text(s, 1, 2, 98), "Zeile" + std::string(93, ' '));
+    EXPECT_EQ(s.At(98, 27).Attr, FrameIcons) << "the last cell of the grown viewer";
+}
