@@ -1,0 +1,200 @@
+// Figures of the editor views in a program on the headless driver, 80x25: opening a 100 MB
+// text until its first screen is painted (beside `wc -l` on the same file), the peak memory
+// after opening, Ctrl-PgDn until the last lines are painted, and for one typed character in
+// the middle of a full screen the cells that change and the time it takes.
+// Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE or a 100 MB file made in /tmp)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/app/program.h"
+#include "framework/drivers/headless/headless_driver.h"
+#include "framework/editor/edit_window.h"
+#include "framework/windows/desktop.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t FileSize = 100 * 1000 * 1000;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Lines of about 60 characters of words, written in small pieces so that making the file does
+// not raise this process's peak memory.
+void MakeFile(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) >= FileSize / 2)
+        return;
+    static const char* words[] = {"der", "Text",  "editor", "Zeile", "und",    "the", "quick",
+                                  "mit", "Datei", "buffer", "line",  "Suchen", "ist", "ein"};
+    std::mt19937 random(7);
+    std::ofstream out(path, std::ios::binary);
+    std::string chunk;
+    std::size_t written = 0;
+    while (written < FileSize) {
+        std::string line;
+        while (line.size() < 55)
+            line += std::string(words[random() % 14]) + " ";
+        line.back() = '\n';
+        chunk += line;
+        if (chunk.size() > (1 << 20)) {
+            out << chunk;
+            written += chunk.size();
+            chunk.clear();
+        }
+    }
+    out << chunk;
+}
+
+double WcMs(const std::string& path) {
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"wc", "-l", path.c_str(), nullptr};
+        const auto start = Clock::now();
+        pid_t pid;
+        if (posix_spawnp(&pid, "wc", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        runs.push_back(MsSince(start));
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    return Median(runs);
+}
+
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::string(field).size());
+    }
+    return -1;
+}
+
+int CellsChanged(const TScreenBuffer& a, const TScreenBuffer& b) {
+    int changed = 0;
+    for (std::size_t i = 0; i < a.AllCells().size(); ++i)
+        changed += a.AllCells()[i] != b.AllCells()[i];
+    return changed;
+}
+
+void Press(TEditor& editor, TKeyCode key) {
+    TEvent e = TEvent::Key(key);
+    editor.HandleEvent(e);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* env = std::getenv("KE_BENCH_FILE");
+    const std::string path = argc > 1 ? argv[1] : env ? env : "/tmp/ke-editor-bench-100mb.txt";
+    if (argc <= 1)
+        MakeFile(path);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        std::fprintf(stderr, "editor_views_figures: no file %s\n", path.c_str());
+        return 1;
+    }
+    const double size = static_cast<double>(st.st_size);
+    const double wc = WcMs(path);  // also brings the file into the page cache
+
+    auto driver = std::make_unique<THeadlessDriver>(80, 25);
+    TApplication app(std::move(driver));
+    app.InitViews();
+    app.Repaint();
+    const long baseKb = StatusKb("VmHWM:");
+
+    auto start = Clock::now();
+    auto* window = static_cast<TEditWindow*>(
+        app.InsertWindow(std::make_unique<TEditWindow>(Desktop->GetExtent(), path, wnNoNumber)));
+    if (window == nullptr) {
+        std::fprintf(stderr, "editor_views_figures: %s did not open\n", path.c_str());
+        return 1;
+    }
+    app.Repaint();
+    const double firstOpenMs = MsSince(start);
+    const long peakKb = StatusKb("VmHWM:");
+    // Again, with the process's memory no longer fresh from the system.
+    std::vector<double> openRuns;
+    for (int i = 0; i < 5; ++i) {
+        Desktop->Destroy(window);
+        start = Clock::now();
+        window = static_cast<TEditWindow*>(app.InsertWindow(
+            std::make_unique<TEditWindow>(Desktop->GetExtent(), path, wnNoNumber)));
+        app.Repaint();
+        openRuns.push_back(MsSince(start));
+    }
+    TFileEditor& editor = *window->Editor;
+
+    std::vector<double> endRuns;
+    for (int i = 0; i < 9; ++i) {
+        Press(editor, kbCtrlPgUp);
+        app.Repaint();
+        start = Clock::now();
+        Press(editor, kbCtrlPgDn);
+        app.Repaint();
+        endRuns.push_back(MsSince(start));
+    }
+
+    // A full screen: the start of the text, the cursor on row 12, column 40.
+    Press(editor, kbCtrlPgUp);
+    for (int i = 0; i < 11; ++i)
+        Press(editor, kbDown);
+    for (int i = 0; i < 30; ++i)
+        Press(editor, kbRight);
+    app.Repaint();
+    std::vector<double> keyRuns;
+    std::vector<int> cells;
+    for (int i = 0; i < 9; ++i) {
+        const TScreenBuffer before = app.Screen();
+        start = Clock::now();
+        TEvent e = TEvent::Key('x');
+        editor.HandleEvent(e);
+        app.Repaint();
+        keyRuns.push_back(MsSince(start));
+        cells.push_back(CellsChanged(before, app.Screen()));
+    }
+    std::sort(cells.begin(), cells.end());
+
+    std::printf("file: %s, %.1f MB, %zu lines\n", path.c_str(), size / 1e6,
+                editor.Text().LineCount());
+    std::printf(
+        "open until the first screen:  %8.1f ms  first open in the process, %.1f ms "
+        "median of 5 more (wc -l: %.1f ms; ratios %.2f and %.2f; goal <= 2)\n",
+        firstOpenMs, Median(openRuns), wc, firstOpenMs / wc, Median(openRuns) / wc);
+    std::printf(
+        "peak memory after opening:    %8.1f MB  (before: %.1f MB; (peak - 8 MB) / size "
+        "= %.3f; goal <= 1.05)\n",
+        peakKb / 1024.0, baseKb / 1024.0, (peakKb / 1024.0 - 8) * 1024 * 1024 / size);
+    std::printf("Ctrl-PgDn until drawn:        %8.3f ms  (median of 9; goal < 5)\n",
+                Median(endRuns));
+    std::printf(
+        "typed character, mid-screen:  %8.3f ms, %d cells changed on the screen "
+        "(median of 9)\n",
+        Median(keyRuns), cells[cells.size() / 2]);
+    return 0;
+}

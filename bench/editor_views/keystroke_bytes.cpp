@@ -1,0 +1,243 @@
+// Whole-program figures through the end-to-end harness, 80x25, for ke and any other console
+// editors named on the command line: the bytes written to the terminal for one character
+// typed in the middle of a full screen (samples in which ke's clock ticked are left out), and
+// with --open FILE the time from start to the first screen of FILE beside `wc -l FILE` and
+// the peak memory (VmHWM) then.
+// With --show, the bytes of ke's last sample are printed, escapes written as \e.
+// Usage: keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness/pty_session.h"
+
+extern char** environ;
+
+namespace {
+
+using e2e::Key;
+using e2e::Millis;
+using e2e::PtySession;
+
+struct Program {
+    std::string Name;
+    std::vector<std::string> Argv;
+};
+
+e2e::LaunchOptions Options(const std::vector<std::string>& argv, const std::string& dir) {
+    e2e::LaunchOptions o;
+    o.Argv = argv;
+    o.Rows = 25;
+    o.Cols = 80;
+    o.WorkingDirectory = dir;
+    o.SetEnv = {
+        {"TERM", "xterm-256color"}, {"HOME", dir}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+    o.UnsetEnv = {"KE", "COLORTERM", "TMUX", "STY"};
+    return o;
+}
+
+std::string TopRight(const e2e::TerminalScreen& t) {
+    std::string out;
+    for (int c = t.Cols() - 9; c < t.Cols(); ++c)
+        out += t.CellAt(0, c).Text;
+    return out;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// Lines wider than the screen, so the screen is full of text wherever the cursor goes.
+std::string MakeText(const std::string& dir) {
+    std::string path = dir + "/screen.txt";
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 200; ++i) {
+        out << "Zeile " << (100 + i) << ":";
+        for (int w = 0; w < 9; ++w)
+            out << " abcdefghi";
+        out << "\n";
+    }
+    return path;
+}
+
+std::string Printable(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == 0x1b) {
+            out += "\\e";
+        } else if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void KeystrokeBytes(const Program& p, const std::string& file, const std::string& dir, bool show) {
+    std::vector<std::string> argv = p.Argv;
+    argv.push_back(file);
+    PtySession session(Options(argv, dir));
+    if (!session.WaitForText("Zeile 105:", Millis(10000)) ||
+        !session.WaitQuiet(Millis(300), Millis(10000))) {
+        std::printf("%-8s did not show the file\n", p.Name.c_str());
+        return;
+    }
+    for (int i = 0; i < 11; ++i)
+        session.Press(Key::Down);
+    for (int i = 0; i < 40; ++i)
+        session.Press(Key::Right);
+    session.WaitQuiet(Millis(300), Millis(5000));
+    std::vector<double> sizes;
+    std::string last;
+    int ticks = 0;
+    for (int i = 0; i < 15; ++i) {
+        const std::string clock = TopRight(session.Screen());
+        session.Mark();
+        session.Type("x");
+        session.WaitQuiet(Millis(150), Millis(5000));
+        if (TopRight(session.Screen()) != clock) {
+            ++ticks;  // the clock's own update is in this sample
+            continue;
+        }
+        sizes.push_back(static_cast<double>(session.BytesSinceMark()));
+        last = session.OutputSinceMark();
+    }
+    std::sort(sizes.begin(), sizes.end());
+    std::printf(
+        "%-8s bytes for one typed character: median %.0f, min %.0f, max %.0f "
+        "(%zu samples, %d with a clock tick left out)\n",
+        p.Name.c_str(), Median(sizes), sizes.empty() ? -1 : sizes.front(),
+        sizes.empty() ? -1 : sizes.back(), sizes.size(), ticks);
+    if (show)
+        std::printf("  %s\n", Printable(last).c_str());
+    session.Kill();
+}
+
+// VmHWM of a running process, in kB (-1 when unknown).
+long PeakKb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+double WcMs(const std::string& path) {
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"wc", "-l", path.c_str(), nullptr};
+        const auto start = e2e::Clock::now();
+        pid_t pid;
+        if (posix_spawnp(&pid, "wc", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        runs.push_back(
+            std::chrono::duration<double, std::milli>(e2e::Clock::now() - start).count());
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    return Median(runs);
+}
+
+// The start of the file's first line up to its first non-ASCII byte, which every editor
+// shows alike.
+std::string FirstLine(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    std::size_t n = 0;
+    while (n < line.size() && n < 40 && static_cast<unsigned char>(line[n]) < 0x80 &&
+           line[n] != '\t')
+        ++n;
+    return line.substr(0, n);
+}
+
+void OpenTime(const Program& p, const std::string& file, const std::string& dir, double wc) {
+    const std::string first = FirstLine(file);
+    std::vector<double> runs;
+    long peakKb = -1;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::string> argv = p.Argv;
+        argv.push_back(file);
+        PtySession session(Options(argv, dir));
+        if (!session.WaitForText(first, Millis(60000))) {
+            std::printf("%-8s did not show the first line of %s\n", p.Name.c_str(), file.c_str());
+            return;
+        }
+        runs.push_back(std::chrono::duration<double, std::milli>(session.LastOutputTime() -
+                                                                 session.StartTime())
+                           .count());
+        peakKb = std::max(peakKb, PeakKb(session.Pid()));
+        session.Kill();
+    }
+    const double ms = Median(runs);
+    const double mb = static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
+    std::printf(
+        "%-8s start with the file until its first screen: %.1f ms (%.2f x wc -l); "
+        "peak memory %.1f MB = %.3f x the file + 8 MB\n",
+        p.Name.c_str(), ms, ms / wc, peakKb / 1024.0, (peakKb / 1024.0 - 8) / mb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<Program> programs = {{"ke", {KE_PROGRAM}}};
+    std::string open;
+    bool show = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--show") {
+            show = true;
+        } else if (a == "--open" && i + 1 < argc) {
+            open = argv[++i];
+        } else if (a == "--program" && i + 1 < argc) {
+            const std::string spec = argv[++i];
+            const auto eq = spec.find('=');
+            if (eq == std::string::npos) {
+                std::fprintf(stderr, "keystroke_bytes: --program NAME=COMMAND\n");
+                return 2;
+            }
+            Program p{spec.substr(0, eq), {}};
+            std::istringstream words(spec.substr(eq + 1));
+            for (std::string w; words >> w;)
+                p.Argv.push_back(w);
+            programs.push_back(p);
+        } else {
+            std::fprintf(stderr,
+                         "usage: keystroke_bytes [--show] [--open FILE] [--program NAME=CMD]...\n");
+            return 2;
+        }
+    }
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / "ke-keystroke-bytes").string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string text = MakeText(dir);
+    for (const Program& p : programs)
+        KeystrokeBytes(p, text, dir, show);
+    if (!open.empty()) {
+        const double wc = WcMs(open);
+        std::printf("wc -l %s: %.1f ms\n", open.c_str(), wc);
+        for (const Program& p : programs)
+            OpenTime(p, open, dir, wc);
+    }
+    std::filesystem::remove_all(dir);
+    return 0;
+}
