@@ -3,8 +3,9 @@
 // entries are never reported. The console queries answer for the screen buffer on stdout.
 #include "framework/host/windows_host.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types of windows.h.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
