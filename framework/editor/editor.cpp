@@ -120,12 +120,13 @@ void TEditor::Draw() {
     const auto normal = static_cast<std::uint8_t>(colors & 0xFF);
     const auto selected = static_cast<std::uint8_t>(colors >> 8);
     const std::size_t left = static_cast<std::size_t>(Delta.X);
-    const std::size_t right = left + static_cast<std::size_t>(Size.X);
+    const int width = std::min(Size.X, TDrawBuffer::MaxWidth);
+    const std::size_t right = left + static_cast<std::size_t>(width);
     std::size_t line = static_cast<std::size_t>(Delta.Y);
     Pos lineStart = line < Buffer.LineCount() ? Buffer.LineStartOf(line) : Buffer.Size();
     TDrawBuffer b;
     for (int y = 0; y < Size.Y; ++y, ++line) {
-        b.MoveChar(0, ' ', normal, Size.X);
+        b.MoveChar(0, ' ', normal, width);
         if (line < Buffer.LineCount()) {
             const Pos lineEnd = Buffer.LineEnd(lineStart);
             Pos p = Metrics.PositionOfColumn(Buffer, lineStart, left);
@@ -145,7 +146,7 @@ void TEditor::Draw() {
             }
             lineStart = Buffer.NextLineStart(lineStart);
         }
-        WriteLine(0, y, Size.X, 1, b);
+        WriteLine(0, y, width, 1, b);
     }
 }
 
@@ -775,6 +776,9 @@ void TEditor::DoSearchReplace() {
     const bool replaceAll = (flags & efDoReplace) && (flags & efReplaceAll);
     bool foundAny = false;
     TCommand answer;
+    // Replacing all is taken back in one step.
+    if (replaceAll)
+        History.BeginGroup();
     do {
         answer = cmCancel;
         if (!Search(FindStr, flags)) {
@@ -794,4 +798,6 @@ void TEditor::DoSearchReplace() {
             }
         }
     } while (answer != cmCancel && replaceAll);
+    if (replaceAll)
+        History.EndGroup();
 }

@@ -288,4 +288,35 @@ TEST_F(FileEditorTest, WindowShowsTitleIndicatorAndModifiedMark) {
     EXPECT_EQ(window->Editor->CursorOnScreen(), TPoint(4, 2));
 }
 
+TEST_F(FileEditorTest, ScrollBarsAndTheWheelScrollTheText) {
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string path = Dir.File("long.txt");
+    WriteFileBytes(path, text);
+    TEditWindow* window = Open(path);
+    TEditor& editor = *window->Editor;
+    ASSERT_NE(editor.VScrollBar, nullptr);
+    EXPECT_EQ(editor.VScrollBar->Max, 101 - 18);
+    editor.VScrollBar->SetValue(40);
+    EXPECT_EQ(editor.Delta.Y, 40);
+    EXPECT_EQ(Picture()[1].substr(0, 9), "║line 40 "_cp);
+    EXPECT_EQ(editor.CurPtr, 0u);  // the cursor stays in the text where it was
+
+    TEvent wheel = TEvent::MouseAt(evMouseWheel, {10, 5}, 0);
+    wheel.Mouse.Wheel = mwDown;
+    Root->HandleEvent(wheel);
+    EXPECT_GT(editor.Delta.Y, 40);
+
+    // Moving the cursor brings the text back to it, and the bar follows.
+    PressKey(editor, kbDown);
+    EXPECT_EQ(editor.Delta.Y, 1);
+    EXPECT_EQ(editor.VScrollBar->Value, 1);
+    PressKey(editor, kbEnd);
+    for (int i = 0; i < 80; ++i)
+        TypeText(editor, "x");
+    EXPECT_EQ(editor.HScrollBar->Value, editor.Delta.X);
+    EXPECT_GT(editor.Delta.X, 0);
+}
+
 }  // namespace

@@ -123,6 +123,9 @@ TEST_F(FindReplaceTest, ReplaceAllWithoutPromptReplacesEveryMatchQuietly) {
     EXPECT_EQ(Text(), "y y y");
     EXPECT_EQ(Dialog.Codes(), std::vector<int>{edReplace});
     EXPECT_TRUE(Editor->Modified);
+    // One undo takes all of it back.
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "Xa xa XA");
 }
 
 TEST_F(FindReplaceTest, ReplaceOnceThenSearchAgainReplacesTheNext) {
