@@ -59,7 +59,7 @@ TEST_F(ManualViewer, EmptyFileIsAValidWindowWithoutLines) {
     ASSERT_NE(v, nullptr);
     EXPECT_TRUE(v->Valid(cmValid));
     EXPECT_EQ(v->Lines->Count(), 0u);
-    EXPECT_EQ(v->Limit, TPoint(0, 0));
+    EXPECT_EQ(v->Limit, (TPoint{0, 0}));
     for (int y = 2; y < 23; ++y) {
         for (int x = 1; x < 79; ++x) {
             ASSERT_EQ(F.Screen.At(x, y).Char, ' ') << x << "," << y;
@@ -78,7 +78,7 @@ TEST_F(ManualViewer, LongLinesEmptyLinesAndControlCharacters) {
     ASSERT_NE(w, nullptr);
     TManualViewer* v = ViewerFixture::ViewerOf(w);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->Limit, TPoint(255, 5));
+    EXPECT_EQ(v->Limit, (TPoint{255, 5}));
 
     // Screen rows 2.. show the lines from column 1; the viewer is 78 cells wide.
     EXPECT_EQ(ViewerFixture::Text(F.Screen, 1, 2, 78), digits.substr(0, 78));
@@ -95,7 +95,7 @@ TEST_F(ManualViewer, LongLinesEmptyLinesAndControlCharacters) {
     v->ScrollTo(300, 0);
     F.App->Repaint();
     const TScreenBuffer& s = F.Driver->Screen();
-    EXPECT_EQ(v->Delta, TPoint(255 - 78, 0));
+    EXPECT_EQ(v->Delta, (TPoint{255 - 78, 0}));
     EXPECT_EQ(ViewerFixture::Text(s, 1, 2, 78), digits.substr(177, 78));
     EXPECT_EQ(ViewerFixture::Text(s, 1, 3, 78), std::string(78, ' '));
     for (int x = 1; x < 79; ++x)
@@ -122,7 +122,7 @@ TEST_F(ManualViewer, MemoryShortWhileReadingKeepsTheWindow) {
     ASSERT_EQ(F.Boxes.size(), 1u);
     EXPECT_NE(ViewerFixture::Text(F.Boxes[0], 14, 10, 52).find("ACHTUNG"), std::string::npos);
     EXPECT_TRUE(w->Valid(cmValid));
-    EXPECT_EQ(ViewerFixture::ViewerOf(w.get())->Limit, TPoint(0, 0));
+    EXPECT_EQ(ViewerFixture::ViewerOf(w.get())->Limit, (TPoint{0, 0}));
 }
 
 TEST_F(ManualViewer, TwoWindowsAreNumberedOneAfterTheOther) {
