@@ -19,6 +19,7 @@ struct TCommandRow {
 // The rows of each group, defined beside their actions.
 std::span<const TCommandRow> DeskCommandRows();
 std::span<const TCommandRow> FileOpeningRows();
+std::span<const TCommandRow> ManualCommandRows();
 
 // The action for a command, or nullptr when no row names it.
 TCommandAction FindCommandAction(TCommand command);

@@ -119,7 +119,8 @@ void TEditorApp::Idle() {
 }
 
 TCommandAction FindCommandAction(TCommand command) {
-    for (std::span<const TCommandRow> rows : {DeskCommandRows(), FileOpeningRows()}) {
+    for (std::span<const TCommandRow> rows :
+         {DeskCommandRows(), FileOpeningRows(), ManualCommandRows()}) {
         for (const TCommandRow& row : rows) {
             if (row.Command == command)
                 return row.Action;
