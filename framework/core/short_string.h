@@ -96,6 +96,7 @@ class ShortString {
     friend bool operator==(const ShortString& a, const ShortString& b) = default;
     friend bool operator==(const ShortString& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const ShortString& a, const char* b) { return a.view() == b; }
+    friend bool operator==(const ShortString& a, const std::string& b) { return a.view() == b; }
 
   private:
     std::string Text;
