@@ -1,0 +1,137 @@
+// The real ke in a pseudo-terminal: a file opened from the command line, edited and saved (the
+// bytes on disk and the .BAK checked), two files with the last in front, a failed save shown in
+// German, and the shell escape handing the terminal over in cooked mode and taking it back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/harness/pty_session.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class KeWorkflow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Dir = fs::temp_directory_path() /
+              ("ke-e2e-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    std::unique_ptr<e2e::PtySession> Start(std::vector<std::string> args,
+                                           std::map<std::string, std::string> env = {}) {
+        e2e::LaunchOptions options;
+        options.Argv = {KE_PROGRAM};
+        for (auto& a : args)
+            options.Argv.push_back(a);
+        options.WorkingDirectory = Dir.string();
+        options.SetEnv = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+        for (auto& [k, v] : env)
+            options.SetEnv[k] = v;
+        options.UnsetEnv = {"KE"};
+        auto session = std::make_unique<e2e::PtySession>(options);
+        EXPECT_TRUE(session->WaitForRowText(0, "Hilfe", 5s)) << "no start-up screen";
+        return session;
+    }
+
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(Dir / name, std::ios::binary) << bytes;
+    }
+
+    fs::path Dir;
+};
+
+}  // namespace
+
+TEST_F(KeWorkflow, EditSaveAndQuitLeaveTheFileAndItsBackup) {
+    Write("brief.txt", "Hallo\nWelt\n");
+    auto ke = Start({"brief.txt"});
+    ASSERT_TRUE(ke->WaitForText("Hallo", 3s));
+    ke->Type("Neu ");
+    ke->Press(e2e::Key::F2);
+    ASSERT_TRUE(ke->WaitForText("Neu Hallo", 3s));
+    ke->PressAlt('x');
+    e2e::ExitStatus status = ke->WaitExit(5s);
+    ASSERT_TRUE(status.Exited);
+    EXPECT_EQ(status.Code, 0);
+    EXPECT_EQ(Read(Dir / "brief.txt"), "Neu Hallo\nWelt\n");
+    EXPECT_EQ(Read(Dir / "brief.BAK"), "Hallo\nWelt\n");
+}
+
+TEST_F(KeWorkflow, TwoFilesOpenWithTheLastInFront) {
+    Write("eins.txt", "erste Datei\n");
+    Write("zwei.txt", "zweite Datei\n");
+    auto ke = Start({"eins.txt", "zwei.txt"});
+    ASSERT_TRUE(ke->WaitForText("zweite Datei", 3s));
+    // Cascaded: the first window fills the desktop, the second one lies one cell further in.
+    EXPECT_NE(ke->Screen().Row(1).find((Dir / "eins.txt").string()), std::string::npos)
+        << ke->Screen().Row(1);
+    EXPECT_NE(ke->Screen().Row(2).find((Dir / "zwei.txt").string()), std::string::npos)
+        << ke->Screen().Row(2);
+    EXPECT_NE(ke->Screen().Row(2).find("╔"), std::string::npos) << "the front window is active";
+    ke->PressAlt('x');
+    EXPECT_EQ(ke->WaitExit(5s).Code, 0);
+}
+
+TEST_F(KeWorkflow, AFailedSaveIsReportedAndNothingIsLost) {
+    fs::create_directories(Dir / "weg");
+    Write("weg/x.txt", "alt\n");
+    auto ke = Start({"weg/x.txt"});
+    ASSERT_TRUE(ke->WaitForText("alt", 3s));
+    fs::remove_all(Dir / "weg");  // the directory goes away under the editor
+    ke->Type("Text ");
+    ke->Press(e2e::Key::F2);
+    ASSERT_TRUE(ke->WaitForText("Fehler beim", 3s));
+    ke->Press(e2e::Key::Enter);
+    ke->PressAlt('x');
+    ASSERT_TRUE(ke->WaitForText("Speichern?", 3s)) << "the text is still modified";
+    ke->Type("n");
+    EXPECT_EQ(ke->WaitExit(5s).Code, 0);
+    EXPECT_FALSE(fs::exists(Dir / "weg")) << "nothing was written anywhere";
+}
+
+TEST_F(KeWorkflow, ShellEscapeHandsOverACookedTerminalAndComesBack) {
+    fs::path marker = Dir / "marker.txt";
+    fs::path shell = Dir / "shell.sh";
+    std::ofstream(shell) << "#!/bin/sh\nstty -a > '" << marker.string() << "'\nexit 0\n";
+    fs::permissions(shell, fs::perms::owner_all);
+    Write("a.txt", "Inhalt bleibt\n");
+    auto ke = Start({"a.txt"}, {{"SHELL", shell.string()}});
+    ASSERT_TRUE(ke->WaitForText("Inhalt bleibt", 3s));
+    ke->PressAlt('d');
+    ASSERT_TRUE(ke->WaitForText("DOS-Shell", 3s));
+    ke->Type("d");
+    ASSERT_TRUE(ke->WaitFor([&](const e2e::TerminalScreen&) { return fs::exists(marker); }, 5s));
+    ASSERT_TRUE(ke->WaitForText("Inhalt bleibt", 5s)) << "the windows are drawn again";
+    ASSERT_TRUE(ke->WaitForRowText(0, "Hilfe", 3s));
+    std::string modes = Read(marker);
+    EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+    EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
+    ke->PressAlt('x');
+    EXPECT_EQ(ke->WaitExit(5s).Code, 0);
+}
+
+TEST_F(KeWorkflow, ShellEscapeWithoutAShellComesBackUnchanged) {
+    auto ke = Start({}, {{"SHELL", (Dir / "gibt-es-nicht").string()}});
+    ke->PressAlt('d');
+    ASSERT_TRUE(ke->WaitForText("DOS-Shell", 3s));
+    ke->Type("d");
+    ASSERT_TRUE(ke->WaitQuiet(300ms, 5s));
+    ASSERT_TRUE(ke->WaitForRowText(0, "Hilfe", 3s));
+    ke->PressAlt('x');
+    EXPECT_EQ(ke->WaitExit(5s).Code, 0);
+}
