@@ -5,6 +5,7 @@
 #include "app/app_commands.h"
 #include "app/app_texts.h"
 #include "framework/core/build.h"
+#include "framework/core/palettes.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -108,4 +109,24 @@ TEST(AppSpine, SmallScreenStillDrawsAndQuits) {
     f.Driver->PushKey(kbAltX);
     f.App->Run();
     EXPECT_TRUE(f.Driver->ScriptEmpty());
+}
+
+TEST(AppSpine, ScreenOptionsChooseTheStartMode) {
+    struct Case {
+        std::vector<std::string> args;
+        std::uint16_t mode;
+        int palette;
+    };
+    const std::vector<Case> cases = {
+        {{}, smCO80, apColor},
+        {{"-mono"}, smBW80, apBlackWhite},
+        {{"-herc"}, smMono, apMonochrome},
+        {{"-mono", "-28"}, smCO80, apColor},  // 28 keeps the start mode
+        {{"datei.txt"}, smCO80, apColor},
+    };
+    for (const Case& c : cases) {
+        AppFixture f(80, 25, c.args);
+        EXPECT_EQ(f.App->ScreenMode(), c.mode) << testing::PrintToString(c.args);
+        EXPECT_EQ(f.App->AppPalette, c.palette) << testing::PrintToString(c.args);
+    }
 }

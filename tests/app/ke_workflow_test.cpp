@@ -135,3 +135,12 @@ TEST_F(KeWorkflow, ShellEscapeWithoutAShellComesBackUnchanged) {
     ke->PressAlt('x');
     EXPECT_EQ(ke->WaitExit(5s).Code, 0);
 }
+
+TEST_F(KeWorkflow, HelpKeyOpensTheInstalledKeyReferenceFromAnyDirectory) {
+    auto ke = Start({});
+    ke->Press(e2e::Key::F1, e2e::Alt);
+    ASSERT_TRUE(ke->WaitForText("KE.HLP", 3s));
+    EXPECT_TRUE(ke->WaitForText("Kurzhilfe", 3s));
+    ke->PressAlt('x');
+    EXPECT_EQ(ke->WaitExit(5s).Code, 0);
+}
