@@ -77,6 +77,11 @@ TCommand Lookup(const KeyBinding (&table)[N], TKeyCode key) {
     return 0;
 }
 
+// Bytes a key types into the text: tab and everything from the space up, but DEL.
+bool IsTypedChar(std::uint8_t ch) {
+    return ch == '\t' || (ch >= 0x20 && ch != 0x7F);
+}
+
 int ClampToInt(std::size_t value) {
     return value > static_cast<std::size_t>(INT_MAX / 2) ? INT_MAX / 2 : static_cast<int>(value);
 }
@@ -185,6 +190,9 @@ void TEditor::ConvertEvent(TEvent& event) {
 
 void TEditor::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
+    if ((event.What & (evMouseDown | evCommand)) ||
+        (event.What == evKeyDown && !(Overwrite && IsTypedChar(event.KeyDown.CharCode()))))
+        EndTypingGroup();
     std::uint8_t selectMode = Selecting ? smExtend : smNone;
     if (event.What == evKeyDown && (event.KeyDown.ControlKeyState & kbShift))
         selectMode = smExtend;
@@ -200,7 +208,7 @@ void TEditor::HandleEvent(TEvent& event) {
             break;
         case evKeyDown: {
             const std::uint8_t ch = event.KeyDown.CharCode();
-            if (ch == '\t' || (ch >= 0x20 && ch != 0x7F)) {
+            if (IsTypedChar(ch)) {
                 InsertChar(static_cast<char>(ch));
                 ClearEvent(event);
             }
@@ -562,6 +570,7 @@ void TEditor::SetText(std::string_view text) {
 }
 
 void TEditor::TextReplaced(bool crLf) {
+    EndTypingGroup();
     History.Clear();
     CrLfText = crLf;
     CurPtr = SelStart = SelEnd = SelectAnchor = 0;
@@ -608,6 +617,7 @@ bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
 }
 
 bool TEditor::InsertText(std::string_view text, bool selectText) {
+    EndTypingGroup();
     Selecting = false;
     KeepGoal = false;
     const Pos at = SelStart;
@@ -646,14 +656,27 @@ void TEditor::DeleteRange(Pos from, Pos to, bool delSelect) {
 }
 
 void TEditor::InsertChar(char ch) {
-    if (Overwrite && !HasSelection() && CurPtr < Buffer.LineEnd(CurPtr)) {
-        KeepGoal = false;
-        const Pos at = CurPtr;
-        if (ReplaceRange(at, Metrics.NextChar(Buffer, at), std::string_view(&ch, 1)))
-            SetSelect(at + 1, at + 1, false);
+    if (!Overwrite || HasSelection()) {
+        InsertText(std::string_view(&ch, 1), false);
         return;
     }
-    InsertText(std::string_view(&ch, 1), false);
+    // A run of overwriting is one undo step, as a run of inserting is.
+    if (CanUndo && !TypingGroup) {
+        History.BeginGroup();
+        TypingGroup = true;
+    }
+    KeepGoal = false;
+    const Pos at = CurPtr;
+    const Pos to = at < Buffer.LineEnd(at) ? Metrics.NextChar(Buffer, at) : at;
+    if (ReplaceRange(at, to, std::string_view(&ch, 1)))
+        SetSelect(at + 1, at + 1, false);
+}
+
+void TEditor::EndTypingGroup() {
+    if (TypingGroup) {
+        History.EndGroup();
+        TypingGroup = false;
+    }
 }
 
 void TEditor::NewLine() {
@@ -669,6 +692,7 @@ void TEditor::NewLine() {
 }
 
 void TEditor::Undo() {
+    EndTypingGroup();
     if (!CanUndo)
         return;
     std::optional<EditState> state;

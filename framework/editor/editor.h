@@ -126,6 +126,8 @@ class TEditor : public TView {
 
     void NewLine();
     void InsertChar(char ch);
+    // Closes the undo step of a run of overwriting.
+    void EndTypingGroup();
     // Deletes [from, to), or the selection instead when there is one and delSelect is set.
     void DeleteRange(Pos from, Pos to, bool delSelect);
     Pos LineMove(Pos pos, long lines, std::size_t column) const;
@@ -143,4 +145,5 @@ class TEditor : public TView {
     Pos SelectAnchor = 0;        // the other end of the selection from the cursor
     std::size_t GoalColumn = 0;  // the column vertical movement aims for
     bool KeepGoal = false;
+    bool TypingGroup = false;  // an overwriting run's undo step is open
 };

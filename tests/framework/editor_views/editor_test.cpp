@@ -50,6 +50,7 @@ struct Model {
     };
     std::vector<Snap> Undo;
     bool Typing = false;
+    bool Overwrite = false;
 
     std::size_t SelStart() const { return std::min(Cur, Anchor); }
     std::size_t SelEnd() const { return std::max(Cur, Anchor); }
@@ -106,6 +107,7 @@ TEST_F(EditorTest, RandomEditsMatchAStringModel) {
         Paste,
         Undo,
         DelLine,
+        InsMode,
         OpCount
     };
     for (int step = 0; step < 4000; ++step) {
@@ -119,9 +121,18 @@ TEST_F(EditorTest, RandomEditsMatchAStringModel) {
                 if (model.HasSel() || !model.Typing)
                     model.Save();
                 typed = !model.HasSel();
-                model.ReplaceSel(std::string(1, ch));
+                if (typed && model.Overwrite && model.Cur < model.LineEnd(model.Cur)) {
+                    model.Text[model.Cur] = ch;
+                    model.Collapse(model.Cur + 1);
+                } else {
+                    model.ReplaceSel(std::string(1, ch));
+                }
                 break;
             }
+            case InsMode:
+                PressKey(*Editor, kbIns);
+                model.Overwrite = !model.Overwrite;
+                break;
             case Enter:
                 PressKey(*Editor, kbEnter);
                 model.Save();
@@ -430,6 +441,22 @@ TEST_F(EditorTest, UndoTakesBackARunOfTypingAsOneStep) {
     // Nothing before the opening.
     SendCommand(*Editor, cmUndo);
     EXPECT_EQ(Text(), "");
+}
+
+TEST_F(EditorTest, UndoTakesBackARunOfOverwritingAsOneStep) {
+    Load("abc\nd");
+    SendCommand(*Editor, cmInsMode);
+    TypeText(*Editor, "XYZW");  // over the line end it inserts
+    PressKey(*Editor, kbDown);
+    PressKey(*Editor, kbHome);
+    TypeText(*Editor, "Q");
+    EXPECT_EQ(Text(), "XYZW\nQ");
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "XYZW\nd");
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "abc\nd");
+    EXPECT_EQ(Editor->CurPtr, 0u);
+    EXPECT_FALSE(Editor->Modified);
 }
 
 TEST_F(EditorTest, WithoutCanUndoNothingIsTakenBack) {
