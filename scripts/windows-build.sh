@@ -8,7 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/windows}
 
-packages=(g++-mingw-w64-x86-64 wine wine64 tmux cmake ninja-build libgtest-dev libgmock-dev)
+# pkg-config and the ncurses and vterm headers only let the shared CMake files configure; nothing
+# built for Windows links them.
+packages=(g++-mingw-w64-x86-64 wine wine64 tmux cmake ninja-build libgtest-dev libgmock-dev
+          pkg-config libncurses-dev libvterm-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

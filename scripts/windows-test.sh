@@ -15,7 +15,6 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 tmux_socket=ke-windows-test-$$
 cleanup() {
     tmux -L "$tmux_socket" kill-server 2>/dev/null || true
-    exec 3>&- 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
 }
@@ -25,21 +24,30 @@ fail() {
     exit 1
 }
 cr_stripped() { tr -d '\r' < "$1"; }
+# Waits until the file has contents, at most the given number of seconds.
+wait_for_file() {
+    local deadline=$((SECONDS + $2))
+    while [ ! -s "$1" ] && [ $SECONDS -lt $deadline ]; do sleep 0.25; done
+}
 
 start=$SECONDS
 timeout 300 wineboot -i >/dev/null 2>&1 || fail "wineboot -i"
+# wineboot returns while the new prefix is still being set up; wait until all of it has ended.
+timeout 120 wineserver -w || fail "the new Wine prefix did not settle"
 echo "windows-test: fresh Wine prefix in $((SECONDS - start)) s"
 
-# Programs that need a console get a terminal of their own (Wine gives a console only to a
-# program started on one); its input is a pipe that stays open and silent, since an input at
-# its end would reach the console as a key.
-mkfifo "$work/silence"
-exec 3<>"$work/silence"
+# Programs that need a console get a terminal of their own, an 80 by 25 tmux window (Wine
+# gives a console only to a program started on a terminal, and asks the terminal its size).
+tmux -L "$tmux_socket" start-server \; set-option -g exit-empty off
 run_on_terminal() {
-    local log=$1
-    shift
-    timeout 300 script -qec "stty rows 25 cols 80; wine $* > '$log' 2>&1" /dev/null \
-        < "$work/silence" > /dev/null 2>&1
+    local log=$1 program=$2 session=t$RANDOM
+    rm -f "$log.status"
+    tmux -L "$tmux_socket" new-session -d -x 80 -y 25 -s "$session" \
+        "env TERM=xterm WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all wine '$program' > '$log' 2>&1; echo \$? > '$log.status'"
+    wait_for_file "$log.status" 300
+    tmux -L "$tmux_socket" kill-session -t "$session" 2>/dev/null || true
+    [ -s "$log.status" ] || { echo "windows-test: $program did not end within 300 s" >&2; return 124; }
+    return "$(cat "$log.status")"
 }
 
 failed=()
@@ -53,7 +61,10 @@ while read -r name kind; do
         timeout 300 wine "$bin/$name.exe" > "$log" 2>&1 < /dev/null || status=$?
     fi
     summary=$(cr_stripped "$log" | grep -E '^\[  (PASSED|FAILED|SKIPPED) ' || true)
-    if [ "$status" -ne 0 ] || ! grep -q PASSED <<< "$summary" || grep -q SKIPPED <<< "$summary"; then
+    # Tests may skip cases that do not apply to a build; a console test that skips had none.
+    skipped_fails=false
+    [ "$kind" = console ] && grep -q SKIPPED <<< "$summary" && skipped_fails=true
+    if [ "$status" -ne 0 ] || ! grep -q PASSED <<< "$summary" || $skipped_fails; then
         cr_stripped "$log" | tail -40 >&2
         failed+=("$name")
     fi
@@ -99,7 +110,7 @@ wait_for "Neue Datei erzeugen" 2
 tmux -L "$tmux_socket" send-keys -t ke Escape
 sleep 0.5
 tmux -L "$tmux_socket" send-keys -t ke M-x
-for ((i = 0; i < 80 && ! -s "$work/ke.status"; ++i)); do sleep 0.25; done
+wait_for_file "$work/ke.status" 20
 [ -s "$work/ke.status" ] || { screen >&2; fail "ke.exe did not end on Alt-X"; }
 [ "$(cat "$work/ke.status")" = 0 ] || fail "ke.exe ended with status $(cat "$work/ke.status")"
 echo "windows-test: ke.exe starts, opens the Datei menu and ends on Alt-X"

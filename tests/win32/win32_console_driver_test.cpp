@@ -205,4 +205,25 @@ TEST_F(Win32DriverTest, ConsoleIsRestoredWhenTheDriverEnds) {
     EXPECT_EQ(modeAfter, modeBefore);
 }
 
+TEST_F(Win32DriverTest, ScreenModeFollowsTheHeightAndKeepsTheColourModeAskedFor) {
+    TWin32ConsoleDriver driver;
+    const int rows = driver.Size().Y;
+    if (rows == 25 || rows == 43 || rows == 50)
+        GTEST_SKIP() << "the console has " << rows << " rows; Wine's test console has more";
+    EXPECT_EQ(driver.ScreenMode(), 0x00FF);
+    // Mode 255 keeps the height; the small font asks for 50 rows, which Wine's console refuses.
+    driver.SetScreenMode(0x00FF);
+    EXPECT_EQ(driver.Size().Y, rows);
+    driver.SetScreenMode(smMono | smFont8x8);
+    if (driver.Size().Y == 50) {
+        EXPECT_EQ(driver.ScreenMode(), smMono | smFont8x8);
+        driver.SetScreenMode(smMono);
+        EXPECT_EQ(driver.Size().Y, 25);
+        EXPECT_EQ(driver.ScreenMode(), smMono);
+    } else {
+        EXPECT_EQ(driver.Size().Y, rows);
+        EXPECT_EQ(driver.ScreenMode(), 0x00FF);
+    }
+}
+
 }  // namespace

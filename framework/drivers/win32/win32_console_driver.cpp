@@ -27,6 +27,7 @@ struct TWin32ConsoleDriver::TState {
     bool Active = false;
 
     TPoint ScreenSize{80, 25};
+    std::uint8_t TextMode = smCO80;  // the colour mode last asked for
     COORD Origin{0, 0};
     TScreenBuffer Shown;  // what the console shows now; empty forces a full redraw
     std::deque<TEvent> Queue;
@@ -273,15 +274,24 @@ void TWin32ConsoleDriver::Resume() {
 std::uint16_t TWin32ConsoleDriver::ScreenMode() const {
     const int rows = State->ScreenSize.Y;
     if (rows == 25)
-        return smCO80;
+        return State->TextMode;
     if (rows == 43 || rows == 50)
-        return smCO80 | smFont8x8;
+        return State->TextMode | smFont8x8;
     return 0x00FF;
 }
 
 void TWin32ConsoleDriver::SetScreenMode(std::uint16_t mode) {
     TState& s = *State;
-    const SHORT rows = (mode & smFont8x8) ? 50 : 25;
+    const auto text = static_cast<std::uint8_t>(mode & 0xFF);
+    // Mode 255 stands for a height of the user's own choosing: it is kept.
+    if (text == 0xFF)
+        return;
+    s.TextMode = text;
+    const bool small = (mode & smFont8x8) != 0;
+    const int now = s.ScreenSize.Y;
+    if (small ? (now == 43 || now == 50) : now == 25)
+        return;
+    const SHORT rows = small ? 50 : 25;
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(s.Output, &info))
         return;

@@ -23,9 +23,12 @@ class TWin32ConsoleDriver final : public TDriver {
     bool GetEvent(TEvent& event, int timeoutMs) override;
     void Suspend() override;
     void Resume() override;
-    // 25 rows mode 3, 43 or 50 rows mode 3 with the small font, any other height 255.
+    // 25 rows the colour mode (3 until another is set), 43 or 50 rows the same with the small
+    // font, any other height 255.
     std::uint16_t ScreenMode() const override;
     bool CanChangeHeight() const override { return true; }
+    // The small font asks for 50 rows, the others for 25; a console already of the asked kind,
+    // or mode 255, keeps its height. A console that refuses the new size keeps its own.
     void SetScreenMode(std::uint16_t mode) override;
 
     struct TState;
