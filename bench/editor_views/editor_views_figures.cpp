@@ -1,7 +1,8 @@
 // Figures of the editor views in a program on the headless driver, 80x25: opening a 100 MB
 // text until its first screen is painted (beside `wc -l` on the same file), the peak memory
 // after opening, Ctrl-PgDn until the last lines are painted, and for one typed character in
-// the middle of a full screen the cells that change and the time it takes.
+// the middle of a full screen the cells that change and the time it takes; End and typing on
+// a single line of 10 MB.
 // Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE or a 100 MB file made in /tmp)
 #include <fcntl.h>
 #include <spawn.h>
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
         openRuns.push_back(MsSince(start));
     }
     TFileEditor& editor = *window->Editor;
+    const std::size_t lines = editor.Text().LineCount();
 
     std::vector<double> endRuns;
     for (int i = 0; i < 9; ++i) {
@@ -180,8 +182,27 @@ int main(int argc, char** argv) {
     }
     std::sort(cells.begin(), cells.end());
 
-    std::printf("file: %s, %.1f MB, %zu lines\n", path.c_str(), size / 1e6,
-                editor.Text().LineCount());
+    // A single line of 10 MB: to its end, then typing there.
+    Desktop->Destroy(window);  // `editor` is gone from here on
+    auto* single = static_cast<TEditWindow*>(
+        app.InsertWindow(std::make_unique<TEditWindow>(Desktop->GetExtent(), "", wnNoNumber)));
+    single->Editor->InsertText(std::string(10 * 1000 * 1000, 'x'), false);
+    Press(*single->Editor, kbCtrlPgUp);
+    app.Repaint();
+    start = Clock::now();
+    Press(*single->Editor, kbEnd);
+    app.Repaint();
+    const double lineEndMs = MsSince(start);
+    std::vector<double> lineKeyRuns;
+    for (int i = 0; i < 9; ++i) {
+        start = Clock::now();
+        TEvent e = TEvent::Key('y');
+        single->Editor->HandleEvent(e);
+        app.Repaint();
+        lineKeyRuns.push_back(MsSince(start));
+    }
+
+    std::printf("file: %s, %.1f MB, %zu lines\n", path.c_str(), size / 1e6, lines);
     std::printf(
         "open until the first screen:  %8.1f ms  first open in the process, %.1f ms "
         "median of 5 more (wc -l: %.1f ms; ratios %.2f and %.2f; goal <= 2)\n",
@@ -196,5 +217,9 @@ int main(int argc, char** argv) {
         "typed character, mid-screen:  %8.3f ms, %d cells changed on the screen "
         "(median of 9)\n",
         Median(keyRuns), cells[cells.size() / 2]);
+    std::printf(
+        "10 MB single line: End until drawn %.3f ms, a typed character at its end "
+        "%.3f ms (median of 9)\n",
+        lineEndMs, Median(lineKeyRuns));
     return 0;
 }
