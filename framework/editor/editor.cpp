@@ -137,16 +137,16 @@ void TEditor::Draw() {
             Pos p = Metrics.PositionOfColumn(Buffer, lineStart, left);
             std::size_t col = Metrics.ColumnOf(Buffer, p);
             while (p < lineEnd && col < right) {
-                const std::size_t width = Metrics.CharWidth(Buffer, p, col);
+                const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
                 const char byte = Buffer.At(p);
                 const char shown = byte == '\t' ? ' ' : byte;
                 const std::uint8_t attr = p >= SelStart && p < SelEnd ? selected : normal;
-                for (std::size_t c = std::max(col, left); c < col + width && c < right; ++c) {
+                for (std::size_t c = std::max(col, left); c < col + cells && c < right; ++c) {
                     TScreenCell& cell = b[static_cast<int>(c - left)];
                     cell.Char = static_cast<std::uint8_t>(shown);
                     cell.Attr = attr;
                 }
-                col += width;
+                col += cells;
                 p = Metrics.NextChar(Buffer, p);
             }
             lineStart = Buffer.NextLineStart(lineStart);
