@@ -31,29 +31,6 @@ class AppFixture {
         App = std::make_unique<TEditorApp>(std::move(driver));
     }
 
-    // Runs the program on the events; when they are used up the screen is kept, the menus are
-    // closed and the program is ended.
-    void Play(const std::vector<TEvent>& events) {
-        for (const TEvent& e : events)
-            Driver->Push(e);
-        int dryPolls = 0;
-        Driver->OnIdle = [&](THeadlessDriver& d) {
-            // The first dry poll lets the program's Idle run (status line, clock, commands).
-            if (++dryPolls != 2)
-                return;
-            App->Repaint();
-            Rows.clear();
-            for (int y = 0; y < d.Size().Y; ++y)
-                Rows.push_back(d.Row(y));
-            Screen = d.Screen();
-            for (int i = 0; i < 4; ++i)
-                d.PushKey(kbEsc);
-            d.Push(TEvent::Command(cmQuit));
-        };
-        App->Run();
-        Driver->OnIdle = nullptr;
-    }
-
     // Runs action (which runs something modally) with the events queued; when they are used up
     // the screen is kept and closeWith is queued to end the modal run.
     template <typename Action>
@@ -63,6 +40,7 @@ class AppFixture {
             Driver->Push(e);
         int dryPolls = 0;
         Driver->OnIdle = [&](THeadlessDriver& d) {
+            // The first dry poll lets the program's Idle run (status line, clock, commands).
             if (++dryPolls != 2)
                 return;
             App->Repaint();
@@ -76,6 +54,19 @@ class AppFixture {
         auto result = action();
         Driver->OnIdle = nullptr;
         return result;
+    }
+
+    // Runs the program on the events; when they are used up the screen is kept, the menus are
+    // closed and the program is ended.
+    void Play(const std::vector<TEvent>& events) {
+        std::vector<TEvent> close(4, TEvent::Key(kbEsc));
+        close.push_back(TEvent::Command(cmQuit));
+        Modal(
+            [&] {
+                App->Run();
+                return 0;
+            },
+            events, close);
     }
 
     // The first row (from the top) holding text, or -1.
