@@ -242,8 +242,6 @@ bool TWin32ConsoleDriver::GetEvent(TEvent& event, int timeoutMs) {
             done = s.Take(records[i]) || done;
         if (done && s.Queue.empty())
             return false;  // a new window size: the program looks at Size() now
-        if (timeoutMs == 0 && s.Queue.empty())
-            return false;
     }
 }
 
