@@ -427,12 +427,13 @@ void TEditor::SetSelect(Pos from, Pos to, bool cursorAtStart) {
     to = std::min(to, size);
     if (from > to)
         std::swap(from, to);
-    const bool moved = (cursorAtStart ? from : to) != CurPtr;
     SelStart = from;
     SelEnd = to;
     CurPtr = cursorAtStart ? from : to;
     SelectAnchor = cursorAtStart ? to : from;
-    Update(moved);
+    // Wherever the cursor is placed, it is shown (also at an unchanged offset after an edit or
+    // a scroll).
+    Update(true);
 }
 
 void TEditor::SetCurPtr(Pos pos, std::uint8_t selectMode) {

@@ -240,6 +240,103 @@ TEST_F(EditorTest, RandomEditsMatchAStringModel) {
     EXPECT_FALSE(Editor->Modified);
 }
 
+// Any keys and mouse presses at all, the prefixes, vertical movement, find and replace
+// included: the cursor stays
+// at an end of the selection inside the text, the view keeps the cursor in sight, and taking
+// back every step gives the text as it was opened.
+TEST_F(EditorTest, AnyKeysKeepTheInvariantsAndUndoBackToTheStart) {
+    std::mt19937 random(4711);
+    ScriptedDialog dialog;
+    dialog.Find = {"ab", 0};
+    dialog.Replace = {"b", "xy", efReplaceAll | efPromptOnReplace};
+    dialog.Answer = [&](int code) {
+        if (code == edReplacePrompt)
+            return std::vector<TCommand>{cmYes, cmNo, cmCancel}[random() % 3];
+        return code == edFind || code == edReplace ? cmOK : cmCancel;
+    };
+    const std::string start = "ab\tcd\r\nef gh\n\n  ij\x84kl\nmn";
+    Load(start);
+    Editor->AutoIndent = true;
+    const std::vector<TKeyCode> keys = {'a',
+                                        'b',
+                                        ' ',
+                                        '\t',
+                                        0x84,
+                                        kbEnter,
+                                        kbBack,
+                                        kbDel,
+                                        kbLeft,
+                                        kbRight,
+                                        kbUp,
+                                        kbDown,
+                                        kbHome,
+                                        kbEnd,
+                                        kbPgUp,
+                                        kbPgDn,
+                                        kbCtrlLeft,
+                                        kbCtrlRight,
+                                        kbCtrlHome,
+                                        kbCtrlEnd,
+                                        kbCtrlPgUp,
+                                        kbCtrlPgDn,
+                                        kbIns,
+                                        kbShiftIns,
+                                        kbShiftDel,
+                                        kbCtrlIns,
+                                        kbCtrlDel,
+                                        CtrlLetter('Q'),
+                                        CtrlLetter('K'),
+                                        CtrlLetter('Y'),
+                                        CtrlLetter('T'),
+                                        CtrlLetter('L'),
+                                        CtrlLetter('O'),
+                                        CtrlLetter('V'),
+                                        CtrlLetter('F'),
+                                        CtrlLetter('A'),
+                                        CtrlLetter('B'),
+                                        CtrlLetter('H'),
+                                        CtrlLetter('C'),
+                                        CtrlLetter('R'),
+                                        CtrlLetter('S'),
+                                        CtrlLetter('D'),
+                                        'K',
+                                        'B',
+                                        'Y',
+                                        'H'};
+    for (int step = 0; step < 5000; ++step) {
+        if (random() % 40 == 0) {
+            SendCommand(*Editor, cmUndo);
+        } else if (random() % 30 == 0) {
+            // A click or a drag, possibly past the edges, or a double click.
+            const TPoint from{static_cast<int>(random() % 44) - 2,
+                              static_cast<int>(random() % 14) - 2};
+            const TPoint to{static_cast<int>(random() % 44) - 2,
+                            static_cast<int>(random() % 14) - 2};
+            Root->Script = {TEvent::MouseAt(evMouseMove, to), TEvent::MouseAt(evMouseAuto, to),
+                            TEvent::MouseAt(evMouseUp, to, 0)};
+            TEvent down = TEvent::MouseAt(evMouseDown, from);
+            down.Mouse.Double = random() % 3 == 0;
+            Editor->HandleEvent(down);
+        } else {
+            const TKeyCode key = keys[random() % keys.size()];
+            PressKey(*Editor, key, random() % 4 == 0 ? kbLeftShift : 0);
+        }
+        const std::size_t size = Editor->Text().Size();
+        ASSERT_LE(Editor->SelStart, Editor->SelEnd) << step;
+        ASSERT_LE(Editor->SelEnd, size) << step;
+        ASSERT_TRUE(Editor->CurPtr == Editor->SelStart || Editor->CurPtr == Editor->SelEnd) << step;
+        ASSERT_GE(Editor->Cursor.X, 0) << step;
+        ASSERT_LT(Editor->Cursor.X, Editor->Size.X) << step;
+        ASSERT_GE(Editor->Cursor.Y, 0) << step;
+        ASSERT_LT(Editor->Cursor.Y, Editor->Size.Y) << step;
+        ASSERT_EQ(Editor->CurPos.Y, static_cast<int>(Editor->Text().LineOf(Editor->CurPtr)));
+    }
+    while (TView::CommandEnabled(cmUndo))
+        SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), start);
+    EXPECT_FALSE(Editor->Modified);
+}
+
 struct KeyCase {
     const char* Name;
     const char* Before;
