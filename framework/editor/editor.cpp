@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <optional>
 
 #include "framework/editor/file_io.h"
 #include "framework/editor/indicator.h"
