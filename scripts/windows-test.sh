@@ -113,5 +113,7 @@ tmux -L "$tmux_socket" send-keys -t ke M-x
 wait_for_file "$work/ke.status" 20
 [ -s "$work/ke.status" ] || { screen >&2; fail "ke.exe did not end on Alt-X"; }
 [ "$(cat "$work/ke.status")" = 0 ] || fail "ke.exe ended with status $(cat "$work/ke.status")"
-echo "windows-test: ke.exe starts, opens the Datei menu and ends on Alt-X"
+# The console is handed back as it was before: the editor's screen is gone.
+! screen | grep -qF -e "KE #" -e "|KE|" || { screen >&2; fail "ke.exe left its screen behind"; }
+echo "windows-test: ke.exe starts, opens the Datei menu, ends on Alt-X and restores the console"
 echo "windows-test: all passed in $((SECONDS - start)) s"

@@ -1,6 +1,6 @@
 // TWindowsHost and the Windows save path on a temporary directory: attribute masks of the
 // directory search, full paths, empty files, the environment in the console's code page,
-// and SaveFile's backup and write protection.
+// running a program, and SaveFile's backup and write protection.
 #include <windows.h>
 
 #include <algorithm>
@@ -123,6 +123,17 @@ TEST_F(WindowsHostTest, EnvironmentAndProgramPath) {
     ASSERT_GE(self.size(), 4u);
     EXPECT_EQ(self.substr(self.size() - 4), ".exe");
     EXPECT_EQ(Host.ParamStr(Host.ParamCount() + 1), "");
+}
+
+TEST_F(WindowsHostTest, RunProgramWaitsForTheProgramAndGivesItsExitCode) {
+    std::string self = Host.ParamStr(0);
+    std::string probe = self.substr(0, self.find_last_of('\\') + 1) + "exit_probe.exe";
+    ASSERT_NE(GetFileAttributesA(probe.c_str()), INVALID_FILE_ATTRIBUTES) << probe;
+    TRunResult run = Host.RunProgram(probe);
+    EXPECT_TRUE(run.Started);
+    EXPECT_EQ(run.ExitCode, 7);
+    EXPECT_FALSE(Host.RunProgram(Dir + "\\NOTHERE.EXE").Started);
+    EXPECT_FALSE(Host.RunProgram("").Started);
 }
 
 TEST_F(WindowsHostTest, SaveKeepsTheOldFileAsBackupAndHonoursWriteProtection) {
