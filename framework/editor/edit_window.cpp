@@ -32,11 +32,16 @@ void TEditWindow::Close() {
     TWindow::Close();
 }
 
-ShortString TEditWindow::GetTitle(int) {
+ShortString TEditWindow::GetTitle(int maxSize) {
     if (Editor->IsClipboard())
         return "Clipboard";
     if (Editor->FileName.empty())
         return "Untitled";
+    // A path too long for the frame keeps its end, where the file's own name is.
+    const std::string_view name = Editor->FileName;
+    if (maxSize > 3 && name.size() > static_cast<std::size_t>(maxSize))
+        return ShortString("...") +
+               name.substr(name.size() - static_cast<std::size_t>(maxSize - 3));
     return Editor->FileName;
 }
 

@@ -13,6 +13,7 @@ class TEditWindow : public TWindow {
     TEditWindow(const TRect& bounds, std::string_view fileName, short number);
 
     void Close() override;
+    // "Clipboard", "Untitled" or the full file name ("..." and its end when longer than maxSize).
     ShortString GetTitle(int maxSize) override;
     void HandleEvent(TEvent& event) override;
     void SizeLimits(TPoint& min, TPoint& max) override;

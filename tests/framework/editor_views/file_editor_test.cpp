@@ -288,6 +288,16 @@ TEST_F(FileEditorTest, WindowShowsTitleIndicatorAndModifiedMark) {
     EXPECT_EQ(window->Editor->CursorOnScreen(), TPoint(4, 2));
 }
 
+TEST_F(FileEditorTest, ALongPathKeepsTheFileNameInTheTitle) {
+    const std::string path = Dir.File(std::string(60, 'd') + "/brief.txt");
+    TEditWindow* window = Open(path);
+    EXPECT_EQ(std::string_view(window->GetTitle(200)), path);
+    const std::string shortened(std::string_view(window->GetTitle(30)));
+    EXPECT_EQ(shortened.size(), 30u);
+    EXPECT_EQ(shortened, "..." + path.substr(path.size() - 27));
+    EXPECT_NE(Picture()[0].find("/brief.txt"), std::string::npos);
+}
+
 TEST_F(FileEditorTest, ScrollBarsAndTheWheelScrollTheText) {
     std::string text;
     for (int i = 0; i < 100; ++i)
