@@ -85,7 +85,9 @@ cmp <(cr_stripped "$work/oem2ansi.out") <(cr_stripped "$work/ansi.txt") || fail 
 cmp <(cr_stripped "$work/ansi2oem.out") <(cr_stripped "$work/oem.txt") || fail "ansi2oem.exe output"
 echo "windows-test: filters convert both ways"
 
-# ke.exe end to end, in a detached terminal that Wine draws the console into.
+# ke.exe end to end, in a detached terminal that Wine draws the console into: started with a
+# file named in lower case, which the Windows build opens upper-cased and saves with CR LF and a
+# backup.
 screen() { tmux -L "$tmux_socket" capture-pane -p -t ke; }
 wait_for() {
     local text=$1 seconds=$2
@@ -97,10 +99,12 @@ wait_for() {
     fail "ke.exe: \"$text\" did not appear within $seconds s"
 }
 mkdir -p "$work/e2e"
+printf 'alt\r\n' > "$work/e2e/BRIEF.TXT"
 tmux -L "$tmux_socket" new-session -d -x 80 -y 25 -s ke -c "$work/e2e" \
-    "env TERM=xterm WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all wine '$bin/ke.exe'; echo \$? > '$work/ke.status'; sleep 60"
+    "env TERM=xterm WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all wine '$bin/ke.exe' brief.txt; echo \$? > '$work/ke.status'; sleep 60"
 wait_for "|KE|" 60
 wait_for "KE #" 10
+wait_for "BRIEF.TXT" 10
 for text in "Datei" "ShortCuts" "Fenster" "Hilfe" "F2 Speichern" "F3 Oeffnen" "Alt-F3 Schliessen"; do
     screen | grep -qF -- "$text" || { screen >&2; fail "ke.exe start-up screen lacks \"$text\""; }
 done
@@ -109,11 +113,17 @@ wait_for "Datei oeffnen..." 10
 wait_for "Neue Datei erzeugen" 2
 tmux -L "$tmux_socket" send-keys -t ke Escape
 sleep 0.5
+tmux -L "$tmux_socket" send-keys -t ke Hallo Enter
+wait_for "Hallo" 5
+tmux -L "$tmux_socket" send-keys -t ke F2
+wait_for_file "$work/e2e/BRIEF.BAK" 10
 tmux -L "$tmux_socket" send-keys -t ke M-x
 wait_for_file "$work/ke.status" 20
 [ -s "$work/ke.status" ] || { screen >&2; fail "ke.exe did not end on Alt-X"; }
 [ "$(cat "$work/ke.status")" = 0 ] || fail "ke.exe ended with status $(cat "$work/ke.status")"
 # The console is handed back as it was before: the editor's screen is gone.
 ! screen | grep -qF -e "KE #" -e "|KE|" || { screen >&2; fail "ke.exe left its screen behind"; }
-echo "windows-test: ke.exe starts, opens the Datei menu, ends on Alt-X and restores the console"
+cmp "$work/e2e/BRIEF.TXT" <(printf 'Hallo\r\nalt\r\n') || fail "ke.exe saved the wrong bytes"
+cmp "$work/e2e/BRIEF.BAK" <(printf 'alt\r\n') || fail "ke.exe kept the wrong backup"
+echo "windows-test: ke.exe starts, opens the Datei menu, saves an edit, ends on Alt-X and restores the console"
 echo "windows-test: all passed in $((SECONDS - start)) s"
