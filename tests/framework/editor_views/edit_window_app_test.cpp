@@ -55,7 +55,7 @@ TEST_F(EditWindowAppTest, TypeAndSaveThroughTheEventLoop) {
         checked = true;
         App->Repaint();
         EXPECT_EQ(d.Row(2).substr(0, 12), "║Hallo Welt "_cp);
-        EXPECT_EQ(d.CursorAt(), TPoint(11, 2));
+        EXPECT_EQ(d.CursorAt(), (TPoint{11, 2}));
         EXPECT_EQ(d.CursorShapeShown(), TCursorShape::Underline);
         d.PushKey(kbIns);
         d.Push(TEvent::Command(cmQuit));

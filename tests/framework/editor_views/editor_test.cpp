@@ -692,7 +692,7 @@ TEST_F(EditorTest, ScrollsToFollowTheCursorAcrossTabs) {
     const auto rows = Rows(Root->Paint(), 0, 0, 40, 2);
     EXPECT_EQ(rows[0], std::string(21, ' ') + "end of a long line ");
     EXPECT_EQ(rows[1], std::string(40, ' '));
-    EXPECT_EQ(Editor->Cursor, TPoint(39, 0));
+    EXPECT_EQ(Editor->Cursor, (TPoint{39, 0}));
 }
 
 TEST_F(EditorTest, TenMegabyteLineEndsAndDraws) {

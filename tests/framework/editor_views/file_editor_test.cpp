@@ -285,7 +285,7 @@ TEST_F(FileEditorTest, WindowShowsTitleIndicatorAndModifiedMark) {
     TypeText(*window->Editor, "e");
     rows = Picture();
     EXPECT_EQ(rows[19].substr(0, 16), "╚═☼═════ 2:4 ═══"_cp);
-    EXPECT_EQ(window->Editor->CursorOnScreen(), TPoint(4, 2));
+    EXPECT_EQ(window->Editor->CursorOnScreen(), (TPoint{4, 2}));
 }
 
 TEST_F(FileEditorTest, ALongPathKeepsTheFileNameInTheTitle) {
