@@ -119,10 +119,13 @@ TEST_F(Win32DriverTest, MouseRecordsBecomePressMoveReleaseAndWheel) {
         bool Double;
     };
     const TExpected expected[] = {
-        {evMouseDown, {5, 3}, mbLeftButton, false}, {evMouseMove, {7, 4}, mbLeftButton, false},
-        {evMouseUp, {7, 4}, mbLeftButton, false},   {evMouseDown, {7, 4}, mbLeftButton, true},
-        {evMouseUp, {7, 4}, mbLeftButton, false},   {evMouseDown, {2, 9}, mbRightButton, false},
-        {evMouseUp, {2, 9}, mbRightButton, false},
+        {evMouseDown, {5, 3}, mbLeftButton, false},
+        {evMouseMove, {7, 4}, mbLeftButton, false},
+        {evMouseUp, {7, 4}, 0, false},
+        {evMouseDown, {7, 4}, mbLeftButton, true},
+        {evMouseUp, {7, 4}, 0, false},
+        {evMouseDown, {2, 9}, mbRightButton, false},
+        {evMouseUp, {2, 9}, 0, false},
     };
     TEvent event;
     for (const TExpected& e : expected) {

@@ -173,8 +173,8 @@ bool TConsoleMouse::Map(const MOUSE_EVENT_RECORD& record, COORD origin, TEvent& 
         event.What = evMouseDown;
         event.Mouse.Double = (record.dwEventFlags & DOUBLE_CLICK) != 0;
     } else if (before & ~buttons) {
+        // As from the terminal: a release reports the buttons still held.
         event.What = evMouseUp;
-        event.Mouse.Buttons = before;
     } else {
         // Moves within one cell are reported by the console but are nothing to the framework.
         if (where == Last)

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <exception>
@@ -42,7 +43,7 @@ struct TWin32ConsoleDriver::TState {
                       info.srWindow.Bottom - info.srWindow.Top + 1};
     }
 
-    void Take() {
+    void Acquire() {
         SetConsoleMode(Input, ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS);
         Active = true;
         ReadWindow();
@@ -68,7 +69,7 @@ struct TWin32ConsoleDriver::TState {
     }
 
     // Turns one input record into queued events; true when the wait should end.
-    bool Take(const INPUT_RECORD& record) {
+    bool Translate(const INPUT_RECORD& record) {
         TEvent event;
         switch (record.EventType) {
             case KEY_EVENT:
@@ -159,7 +160,7 @@ TWin32ConsoleDriver::TWin32ConsoleDriver() : State(std::make_unique<TState>()) {
         s.SavedCells.clear();
     InstallHooks();
     LiveState = &s;
-    s.Take();
+    s.Acquire();
 }
 
 TWin32ConsoleDriver::~TWin32ConsoleDriver() {
@@ -239,7 +240,7 @@ bool TWin32ConsoleDriver::GetEvent(TEvent& event, int timeoutMs) {
             return false;
         bool done = false;
         for (DWORD i = 0; i < count; ++i)
-            done = s.Take(records[i]) || done;
+            done = s.Translate(records[i]) || done;
         if (done && s.Queue.empty())
             return false;  // a new window size: the program looks at Size() now
     }
@@ -266,7 +267,7 @@ void TWin32ConsoleDriver::Resume() {
         if (!ReadConsoleOutputW(s.Output, s.SavedCells.data(), size, {0, 0}, &region))
             s.SavedCells.clear();
     }
-    s.Take();
+    s.Acquire();
 }
 
 std::uint16_t TWin32ConsoleDriver::ScreenMode() const {
