@@ -208,14 +208,14 @@ int main(int argc, char** argv) {
         } else if (a == "--open" && i + 1 < argc) {
             open = argv[++i];
         } else if (a == "--program" && i + 1 < argc) {
-            const std::string spec = argv[++i];
-            const auto eq = spec.find('=');
+            const std::string nameAndCommand = argv[++i];
+            const auto eq = nameAndCommand.find('=');
             if (eq == std::string::npos) {
                 std::fprintf(stderr, "keystroke_bytes: --program NAME=COMMAND\n");
                 return 2;
             }
-            Program p{spec.substr(0, eq), {}};
-            std::istringstream words(spec.substr(eq + 1));
+            Program p{nameAndCommand.substr(0, eq), {}};
+            std::istringstream words(nameAndCommand.substr(eq + 1));
             for (std::string w; words >> w;)
                 p.Argv.push_back(w);
             programs.push_back(p);
