@@ -8,8 +8,6 @@
 #include "framework/host/linux_host.h"
 #include "kommando/kommando_unit.h"
 
-TEditorApp* EditorApp = nullptr;
-
 int main(int argc, char** argv) {
     TLinuxHost host(argc, argv);
     SetCurrentHost(&host);
@@ -23,9 +21,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    TEditorApp app(std::move(driver));
-    EditorApp = &app;
-    app.Run();
-    EditorApp = nullptr;
+    // The one application object, for the whole run.
+    TEditorApp EditorApp(std::move(driver));
+    EditorApp.Run();
     return 0;
 }
