@@ -117,6 +117,16 @@ tmux -L "$tmux_socket" send-keys -t ke Hallo Enter
 wait_for "Hallo" 5
 tmux -L "$tmux_socket" send-keys -t ke F2
 wait_for_file "$work/e2e/BRIEF.BAK" 10
+# The shell escape: the console is handed to COMSPEC and taken back when it ends.
+tmux -L "$tmux_socket" send-keys -t ke M-d
+wait_for "DOS-Shell" 10
+tmux -L "$tmux_socket" send-keys -t ke d
+wait_for "Geben Sie EXIT ein" 10
+tmux -L "$tmux_socket" send-keys -t ke "echo KE-SHELL-%COMSPEC%" Enter
+wait_for "KE-SHELL-C:" 20
+tmux -L "$tmux_socket" send-keys -t ke exit Enter
+wait_for "|KE|" 20
+wait_for "Hallo" 5
 tmux -L "$tmux_socket" send-keys -t ke M-x
 wait_for_file "$work/ke.status" 20
 [ -s "$work/ke.status" ] || { screen >&2; fail "ke.exe did not end on Alt-X"; }
@@ -125,5 +135,5 @@ wait_for_file "$work/ke.status" 20
 ! screen | grep -qF -e "KE #" -e "|KE|" || { screen >&2; fail "ke.exe left its screen behind"; }
 cmp "$work/e2e/BRIEF.TXT" <(printf 'Hallo\r\nalt\r\n') || fail "ke.exe saved the wrong bytes"
 cmp "$work/e2e/BRIEF.BAK" <(printf 'alt\r\n') || fail "ke.exe kept the wrong backup"
-echo "windows-test: ke.exe starts, opens the Datei menu, saves an edit, ends on Alt-X and restores the console"
+echo "windows-test: ke.exe starts, opens the Datei menu, saves an edit, runs the shell, ends on Alt-X and restores the console"
 echo "windows-test: all passed in $((SECONDS - start)) s"
