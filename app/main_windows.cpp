@@ -8,8 +8,6 @@
 #include "framework/host/windows_host.h"
 #include "kommando/kommando_unit.h"
 
-TEditorApp* EditorApp = nullptr;
-
 int main() {
     TWindowsHost host;
     SetCurrentHost(&host);
@@ -23,9 +21,8 @@ int main() {
         return 1;
     }
 
-    TEditorApp app(std::move(driver));
-    EditorApp = &app;
-    app.Run();
-    EditorApp = nullptr;
+    // The one application object, for the whole run.
+    TEditorApp EditorApp(std::move(driver));
+    EditorApp.Run();
     return 0;
 }
