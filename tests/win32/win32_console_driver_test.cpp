@@ -208,6 +208,31 @@ TEST_F(Win32DriverTest, ConsoleIsRestoredWhenTheDriverEnds) {
     EXPECT_EQ(modeAfter, modeBefore);
 }
 
+TEST_F(Win32DriverTest, SuspendHandsTheConsoleBackAndResumeRedrawsEverything) {
+    PutCell(4, 3, L'o', 0x07);
+    DWORD modeBefore = 0;
+    ASSERT_TRUE(GetConsoleMode(In, &modeBefore));
+    TWin32ConsoleDriver driver;
+    TScreenBuffer screen(driver.Size().X, driver.Size().Y);
+    screen.At(4, 3) = {'E', 0x1F};
+    driver.Flush(screen, {0, 0}, TCursorShape::Hidden);
+
+    driver.Suspend();
+    EXPECT_EQ(CellAt(4, 3).Char.UnicodeChar, L'o');
+    DWORD mode = 0;
+    GetConsoleMode(In, &mode);
+    EXPECT_EQ(mode, modeBefore);
+    driver.Flush(screen, {0, 0}, TCursorShape::Hidden);  // nothing while suspended
+    EXPECT_EQ(CellAt(4, 3).Char.UnicodeChar, L'o');
+    PutCell(4, 3, L's', 0x07);  // what the shell leaves behind
+
+    driver.Resume();
+    driver.Flush(screen, {0, 0}, TCursorShape::Hidden);
+    EXPECT_EQ(CellAt(4, 3).Char.UnicodeChar, L'E');
+    GetConsoleMode(In, &mode);
+    EXPECT_TRUE(mode & ENABLE_MOUSE_INPUT);
+}
+
 TEST_F(Win32DriverTest, ScreenModeFollowsTheHeightAndKeepsTheColourModeAskedFor) {
     TWin32ConsoleDriver driver;
     const int rows = driver.Size().Y;
