@@ -72,6 +72,18 @@ std::int32_t Capped(unsigned long long bytes) {
     return static_cast<std::int32_t>(std::min<unsigned long long>(bytes, 2147483647ULL));
 }
 
+// How many more bytes can come before the 'R' that would end the report at the earliest: read
+// that many at once, so the answer takes a read or two and nothing typed after it is taken.
+std::size_t BytesBeforeReportCanEnd(const std::string& reply) {
+    std::size_t start = reply.rfind("\x1b[");
+    std::size_t semi = reply.rfind(';');
+    if (start != std::string::npos && semi != std::string::npos && semi > start)
+        return 1;  // "R"
+    if (start != std::string::npos)
+        return 2;                                             // ";R"
+    return !reply.empty() && reply.back() == '\x1b' ? 3 : 4;  // "[;R", "\e[;R"
+}
+
 // Reads the terminal's answer to a cursor position report, "ESC [ row ; col R", within the
 // time limit. Other bytes typed meanwhile are dropped.
 int ReadCursorReport(int fd, std::chrono::milliseconds limit) {
@@ -85,11 +97,13 @@ int ReadCursorReport(int fd, std::chrono::milliseconds limit) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
             break;
-        char ch = 0;
-        if (read(fd, &ch, 1) != 1)
+        char bytes[4];
+        std::size_t want = std::min(BytesBeforeReportCanEnd(reply), 32 - reply.size());
+        ssize_t n = read(fd, bytes, want);
+        if (n <= 0)
             break;
-        reply.push_back(ch);
-        if (ch != 'R')
+        reply.append(bytes, static_cast<std::size_t>(n));
+        if (reply.back() != 'R')
             continue;
         std::size_t start = reply.rfind("\x1b[");
         std::size_t semi = reply.rfind(';');

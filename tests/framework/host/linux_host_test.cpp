@@ -3,9 +3,11 @@
 #include "framework/host/linux_host.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,13 +129,30 @@ TEST_F(LinuxHostTest, OutsideATerminalTheConsoleHasDefaults) {
 }
 
 // Runs CursorColumn in a child on a pseudo-terminal whose other end answers the position query
-// with reply (or stays silent); the child's exit code is the column it read.
-int ColumnReadThroughPty(const std::string& reply) {
+// with reply (or stays silent); the child's exit code is the column it read, or 200 when the
+// bytes after the answer (typed ahead) are not what it reads next.
+int ColumnReadThroughPty(const std::string& reply, const std::string& typedAhead = "") {
     int master = -1;
     pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
         TLinuxHost host;
-        _exit(host.CursorColumn());
+        int column = host.CursorColumn();
+        if (!typedAhead.empty()) {
+            termios raw{};
+            tcgetattr(STDIN_FILENO, &raw);
+            cfmakeraw(&raw);
+            tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+            std::string rest;
+            char byte = 0;
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            while (rest.size() < typedAhead.size() && poll(&input, 1, 1000) == 1 &&
+                   read(STDIN_FILENO, &byte, 1) == 1) {
+                rest.push_back(byte);
+            }
+            if (rest != typedAhead)
+                _exit(200);
+        }
+        _exit(column);
     }
     if (child < 0)
         return -1;
@@ -157,6 +176,9 @@ TEST(LinuxHostConsole, CursorColumnAsksTheTerminal) {
     EXPECT_EQ(ColumnReadThroughPty("\x1b[5;17R"), 17);
     EXPECT_EQ(ColumnReadThroughPty("xy\x1b[12;1R"), 1);
     EXPECT_EQ(ColumnReadThroughPty(""), 1);  // no answer: the first column after a short wait
+    // Keys typed right after the answer stay for the program.
+    EXPECT_EQ(ColumnReadThroughPty("\x1b[5;17Rab", "ab"), 17);
+    EXPECT_EQ(ColumnReadThroughPty("\x1b[1;1R\x1b[A", "\x1b[A"), 1);
 }
 
 TEST(LinuxHostDeathTest, ExitRunsCleanupsAndEndsWithTheCode) {
