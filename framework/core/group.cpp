@@ -59,6 +59,7 @@ std::unique_ptr<TView> TGroup::Remove(TView* view) {
     auto it = std::find(Children.begin(), Children.end(), view);
     if (it == Children.end())
         return nullptr;
+    ++Removals;
     bool wasVisible = view->GetState(sfVisible);
     if (wasVisible)
         view->Hide();
@@ -97,6 +98,12 @@ void TGroup::ForEach(const std::function<void(TView*)>& action) const {
     std::vector<TView*> copy = Children;
     for (TView* v : copy)
         action(v);
+}
+
+bool TGroup::StillHere(const TView* view, std::uint64_t removalsBefore) const {
+    // Only when something was taken out since the copy was made can a view be gone (and
+    // perhaps destroyed); then its pointer is only compared, never followed.
+    return Removals == removalsBefore || IndexOf(view) >= 0;
 }
 
 int TGroup::IndexOf(const TView* view) const {
@@ -159,16 +166,19 @@ void TGroup::HandleEvent(TEvent& event) {
         return;
     if (event.What & (evKeyboard | evCommand)) {
         std::vector<TView*> copy = Children;
+        std::uint64_t removals = Removals;
         Phase = TPhase::PreProcess;
         for (auto it = copy.rbegin(); it != copy.rend() && event.What != evNothing; ++it) {
-            DoHandleEvent(*it, event);
+            if (StillHere(*it, removals))
+                DoHandleEvent(*it, event);
         }
         Phase = TPhase::Focused;
         if (event.What != evNothing)
             DoHandleEvent(Current, event);
         Phase = TPhase::PostProcess;
         for (auto it = copy.rbegin(); it != copy.rend() && event.What != evNothing; ++it) {
-            DoHandleEvent(*it, event);
+            if (StillHere(*it, removals))
+                DoHandleEvent(*it, event);
         }
         Phase = TPhase::Focused;
     } else {
@@ -178,8 +188,9 @@ void TGroup::HandleEvent(TEvent& event) {
             DoHandleEvent(target, event);
         } else {
             std::vector<TView*> copy = Children;
+            std::uint64_t removals = Removals;
             for (auto it = copy.rbegin(); it != copy.rend() && event.What != evNothing; ++it) {
-                if (IndexOf(*it) >= 0)
+                if (StillHere(*it, removals))
                     DoHandleEvent(*it, event);
             }
         }
@@ -252,8 +263,9 @@ bool TGroup::Valid(TCommand command) {
         return Current == nullptr || !(Current->Options & ofValidate) || Current->Valid(command);
     }
     std::vector<TView*> copy = Children;
+    std::uint64_t removals = Removals;
     for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
-        if (IndexOf(*it) >= 0 && !(*it)->Valid(command))
+        if (StillHere(*it, removals) && !(*it)->Valid(command))
             return false;
     }
     return true;

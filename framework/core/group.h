@@ -78,8 +78,12 @@ class TGroup : public TView {
     void FocusView(TView* view, bool enable);
     void SelectView(TView* view, bool enable);
     void DoHandleEvent(TView* view, TEvent& event);
+    // Whether a view of a copied subview list still belongs to the group.
+    bool StillHere(const TView* view, std::uint64_t removalsBefore) const;
 
     std::vector<TView*> Children;
     std::vector<TView*> InsertionOrder;
     std::vector<std::unique_ptr<TView>> Owned;
+    // Counts Remove calls, so loops over a copy of the subviews notice that one may be gone.
+    std::uint64_t Removals = 0;
 };

@@ -199,3 +199,27 @@ TEST(TGroup, DataExchangeFollowsInsertionOrder) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(std::get<ShortString>(out[0]), "suche");
 }
+
+TEST(TGroup, ABroadcastSkipsAViewDestroyedOnTheWay) {
+    std::vector<std::string> log;
+    TGroup g(TRect(0, 0, 20, 10));
+    g.Insert(std::make_unique<Probe>(TRect(0, 0, 1, 1), "back", log));
+    class Destroyer : public TView {
+      public:
+        using TView::TView;
+        void HandleEvent(TEvent&) override {
+            if (Victim != nullptr)
+                Owner->Destroy(Victim);
+            Victim = nullptr;
+        }
+        TView* Victim = nullptr;
+    };
+    TView* victim = g.Subviews().front();
+    auto* destroyer = g.Insert(std::make_unique<Destroyer>(TRect(0, 0, 1, 1)));
+    destroyer->EventMask = 0xFFFF;
+    destroyer->Victim = victim;
+    TEvent e = TEvent::Broadcast(cmCommandSetChanged);
+    g.HandleEvent(e);  // the front view goes first and destroys the back one
+    EXPECT_TRUE(log.empty()) << "the destroyed view was not called";
+    EXPECT_EQ(g.Subviews().size(), 1u);
+}
