@@ -287,9 +287,12 @@ bool PtySession::WaitQuiet(Millis quiet, Millis timeout) {
     for (;;) {
         auto now = Clock::now();
         auto silentSince = std::max(LastOutput, called);
-        if (TotalBytes > 0 && now - silentSince >= quiet) return true;
-        if (now >= deadline) break;
-        if (Status && TotalBytes == 0) return false;
+        if (TotalBytes > 0 && now - silentSince >= quiet)
+            return true;
+        if (now >= deadline)
+            break;
+        if (Status && TotalBytes == 0)
+            return false;
         auto untilQuiet = quiet - (now - silentSince);
         auto wait = std::min({std::chrono::duration_cast<Millis>(untilQuiet),
                               std::chrono::duration_cast<Millis>(deadline - now), Millis(50)});
