@@ -1,7 +1,8 @@
-// The ncursesw terminal driver. Invariants: at most one driver owns the terminal; while it does
-// (and is not suspended) the signal handlers can put the terminal back from precomputed bytes
-// and the termios saved at start. The driver keeps a copy of the last flushed screen and hands
-// ncurses only the cells that differ from it; ncurses then sends the shortest update it knows.
+// The terminal driver: terminfo (through ncursesw's setupterm, loaded once) gives every escape
+// sequence; TTerminalRenderer turns each flushed screen into one buffer of bytes, written at
+// once. Invariants: at most one driver owns the terminal; while it does (and is not suspended)
+// the signal handlers can put the terminal back from precomputed bytes and the termios saved
+// at start.
 #include "framework/drivers/terminal/terminal_driver.h"
 
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/terminal/input_decoder.h"
+#include "framework/drivers/terminal/terminal_renderer.h"
 
 // Last: term.h defines capability names (lines, columns, buttons, ...) as macros.
 #include <curses.h>
@@ -35,13 +37,6 @@
 namespace {
 
 enum class TColourMode { Mono, Eight, Sixteen };
-
-// A code page 437 byte as the terminal shows it: a character and, for line graphics drawn from
-// the terminal's alternate character set, the attribute that selects it.
-struct TGlyph {
-    wchar_t Wide = L' ';
-    attr_t Extra = 0;
-};
 
 constexpr std::string_view MouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1002l";
@@ -132,7 +127,8 @@ bool ChooseUtf8Locale() {
     return false;
 }
 
-// Checks the terminal before anything is changed and returns the terminfo name to use.
+// Checks the terminal before anything is changed and loads its terminfo entry (kept as
+// cur_term for the driver's lifetime). Returns the terminfo name in use.
 std::string CheckTerminal() {
     if (!isatty(STDIN_FILENO))
         throw TTerminalError("ke: Die Standardeingabe ist kein Terminal.");
@@ -146,10 +142,8 @@ std::string CheckTerminal() {
     if (setupterm(term, STDOUT_FILENO, &error) != OK) {
         throw TTerminalError("ke: Unbekannter Terminaltyp \"" + Printable(term) + "\".");
     }
-    bool addressable = !Capability("cup").empty();
-    int colours = tigetnum("colors");
-    del_curterm(cur_term);
-    if (!addressable) {
+    if (Capability("cup").empty()) {
+        del_curterm(cur_term);
         throw TTerminalError("ke: Der Terminaltyp \"" + Printable(term) +
                              "\" kann den Cursor nicht setzen.");
     }
@@ -157,12 +151,17 @@ std::string CheckTerminal() {
     // 256-colour entry (same terminal, more colours) then gives the bright ones.
     std::string name = term;
     const char* colorterm = std::getenv("COLORTERM");
-    if (colours < 16 && colorterm != nullptr &&
+    if (tigetnum("colors") < 16 && colorterm != nullptr &&
         (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
         std::string richer = name + "-256color";
+        TERMINAL* plain = cur_term;
         if (setupterm(richer.c_str(), STDOUT_FILENO, &error) == OK) {
-            del_curterm(cur_term);
+            TERMINAL* rich = cur_term;
+            del_curterm(plain);
+            set_curterm(rich);
             name = richer;
+        } else {
+            set_curterm(plain);
         }
     }
     return name;
@@ -202,216 +201,205 @@ TTerminalDriver::TState* ActiveState = nullptr;
 }  // namespace
 
 struct TTerminalDriver::TState {
-    SCREEN* Screen = nullptr;
     bool Utf8 = false;
     TColourMode Colours = TColourMode::Mono;
     std::uint16_t Mode = smCO80;
     TInputDecoder Decoder;
-    std::array<TGlyph, 256> Glyphs;
-    std::array<attr_t, 256> CellAttrs{};
-    std::array<short, 256> CellPairs{};
-    TScreenBuffer Shown;
-    bool RepaintAll = true;
+    std::unique_ptr<TTerminalRenderer> Renderer;
+    struct termios RawTermios {};
     bool Suspended = false;
+    std::string Pending;  // sent before the next draw: entering the alternate screen and modes
     int Width = 0;
     int Height = 0;
-    std::string ShapeUnderline;  // from terminfo's Ss, empty when the terminal has none
-    std::string ShapeBlock;
+    std::string Enter;  // smcup and enacs
     std::string ShapeReset;
-    std::string MetaOn;  // put back on exit when meta mode was switched off
-    TCursorShape ShownShape = TCursorShape::Hidden;
-    bool ShapeKnown = false;
+    std::string MetaOff;  // sent while the driver owns the terminal, when there is a meta mode
+    std::string MetaOn;   // put back on exit when meta mode was switched off
+    std::string Leave;    // sgr0, cnorm, rmcup
 
-    void SetUpColours();
-    void BuildGlyphs();
+    std::array<TPen, 256> BuildPens();
+    std::array<TGlyphBytes, 256> BuildGlyphs() const;
     void BuildRestoreBytes();
     void ReadSize();
-    void DrawCell(int x, int y, TScreenCell cell);
     void Release();
 };
 
-void TTerminalDriver::TState::SetUpColours() {
+std::array<TPen, 256> TTerminalDriver::TState::BuildPens() {
+    std::array<TPen, 256> pens{};
     Colours = TColourMode::Mono;
-    if (has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 64) {
-        Colours = COLORS >= 16 && COLOR_PAIRS >= 256 ? TColourMode::Sixteen : TColourMode::Eight;
-    }
+    bool colour = (!Capability("setaf").empty() && !Capability("setab").empty()) ||
+                  (!Capability("setf").empty() && !Capability("setb").empty());
+    int colours = tigetnum("colors");
+    int pairs = tigetnum("pairs");
+    if (colour && colours >= 8 && pairs >= 64)
+        Colours = colours >= 16 && pairs >= 256 ? TColourMode::Sixteen : TColourMode::Eight;
     Mode = Colours == TColourMode::Mono ? smMono : smCO80;
-    if (Colours == TColourMode::Mono) {
-        // Monochrome: a lit background is reverse video, a bright foreground bold, and the
-        // PC's monochrome underline (blue on black) underlined.
-        for (int a = 0; a < 256; ++a) {
-            int fg = a & 0x0F;
-            int bg = (a >> 4) & 0x07;
-            attr_t attr = A_NORMAL;
-            if (bg != 0)
-                attr |= A_REVERSE;
-            if (fg & 8)
-                attr |= A_BOLD;
-            if (bg == 0 && (fg & 7) == 1)
-                attr |= A_UNDERLINE;
-            CellAttrs[a] = attr;
-            CellPairs[a] = 0;
-        }
-        return;
-    }
-    // ncurses returns to pair 0 after every update, which costs nothing only when the last
-    // cell drawn is in pair 0. Pair 0 is therefore black on light grey, the menu bar's and
-    // status line's colours (the clock ticks there); numbering the pairs with the background
-    // inverted gives that combination number 0 and still fits every other one.
-    assume_default_colors(COLOR_BLACK, COLOR_WHITE);
-    int n = Colours == TColourMode::Sixteen ? 16 : 8;
-    for (int bg = 0; bg < n; ++bg) {
-        for (int fg = 0; fg < n; ++fg) {
-            int pair = (bg ^ 7) * n + fg;
-            if (pair != 0)
-                init_pair(static_cast<short>(pair), CursesColour(fg), CursesColour(bg));
-        }
-    }
+    // setf/setb count colours in the PC's order, setaf/setab in ANSI's.
+    bool pcOrder = Capability("setaf").empty();
+    auto number = [&](int pc) { return pcOrder ? pc : CursesColour(pc); };
     for (int a = 0; a < 256; ++a) {
         int fg = a & 0x0F;
         int bg = a >> 4;
-        if (Colours == TColourMode::Sixteen) {
-            CellPairs[a] = static_cast<short>((bg ^ 7) * 16 + fg);
-            CellAttrs[a] = A_NORMAL;
+        TPen& pen = pens[static_cast<std::size_t>(a)];
+        if (Colours == TColourMode::Mono) {
+            // Monochrome: a lit background is reverse video, a bright foreground bold, and the
+            // PC's monochrome underline (blue on black) underlined.
+            pen.Reverse = (bg & 7) != 0;
+            pen.Bold = (fg & 8) != 0;
+            pen.Underline = (bg & 7) == 0 && (fg & 7) == 1;
+        } else if (Colours == TColourMode::Sixteen) {
+            pen.Fg = number(fg);
+            pen.Bg = number(bg);
         } else {
             // Eight colours: bright foregrounds as bold, bright backgrounds dropped.
-            CellPairs[a] = static_cast<short>(((bg & 7) ^ 7) * 8 + (fg & 7));
-            CellAttrs[a] = (fg & 8) ? A_BOLD : A_NORMAL;
+            pen.Fg = number(fg & 7);
+            pen.Bg = number(bg & 7);
+            pen.Bold = (fg & 8) != 0;
         }
     }
+    return pens;
 }
 
 namespace {
 
-// The line-graphics character of the alternate character set for a glyph, or nullptr.
-const cchar_t* LineGraphic(char32_t ch) {
+// The VT100 line-graphics character (as terminfo's acsc names it) for a glyph, or 0.
+char LineGraphic(char32_t ch) {
     switch (ch) {
         case U'─':
         case U'═':
-            return WACS_HLINE;
+            return 'q';
         case U'│':
         case U'║':
-            return WACS_VLINE;
+            return 'x';
         case U'┌':
         case U'╔':
         case U'╒':
         case U'╓':
-            return WACS_ULCORNER;
+            return 'l';
         case U'┐':
         case U'╗':
         case U'╕':
         case U'╖':
-            return WACS_URCORNER;
+            return 'k';
         case U'└':
         case U'╚':
         case U'╘':
         case U'╙':
-            return WACS_LLCORNER;
+            return 'm';
         case U'┘':
         case U'╝':
         case U'╛':
         case U'╜':
-            return WACS_LRCORNER;
+            return 'j';
         case U'├':
         case U'╠':
         case U'╞':
         case U'╟':
-            return WACS_LTEE;
+            return 't';
         case U'┤':
         case U'╣':
         case U'╡':
         case U'╢':
-            return WACS_RTEE;
+            return 'u';
         case U'┬':
         case U'╦':
         case U'╤':
         case U'╥':
-            return WACS_TTEE;
+            return 'w';
         case U'┴':
         case U'╩':
         case U'╧':
         case U'╨':
-            return WACS_BTEE;
+            return 'v';
         case U'┼':
         case U'╬':
         case U'╪':
         case U'╫':
-            return WACS_PLUS;
+            return 'n';
         case U'░':
-            return WACS_BOARD;
+            return 'h';
         case U'▒':
         case U'▓':
-            return WACS_CKBOARD;
+            return 'a';
         case U'█':
         case U'▄':
         case U'▀':
         case U'▌':
         case U'▐':
         case U'■':
-            return WACS_BLOCK;
+            return '0';
         case U'·':
         case U'∙':
-            return WACS_BULLET;
+            return '~';
         case U'♦':
-            return WACS_DIAMOND;
+            return '`';
         case U'°':
-            return WACS_DEGREE;
+            return 'f';
         case U'±':
-            return WACS_PLMINUS;
+            return 'g';
         case U'≤':
-            return WACS_LEQUAL;
+            return 'y';
         case U'≥':
-            return WACS_GEQUAL;
+            return 'z';
         case U'π':
-            return WACS_PI;
+            return '{';
         case U'£':
-            return WACS_STERLING;
+            return '}';
         case U'↑':
         case U'▲':
-            return WACS_UARROW;
+            return '-';
         case U'↓':
         case U'▼':
-            return WACS_DARROW;
+            return '.';
         case U'←':
         case U'◄':
-            return WACS_LARROW;
+            return ',';
         case U'→':
         case U'►':
-            return WACS_RARROW;
+            return '+';
         default:
-            return nullptr;
+            return 0;
     }
 }
 
-bool Representable(wchar_t ch) {
+// The character in the current locale's encoding, or "" when it has none of one cell.
+std::string LocaleBytes(wchar_t ch) {
     char bytes[MB_LEN_MAX];
     std::mbstate_t state{};
-    return std::wcrtomb(bytes, ch, &state) != static_cast<std::size_t>(-1) && wcwidth(ch) == 1;
+    std::size_t n = std::wcrtomb(bytes, ch, &state);
+    if (n == static_cast<std::size_t>(-1) || wcwidth(ch) != 1)
+        return {};
+    return std::string(bytes, n);
 }
 
 }  // namespace
 
-void TTerminalDriver::TState::BuildGlyphs() {
+std::array<TGlyphBytes, 256> TTerminalDriver::TState::BuildGlyphs() const {
+    std::array<TGlyphBytes, 256> glyphs;
+    // acsc: pairs of a VT100 line-graphics name and the character that draws it.
+    std::string acsc = Capability("smacs").empty() ? std::string() : Capability("acsc");
     for (int b = 0; b < 256; ++b) {
-        TGlyph& glyph = Glyphs[static_cast<std::size_t>(b)];
+        TGlyphBytes& glyph = glyphs[static_cast<std::size_t>(b)];
         auto unicode = static_cast<wchar_t>(cp437::Glyphs[static_cast<std::size_t>(b)]);
-        glyph = {static_cast<wchar_t>(static_cast<unsigned char>(AsciiFallback[b])), 0};
+        glyph = {std::string(1, AsciiFallback[static_cast<std::size_t>(b)]), false};
         if (b >= 0x20 && b < 0x7F) {
-            glyph.Wide = static_cast<wchar_t>(b);
+            glyph.Bytes = std::string(1, static_cast<char>(b));
         } else if (Utf8) {
-            if (wcwidth(unicode) == 1)
-                glyph.Wide = unicode;
-        } else if (const cchar_t* graphic = LineGraphic(unicode)) {
-            wchar_t text[CCHARW_MAX + 1] = {};
-            attr_t attr = 0;
-            short pair = 0;
-            if (getcchar(graphic, text, &attr, &pair, nullptr) != ERR && text[0] != L'\0') {
-                glyph = {text[0], attr & A_ALTCHARSET};
+            std::string bytes = LocaleBytes(unicode);
+            if (!bytes.empty())
+                glyph.Bytes = bytes;
+        } else if (char graphic = LineGraphic(unicode)) {
+            for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+                if (acsc[i] == graphic) {
+                    glyph = {std::string(1, acsc[i + 1]), true};
+                    break;
+                }
             }
-        } else if (Representable(unicode)) {
-            glyph.Wide = unicode;
+        } else if (std::string bytes = LocaleBytes(unicode); !bytes.empty()) {
+            glyph.Bytes = bytes;
         }
     }
+    return glyphs;
 }
 
 void TTerminalDriver::TState::BuildRestoreBytes() {
@@ -427,22 +415,21 @@ void TTerminalDriver::TState::BuildRestoreBytes() {
 
 void TTerminalDriver::TState::ReadSize() {
     struct winsize size {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-        (size.ws_row != LINES || size.ws_col != COLS)) {
-        resizeterm(size.ws_row, size.ws_col);
+    int width = 0;
+    int height = 0;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        width = size.ws_col;
+        height = size.ws_row;
+    } else if (Width > 0) {
+        return;
+    } else {
+        // No size from the tty: what terminfo says (it honours LINES and COLUMNS), else 80x24.
+        width = tigetnum("cols") > 0 ? tigetnum("cols") : 80;
+        height = tigetnum("lines") > 0 ? tigetnum("lines") : 24;
     }
-    if (Width != COLS || Height != LINES)
-        RepaintAll = true;
-    Width = COLS;
-    Height = LINES;
-}
-
-void TTerminalDriver::TState::DrawCell(int x, int y, TScreenCell cell) {
-    const TGlyph& glyph = Glyphs[cell.Char];
-    wchar_t text[2] = {glyph.Wide, L'\0'};
-    cchar_t shown;
-    setcchar(&shown, text, glyph.Extra | CellAttrs[cell.Attr], CellPairs[cell.Attr], nullptr);
-    mvwadd_wch(stdscr, y, x, &shown);
+    Width = width;
+    Height = height;
+    Renderer->SetSize(width, height);
 }
 
 void TTerminalDriver::TState::Release() {
@@ -450,11 +437,15 @@ void TTerminalDriver::TState::Release() {
         return;
     TerminalTaken = 0;
     std::string bytes(MouseOff);
-    if (ShapeKnown)
-        bytes += ShapeReset;
+    bytes += ShapeReset;
     bytes += MetaOn;
+    // The cursor to the bottom line, where the shell goes on when there is no alternate screen.
+    const char* bottom = tiparm(Capability("cup").c_str(), Height - 1, 0);
+    if (bottom != nullptr)
+        bytes += bottom;
+    bytes += Leave;
     WriteAll(STDOUT_FILENO, bytes);
-    endwin();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &SavedTermios);
     Suspended = true;
 }
 
@@ -494,6 +485,51 @@ void RemoveSignalHandlers() {
     WinchPipe[0] = WinchPipe[1] = -1;
 }
 
+TTerminalCaps LoadCaps() {
+    TTerminalCaps caps;
+    caps.Cup = Capability("cup");
+    caps.Hpa = Capability("hpa");
+    caps.Vpa = Capability("vpa");
+    caps.Cr = Capability("cr");
+    caps.Cuf = Capability("cuf");
+    caps.Cuf1 = Capability("cuf1");
+    caps.Cub = Capability("cub");
+    caps.Cub1 = Capability("cub1");
+    caps.Cud = Capability("cud");
+    caps.Cud1 = Capability("cud1");
+    caps.Cuu = Capability("cuu");
+    caps.Cuu1 = Capability("cuu1");
+    caps.Ich = Capability("ich");
+    caps.Ich1 = Capability("ich1");
+    caps.Dch = Capability("dch");
+    caps.Dch1 = Capability("dch1");
+    caps.Rep = Capability("rep");
+    caps.Clear = Capability("clear");
+    caps.Sgr0 = Capability("sgr0");
+    caps.Sgr = Capability("sgr");
+    caps.Bold = Capability("bold");
+    caps.Rev = Capability("rev");
+    caps.Smul = Capability("smul");
+    caps.Rmul = Capability("rmul");
+    caps.Smacs = Capability("smacs");
+    caps.Rmacs = Capability("rmacs");
+    caps.Setaf = Capability("setaf");
+    caps.Setab = Capability("setab");
+    caps.Setf = Capability("setf");
+    caps.Setb = Capability("setb");
+    caps.Civis = Capability("civis");
+    caps.Cnorm = Capability("cnorm");
+    caps.Cvvis = Capability("cvvis");
+    std::string shape = Capability("Ss");
+    if (!shape.empty()) {
+        caps.ShapeUnderline = tiparm(shape.c_str(), 4);
+        caps.ShapeBlock = tiparm(shape.c_str(), 2);
+    }
+    caps.AutoMargins = tigetflag("am") > 0;
+    caps.EatNewline = tigetflag("xenl") > 0;
+    return caps;
+}
+
 }  // namespace
 
 TTerminalDriver::TTerminalDriver() : State(std::make_unique<TState>()) {
@@ -504,32 +540,25 @@ TTerminalDriver::TTerminalDriver() : State(std::make_unique<TState>()) {
     s.Utf8 = ChooseUtf8Locale();
     s.Decoder = TInputDecoder(FlavourOfTerm(term), s.Utf8);
     tcgetattr(STDIN_FILENO, &SavedTermios);
-    // Installed before newterm, so ncurses leaves SIGWINCH and the ending signals to us.
     InstallSignalHandlers();
-    s.Screen = newterm(term.c_str(), stdout, stdin);
-    if (s.Screen == nullptr) {
-        RemoveSignalHandlers();
-        throw TTerminalError("ke: Unbekannter Terminaltyp \"" + Printable(term) + "\".");
-    }
-    set_term(s.Screen);
     ActiveState = &s;
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    s.SetUpColours();
-    s.BuildGlyphs();
-    std::string shape = Capability("Ss");
-    if (!shape.empty()) {
-        s.ShapeUnderline = tiparm(shape.c_str(), 4);
-        s.ShapeBlock = tiparm(shape.c_str(), 2);
+    // Raw: every byte as typed (Ctrl-C, Ctrl-Q, Ctrl-S included), nothing added on output.
+    s.RawTermios = SavedTermios;
+    cfmakeraw(&s.RawTermios);
+    s.RawTermios.c_cc[VMIN] = 1;
+    s.RawTermios.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &s.RawTermios);
+    TTerminalCaps caps = LoadCaps();
+    s.Renderer = std::make_unique<TTerminalRenderer>(caps, s.BuildGlyphs(), s.BuildPens());
+    if (!caps.ShapeUnderline.empty())
         s.ShapeReset = Capability("Se");
-    }
-    std::string metaOff = Capability("rmm");
-    if (!metaOff.empty())
+    // xterm's "meta mode" would send Alt-x as one 8-bit character (in UTF-8 a stray letter);
+    // off, Alt arrives as the Esc prefix the decoder expects.
+    s.MetaOff = Capability("rmm");
+    if (!s.MetaOff.empty())
         s.MetaOn = Capability("smm");
+    s.Enter = Capability("smcup") + Capability("enacs");
+    s.Leave = Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
     s.BuildRestoreBytes();
     s.ReadSize();
     TerminalTaken = 1;
@@ -538,15 +567,12 @@ TTerminalDriver::TTerminalDriver() : State(std::make_unique<TState>()) {
         std::atexit(RestoreAtExit);
         atExitRegistered = true;
     }
-    curs_set(0);
-    // xterm's "meta mode" would send Alt-x as one 8-bit character (in UTF-8 a stray letter);
-    // off, Alt arrives as the Esc prefix the decoder expects.
-    WriteAll(STDOUT_FILENO, metaOff + std::string(MouseOn));
+    s.Pending = s.Enter + s.MetaOff + std::string(MouseOn);
 }
 
 TTerminalDriver::~TTerminalDriver() {
     State->Release();
-    delscreen(State->Screen);
+    del_curterm(cur_term);
     RemoveSignalHandlers();
     ActiveState = nullptr;
 }
@@ -559,42 +585,10 @@ void TTerminalDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCursorS
     TState& s = *State;
     if (s.Suspended)
         return;
-    bool all = s.RepaintAll || s.Shown.GetWidth() != s.Width || s.Shown.GetHeight() != s.Height;
-    if (all) {
-        // After a resize or a resume the terminal's content is unknown: draw every cell.
-        s.Shown.Resize(s.Width, s.Height);
-        werase(stdscr);
-        clearok(curscr, TRUE);
-        s.RepaintAll = false;
-    }
-    int width = std::min(s.Width, screen.GetWidth());
-    int height = std::min(s.Height, screen.GetHeight());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            TScreenCell cell = screen.At(x, y);
-            TScreenCell& shown = s.Shown.At(x, y);
-            if (all || cell != shown) {
-                s.DrawCell(x, y, cell);
-                shown = cell;
-            }
-        }
-    }
-    bool visible = shape != TCursorShape::Hidden && cursor.X >= 0 && cursor.Y >= 0 &&
-                   cursor.X < s.Width && cursor.Y < s.Height;
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (visible) {
-        wmove(stdscr, cursor.Y, cursor.X);
-        curs_set(shape == TCursorShape::Block && s.ShapeBlock.empty() ? 2 : 1);
-    } else {
-        curs_set(0);
-    }
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (visible && !s.ShapeUnderline.empty() && (!s.ShapeKnown || s.ShownShape != shape)) {
-        WriteAll(STDOUT_FILENO, shape == TCursorShape::Block ? s.ShapeBlock : s.ShapeUnderline);
-        s.ShownShape = shape;
-        s.ShapeKnown = true;
-    }
+    std::string bytes = std::move(s.Pending);
+    s.Pending.clear();
+    s.Renderer->Render(screen, cursor, shape, bytes);
+    WriteAll(STDOUT_FILENO, bytes);
 }
 
 bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
@@ -649,8 +643,8 @@ void TTerminalDriver::Suspend() {
     TState& s = *State;
     if (s.Suspended)
         return;
+    s.Pending.clear();
     s.Release();
-    s.ShapeKnown = false;
 }
 
 void TTerminalDriver::Resume() {
@@ -658,14 +652,14 @@ void TTerminalDriver::Resume() {
     if (!s.Suspended)
         return;
     // Raw mode at once; the alternate screen comes back with the next Flush, drawn whole.
-    reset_prog_mode();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &s.RawTermios);
     s.Suspended = false;
     s.Decoder.Reset();
     s.ReadSize();
-    s.RepaintAll = true;
+    s.Renderer->Invalidate();
     TerminalTaken = 1;
-    WriteAll(STDOUT_FILENO,
-             (s.MetaOn.empty() ? std::string() : Capability("rmm")) + std::string(MouseOn));
+    WriteAll(STDOUT_FILENO, s.MetaOff + std::string(MouseOn));
+    s.Pending = s.Enter;
 }
 
 std::uint16_t TTerminalDriver::ScreenMode() const {

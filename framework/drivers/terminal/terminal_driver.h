@@ -1,8 +1,8 @@
-// TTerminalDriver: the Linux terminal behind TDriver. Output goes through ncursesw (terminfo,
-// colours, line graphics) with only the changed cells handed over; input is read from the tty
-// by the driver itself and decoded by TInputDecoder. Owns the terminal from construction to
-// destruction and restores it on every way out (destructor, exit, fatal signals). The curses
-// types stay inside the implementation, so only programs that link framework_terminal see them.
+// TTerminalDriver: the Linux terminal behind TDriver. Output: ncursesw's terminfo layer gives
+// every escape sequence and TTerminalRenderer sends only what changed, one write per update;
+// input is read from the tty by the driver itself and decoded by TInputDecoder. Owns the
+// terminal from construction to destruction and restores it on every way out (destructor,
+// exit, fatal signals). The curses types stay inside the implementation.
 #pragma once
 
 #include <memory>

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/harness/terminal_screen.h"
 #include "tests/framework/drivers/pty_process.h"
 
 namespace {
@@ -64,9 +65,8 @@ TEST_F(TerminalDriverTest, DrawsUtf8GlyphsSendsSmallUpdatesAndRestores) {
     probe.Send("t");
     std::string typed = probe.ReadUntilQuiet();
     EXPECT_TRUE(Contains(typed, "x"));
-    // ncurses ends every update in pair 0 (here the menu bar's colours, so the clock costs
-    // only its move and digit); leaving the editor's colours for it takes 26 bytes.
-    EXPECT_LE(typed.size(), 50u) << "typed character: " << typed.size() << " bytes";
+    // The pen is tracked across updates: no reset at the end of one.
+    EXPECT_LE(typed.size(), 30u) << "typed character: " << typed.size() << " bytes";
     std::printf("bytes on the wire: clock tick %zu, typed character %zu\n", tick.size(),
                 typed.size());
 
@@ -116,26 +116,36 @@ TEST_F(TerminalDriverTest, NoLocaleAtAllMeansUtf8) {
 }
 
 TEST_F(TerminalDriverTest, ColoursFollowTerm) {
-    // The box's bright white on blue (0x1F): 16 colours as they are, 8 with bold for bright
-    // unless COLORTERM vouches for more, none as bold reverse video.
+    // The box's bright white on blue (0x1F), as a terminal shows it: 16 colours as they are,
+    // 8 with bold for bright unless COLORTERM vouches for more, none as bold reverse video.
     struct TCase {
         std::string Term;
         std::string ColorTerm;
-        std::string Box;
+        e2e::Color Foreground;
+        e2e::Color Background;
+        bool Bold;
+        bool Reverse;
     };
     const TCase cases[] = {
-        {"xterm-256color", "", "\x1b[97m\x1b[44m┌"},
-        {"xterm", "", "1m\x1b[37m\x1b[44m┌"},
-        {"xterm", "truecolor", "\x1b[97m\x1b[44m┌"},
-        {"vt100", "", "\x1b[0;1;7m\x0f┌"},
+        {"xterm-256color", "", e2e::Color::Indexed(15), e2e::Color::Indexed(4), false, false},
+        {"xterm", "", e2e::Color::Indexed(7), e2e::Color::Indexed(4), true, false},
+        {"xterm", "truecolor", e2e::Color::Indexed(15), e2e::Color::Indexed(4), false, false},
+        {"vt100", "", e2e::Color::Default(), e2e::Color::Default(), true, true},
     };
     for (const TCase& c : cases) {
         std::vector<std::string> env = Env(c.Term, "LANG=C.UTF-8");
         if (!c.ColorTerm.empty())
             env.push_back("COLORTERM=" + c.ColorTerm);
         TPtyProcess probe({Probe, LogPath}, env, 80, 25);
-        std::string first = probe.ReadUntilQuiet();
-        EXPECT_TRUE(Contains(first, c.Box)) << c.Term << " " << c.ColorTerm;
+        e2e::TerminalScreen term(25, 80);
+        term.Feed(probe.ReadUntilQuiet());
+        e2e::Cell box = term.CellAt(2, 2);
+        std::string label = c.Term + " " + c.ColorTerm;
+        EXPECT_EQ(box.Text, "┌") << label;
+        EXPECT_EQ(box.Foreground, c.Foreground) << label << " " << box.Foreground.ToString();
+        EXPECT_EQ(box.Background, c.Background) << label << " " << box.Background.ToString();
+        EXPECT_EQ(box.Bold, c.Bold) << label;
+        EXPECT_EQ(box.Reverse, c.Reverse) << label;
         probe.Send("q");
         probe.Wait();
     }

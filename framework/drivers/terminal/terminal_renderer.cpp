@@ -1,0 +1,460 @@
+// The renderer's cost model: every choice (cursor move, writing the cells in between, REP,
+// inserting or deleting characters to shift a row) is made by building the candidates' bytes
+// and keeping the shortest. Rows are drawn top down or bottom up, whichever is shorter.
+#include "framework/drivers/terminal/terminal_renderer.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+// Last: term.h defines capability names as macros.
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+std::string Param(const std::string& cap, int a) {
+    if (cap.empty())
+        return {};
+    const char* s = tiparm(cap.c_str(), a);
+    return s != nullptr ? std::string(s) : std::string();
+}
+
+std::string Param(const std::string& cap, int a, int b) {
+    if (cap.empty())
+        return {};
+    const char* s = tiparm(cap.c_str(), a, b);
+    return s != nullptr ? std::string(s) : std::string();
+}
+
+void Keep(std::string& best, std::string candidate, bool valid = true) {
+    if (valid && candidate.size() < best.size())
+        best = std::move(candidate);
+}
+
+std::string Repeat(const std::string& piece, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+// Where a trailing "CSI params m" of text starts, or npos.
+std::size_t TrailingSgr(std::string_view text) {
+    if (text.empty() || text.back() != 'm')
+        return std::string_view::npos;
+    std::size_t start = text.rfind("\x1b[");
+    if (start == std::string_view::npos)
+        return start;
+    for (std::size_t i = start + 2; i + 1 < text.size(); ++i) {
+        if ((text[i] < '0' || text[i] > '9') && text[i] != ';')
+            return std::string_view::npos;
+    }
+    return start;
+}
+
+// Pen changes as one string, consecutive SGR sequences joined into one ("\e[97m\e[44m" is
+// "\e[97;44m" for every terminal that speaks ECMA-48 SGR).
+class TSgrJoiner {
+  public:
+    explicit TSgrJoiner(std::string& out) : Out(out), Begin(out.size()) {}
+    void Add(const std::string& piece) {
+        if (piece.empty())
+            return;
+        std::size_t last = TrailingSgr(std::string_view(Out).substr(Begin));
+        if (last != std::string_view::npos && TrailingSgr(piece) == 0) {
+            Out.pop_back();
+            if (Out.size() == Begin + last + 2)
+                Out += '0';
+            Out += ';';
+            std::string_view params = std::string_view(piece).substr(2);
+            if (params.size() == 1)
+                Out += '0';
+            Out += params;
+            return;
+        }
+        Out += piece;
+    }
+
+  private:
+    std::string& Out;
+    std::size_t Begin;
+};
+
+}  // namespace
+
+TTerminalRenderer::TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes, 256> glyphs,
+                                     std::array<TPen, 256> pens)
+    : Caps(std::move(caps)), Glyphs(std::move(glyphs)), Pens(pens) {}
+
+void TTerminalRenderer::SetSize(int width, int height) {
+    if (width != Width || height != Height)
+        RepaintAll = true;
+    Width = width;
+    Height = height;
+}
+
+void TTerminalRenderer::Invalidate() {
+    RepaintAll = true;
+    Terminal = {};
+    Visibility = -1;
+    ShapeKnown = false;
+}
+
+std::string TTerminalRenderer::RepSuffix(int count) const {
+    if (Caps.Rep.empty() || count < 2)
+        return {};
+    std::string s = Param(Caps.Rep, 'X', count);
+    if (s.size() < 2 || s[0] != 'X')
+        return {};
+    return s.substr(1);
+}
+
+std::string TTerminalRenderer::HorizontalMove(int from, int to) const {
+    if (from == to)
+        return {};
+    std::string best = Param(Caps.Hpa, to);
+    if (best.empty())
+        best.assign(1000, '\0');  // a stand-in longer than any move
+    int n = to - from;
+    if (n > 0) {
+        Keep(best, Repeat(Caps.Cuf1, n), !Caps.Cuf1.empty() && n <= 8);
+        Keep(best, Param(Caps.Cuf, n), !Caps.Cuf.empty());
+    } else {
+        Keep(best, Repeat(Caps.Cub1, -n), !Caps.Cub1.empty() && -n <= 8);
+        Keep(best, Param(Caps.Cub, -n), !Caps.Cub.empty());
+    }
+    if (!Caps.Cr.empty()) {
+        std::string fromStart = Caps.Cr;
+        if (to > 0) {
+            std::string rest = Repeat(Caps.Cuf1, to);
+            Keep(rest, Param(Caps.Cuf, to), !Caps.Cuf.empty() || Caps.Cuf1.empty());
+            if (rest.empty())
+                fromStart.assign(1000, '\0');
+            fromStart += rest;
+        }
+        Keep(best, fromStart);
+    }
+    return best;
+}
+
+std::string TTerminalRenderer::VerticalMove(int from, int to) const {
+    if (from == to)
+        return {};
+    std::string best(1000, '\0');
+    int n = to - from;
+    if (n > 0) {
+        Keep(best, Repeat(Caps.Cud1, n), !Caps.Cud1.empty() && n <= 8);
+        Keep(best, Param(Caps.Cud, n), !Caps.Cud.empty());
+    } else {
+        Keep(best, Repeat(Caps.Cuu1, -n), !Caps.Cuu1.empty() && -n <= 8);
+        Keep(best, Param(Caps.Cuu, -n), !Caps.Cuu.empty());
+    }
+    return best;
+}
+
+void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) const {
+    if (state.X == x && state.Y == y)
+        return;
+    std::string best = Param(Caps.Cup, y, x);
+    if (state.X == Width && state.Y >= 0) {
+        std::string h = HorizontalMove(0, x);
+        std::string v = VerticalMove(state.Y, y);
+        if (!Caps.Cr.empty() && h.size() < 1000 && v.size() < 1000)
+            Keep(best, Caps.Cr + v + h);
+    } else if (state.X >= 0 && state.Y >= 0) {
+        std::string h = HorizontalMove(state.X, x);
+        std::string v = VerticalMove(state.Y, y);
+        if (h.size() < 1000 && v.size() < 1000)
+            Keep(best, v + h);
+        std::string vpa = Param(Caps.Vpa, y);
+        if (!vpa.empty() && h.size() < 1000 && y != state.Y)
+            Keep(best, vpa + h);
+    }
+    out += best;
+    state.X = x;
+    state.Y = y;
+}
+
+void TTerminalRenderer::SetPen(const TPen& pen, TState& state, std::string& out) const {
+    if (state.PenKnown && state.Pen == pen)
+        return;
+    TSgrJoiner sgr(out);
+    TPen now = state.Pen;
+    bool reset = !state.PenKnown || (now.Bold && !pen.Bold) || (now.Reverse && !pen.Reverse) ||
+                 (now.Underline && !pen.Underline && Caps.Rmul.empty());
+    if (reset) {
+        bool flags = pen.Bold || pen.Reverse || pen.Underline || pen.Acs;
+        if (flags && !Caps.Sgr.empty()) {
+            const char* s = tiparm(Caps.Sgr.c_str(), 0, pen.Underline ? 1 : 0, pen.Reverse ? 1 : 0,
+                                   0, 0, pen.Bold ? 1 : 0, 0, 0, pen.Acs ? 1 : 0);
+            sgr.Add(s != nullptr ? std::string(s) : std::string());
+            now = pen;
+        } else {
+            sgr.Add(Caps.Sgr0);
+            now = TPen{};
+        }
+        now.Fg = now.Bg = -2;  // the terminal's default colours: none of ours
+    }
+    if (pen.Bold && !now.Bold)
+        sgr.Add(Caps.Bold);
+    if (pen.Reverse && !now.Reverse)
+        sgr.Add(Caps.Rev);
+    if (pen.Underline && !now.Underline)
+        sgr.Add(Caps.Smul);
+    if (!pen.Underline && now.Underline)
+        sgr.Add(Caps.Rmul);
+    if (pen.Fg >= 0 && pen.Fg != now.Fg)
+        sgr.Add(Caps.Setaf.empty() ? Param(Caps.Setf, pen.Fg) : Param(Caps.Setaf, pen.Fg));
+    if (pen.Bg >= 0 && pen.Bg != now.Bg)
+        sgr.Add(Caps.Setab.empty() ? Param(Caps.Setb, pen.Bg) : Param(Caps.Setab, pen.Bg));
+    if (pen.Acs != now.Acs)
+        sgr.Add(pen.Acs ? Caps.Smacs : Caps.Rmacs);
+    state.Pen = pen;
+    state.PenKnown = true;
+}
+
+void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen,
+                                   TRow& row, TState& state, std::string& out) const {
+    for (int x = from; x < to;) {
+        TScreenCell cell = screen.At(x, y);
+        const TGlyphBytes& glyph = Glyphs[cell.Char];
+        if (x == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) {
+            // Writing here would scroll the screen; the cell keeps what it shows.
+            row[static_cast<std::size_t>(x)] = {cell, true};
+            ++x;
+            continue;
+        }
+        TPen pen = Pens[cell.Attr];
+        pen.Acs = glyph.Acs;
+        SetPen(pen, state, out);
+        int run = 1;
+        // REP only for ASCII: terminals that take a UTF-8 TERM entry on trust (tmux) drop the
+        // repeat of a multi-byte character.
+        if (!glyph.Acs && !Caps.Rep.empty() && glyph.Bytes.size() == 1 &&
+            static_cast<unsigned char>(glyph.Bytes[0]) < 0x80) {
+            while (x + run <= last && screen.At(x + run, y) == cell)
+                ++run;
+            // libvterm 0.1 wraps after a repeat that ends one column short of the margin.
+            if (x + run == Width - 1)
+                --run;
+        }
+        std::string rep = RepSuffix(run);
+        if (!rep.empty() && glyph.Bytes.size() + rep.size() < run * glyph.Bytes.size()) {
+            out += glyph.Bytes;
+            out += rep;
+        } else {
+            run = 1;
+            out += glyph.Bytes;
+        }
+        for (int i = 0; i < run; ++i)
+            row[static_cast<std::size_t>(x + i)] = {cell, true};
+        x += run;
+        state.X = x;
+    }
+    if (state.X >= Width) {
+        if (Caps.EatNewline) {
+            // The cursor waits in the last column to wrap: only a carriage return leaves that
+            // state the same way on every terminal.
+            state.X = Width;
+        } else if (Caps.AutoMargins) {
+            state.X = 0;
+            ++state.Y;
+        } else {
+            state.X = Width - 1;
+        }
+    }
+}
+
+void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row,
+                                TState& state, std::string& out) const {
+    auto changed = [&](int x) {
+        const TCellShown& shown = row[static_cast<std::size_t>(x)];
+        return !shown.Known || shown.Cell != screen.At(x, y);
+    };
+    int last = width - 1;
+    while (last >= 0 && !changed(last))
+        --last;
+    int x = 0;
+    while (x <= last) {
+        if (!changed(x)) {
+            ++x;
+            continue;
+        }
+        if (state.Y == y && state.X >= 0 && state.X < x) {
+            // A short way forward may be cheaper written than moved.
+            std::string bridge;
+            TState probe = state;
+            TRow scratch = row;
+            WriteCells(y, state.X, x, x - 1, screen, scratch, probe, bridge);
+            if (bridge.size() < HorizontalMove(state.X, x).size()) {
+                out += bridge;
+                state = probe;
+                row = std::move(scratch);
+            }
+        }
+        MoveTo(x, y, state, out);
+        int end = x + 1;
+        for (;;) {
+            while (end <= last && changed(end))
+                ++end;
+            if (end > last)
+                break;
+            int next = end;
+            while (!changed(next))
+                ++next;
+            // Bridge the unchanged gap by writing it when that is cheaper than moving.
+            std::string move = HorizontalMove(end, next);
+            std::string bridge;
+            TState probe = state;
+            TRow scratch = row;
+            WriteCells(y, x, next, last, screen, scratch, probe, bridge);
+            std::string direct;
+            TState probe2 = state;
+            TRow scratch2 = row;
+            WriteCells(y, x, end, last, screen, scratch2, probe2, direct);
+            if (bridge.size() > direct.size() + move.size())
+                break;
+            end = next + 1;
+        }
+        WriteCells(y, x, end, last, screen, row, state, out);
+        x = end;
+    }
+}
+
+void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width, TRow& row,
+                                  TState& state, std::string& out) const {
+    int first = 0;
+    while (first < width && row[static_cast<std::size_t>(first)].Known &&
+           row[static_cast<std::size_t>(first)].Cell == screen.At(first, y)) {
+        ++first;
+    }
+    if (first == width)
+        return;
+
+    std::string best;
+    TState bestState = state;
+    TRow bestRow = row;
+    DiffRow(y, screen, width, bestRow, bestState, best);
+    if (width != Width)
+        return;  // a shift would move cells this screen does not cover
+
+    auto same = [&](int newX, int oldX) {
+        const TCellShown& shown = row[static_cast<std::size_t>(oldX)];
+        return shown.Known && shown.Cell == screen.At(newX, y);
+    };
+    auto insert = [&](TRow& r, int at, int k) {
+        r.insert(r.begin() + at, static_cast<std::size_t>(k), TCellShown{});
+        r.resize(static_cast<std::size_t>(Width));
+    };
+    auto remove = [&](TRow& r, int at, int k) {
+        r.erase(r.begin() + at, r.begin() + at + k);
+        r.resize(static_cast<std::size_t>(Width), TCellShown{});
+    };
+    auto ich = [&](int k) { return k == 1 && !Caps.Ich1.empty() ? Caps.Ich1 : Param(Caps.Ich, k); };
+    auto dch = [&](int k) { return k == 1 && !Caps.Dch1.empty() ? Caps.Dch1 : Param(Caps.Dch, k); };
+    auto tryPlan = [&](std::initializer_list<std::pair<bool, int>> ops, int k) {
+        // ops: (insert?, column), each shifting k cells
+        TState s = state;
+        TRow r = row;
+        std::string bytes;
+        for (auto [isInsert, at] : ops) {
+            std::string op = isInsert ? ich(k) : dch(k);
+            if (op.empty())
+                return;
+            MoveTo(at, y, s, bytes);
+            bytes += op;
+            if (isInsert)
+                insert(r, at, k);
+            else
+                remove(r, at, k);
+        }
+        DiffRow(y, screen, width, r, s, bytes);
+        if (bytes.size() < best.size()) {
+            best = std::move(bytes);
+            bestState = s;
+            bestRow = std::move(r);
+        }
+    };
+    for (int k = 1; k <= 4 && first + k < Width; ++k) {
+        if (same(first + k, first)) {
+            // Inserted at first: the rest moved right; up to end the move holds.
+            int end = first + k;
+            while (end < Width && same(end, end - k))
+                ++end;
+            tryPlan({{true, first}}, k);
+            if (end < Width && end - k > first)
+                tryPlan({{false, end - k}, {true, first}}, k);
+        }
+        if (same(first, first + k)) {
+            // Deleted at first: the rest moved left; in the old row the move holds up to end.
+            int end = first + k;
+            while (end < Width && same(end - k, end))
+                ++end;
+            tryPlan({{false, first}}, k);
+            if (end < Width && end - k > first)
+                tryPlan({{false, first}, {true, end - k}}, k);
+        }
+    }
+    out += best;
+    state = bestState;
+    row = std::move(bestRow);
+}
+
+void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape,
+                               std::string& out) {
+    bool visible = shape != TCursorShape::Hidden && cursor.X >= 0 && cursor.Y >= 0 &&
+                   cursor.X < Width && cursor.Y < Height;
+    int wanted = !visible ? 0 : shape == TCursorShape::Block && Caps.ShapeBlock.empty() ? 2 : 1;
+    if (wanted != Visibility && wanted == 0 && !Caps.Civis.empty()) {
+        out += Caps.Civis;
+        Visibility = 0;
+    }
+    if (RepaintAll) {
+        // The terminal's content is unknown: clear it and draw every cell.
+        Shown.assign(static_cast<std::size_t>(Height),
+                     TRow(static_cast<std::size_t>(Width), TCellShown{}));
+        if (!Caps.Clear.empty()) {
+            // Cleared cells take the pen's background, which may be none of ours.
+            SetPen(Pens[0x07], Terminal, out);
+            out += Caps.Clear;
+            Terminal.X = Terminal.Y = 0;
+        }
+        RepaintAll = false;
+    }
+    int width = std::min(Width, screen.GetWidth());
+    int height = std::min(Height, screen.GetHeight());
+
+    auto pass = [&](bool downwards, TState& state, std::vector<TRow>* rows, std::string& bytes) {
+        for (int i = 0; i < height; ++i) {
+            int y = downwards ? i : height - 1 - i;
+            if (rows != nullptr) {
+                RenderRow(y, screen, width, (*rows)[static_cast<std::size_t>(y)], state, bytes);
+            } else {
+                TRow row = Shown[static_cast<std::size_t>(y)];
+                RenderRow(y, screen, width, row, state, bytes);
+            }
+        }
+        if (visible)
+            MoveTo(cursor.X, cursor.Y, state, bytes);
+    };
+    std::string down;
+    std::string up;
+    TState downState = Terminal;
+    TState upState = Terminal;
+    pass(true, downState, nullptr, down);
+    pass(false, upState, nullptr, up);
+    bool downwards = down.size() <= up.size();
+    pass(downwards, Terminal, &Shown, out);
+
+    if (wanted != Visibility) {
+        const std::string& show = wanted == 2 && !Caps.Cvvis.empty() ? Caps.Cvvis : Caps.Cnorm;
+        out += wanted == 0 ? Caps.Civis : show;
+        Visibility = wanted;
+    }
+    if (visible && !Caps.ShapeUnderline.empty() && (!ShapeKnown || ShownShape != shape)) {
+        out += shape == TCursorShape::Block ? Caps.ShapeBlock : Caps.ShapeUnderline;
+        ShownShape = shape;
+        ShapeKnown = true;
+    }
+}

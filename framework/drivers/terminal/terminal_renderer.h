@@ -1,0 +1,93 @@
+// TTerminalRenderer: turns screen buffers into the bytes that bring a terminal from what it
+// shows to the new screen. Pure: terminfo strings and glyph/pen tables in, bytes out. It keeps
+// its own picture of the terminal (cells, cursor, pen, cursor visibility); whatever it is not
+// sure of is marked unknown and written or set again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/screen_buffer.h"
+#include "framework/drivers/driver.h"
+
+// Terminfo strings (padding removed; empty when the terminal lacks them) and flags.
+struct TTerminalCaps {
+    std::string Cup, Hpa, Vpa, Cr;
+    std::string Cuf, Cuf1, Cub, Cub1, Cud, Cud1, Cuu, Cuu1;
+    std::string Ich, Ich1, Dch, Dch1, Rep;
+    std::string Clear, Sgr0, Sgr, Bold, Rev, Smul, Rmul, Smacs, Rmacs;
+    std::string Setaf, Setab, Setf, Setb;
+    std::string Civis, Cnorm, Cvvis;
+    std::string ShapeUnderline, ShapeBlock;  // from Ss; both empty when the terminal has none
+    bool AutoMargins = false;                // am
+    bool EatNewline = false;                 // xenl: writing the last column does not wrap at once
+};
+
+// How a cell is drawn: colours as terminfo numbers (-1: none), flags, line-graphics set.
+struct TPen {
+    int Fg = -1;
+    int Bg = -1;
+    bool Bold = false;
+    bool Reverse = false;
+    bool Underline = false;
+    bool Acs = false;
+    friend bool operator==(const TPen&, const TPen&) = default;
+};
+
+// A code page 437 byte as the terminal's bytes, and whether they need the line-graphics set.
+struct TGlyphBytes {
+    std::string Bytes;
+    bool Acs = false;
+};
+
+class TTerminalRenderer {
+  public:
+    TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes, 256> glyphs,
+                      std::array<TPen, 256> pens);
+
+    // The terminal's size; a change makes the next Render repaint everything.
+    void SetSize(int width, int height);
+    // Forget what the terminal shows (after a resume): the next Render repaints all.
+    void Invalidate();
+    // Appends to out the bytes that show screen with the cursor at cursor in shape.
+    void Render(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape, std::string& out);
+
+  private:
+    struct TState {
+        int X = -1;  // -1: cursor position unknown; the width: waiting to wrap
+        int Y = -1;
+        bool PenKnown = false;
+        TPen Pen;
+    };
+    struct TCellShown {
+        TScreenCell Cell;
+        bool Known = false;
+    };
+    using TRow = std::vector<TCellShown>;
+
+    void RenderRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
+                   std::string& out) const;
+    void DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
+                 std::string& out) const;
+    void WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen, TRow& row,
+                    TState& state, std::string& out) const;
+    void MoveTo(int x, int y, TState& state, std::string& out) const;
+    std::string HorizontalMove(int from, int to) const;
+    std::string VerticalMove(int from, int to) const;
+    void SetPen(const TPen& pen, TState& state, std::string& out) const;
+    std::string RepSuffix(int count) const;
+
+    TTerminalCaps Caps;
+    std::array<TGlyphBytes, 256> Glyphs;
+    std::array<TPen, 256> Pens;
+    int Width = 0;
+    int Height = 0;
+    bool RepaintAll = true;
+    std::vector<TRow> Shown;
+    TState Terminal;
+    int Visibility = -1;  // -1 unknown, 0 hidden, 1 normal, 2 very visible
+    bool ShapeKnown = false;
+    TCursorShape ShownShape = TCursorShape::Hidden;
+};

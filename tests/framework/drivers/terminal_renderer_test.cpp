@@ -1,0 +1,238 @@
+// Tests of TTerminalRenderer with xterm's terminfo strings: the exact bytes of small updates
+// (one cell, a shifted row, a run, pens kept across flushes) and, through libvterm, that any
+// sequence of screens comes out on the terminal exactly as the buffer holds it.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "framework/core/code_page_437.h"
+#include "framework/drivers/terminal/terminal_renderer.h"
+#include "tests/e2e/harness/terminal_screen.h"
+
+namespace {
+
+TTerminalCaps XtermCaps(bool rep = true) {
+    TTerminalCaps caps;
+    caps.Cup = "\x1b[%i%p1%d;%p2%dH";
+    caps.Hpa = "\x1b[%i%p1%dG";
+    caps.Vpa = "\x1b[%i%p1%dd";
+    caps.Cr = "\r";
+    caps.Cuf = "\x1b[%p1%dC";
+    caps.Cuf1 = "\x1b[C";
+    caps.Cub = "\x1b[%p1%dD";
+    caps.Cub1 = "\b";
+    caps.Cud = "\x1b[%p1%dB";
+    caps.Cud1 = "\n";
+    caps.Cuu = "\x1b[%p1%dA";
+    caps.Cuu1 = "\x1b[A";
+    caps.Ich = "\x1b[%p1%d@";
+    caps.Dch = "\x1b[%p1%dP";
+    caps.Dch1 = "\x1b[P";
+    if (rep)
+        caps.Rep = "%p1%c\x1b[%p2%{1}%-%db";
+    caps.Clear = "\x1b[H\x1b[2J";
+    caps.Sgr0 = "\x1b(B\x1b[m";
+    caps.Bold = "\x1b[1m";
+    caps.Rev = "\x1b[7m";
+    caps.Setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+    caps.Setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+    caps.Civis = "\x1b[?25l";
+    caps.Cnorm = "\x1b[?12l\x1b[?25h";
+    caps.AutoMargins = true;
+    caps.EatNewline = true;
+    return caps;
+}
+
+// ASCII as it is, everything else as its UTF-8 glyph; colours straight (no PC reordering).
+TTerminalRenderer MakeRenderer(TTerminalCaps caps, int width, int height) {
+    std::array<TGlyphBytes, 256> glyphs;
+    std::array<TPen, 256> pens;
+    for (int b = 0; b < 256; ++b) {
+        auto i = static_cast<std::size_t>(b);
+        char byte = static_cast<char>(b);
+        glyphs[i].Bytes = b >= 0x20 && b < 0x7F ? std::string(1, byte)
+                                                : cp437::ToUtf8(std::string_view(&byte, 1));
+        pens[i].Fg = b & 0x0F;
+        pens[i].Bg = b >> 4;
+    }
+    glyphs[0] = {" ", false};
+    TTerminalRenderer renderer(std::move(caps), glyphs, pens);
+    renderer.SetSize(width, height);
+    return renderer;
+}
+
+TScreenBuffer Filled(int width, int height, char ch, std::uint8_t attr) {
+    TScreenBuffer screen(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            screen.At(x, y) = {static_cast<std::uint8_t>(ch), attr};
+    return screen;
+}
+
+void Put(TScreenBuffer& screen, int x, int y, std::string_view text, std::uint8_t attr) {
+    for (char c : text)
+        screen.At(x++, y) = {static_cast<std::uint8_t>(c), attr};
+}
+
+std::string Render(TTerminalRenderer& renderer, const TScreenBuffer& screen,
+                   TPoint cursor = {-1, -1}) {
+    std::string out;
+    renderer.Render(screen, cursor, cursor.X < 0 ? TCursorShape::Hidden : TCursorShape::Underline,
+                    out);
+    return out;
+}
+
+// The screen the terminal shows, compared with the buffer cell by cell.
+void ExpectShown(const e2e::TerminalScreen& term, const TScreenBuffer& screen,
+                 const std::string& context) {
+    for (int y = 0; y < screen.GetHeight(); ++y) {
+        for (int x = 0; x < screen.GetWidth(); ++x) {
+            TScreenCell cell = screen.At(x, y);
+            e2e::Cell shown = term.CellAt(y, x);
+            char byte = static_cast<char>(cell.Char);
+            std::string text = cell.Char == 0 ? std::string(" ")
+                               : cell.Char >= 0x20 && cell.Char < 0x7F
+                                   ? std::string(1, byte)
+                                   : cp437::ToUtf8(std::string_view(&byte, 1));
+            ASSERT_EQ(shown.Text, text) << "at " << x << "," << y << " " << context;
+            ASSERT_EQ(shown.Foreground, e2e::Color::Indexed(cell.Attr & 0x0F))
+                << "at " << x << "," << y << " " << context;
+            ASSERT_EQ(shown.Background, e2e::Color::Indexed(cell.Attr >> 4))
+                << "at " << x << "," << y << " " << context;
+        }
+    }
+}
+
+class TerminalRendererTest : public ::testing::Test {
+  protected:
+    // A 40x6 screen of dots drawn whole, the cursor hidden.
+    void SetUp() override {
+        Screen = Filled(40, 6, '.', 0x07);
+        Term.Feed(Render(Renderer, Screen));
+    }
+    TTerminalRenderer Renderer = MakeRenderer(XtermCaps(), 40, 6);
+    TScreenBuffer Screen;
+    e2e::TerminalScreen Term{6, 40};
+};
+
+TEST_F(TerminalRendererTest, OneChangedCellIsAMoveAndTheCharacter) {
+    Screen.At(5, 3).Char = 'b';
+    EXPECT_EQ(Render(Renderer, Screen), "\x1b[4;6Hb");
+    Screen.At(6, 3).Char = 'c';
+    EXPECT_EQ(Render(Renderer, Screen), "c") << "the cursor is already there";
+    Screen.At(9, 3).Char = 'd';
+    EXPECT_EQ(Render(Renderer, Screen), "..d") << "cheaper than moving: the cells between";
+    Screen.At(30, 3).Char = 'e';
+    EXPECT_EQ(Render(Renderer, Screen), "\x1b[31Ge") << "the shortest move";
+    Screen.At(32, 3).Char = 'f';
+    Screen.At(34, 3).Char = 'g';
+    EXPECT_EQ(Render(Renderer, Screen), ".f.g");
+    EXPECT_EQ(Render(Renderer, Screen), "") << "nothing changed, nothing sent";
+}
+
+TEST_F(TerminalRendererTest, PensAreKeptAcrossFlushes) {
+    Screen.At(2, 1) = {'x', 0x1E};
+    EXPECT_EQ(Render(Renderer, Screen), "\x1b[2;3H\x1b[96;41mx");
+    Screen.At(3, 1) = {'y', 0x1E};
+    EXPECT_EQ(Render(Renderer, Screen), "y") << "the pen is still set: no reset at the end";
+    Screen.At(4, 1) = {'z', 0x1F};
+    EXPECT_EQ(Render(Renderer, Screen), "\x1b[97mz") << "only what differs";
+}
+
+TEST_F(TerminalRendererTest, ARowShiftedByATypedCharacterIsAnInsert) {
+    Put(Screen, 2, 2, "hello world, hello moon", 0x07);
+    Render(Renderer, Screen);
+    Put(Screen, 8, 2, "Xworld, hello moon", 0x07);
+    EXPECT_EQ(Render(Renderer, Screen, {9, 2}), "\x1b[9G\x1b[1@X\x1b[?12l\x1b[?25h");
+    // A character deleted within a region whose right end stays: delete, then insert there.
+    Put(Screen, 8, 2, "world, hello moon.", 0x07);
+    Screen.At(39, 2) = {'|', 0x07};
+    Screen.At(38, 2) = {'.', 0x07};
+    std::string out = Render(Renderer, Screen, {8, 2});
+    EXPECT_NE(out.find("\x1b[P"), std::string::npos) << out;
+    EXPECT_LE(out.size(), 16u) << out;
+}
+
+TEST_F(TerminalRendererTest, ARunOfOneCharacterIsARepeat) {
+    Put(Screen, 3, 4, std::string(20, 'z'), 0x07);
+    EXPECT_EQ(Render(Renderer, Screen), "\x1b[5;4Hz\x1b[19b");
+    // Not for line graphics in UTF-8: terminals that trust the entry drop such repeats.
+    Put(Screen, 3, 4, std::string(20, '\xCD'), 0x07);
+    std::string lines;
+    for (int i = 0; i < 20; ++i)
+        lines += "═";
+    EXPECT_EQ(Render(Renderer, Screen), "\x1b[4G" + lines);
+}
+
+TEST_F(TerminalRendererTest, AResizeRepaintsEverything) {
+    Renderer.SetSize(30, 4);
+    TScreenBuffer smaller = Filled(30, 4, '-', 0x07);
+    std::string out = Render(Renderer, smaller);
+    EXPECT_EQ(out.rfind("\x1b[H\x1b[2J", 0), 0u) << "cleared first";
+    Term.Resize(4, 30);
+    Term.Feed(out);
+    ExpectShown(Term, smaller, "after the resize");
+}
+
+// Random screens, each a small edit of the last (cells, runs, shifted rows, new pens), must
+// come out on the terminal exactly, with and without REP.
+TEST(TerminalRendererRandomTest, TheTerminalShowsEveryScreen) {
+    for (bool rep : {true, false}) {
+        for (unsigned seed = 1; seed <= 30; ++seed) {
+            std::mt19937 random(seed);
+            const int width = 24;
+            const int height = 6;
+            TTerminalRenderer renderer = MakeRenderer(XtermCaps(rep), width, height);
+            e2e::TerminalScreen term(height, width);
+            TScreenBuffer screen = Filled(width, height, ' ', 0x07);
+            auto pick = [&](int n) {
+                return static_cast<int>(random() % static_cast<unsigned>(n));
+            };
+            const char chars[] = {'a', 'b', ' ', '.', '\xCD', '\xB0', '\x84', 'z'};
+            auto cell = [&] {
+                return TScreenCell{static_cast<std::uint8_t>(chars[pick(8)]),
+                                   static_cast<std::uint8_t>(pick(3) == 0 ? 0x1E : 0x07)};
+            };
+            for (int step = 0; step < 40; ++step) {
+                int y = pick(height);
+                int x = pick(width);
+                switch (pick(4)) {
+                    case 0:
+                        screen.At(x, y) = cell();
+                        break;
+                    case 1:
+                        for (TScreenCell c = cell(); x < width && pick(8) != 0; ++x)
+                            screen.At(x, y) = c;
+                        break;
+                    case 2: {  // insert k cells at x, the row's end pushed out
+                        int k = 1 + pick(3);
+                        for (int i = width - 1; i >= x + k; --i)
+                            screen.At(i, y) = screen.At(i - k, y);
+                        for (int i = x; i < std::min(width, x + k); ++i)
+                            screen.At(i, y) = cell();
+                        break;
+                    }
+                    default: {  // delete k cells at x within [x, end)
+                        int k = 1 + pick(3);
+                        int end = x + pick(width - x + 1);
+                        for (int i = x; i + k < end; ++i)
+                            screen.At(i, y) = screen.At(i + k, y);
+                        for (int i = std::max(x, end - k); i < end; ++i)
+                            screen.At(i, y) = cell();
+                        break;
+                    }
+                }
+                TPoint cursor{pick(width), pick(height)};
+                term.Feed(Render(renderer, screen, cursor));
+                std::string context =
+                    "seed " + std::to_string(seed) + " step " + std::to_string(step);
+                ExpectShown(term, screen, context);
+                ASSERT_EQ(term.Cursor().Row, cursor.Y) << context;
+                ASSERT_EQ(term.Cursor().Col, cursor.X) << context;
+            }
+        }
+    }
+}
+
+}  // namespace
