@@ -215,13 +215,14 @@ void TTerminalRenderer::SetPen(const TPen& pen, TState& state, std::string& out)
 }
 
 void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen,
-                                   TRow& row, TState& state, std::string& out) const {
+                                   TRow* row, TState& state, std::string& out) const {
     for (int x = from; x < to;) {
         TScreenCell cell = screen.At(x, y);
         const TGlyphBytes& glyph = Glyphs[cell.Char];
         if (x == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) {
             // Writing here would scroll the screen; the cell keeps what it shows.
-            row[static_cast<std::size_t>(x)] = {cell, true};
+            if (row != nullptr)
+                (*row)[static_cast<std::size_t>(x)] = {cell, true};
             ++x;
             continue;
         }
@@ -247,8 +248,8 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             run = 1;
             out += glyph.Bytes;
         }
-        for (int i = 0; i < run; ++i)
-            row[static_cast<std::size_t>(x + i)] = {cell, true};
+        for (int i = 0; row != nullptr && i < run; ++i)
+            (*row)[static_cast<std::size_t>(x + i)] = {cell, true};
         x += run;
         state.X = x;
     }
@@ -275,49 +276,28 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
     int last = width - 1;
     while (last >= 0 && !changed(last))
         --last;
+    // Writes the unchanged cells up to column to when that is cheaper than moving over them.
+    auto bridge = [&](int to) {
+        if (state.Y != y || state.X < 0 || state.X >= to)
+            return;
+        std::string bytes;
+        TState probe = state;
+        WriteCells(y, state.X, to, to - 1, screen, nullptr, probe, bytes);
+        if (bytes.size() < HorizontalMove(state.X, to).size())
+            WriteCells(y, state.X, to, to - 1, screen, &row, state, out);
+    };
     int x = 0;
     while (x <= last) {
         if (!changed(x)) {
             ++x;
             continue;
         }
-        if (state.Y == y && state.X >= 0 && state.X < x) {
-            // A short way forward may be cheaper written than moved.
-            std::string bridge;
-            TState probe = state;
-            TRow scratch = row;
-            WriteCells(y, state.X, x, x - 1, screen, scratch, probe, bridge);
-            if (bridge.size() < HorizontalMove(state.X, x).size()) {
-                out += bridge;
-                state = probe;
-                row = std::move(scratch);
-            }
-        }
+        bridge(x);
         MoveTo(x, y, state, out);
         int end = x + 1;
-        for (;;) {
-            while (end <= last && changed(end))
-                ++end;
-            if (end > last)
-                break;
-            int next = end;
-            while (!changed(next))
-                ++next;
-            // Bridge the unchanged gap by writing it when that is cheaper than moving.
-            std::string move = HorizontalMove(end, next);
-            std::string bridge;
-            TState probe = state;
-            TRow scratch = row;
-            WriteCells(y, x, next, last, screen, scratch, probe, bridge);
-            std::string direct;
-            TState probe2 = state;
-            TRow scratch2 = row;
-            WriteCells(y, x, end, last, screen, scratch2, probe2, direct);
-            if (bridge.size() > direct.size() + move.size())
-                break;
-            end = next + 1;
-        }
-        WriteCells(y, x, end, last, screen, row, state, out);
+        while (end <= last && changed(end))
+            ++end;
+        WriteCells(y, x, end, last, screen, &row, state, out);
         x = end;
     }
 }

@@ -71,7 +71,9 @@ class TTerminalRenderer {
                    std::string& out) const;
     void DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
                  std::string& out) const;
-    void WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen, TRow& row,
+    // Writes cells from..to-1 (a run of one character may go on up to last); row, when given,
+    // learns what the terminal now shows.
+    void WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen, TRow* row,
                     TState& state, std::string& out) const;
     void MoveTo(int x, int y, TState& state, std::string& out) const;
     std::string HorizontalMove(int from, int to) const;
