@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include "framework/gadgets/local_time.h"
+
 namespace {
 
 // The grey window's eight roles, then calendar normal and calendar today.
@@ -24,17 +26,6 @@ constexpr int FirstWeekRow = 2;
 
 bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-std::tm LocalToday() {
-    std::time_t t = std::time(nullptr);
-    std::tm result{};
-#ifdef _WIN32
-    localtime_s(&result, &t);
-#else
-    localtime_r(&t, &result);
-#endif
-    return result;
 }
 
 }  // namespace
@@ -59,7 +50,7 @@ int DayOfWeek(int year, int month, int day) {
     return (h + 6) % 7;
 }
 
-std::function<std::tm()> TCalendarView::Today = LocalToday;
+std::function<std::tm()> TCalendarView::Today = LocalTimeNow;
 
 TCalendarView::TCalendarView(const TRect& bounds) : TView(bounds) {
     Options |= ofSelectable;

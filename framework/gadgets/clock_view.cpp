@@ -3,22 +3,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "framework/gadgets/local_time.h"
 
-std::tm LocalNow() {
-    std::time_t t = std::time(nullptr);
-    std::tm result{};
-#ifdef _WIN32
-    localtime_s(&result, &t);
-#else
-    localtime_r(&t, &result);
-#endif
-    return result;
-}
-
-}  // namespace
-
-std::function<std::tm()> TClockView::Now = LocalNow;
+std::function<std::tm()> TClockView::Now = LocalTimeNow;
 
 TClockView::TClockView(const TRect& bounds) : TView(bounds) {
     GrowMode = gfGrowLoX | gfGrowHiX;
