@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/printable.h"
 #include "tests/e2e/harness/pty_session.h"
 
 extern char** environ;
@@ -70,22 +71,6 @@ std::string MakeText(const std::string& dir) {
     return path;
 }
 
-std::string Printable(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c == 0x1b) {
-            out += "\\e";
-        } else if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 void KeystrokeBytes(const Program& p, const std::string& file, const std::string& dir, bool show) {
     std::vector<std::string> argv = p.Argv;
     argv.push_back(file);
@@ -122,7 +107,7 @@ void KeystrokeBytes(const Program& p, const std::string& file, const std::string
         p.Name.c_str(), Median(sizes), sizes.empty() ? -1 : sizes.front(),
         sizes.empty() ? -1 : sizes.back(), sizes.size(), ticks);
     if (show)
-        std::printf("  %s\n", Printable(last).c_str());
+        std::printf("  %s\n", e2e::Printable(last).c_str());
     session.Kill();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/printable.h"
 #include "tests/e2e/harness/pty_session.h"
 
 namespace {
@@ -136,22 +137,6 @@ std::string ClockText(const e2e::TerminalScreen& t) {
     return out;
 }
 
-std::string Printable(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c == 0x1b) {
-            out += "\\e";
-        } else if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 // Waits for the clock text to change and the output to settle; false on timeout.
 bool NextClockUpdate(PtySession& session, const Settings& s) {
     std::string before = ClockText(session.Screen());
@@ -189,7 +174,7 @@ int MeasureClock(const Settings& s, const Program& p, const std::string& dir) {
         std::printf("%s%llu", i ? ", " : "", static_cast<unsigned long long>(sizes[i]));
     }
     std::printf("): %.1f per update\n  last update: %s\n", static_cast<double>(total) / updates,
-                Printable(sample).c_str());
+                e2e::Printable(sample).c_str());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/host/name_pattern.h"
+#include "framework/host/path_steps.h"
 
 namespace {
 
@@ -15,34 +16,6 @@ char Upper(char ch) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return Upper(x) == Upper(y); });
-}
-
-// Joins the steps of an absolute path below root, resolving "." and "..".
-std::string Normalise(std::string_view root, std::string_view rest, char separator,
-                      bool keepTrailing) {
-    std::vector<std::string_view> parts;
-    while (!rest.empty()) {
-        std::size_t at = rest.find(separator);
-        std::string_view part = rest.substr(0, at);
-        rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string full(root);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            full.push_back(separator);
-        full.append(parts[i]);
-    }
-    if (keepTrailing && !parts.empty())
-        full.push_back(separator);
-    return full;
 }
 
 }  // namespace
@@ -63,7 +36,7 @@ std::string TFakeHost::FullPath(std::string_view path) const {
         std::string joined = path.empty() || path.front() != '/' ? CurrentDir + "/" : "";
         joined.append(path);
         bool trailing = !path.empty() && path.back() == '/';
-        return Normalise("/", joined, '/', trailing);
+        return ResolvePathSteps("/", joined, '/', trailing);
     }
     std::string text(path);
     std::replace(text.begin(), text.end(), '/', '\\');
@@ -82,7 +55,7 @@ std::string TFakeHost::FullPath(std::string_view path) const {
             (onCurrent ? CurrentDir.substr(2) : std::string("\\")) + "\\" + std::string(rest);
     }
     bool trailing = !text.empty() && text.back() == '\\';
-    return Normalise(std::string(1, drive) + ":\\", absolute, '\\', trailing);
+    return ResolvePathSteps(std::string(1, drive) + ":\\", absolute, '\\', trailing);
 }
 
 std::string TFakeHost::CurrentDirectory() const {

@@ -26,6 +26,7 @@
 
 #include "framework/host/file_attributes.h"
 #include "framework/host/name_pattern.h"
+#include "framework/host/path_steps.h"
 
 extern char** environ;
 
@@ -151,30 +152,8 @@ std::string TLinuxHost::FullPath(std::string_view path) const {
         joined.push_back('/');
     }
     joined.append(path);
-    // Resolve the steps lexically; the result keeps a trailing "/" when the input had one.
-    std::vector<std::string_view> parts;
-    std::string_view rest = joined;
-    while (!rest.empty()) {
-        std::size_t slash = rest.find('/');
-        std::string_view part = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string full;
-    for (std::string_view part : parts) {
-        full.push_back('/');
-        full.append(part);
-    }
-    if (full.empty() || (!path.empty() && path.back() == '/'))
-        full.push_back('/');
-    return full;
+    // Resolved lexically; the result keeps a trailing "/" when the input had one.
+    return ResolvePathSteps("/", joined, '/', !path.empty() && path.back() == '/');
 }
 
 std::string TLinuxHost::CurrentDirectory() const {
