@@ -1,6 +1,7 @@
 // The event loop, repaint, screen mode and memory reserve of the program.
 #include "framework/app/program.h"
 
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 
@@ -169,7 +170,12 @@ void TProgram::GetEvent(TEvent& event) {
             Repaint();
         }
         int wait = MouseButtons != 0 ? static_cast<int>(MouseAutoDelay.count()) : IdleWaitMs;
-        if (!ScreenDriver->GetEvent(event, wait)) {
+        bool got = ScreenDriver->GetEvent(event, wait);
+        if (TEndRequest why = ScreenDriver->EndRequest(); why != TEndRequest::None)
+            EndAtOnce(why);
+        if (ScreenDriver->TakeScreenLost())
+            RepaintPending = true;
+        if (!got) {
             event = TEvent();
             if (MouseButtons != 0 &&
                 std::chrono::steady_clock::now() - LastMouseTime >= MouseAutoDelay) {
@@ -229,6 +235,18 @@ void TProgram::Idle() {
 }
 
 void TProgram::OutOfMemory() {}
+
+void TProgram::EmergencySave() {
+    int untitled = 0;
+    TEvent save = TEvent::Broadcast(cmEmergencySave, &untitled);
+    TGroup::HandleEvent(save);
+}
+
+void TProgram::EndAtOnce(TEndRequest why) {
+    EmergencySave();
+    ScreenDriver->Suspend();
+    std::exit(why == TEndRequest::HangUp ? 128 + 1 : 128 + 15);
+}
 
 TWindow* TProgram::InsertWindow(std::unique_ptr<TWindow> window) {
     window = ValidView(std::move(window));

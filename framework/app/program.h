@@ -73,6 +73,12 @@ class TProgram : public TGroup {
     void Suspend();
     void Resume();
 
+    // Asks every view to write its unsaved work aside (cmEmergencySave).
+    void EmergencySave();
+    // The driver's end request: unsaved work written aside, the screen given back, and the
+    // process ended with the shell's code for the signal (129 hang-up, 143 terminate).
+    [[noreturn]] void EndAtOnce(TEndRequest why);
+
     // Paints the tree and flushes it to the driver now.
     void Repaint();
     TDriver& Driver() { return *ScreenDriver; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "framework/core/keys.h"
 #include "framework/core/rect.h"
@@ -15,11 +16,13 @@ inline constexpr std::uint16_t evMouseMove = 0x0004;
 inline constexpr std::uint16_t evMouseAuto = 0x0008;
 inline constexpr std::uint16_t evKeyDown = 0x0010;
 inline constexpr std::uint16_t evMouseWheel = 0x0020;
+// Text the terminal pasted as a whole (bracketed paste): inserted as text, never read as keys.
+inline constexpr std::uint16_t evPaste = 0x0040;
 inline constexpr std::uint16_t evCommand = 0x0100;
 inline constexpr std::uint16_t evBroadcast = 0x0200;
 
 inline constexpr std::uint16_t evMouse = 0x002F;
-inline constexpr std::uint16_t evKeyboard = 0x0010;
+inline constexpr std::uint16_t evKeyboard = 0x0050;
 inline constexpr std::uint16_t evMessage = 0xFF00;
 
 // Mouse buttons
@@ -47,6 +50,12 @@ struct TMouseEvent {
     std::uint16_t ControlKeyState = 0;
 };
 
+// Code page 437 bytes with '\n' ending each line. The text belongs to whoever produced the
+// event (the driver) and stays valid until the next event is fetched.
+struct TPasteEvent {
+    std::string_view Text;
+};
+
 struct TMessageEvent {
     std::uint16_t Command = 0;
     void* InfoPtr = nullptr;
@@ -57,6 +66,7 @@ struct TEvent {
     TKeyDownEvent KeyDown;
     TMouseEvent Mouse;
     TMessageEvent Message;
+    TPasteEvent Paste;
 
     static TEvent Key(TKeyCode code, std::uint16_t shiftState = 0) {
         TEvent e;
@@ -74,6 +84,12 @@ struct TEvent {
         TEvent e;
         e.What = evBroadcast;
         e.Message = {command, info};
+        return e;
+    }
+    static TEvent Pasted(std::string_view text) {
+        TEvent e;
+        e.What = evPaste;
+        e.Paste.Text = text;
         return e;
     }
     static TEvent MouseAt(std::uint16_t what, TPoint where, std::uint8_t buttons = mbLeftButton) {

@@ -21,6 +21,7 @@ TInputLine::TInputLine(const TRect& bounds, int maxLen)
     : TView(bounds), MaxLen(std::clamp(maxLen, 0, static_cast<int>(ShortString::MaxLength))) {
     State |= sfCursorVis;
     Options |= ofSelectable | ofFirstClick;
+    EventMask |= evPaste;
 }
 
 TPalette TInputLine::GetPalette() const {
@@ -152,6 +153,11 @@ void TInputLine::HandleEvent(TEvent& event) {
             } while (MouseEvent(event, evMouseMove | evMouseAuto));
         }
         ClearEvent(event);
+    } else if (event.What == evPaste) {
+        InsertPasted(event.Paste.Text);
+        KeepCursorVisible();
+        DrawView();
+        ClearEvent(event);
     } else if (event.What == evKeyDown) {
         if (HandleKey(event)) {
             KeepCursorVisible();
@@ -159,6 +165,27 @@ void TInputLine::HandleEvent(TEvent& event) {
             ClearEvent(event);
         }
     }
+}
+
+void TInputLine::InsertPasted(std::string_view text) {
+    // One line only: a field has no line ends, and nothing pasted acts as a key.
+    text = text.substr(0, text.find('\n'));
+    if (SelStart < SelEnd)
+        DeleteSelect();
+    std::string printable;
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) >= ' ')
+            printable.push_back(ch);
+        else if (ch == '\t')
+            printable.push_back(' ');
+    }
+    const std::size_t room = static_cast<std::size_t>(MaxLen) -
+                             std::min<std::size_t>(Data.size(), static_cast<std::size_t>(MaxLen));
+    printable.resize(std::min(printable.size(), room));
+    Data.insert(static_cast<std::size_t>(CurPos), printable);
+    CurPos += static_cast<int>(printable.size());
+    SelStart = 0;
+    SelEnd = 0;
 }
 
 // Applies one key; false when the key is not the input line's, so that the dialog sees it.

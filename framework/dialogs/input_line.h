@@ -38,4 +38,6 @@ class TInputLine : public TView {
     void AdjustSelectBlock(int anchor);
     void KeepCursorVisible();
     bool HandleKey(TEvent& event);
+    // The first line of a paste, its tabs as blanks and other control codes left out.
+    void InsertPasted(std::string_view text);
 };

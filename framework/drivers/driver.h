@@ -18,6 +18,10 @@ inline constexpr std::uint16_t smFont8x8 = 0x0100;
 
 enum class TCursorShape { Hidden, Underline, Block };
 
+// Why the program must end at once, keeping what it can: the terminal went away, or the system
+// asked the program to end.
+enum class TEndRequest { None, HangUp, Terminate };
+
 class TDriver {
   public:
     virtual ~TDriver() = default;
@@ -32,6 +36,12 @@ class TDriver {
     // Waits at most timeoutMs (0: do not wait, negative: forever) for one input event. Returns
     // false when none arrived in time.
     virtual bool GetEvent(TEvent& event, int timeoutMs) = 0;
+
+    // Set once the program must end (see TEndRequest); it stays set.
+    virtual TEndRequest EndRequest() const = 0;
+    // True once after what the screen showed was lost behind the program's back (the process was
+    // stopped and continued from outside): the program paints everything again.
+    virtual bool TakeScreenLost() = 0;
 
     // Hands the terminal back to the system (cooked mode, normal screen) and takes it again;
     // after Resume the next Flush redraws everything.

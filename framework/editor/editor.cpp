@@ -100,7 +100,7 @@ TEditor::TEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrol
     : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), Indicator(indicator) {
     GrowMode = gfGrowHiX | gfGrowHiY;
     Options |= ofSelectable;
-    EventMask = evMouseDown | evKeyDown | evCommand | evBroadcast | evMouseWheel;
+    EventMask = evMouseDown | evKeyDown | evPaste | evCommand | evBroadcast | evMouseWheel;
     Limit = {MinLineLimit, 1};
     ShowCursor();
     Update(false);
@@ -215,6 +215,10 @@ void TEditor::HandleEvent(TEvent& event) {
             }
             break;
         }
+        case evPaste:
+            InsertPasted(event.Paste.Text);
+            ClearEvent(event);
+            break;
         case evCommand:
             if (DoCommand(event.Message.Command, selectMode))
                 ClearEvent(event);
@@ -679,6 +683,26 @@ void TEditor::EndTypingGroup() {
         History.EndGroup();
         TypingGroup = false;
     }
+}
+
+void TEditor::InsertPasted(std::string_view text) {
+    // Pasted text is one undo step of its own, with no indentation added.
+    History.Boundary();
+    const std::string_view lineEnd = LineEndFor(CrLfText);
+    if (lineEnd == "\n") {
+        InsertText(text, false);
+    } else {
+        std::string converted;
+        converted.reserve(text.size() + text.size() / 32);
+        for (char ch : text) {
+            if (ch == '\n')
+                converted += lineEnd;
+            else
+                converted.push_back(ch);
+        }
+        InsertText(converted, false);
+    }
+    History.Boundary();
 }
 
 void TEditor::NewLine() {

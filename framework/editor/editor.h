@@ -125,6 +125,8 @@ class TEditor : public TView {
 
     void NewLine();
     void InsertChar(char ch);
+    // Text from a paste ('\n' line ends), inserted with this text's line ends.
+    void InsertPasted(std::string_view text);
     // Closes the undo step of a run of overwriting.
     void EndTypingGroup();
     // Deletes [from, to), or the selection instead when there is one and delSelect is set.

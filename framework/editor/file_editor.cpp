@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "framework/core/group.h"
+#include "framework/editor/emergency_save.h"
 #include "framework/editor/file_io.h"
 
 ShortString FullFileName(std::string_view name) {
@@ -45,6 +46,14 @@ void TFileEditor::LoadText() {
 
 void TFileEditor::HandleEvent(TEvent& event) {
     TEditor::HandleEvent(event);
+    if (event.What == evBroadcast && event.Message.Command == cmEmergencySave) {
+        // Not cleared: every editor must keep its text.
+        if (Modified && !IsClipboard()) {
+            int& untitled = *static_cast<int*>(event.Message.InfoPtr);
+            EmergencySave(Buffer, FileName, FileName.empty() ? ++untitled : 0);
+        }
+        return;
+    }
     if (event.What != evCommand)
         return;
     switch (event.Message.Command) {

@@ -110,6 +110,15 @@ std::string FollowLinks(std::string path) {
     return {};
 }
 
+// Makes renames and links in dir durable; the data already is.
+void SyncDirectory(const std::string& dir) {
+    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+}
+
 // A name for a new file in `dir` that did not exist a moment ago.
 std::string UniqueName(const std::string& dir, std::string_view stem) {
     static std::mt19937 rng(std::random_device{}());
@@ -279,12 +288,30 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
         return fail(SaveStatus::WriteError);
     }
 
-    // Make the renames themselves durable; the data already is.
-    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    SyncDirectory(dir);
+    return {SaveStatus::Saved, 0};
+}
+
+SaveResult SaveNewFile(const std::string& path, const TextBuffer& text) {
+    const std::string dir = DirectoryOf(path);
+    std::string temp = dir + "/.ke-save-XXXXXX";
+    int fd = mkstemp(temp.data());  // mode 0600
+    if (fd < 0)
+        return {SaveStatus::CreateError, errno};
+    FileHandle file(fd);
+    auto fail = [&](SaveStatus status) {
+        SaveResult result{status, errno};
+        unlink(temp.c_str());
+        return result;
+    };
+    auto [front, back] = text.Halves();
+    if (!WriteAll(fd, front) || !WriteAll(fd, back) || fsync(fd) != 0 || file.Close() != 0)
+        return fail(SaveStatus::WriteError);
+    // A hard link puts the complete file under its name only if the name is free.
+    if (::link(temp.c_str(), path.c_str()) != 0)
+        return fail(SaveStatus::CreateError);
+    unlink(temp.c_str());
+    SyncDirectory(dir);
     return {SaveStatus::Saved, 0};
 }
 #endif

@@ -101,3 +101,28 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     }
     return {SaveStatus::Saved, 0};
 }
+
+SaveResult SaveNewFile(const std::string& path, const TextBuffer& text) {
+    const std::wstring target = WideFromConsole(path);
+    std::wstring temp;
+    HANDLE file = CreateTemporary(DirectoryOf(target), temp);
+    if (file == INVALID_HANDLE_VALUE)
+        return {SaveStatus::CreateError, ErrnoOf(GetLastError())};
+    auto [front, back] = text.Halves();
+    const bool written = WriteAll(file, front) && WriteAll(file, back) && FlushFileBuffers(file);
+    const DWORD writeError = GetLastError();
+    if (!CloseHandle(file) || !written) {
+        SaveResult result{SaveStatus::WriteError, ErrnoOf(written ? GetLastError() : writeError)};
+        DeleteFileW(temp.c_str());
+        return result;
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that is taken.
+    if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(temp.c_str());
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+            return {SaveStatus::CreateError, EEXIST};
+        return {SaveStatus::CreateError, ErrnoOf(error)};
+    }
+    return {SaveStatus::Saved, 0};
+}

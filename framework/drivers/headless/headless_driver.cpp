@@ -39,6 +39,11 @@ void THeadlessDriver::PushText(std::string_view text) {
         PushKey(static_cast<TKeyCode>(static_cast<unsigned char>(ch)));
 }
 
+void THeadlessDriver::PushPaste(std::string text) {
+    PastedTexts.push_back(std::move(text));
+    Push(TEvent::Pasted(PastedTexts.back()));
+}
+
 void THeadlessDriver::PushClick(TPoint where, bool isDouble) {
     TEvent down = TEvent::MouseAt(evMouseDown, where);
     down.Mouse.Double = isDouble;

@@ -5,6 +5,8 @@
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "framework/drivers/driver.h"
 
@@ -15,6 +17,8 @@ class THeadlessDriver : public TDriver {
     TPoint Size() const override { return ScreenSize; }
     void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
     bool GetEvent(TEvent& event, int timeoutMs) override;
+    TEndRequest EndRequest() const override { return End; }
+    bool TakeScreenLost() override { return std::exchange(ScreenLost, false); }
     void Suspend() override {
         ++SuspendCount;
         Suspended = true;
@@ -28,6 +32,8 @@ class THeadlessDriver : public TDriver {
     void Push(const TEvent& event) { Script.push_back(event); }
     void PushKey(TKeyCode code, std::uint16_t shift = 0) { Push(TEvent::Key(code, shift)); }
     void PushText(std::string_view text);
+    // A bracketed paste of code page 437 text with '\n' line ends; the driver keeps the text.
+    void PushPaste(std::string text);
     void PushClick(TPoint where, bool isDouble = false);
     void Resize(int width, int height) { ScreenSize = {width, height}; }
     bool ScriptEmpty() const { return Script.empty(); }
@@ -41,6 +47,8 @@ class THeadlessDriver : public TDriver {
     bool HeightSwitchable = false;
     int SmallFontHeight = 50;
     std::uint16_t Mode = smCO80;
+    TEndRequest End = TEndRequest::None;
+    bool ScreenLost = false;
     int FlushCount = 0;
     int SuspendCount = 0;
     bool Suspended = false;
@@ -55,6 +63,7 @@ class THeadlessDriver : public TDriver {
     TPoint ScreenSize;
     int NormalHeight;
     std::deque<TEvent> Script;
+    std::deque<std::string> PastedTexts;  // deque: the events' views stay valid
     TScreenBuffer Shown;
     TPoint ShownCursor;
     TCursorShape ShownShape = TCursorShape::Hidden;

@@ -15,6 +15,7 @@ constexpr std::uint8_t Esc = 0x1B;
 constexpr std::int64_t TailWindowMs = 500;
 constexpr int MaxParams = 8;
 constexpr int MaxParamValue = 0x10FFFF;
+constexpr std::string_view PasteEnd = "\x1b[201~";
 
 std::uint8_t ModsOf(int param) {
     if (param <= 1)
@@ -65,6 +66,35 @@ bool ParseParams(std::string_view body, TParams& params) {
     return true;
 }
 
+// Pasted bytes as code page 437 text: CR LF, CR and LF each end a line as '\n', NUL is dropped,
+// a character without a code page 437 byte becomes '?'. Control codes stay text.
+std::string PasteBytes(std::string_view raw, bool utf8) {
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        auto b = static_cast<std::uint8_t>(raw[i]);
+        if (b == '\r') {
+            out.push_back('\n');
+            ++i;
+            if (i < raw.size() && raw[i] == '\n')
+                ++i;
+        } else if (b < 0x80) {
+            if (b != 0)
+                out.push_back(static_cast<char>(b));
+            ++i;
+        } else {
+            char32_t ch = b;
+            if (utf8)
+                ch = cp437::DecodeUtf8(raw, i);
+            else
+                ++i;
+            int byte = cp437::FromUnicode(ch);
+            out.push_back(static_cast<char>(byte < 0 ? '?' : byte));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TTerminalFlavour FlavourOfTerm(std::string_view term) {
@@ -92,6 +122,8 @@ void TInputDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
 void TInputDecoder::Reset() {
     Pending.clear();
     Start = 0;
+    InPaste = false;
+    PasteScan = 0;
     SkippingCsi = false;
     SkipCount = 0;
     HeldButtons = 0;
@@ -99,7 +131,7 @@ void TInputDecoder::Reset() {
 }
 
 int TInputDecoder::MsUntilTimeout(std::int64_t nowMs) const {
-    if (PendingBytes() == 0)
+    if (PendingBytes() == 0 || InPaste)
         return -1;
     std::int64_t left = LastInputMs + EscTimeoutMs - nowMs;
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, EscTimeoutMs));
@@ -118,9 +150,28 @@ bool TInputDecoder::SkipTail(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
 
+bool TInputDecoder::TakePaste(TEvent& event) {
+    std::size_t end = Pending.find(PasteEnd, PasteScan);
+    if (end == std::string::npos) {
+        // The marker may arrive split: its first bytes could already be here.
+        std::size_t tail = PasteEnd.size() - 1;
+        PasteScan = std::max(Start, Pending.size() > tail ? Pending.size() - tail : 0);
+        return false;
+    }
+    PasteText = PasteBytes(std::string_view(Pending).substr(Start, end - Start), Utf8);
+    Start = end + PasteEnd.size();
+    InPaste = false;
+    event = TEvent::Pasted(PasteText);
+    return true;
+}
+
 bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
     bool found = false;
     while (!found && Start < Pending.size()) {
+        if (InPaste) {
+            found = TakePaste(event);
+            break;
+        }
         if ((SkippingCsi || SkipCount > 0) && SkipTail(static_cast<std::uint8_t>(Pending[Start]))) {
             ++Start;
             continue;
@@ -140,13 +191,18 @@ bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
             found = true;
         } else if (r.Kind == TKind::Mouse) {
             found = MouseEvent(r.Mouse, nowMs, event);
+        } else if (r.Kind == TKind::PasteStart) {
+            InPaste = true;
+            PasteScan = Start;
         }
     }
     if (Start == Pending.size()) {
         Pending.clear();
         Start = 0;
+        PasteScan = 0;
     } else if (Start > 4096) {
         Pending.erase(0, Start);
+        PasteScan -= std::min(PasteScan, Start);
         Start = 0;
     }
     return found;
@@ -506,6 +562,10 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
         case '^':
         case '@':
         case '$': {
+            if (final == '~' && params.Count == 1 && params.Value[0] == 200) {
+                r.Kind = TKind::PasteStart;
+                return r;
+            }
             TTermKeyPress press;
             if (final == '~' && params.Get(0, 0) == 27 && params.Count >= 3) {
                 if (CodePointKey(params.Value[2], mods, press))

@@ -1,7 +1,8 @@
 // TInputDecoder: turns the bytes a terminal sends into framework events. Pure and table-driven:
 // no I/O, the caller passes the time with every call, so the Esc timeout and double clicks are
-// testable. Owns the bytes not yet decoded (at most one unfinished sequence once drained) and
-// the mouse button state.
+// testable. Owns the bytes not yet decoded (at most one unfinished sequence once drained, or a
+// bracketed paste until its end marker arrives), the text of the last paste event and the
+// mouse button state.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +35,12 @@ class TInputDecoder {
 
     // Takes the next complete event. An unfinished sequence counts as complete once escTimeoutMs
     // have passed since its last byte: a lone Esc becomes kbEsc, anything else is dropped.
+    // Everything between the terminal's paste markers comes as one evPaste, however long, whose
+    // text stays valid until the next call.
     bool Next(TEvent& event, std::int64_t nowMs);
 
-    // Milliseconds until an unfinished sequence times out, -1 when nothing waits.
+    // Milliseconds until an unfinished sequence times out, -1 when nothing waits (a paste
+    // waits for its end marker without a timeout).
     int MsUntilTimeout(std::int64_t nowMs) const;
 
     // Forgets pending bytes and held buttons (after the terminal was handed away).
@@ -45,7 +49,7 @@ class TInputDecoder {
     std::size_t PendingBytes() const { return Pending.size() - Start; }
 
   private:
-    enum class TKind : std::uint8_t { NeedMore, Nothing, Key, Mouse };
+    enum class TKind : std::uint8_t { NeedMore, Nothing, Key, Mouse, PasteStart };
     struct TMouseReport {
         int Code = 0;  // xterm's button byte without the offset 32
         int X = 0;     // 1-based, as reported
@@ -73,6 +77,7 @@ class TInputDecoder {
     TResult ParseSs3(std::string_view in, bool expired) const;
     TResult ParseX10(std::string_view in, bool expired) const;
     bool SkipTail(std::uint8_t byte);
+    bool TakePaste(TEvent& event);
     bool MouseEvent(const TMouseReport& report, std::int64_t nowMs, TEvent& event);
 
     TTerminalFlavour Flavour;
@@ -86,6 +91,10 @@ class TInputDecoder {
     bool SkippingCsi = false;
     int SkipCount = 0;
     std::int64_t CutMs = 0;
+
+    bool InPaste = false;
+    std::size_t PasteScan = 0;  // where the search for the end marker goes on
+    std::string PasteText;
 
     std::uint8_t HeldButtons = 0;
     std::uint8_t LastDownButton = 0;

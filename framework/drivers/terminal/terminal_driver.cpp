@@ -2,7 +2,9 @@
 // sequence; TTerminalRenderer turns each flushed screen into one buffer of bytes, written at
 // once. Invariants: at most one driver owns the terminal; while it does (and is not suspended)
 // the signal handlers can put the terminal back from precomputed bytes and the termios saved
-// at start.
+// at start. Hang-up and SIGTERM only set a flag and wake the wait for input, so the program
+// ends from its own loop and can keep unsaved texts; a stop from outside gives the terminal
+// back until the process continues.
 #include "framework/drivers/terminal/terminal_driver.h"
 
 #include <fcntl.h>
@@ -25,6 +27,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/terminal/input_decoder.h"
@@ -40,6 +43,10 @@ enum class TColourMode { Mono, Eight, Sixteen };
 
 constexpr std::string_view MouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1002l";
+constexpr std::string_view PasteOn = "\x1b[?2004h";
+constexpr std::string_view PasteOff = "\x1b[?2004l";
+// What a read of the terminal takes at most; a large paste arrives in few reads.
+constexpr std::size_t ReadChunk = 64 * 1024;
 
 // Shown where the terminal has neither the Unicode glyph nor a line-graphics character.
 constexpr std::string_view AsciiFallback =
@@ -170,29 +177,94 @@ std::string CheckTerminal() {
 // What the signal handlers need, set while a driver owns the terminal.
 volatile sig_atomic_t TerminalTaken = 0;
 struct termios SavedTermios;
+struct termios RawTermios;
 char RestoreBytes[512];
 std::size_t RestoreLength = 0;
-int WinchPipe[2] = {-1, -1};
+// Wakes the wait for input from a signal handler: a resize, an end request, a continue.
+int WakePipe[2] = {-1, -1};
+volatile sig_atomic_t EndSignal = 0;  // SIGHUP or SIGTERM once asked to end
+volatile sig_atomic_t Continued = 0;  // the process was continued after a stop
 
-constexpr int FatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV,
-                                SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
+constexpr int FatalSignals[] = {SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int EndSignals[] = {SIGHUP, SIGTERM};
 struct sigaction SavedActions[std::size(FatalSignals)];
+struct sigaction SavedEndActions[std::size(EndSignals)];
 struct sigaction SavedWinch;
+struct sigaction SavedStop;
+struct sigaction SavedCont;
+struct sigaction StopAction;
+
+void WakeUp() {
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = write(WakePipe[1], &byte, 1);
+}
+
+void GiveTerminalBack() {
+    WriteAll(STDOUT_FILENO, std::string_view(RestoreBytes, RestoreLength));
+    tcsetattr(STDIN_FILENO, TCSANOW, &SavedTermios);
+}
 
 extern "C" void OnFatalSignal(int sig) {
     if (TerminalTaken) {
         TerminalTaken = 0;
-        WriteAll(STDOUT_FILENO, std::string_view(RestoreBytes, RestoreLength));
-        tcsetattr(STDIN_FILENO, TCSANOW, &SavedTermios);
+        GiveTerminalBack();
     }
     // SA_RESETHAND has put the default action back: this ends the process as the signal would.
     raise(sig);
 }
 
+extern "C" void OnEndSignal(int sig) {
+    int saved = errno;
+    if (EndSignal != 0) {
+        // Asked again while the program is still ending: end now, as the signal would.
+        if (TerminalTaken) {
+            TerminalTaken = 0;
+            GiveTerminalBack();
+        }
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        sigaction(sig, &plain, nullptr);
+        raise(sig);
+    } else {
+        EndSignal = sig;
+        WakeUp();
+    }
+    errno = saved;
+}
+
 extern "C" void OnWinch(int) {
     int saved = errno;
-    char byte = 0;
-    [[maybe_unused]] ssize_t n = write(WinchPipe[1], &byte, 1);
+    WakeUp();
+    errno = saved;
+}
+
+// Stopped from outside: the terminal is the shell's while the process stands still.
+extern "C" void OnStop(int) {
+    int saved = errno;
+    if (TerminalTaken)
+        GiveTerminalBack();
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(SIGTSTP, &plain, nullptr);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);
+    // Continued: OnContinue takes the terminal again.
+    sigaction(SIGTSTP, &StopAction, nullptr);
+    errno = saved;
+}
+
+extern "C" void OnContinue(int) {
+    int saved = errno;
+    if (TerminalTaken) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &RawTermios);
+        Continued = 1;
+        WakeUp();
+    }
     errno = saved;
 }
 
@@ -206,8 +278,9 @@ struct TTerminalDriver::TState {
     std::uint16_t Mode = smCO80;
     TInputDecoder Decoder;
     std::unique_ptr<TTerminalRenderer> Renderer;
-    struct termios RawTermios {};
     bool Suspended = false;
+    bool InputGone = false;  // reading the terminal failed for good
+    bool ScreenLost = false;
     std::string Pending;  // sent before the next draw: entering the alternate screen and modes
     int Width = 0;
     int Height = 0;
@@ -222,7 +295,16 @@ struct TTerminalDriver::TState {
     void BuildRestoreBytes();
     void ReadSize();
     void Release();
+    // After the terminal was someone else's: its modes set again and everything drawn anew
+    // with the next Flush.
+    void TakeBack();
 };
+
+void TTerminalDriver::TState::TakeBack() {
+    Renderer->Invalidate();
+    ScreenLost = true;
+    Pending = Enter + MetaOff + std::string(MouseOn) + std::string(PasteOn);
+}
 
 std::array<TPen, 256> TTerminalDriver::TState::BuildPens() {
     std::array<TPen, 256> pens{};
@@ -404,6 +486,7 @@ std::array<TGlyphBytes, 256> TTerminalDriver::TState::BuildGlyphs() const {
 
 void TTerminalDriver::TState::BuildRestoreBytes() {
     std::string bytes(MouseOff);
+    bytes += PasteOff;
     bytes += Capability("sgr0");
     bytes += ShapeReset;
     bytes += MetaOn;
@@ -437,6 +520,7 @@ void TTerminalDriver::TState::Release() {
         return;
     TerminalTaken = 0;
     std::string bytes(MouseOff);
+    bytes += PasteOff;
     bytes += ShapeReset;
     bytes += MetaOn;
     // The cursor to the bottom line, where the shell goes on when there is no alternate screen.
@@ -456,33 +540,49 @@ void RestoreAtExit() {
         ActiveState->Release();
 }
 
+// Installs handler for the signal unless the parent chose to ignore it (nohup).
+void CatchUnlessIgnored(int sig, const struct sigaction& action, struct sigaction& saved) {
+    sigaction(sig, nullptr, &saved);
+    if (saved.sa_handler != SIG_IGN)
+        sigaction(sig, &action, nullptr);
+}
+
 void InstallSignalHandlers() {
-    if (pipe2(WinchPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw TTerminalError("ke: Das Terminal kann nicht eingerichtet werden.");
     }
+    EndSignal = 0;
+    Continued = 0;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnWinch;
     action.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &action, &SavedWinch);
+    action.sa_handler = OnContinue;
+    sigaction(SIGCONT, &action, &SavedCont);
+    action.sa_handler = OnEndSignal;
+    for (std::size_t i = 0; i < std::size(EndSignals); ++i)
+        CatchUnlessIgnored(EndSignals[i], action, SavedEndActions[i]);
+    StopAction = action;
+    StopAction.sa_handler = OnStop;
+    CatchUnlessIgnored(SIGTSTP, StopAction, SavedStop);
     action.sa_handler = OnFatalSignal;
     action.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < std::size(FatalSignals); ++i) {
-        // A signal the parent chose to ignore (nohup) stays ignored.
-        sigaction(FatalSignals[i], nullptr, &SavedActions[i]);
-        if (SavedActions[i].sa_handler != SIG_IGN)
-            sigaction(FatalSignals[i], &action, nullptr);
-    }
+    for (std::size_t i = 0; i < std::size(FatalSignals); ++i)
+        CatchUnlessIgnored(FatalSignals[i], action, SavedActions[i]);
 }
 
 void RemoveSignalHandlers() {
-    for (std::size_t i = 0; i < std::size(FatalSignals); ++i) {
+    for (std::size_t i = 0; i < std::size(FatalSignals); ++i)
         sigaction(FatalSignals[i], &SavedActions[i], nullptr);
-    }
+    for (std::size_t i = 0; i < std::size(EndSignals); ++i)
+        sigaction(EndSignals[i], &SavedEndActions[i], nullptr);
+    sigaction(SIGTSTP, &SavedStop, nullptr);
+    sigaction(SIGCONT, &SavedCont, nullptr);
     sigaction(SIGWINCH, &SavedWinch, nullptr);
-    close(WinchPipe[0]);
-    close(WinchPipe[1]);
-    WinchPipe[0] = WinchPipe[1] = -1;
+    close(WakePipe[0]);
+    close(WakePipe[1]);
+    WakePipe[0] = WakePipe[1] = -1;
 }
 
 TTerminalCaps LoadCaps() {
@@ -543,11 +643,11 @@ TTerminalDriver::TTerminalDriver() : State(std::make_unique<TState>()) {
     InstallSignalHandlers();
     ActiveState = &s;
     // Raw: every byte as typed (Ctrl-C, Ctrl-Q, Ctrl-S included), nothing added on output.
-    s.RawTermios = SavedTermios;
-    cfmakeraw(&s.RawTermios);
-    s.RawTermios.c_cc[VMIN] = 1;
-    s.RawTermios.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &s.RawTermios);
+    RawTermios = SavedTermios;
+    cfmakeraw(&RawTermios);
+    RawTermios.c_cc[VMIN] = 1;
+    RawTermios.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &RawTermios);
     TTerminalCaps caps = LoadCaps();
     s.Renderer = std::make_unique<TTerminalRenderer>(caps, s.BuildGlyphs(), s.BuildPens());
     if (!caps.ShapeUnderline.empty())
@@ -567,7 +667,7 @@ TTerminalDriver::TTerminalDriver() : State(std::make_unique<TState>()) {
         std::atexit(RestoreAtExit);
         atExitRegistered = true;
     }
-    s.Pending = s.Enter + s.MetaOff + std::string(MouseOn);
+    s.Pending = s.Enter + s.MetaOff + std::string(MouseOn) + std::string(PasteOn);
 }
 
 TTerminalDriver::~TTerminalDriver() {
@@ -607,36 +707,57 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
         int pending = s.Decoder.MsUntilTimeout(now);
         if (pending >= 0 && (wait < 0 || pending < wait))
             wait = std::max(pending, 1);
-        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WinchPipe[0], POLLIN, 0}};
-        int ready = poll(fds, 2, wait);
+        // A terminal that is gone is not polled again: it would be ready at once, for ever.
+        pollfd fds[2] = {{WakePipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        int ready = poll(fds, s.InputGone ? 1 : 2, wait);
         polled = true;
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        if (fds[1].revents & POLLIN) {
+        if (fds[0].revents & POLLIN) {
             char drain[64];
-            while (read(WinchPipe[0], drain, sizeof drain) > 0) {
+            while (read(WakePipe[0], drain, sizeof drain) > 0) {
+            }
+            if (Continued) {
+                Continued = 0;
+                s.TakeBack();
             }
             if (!s.Suspended)
                 s.ReadSize();
-            return false;  // the program looks at Size() after every wait
+            return false;  // the program looks at Size() and EndRequest() after every wait
         }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-            char bytes[4096];
-            ssize_t n = (fds[0].revents & POLLNVAL) ? 0 : read(STDIN_FILENO, bytes, sizeof bytes);
+        if (!s.InputGone && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+            char bytes[ReadChunk];
+            ssize_t n = (fds[1].revents & POLLNVAL) ? 0 : read(STDIN_FILENO, bytes, sizeof bytes);
             if (n > 0) {
                 s.Decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), NowMs());
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                // The terminal is gone: end as a hang-up would, through the handler above,
-                // or plainly when hang-ups are ignored.
-                raise(SIGHUP);
-                s.Release();
-                std::_Exit(1);
+                // The terminal is gone: the program ends as on a hang-up, even when hang-ups
+                // are ignored (nohup).
+                s.InputGone = true;
+                if (EndSignal == 0)
+                    EndSignal = SIGHUP;
+                return false;
             }
         }
     }
+}
+
+TEndRequest TTerminalDriver::EndRequest() const {
+    switch (EndSignal) {
+        case 0:
+            return TEndRequest::None;
+        case SIGTERM:
+            return TEndRequest::Terminate;
+        default:
+            return TEndRequest::HangUp;
+    }
+}
+
+bool TTerminalDriver::TakeScreenLost() {
+    return std::exchange(State->ScreenLost, false);
 }
 
 void TTerminalDriver::Suspend() {
@@ -652,14 +773,12 @@ void TTerminalDriver::Resume() {
     if (!s.Suspended)
         return;
     // Raw mode at once; the alternate screen comes back with the next Flush, drawn whole.
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &s.RawTermios);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &RawTermios);
     s.Suspended = false;
     s.Decoder.Reset();
     s.ReadSize();
-    s.Renderer->Invalidate();
     TerminalTaken = 1;
-    WriteAll(STDOUT_FILENO, s.MetaOff + std::string(MouseOn));
-    s.Pending = s.Enter;
+    s.TakeBack();
 }
 
 std::uint16_t TTerminalDriver::ScreenMode() const {

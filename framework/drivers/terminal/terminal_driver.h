@@ -22,6 +22,8 @@ class TTerminalDriver final : public TDriver {
     TPoint Size() const override;
     void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
     bool GetEvent(TEvent& event, int timeoutMs) override;
+    TEndRequest EndRequest() const override;
+    bool TakeScreenLost() override;
     void Suspend() override;
     void Resume() override;
     std::uint16_t ScreenMode() const override;

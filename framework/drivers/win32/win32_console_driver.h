@@ -21,6 +21,11 @@ class TWin32ConsoleDriver final : public TDriver {
     TPoint Size() const override;
     void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
     bool GetEvent(TEvent& event, int timeoutMs) override;
+    // A console window being closed ends the process from the system's side; there is no
+    // request to end that the program could act on.
+    TEndRequest EndRequest() const override { return TEndRequest::None; }
+    // The console keeps its contents while another program runs in it.
+    bool TakeScreenLost() override { return false; }
     void Suspend() override;
     void Resume() override;
     // 25 rows the colour mode (3 until another is set), 43 or 50 rows the same with the small

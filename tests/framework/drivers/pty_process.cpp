@@ -65,6 +65,12 @@ std::string TPtyProcess::ReadUntilQuiet(int quietMs, int maxMs) {
     return out;
 }
 
+termios TPtyProcess::Modes() const {
+    termios modes{};
+    tcgetattr(Master, &modes);
+    return modes;
+}
+
 void TPtyProcess::Send(std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = write(Master, bytes.data(), bytes.size());

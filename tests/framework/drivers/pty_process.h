@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ class TPtyProcess {
     void Signal(int sig);
     // Closes the master side, as a terminal window being closed does.
     void HangUp();
+    // The line discipline's modes, shared by both sides of the pty.
+    termios Modes() const;
     // Waits for the end and returns the wait status; output written meanwhile goes to `tail`.
     int Wait(std::string* tail = nullptr);
 

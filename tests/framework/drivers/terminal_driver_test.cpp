@@ -1,6 +1,7 @@
 // Tests of the terminal driver on a pseudo-terminal, through terminal_probe: the glyphs it
-// sends, the bytes of small updates, keys and mouse read raw from the tty, resize, the refusal
-// of a non-terminal or unknown TERM before touching anything, and the restore on SIGTERM.
+// sends, the bytes of small updates, keys and mouse read raw from the tty, resize, pastes, the
+// refusal of a non-terminal or unknown TERM before touching anything, the end requests of a
+// hang-up and SIGTERM, the restore on fatal signals, and a stop and continue from outside.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/harness/printable.h"
 #include "tests/e2e/harness/terminal_screen.h"
 #include "tests/framework/drivers/pty_process.h"
 
@@ -20,6 +22,8 @@ namespace {
 const std::string Probe = KE_TERMINAL_PROBE;
 constexpr std::string_view MouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1002l";
+constexpr std::string_view PasteOn = "\x1b[?2004h";
+constexpr std::string_view PasteOff = "\x1b[?2004l";
 
 bool Contains(std::string_view haystack, std::string_view needle) {
     return haystack.find(needle) != std::string_view::npos;
@@ -184,25 +188,90 @@ TEST_F(TerminalDriverTest, ResizeIsNoticedAndRepainted) {
     EXPECT_TRUE(Contains(log, "size 20 6\n")) << log;
 }
 
-TEST_F(TerminalDriverTest, SigtermRestoresTheTerminal) {
+// SIGTERM and a hang-up do not end the process from the handler: the program is told through
+// EndRequest and ends itself, giving the terminal back.
+TEST_F(TerminalDriverTest, SigtermIsAnEndRequestAndTheTerminalIsGivenBack) {
     TPtyProcess probe({Probe, LogPath}, Env("screen-256color", "LANG=C.UTF-8"), 80, 25);
-    probe.ReadUntilQuiet();
+    EXPECT_TRUE(Contains(probe.ReadUntilQuiet(), PasteOn)) << "bracketed paste on";
     probe.Signal(SIGTERM);
     std::string tail;
     int status = probe.Wait(&tail);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_TRUE(Contains(tail, MouseOff));
-    EXPECT_TRUE(Contains(tail, "\x1b[?1049l"));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+    EXPECT_TRUE(Contains(Log(), "end terminate\n")) << Log();
+    for (std::string_view restore : {MouseOff, PasteOff, std::string_view("\x1b[?1049l")})
+        EXPECT_TRUE(Contains(tail, restore)) << e2e::Printable(std::string(restore));
+    EXPECT_NE(probe.Modes().c_lflag & ICANON, 0u);
 }
 
-TEST_F(TerminalDriverTest, EndsWhenTheTerminalGoesAway) {
+TEST_F(TerminalDriverTest, HangUpIsAnEndRequest) {
     TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
     probe.ReadUntilQuiet();
     probe.HangUp();
     int status = probe.Wait();
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 129);
+    EXPECT_TRUE(Contains(Log(), "end hangup\n")) << Log();
+}
+
+TEST_F(TerminalDriverTest, FatalSignalsGiveTheTerminalBackBeforeTheEnd) {
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+        TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
+        probe.ReadUntilQuiet();
+        probe.Signal(sig);
+        std::string tail;
+        int status = probe.Wait(&tail);
+        ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+        EXPECT_EQ(WTERMSIG(status), sig);
+        for (std::string_view restore :
+             {MouseOff, PasteOff, std::string_view("\x1b[?25h"), std::string_view("\x1b[?1049l")})
+            EXPECT_TRUE(Contains(tail, restore))
+                << sig << " " << e2e::Printable(std::string(restore));
+        termios modes = probe.Modes();
+        EXPECT_NE(modes.c_lflag & ICANON, 0u) << sig;
+        EXPECT_NE(modes.c_lflag & ECHO, 0u) << sig;
+    }
+}
+
+// Stopped from outside, the terminal is cooked and on the normal screen; continued, it is raw
+// again and the whole screen is drawn anew.
+TEST_F(TerminalDriverTest, StopAndContinueFromOutside) {
+    TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
+    probe.ReadUntilQuiet();
+    probe.Signal(SIGTSTP);
+    std::string stopped = probe.ReadUntilQuiet();
+    EXPECT_TRUE(Contains(stopped, "\x1b[?1049l"));
+    EXPECT_TRUE(Contains(stopped, PasteOff));
+    EXPECT_NE(probe.Modes().c_lflag & ICANON, 0u);
+    probe.Signal(SIGCONT);
+    std::string continued = probe.ReadUntilQuiet(300);
+    std::size_t back = continued.find("\x1b[?1049h");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_NE(continued.find(MouseOn, back), std::string::npos);
+    EXPECT_NE(continued.find(PasteOn, back), std::string::npos);
+    EXPECT_NE(continued.find("≡KE≡", back), std::string::npos) << "repainted whole";
+    EXPECT_EQ(probe.Modes().c_lflag & ICANON, 0u);
+    probe.Send("q");
+    probe.Wait();
+    EXPECT_TRUE(Contains(Log(), "screen lost\n")) << Log();
+}
+
+// A paste arrives as one event however it is split, and keys around it stay keys.
+TEST_F(TerminalDriverTest, BracketedPasteIsOneEvent) {
+    TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
+    probe.ReadUntilQuiet();
+    std::string text(300000, 'a');
+    text[1000] = '\x1b';  // an Esc in the text stays text
+    probe.Send("\x1b[200~" + text.substr(0, 1000));
+    probe.ReadUntilQuiet(50);
+    probe.Send(text.substr(1000) + "\x1b[201");
+    probe.ReadUntilQuiet(50);
+    probe.Send("~t");
+    probe.ReadUntilQuiet();
+    probe.Send("q");
+    probe.Wait();
+    std::string log = Log();
+    EXPECT_TRUE(Contains(log, "paste 300000\nkey 1474 00\nkey 1071 00\n")) << log;
 }
 
 // The refusals: one German line on standard error, exit code 1, not one byte before it.

@@ -1,7 +1,8 @@
 // A tiny program on the real terminal driver for the pseudo-terminal tests: draws a screen with
 // the menu symbol, umlauts and box lines, then obeys keys ('c' ticks a clock digit, 't' types a
-// character, 's' suspends and resumes, 'q' ends) and logs every event, size change and the tty
-// mode seen while suspended to the file named by argv[1].
+// character, 's' suspends and resumes, 'q' ends) and logs every event, size change, paste, end
+// request and the tty mode seen while suspended to the file named by argv[1]. An end request
+// ends it as a program would: terminal given back, exit code 129 (hang-up) or 143.
 #include <termios.h>
 #include <unistd.h>
 
@@ -56,6 +57,16 @@ int main(int argc, char** argv) {
     for (;;) {
         TEvent event;
         bool got = driver->GetEvent(event, 1000);
+        if (TEndRequest why = driver->EndRequest(); why != TEndRequest::None) {
+            if (log) {
+                std::fprintf(log, "end %s\n", why == TEndRequest::HangUp ? "hangup" : "terminate");
+                std::fclose(log);
+            }
+            driver.reset();
+            return why == TEndRequest::HangUp ? 129 : 143;
+        }
+        if (driver->TakeScreenLost() && log)
+            std::fprintf(log, "screen lost\n");
         if (driver->Size() != size) {
             size = driver->Size();
             Compose(screen, size);
@@ -95,6 +106,9 @@ int main(int argc, char** argv) {
                 screen.At(4, 6).Char = static_cast<std::uint8_t>('0' + column % 10);
                 shape = TCursorShape::Underline;
             }
+        } else if (event.What == evPaste) {
+            if (log)
+                std::fprintf(log, "paste %zu\n", event.Paste.Text.size());
         } else if (log) {
             std::fprintf(log, "mouse %d %d %d %d %d\n", event.What, event.Mouse.Where.X,
                          event.Mouse.Where.Y, event.Mouse.Buttons, event.Mouse.Double ? 1 : 0);

@@ -1,0 +1,81 @@
+// Emergency saves: SaveNewFile under the first free name of the series NAME.save, NAME.save.1,
+// ... in the first directory of the text's own and the home directory that takes a file.
+#include "framework/editor/emergency_save.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "framework/editor/file_io.h"
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Names tried in one directory before it counts as unusable.
+constexpr int MaxSuffix = 1000;
+
+#ifdef _WIN32
+constexpr std::string_view Separators = "\\/:";
+constexpr char Separator = '\\';
+#else
+constexpr std::string_view Separators = "/";
+constexpr char Separator = '/';
+#endif
+
+// Tries base.save, base.save.1, ...; the path written, or "" when the directory refuses.
+std::string SaveInSeries(const TextBuffer& text, const std::string& base) {
+    for (int suffix = 0; suffix < MaxSuffix; ++suffix) {
+        std::string name = base + ".save";
+        if (suffix > 0)
+            name += "." + std::to_string(suffix);
+        SaveResult result = SaveNewFile(name, text);
+        if (result.Status == SaveStatus::Saved)
+            return name;
+        if (result.Error != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string HomeDirectory() {
+#ifdef _WIN32
+    const char* home = std::getenv("USERPROFILE");
+#else
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* user = getpwuid(getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+#endif
+    return home != nullptr ? home : "";
+}
+
+std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int untitledNumber) {
+    std::string own;
+    std::string baseName;
+    if (fileName.empty()) {
+        baseName = "KE-unbenannt-" + std::to_string(untitledNumber);
+        own = baseName;
+    } else {
+        own = std::string(fileName);
+        std::size_t slash = fileName.find_last_of(Separators);
+        baseName =
+            std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
+    }
+    std::string home = HomeDirectory();
+    for (const std::string& base :
+         {own, home.empty() ? std::string() : home + Separator + baseName}) {
+        if (base.empty())
+            continue;
+        std::string written = SaveInSeries(text, base);
+        if (!written.empty())
+            return written;
+    }
+    return {};
+}

@@ -1,0 +1,18 @@
+// Where a modified text goes when the program must end at once (the terminal went away, the
+// system asked it to end): a new file beside the text's own, never over an existing one, so
+// neither the original nor an earlier rescue is touched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "framework/editor/text_buffer.h"
+
+// Writes `text` as "<fileName>.save", or "KE-unbenannt-<untitledNumber>.save" in the current
+// directory for an untitled text; a name that is taken gets ".1", ".2", ... appended. Where the
+// first place cannot be written, the same name goes to the home directory. Returns the path
+// written, or "" when nothing could be written anywhere.
+std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int untitledNumber);
+
+// The home directory ($HOME, on Windows %USERPROFILE%); "" when unknown.
+std::string HomeDirectory();
