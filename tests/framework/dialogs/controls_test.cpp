@@ -260,6 +260,13 @@ TEST(InputLine, EditingKeys) {
          "ab >cd",
          4},
         {"MaxLen stops typing", "12345678", {end, ch('9'), ch('0'), ch('1')}, "1234567890", 10},
+        {"a paste replaces the selected text", "alt", {TEvent::Pasted("neu")}, "neu", 3},
+        {"a paste gives its first line, tabs as blanks, no control codes",
+         "ab",
+         {home, right, TEvent::Pasted("x\ty\x01\x1bz\nzweite Zeile")},
+         "ax yzb",
+         5},
+        {"a paste is cut at MaxLen", "12345678", {end, TEvent::Pasted("abcdef")}, "12345678ab", 10},
     };
     for (const auto& c : cases) {
         TDialogTestRoot root;

@@ -1,6 +1,6 @@
 // Tests of the terminal input decoder: tables of byte strings and the key events they must give
 // (per terminal flavour where terminals disagree), the Esc timeout and cut-off sequences, and
-// mouse reports with held buttons and double clicks.
+// mouse reports with held buttons and double clicks, and bracketed pastes.
 #include "framework/drivers/terminal/input_decoder.h"
 
 #include <gtest/gtest.h>
@@ -433,6 +433,108 @@ TEST(InputDecoderMouseTest, MouseAndKeysInterleaved) {
           {evMouseDown, {1, 1}, mbLeftButton},
           {evKeyDown, {}, 0, 0, false, 0x3062}}},
     });
+}
+
+// Bracketed pastes: everything between the markers is one evPaste of code page 437 text with
+// '\n' line ends; nothing in it acts as a key, and keys around it stay keys.
+std::string Escaped(std::string_view bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, c >= 0x20 && c < 0x7F ? "%c" : "\\x%02X", c);
+        out += hex;
+    }
+    return out;
+}
+
+class DecoderPaste : public ::testing::Test {
+  protected:
+    struct TSeen {
+        std::uint16_t What = 0;
+        std::string Text;  // a paste's text, or a key's code in hex
+        friend bool operator==(const TSeen&, const TSeen&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const TSeen& s) {
+            return out << s.What << ":" << Escaped(s.Text);
+        }
+    };
+    std::vector<TSeen> EventsAt(std::int64_t ms) {
+        std::vector<TSeen> seen;
+        TEvent e;
+        while (Decoder.Next(e, ms)) {
+            if (e.What == evPaste) {
+                seen.push_back({evPaste, std::string(e.Paste.Text)});
+            } else {
+                char code[8];
+                std::snprintf(code, sizeof code, "%04X", e.KeyDown.KeyCode);
+                seen.push_back({e.What, code});
+            }
+        }
+        return seen;
+    }
+    static TSeen Paste(std::string text) { return {evPaste, std::move(text)}; }
+    static TSeen Key(std::string code) { return {evKeyDown, std::move(code)}; }
+
+    TInputDecoder Decoder{TTerminalFlavour::Xterm, true, 40};
+};
+
+TEST_F(DecoderPaste, TextBetweenTheMarkersIsOneEvent) {
+    struct TCase {
+        std::string Raw;
+        std::string Text;
+    };
+    const TCase cases[] = {
+        {"  indented\tand tab", "  indented\tand tab"},
+        {"a\r\nb\rc\nd", "a\nb\nc\nd"},                        // every line end as '\n'
+        {"\x0b\x02\x1b[A\x1b\x03", "\x0b\x02\x1b[A\x1b\x03"},  // ^K^B, an arrow, Esc, ^C
+        {"gr\xc3\xb6\xc3\x9f"
+         "e \xe2\x82\xac",
+         "gr\x94\xe1"
+         "e ?"},  // umlauts; no euro
+        {std::string("nul\0byte", 8), "nulbyte"},
+        {"", ""},
+    };
+    for (const TCase& c : cases) {
+        Decoder.Feed("x\x1b[200~" + c.Raw + "\x1b[201~y", 0);
+        EXPECT_EQ(EventsAt(0), (std::vector<TSeen>{Key("2D78"), Paste(c.Text), Key("1579")}))
+            << Escaped(c.Raw);
+    }
+}
+
+TEST_F(DecoderPaste, WaitsForTheEndMarkerWithoutTimeout) {
+    Decoder.Feed("\x1b[200~abc\x1b", 0);
+    EXPECT_EQ(EventsAt(0), std::vector<TSeen>{});
+    EXPECT_EQ(Decoder.MsUntilTimeout(0), -1);
+    EXPECT_EQ(EventsAt(5000), std::vector<TSeen>{}) << "an Esc in a paste never times out";
+    Decoder.Feed("[20", 5001);
+    EXPECT_EQ(EventsAt(5001), std::vector<TSeen>{});
+    Decoder.Feed("1~\x1b[201~", 5002);
+    EXPECT_EQ(EventsAt(5002), std::vector<TSeen>{Paste("abc")}) << "the marker split 1+3+2";
+}
+
+TEST_F(DecoderPaste, LargePasteInManyPiecesLandsWhole) {
+    std::string text;
+    for (int line = 0; text.size() < 2'000'000; ++line)
+        text += "Zeile " + std::to_string(line) + "\t\x0b\x02 Ende\n";
+    std::string raw = "\x1b[200~" + text + "\x1b[201~";
+    std::int64_t ms = 0;
+    for (std::size_t at = 0; at < raw.size(); at += 4093) {
+        Decoder.Feed(std::string_view(raw).substr(at, 4093), ++ms);
+        if (at + 4093 < raw.size()) {
+            ASSERT_EQ(EventsAt(ms), std::vector<TSeen>{}) << at;
+        }
+    }
+    std::vector<TSeen> seen = EventsAt(ms);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].Text == text) << "the text differs";
+    EXPECT_EQ(Decoder.PendingBytes(), 0u);
+}
+
+TEST_F(DecoderPaste, ResetEndsAPasteAndAStrayEndMarkerIsNothing) {
+    Decoder.Feed("\x1b[200~half", 0);
+    EXPECT_EQ(EventsAt(0), std::vector<TSeen>{});
+    Decoder.Reset();
+    Decoder.Feed("\x1b[201~a", 1);
+    EXPECT_EQ(EventsAt(1), std::vector<TSeen>{Key("1E61")});
 }
 
 }  // namespace

@@ -517,6 +517,41 @@ TEST_F(EditorTest, EnterKeepsTheTextsLineEnds) {
     EXPECT_EQ(Text(), "a" + NL + "\nb");
 }
 
+// A paste is text: no indentation added, control codes kept as bytes, the text's own line ends,
+// and one undo step however long.
+TEST_F(EditorTest, PasteIsTextInOneUndoStep) {
+    Load("  ab", 3);
+    Editor->AutoIndent = true;
+    TypeText(*Editor, "x");
+    TEvent paste = TEvent::Pasted("1\n  2\t\x0b\x02\x1b[A\n3");
+    Editor->HandleEvent(paste);
+    EXPECT_EQ(paste.What, evNothing);
+    const std::string pasted = "1" + NL + "  2\t\x0b\x02\x1b[A" + NL + "3";
+    EXPECT_EQ(Text(), "  ax" + pasted + "b");
+    EXPECT_EQ(Editor->CurPtr, 4 + pasted.size());
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "  axb") << "the typing before it is a step of its own";
+
+    Load("a\r\nb", 1);
+    paste = TEvent::Pasted("x\ny");
+    Editor->HandleEvent(paste);
+    EXPECT_EQ(Text(), "ax\r\ny\r\nb");
+
+    std::string big;
+    while (big.size() < 2'000'000)
+        big += "    eingerückte Zeile " + std::to_string(big.size()) + "\n";
+    std::string expected;
+    for (char c : big)
+        expected += c == '\n' ? NL : std::string(1, c);
+    Load("");
+    paste = TEvent::Pasted(big);
+    Editor->HandleEvent(paste);
+    EXPECT_TRUE(Text() == expected) << "2 MB pasted byte for byte";
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(Editor->Modified);
+}
+
 TEST_F(EditorTest, InsModeSwitchesTheCursorShape) {
     EXPECT_FALSE(Editor->GetState(sfCursorIns));
     SendCommand(*Editor, cmInsMode);
