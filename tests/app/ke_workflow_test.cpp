@@ -1,7 +1,9 @@
 // The real ke in a pseudo-terminal: a file opened from the command line, edited and saved (the
 // bytes on disk and the .BAK checked), two files with the last in front, a failed save shown in
-// German, and the shell escape handing the terminal over in cooked mode and taking it back.
+// German, the shell escape handing the terminal over in cooked mode and taking it back, unsaved
+// texts kept as NAME.save when the terminal goes away or SIGTERM arrives, and a bracketed paste.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,6 +39,7 @@ class KeWorkflow : public ::testing::Test {
         for (auto& [k, v] : env)
             options.SetEnv[k] = v;
         options.UnsetEnv = {"KE"};
+        options.IgnoreHangUp = IgnoreHangUp;
         auto session = std::make_unique<e2e::PtySession>(options);
         EXPECT_TRUE(session->WaitForRowText(0, "Hilfe", 5s)) << "no start-up screen";
         return session;
@@ -53,7 +56,18 @@ class KeWorkflow : public ::testing::Test {
     }
 
     fs::path Dir;
+    bool IgnoreHangUp = false;
 };
+
+// How the terminal goes away or the end is asked for, and the exit code ke then ends with.
+struct TEnding {
+    const char* Name;
+    bool IgnoreHangUp;
+    bool Terminate;  // SIGTERM instead of closing the terminal
+    int Code;
+};
+
+class KeEnding : public KeWorkflow, public ::testing::WithParamInterface<TEnding> {};
 
 }  // namespace
 
@@ -141,6 +155,84 @@ TEST_F(KeWorkflow, HelpKeyOpensTheInstalledKeyReferenceFromAnyDirectory) {
     ke->Press(e2e::Key::F1, e2e::Alt);
     ASSERT_TRUE(ke->WaitForText("KE.HLP", 3s));
     EXPECT_TRUE(ke->WaitForText("Kurzhilfe", 3s));
+    ke->PressAlt('x');
+    EXPECT_EQ(ke->WaitExit(5s).Code, 0);
+}
+
+// Only the modified text is written aside, beside its file and never over an earlier rescue;
+// the file itself and its backup stay as they were.
+TEST_P(KeEnding, ModifiedTextsAreKeptAsSaveFiles) {
+    const TEnding& ending = GetParam();
+    IgnoreHangUp = ending.IgnoreHangUp;
+    Write("brief.txt", "Original\n");
+    Write("notiz.txt", "unberührt\n");
+    Write("brief.txt.save", "frühere Rettung\n");
+    auto ke = Start({"notiz.txt", "brief.txt"});
+    ASSERT_TRUE(ke->WaitForText("Original", 3s));
+    ke->Type("Neu ");
+    ASSERT_TRUE(ke->WaitForText("Neu Original", 3s));
+    if (ending.Terminate)
+        ke->Signal(SIGTERM);
+    else
+        ke->HangUp();
+    e2e::ExitStatus status = ke->WaitExit(5s);
+    ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+    EXPECT_EQ(status.Code, ending.Code);
+    EXPECT_EQ(Read(Dir / "brief.txt.save.1"), "Neu Original\n");
+    EXPECT_EQ(Read(Dir / "brief.txt.save"), "frühere Rettung\n");
+    EXPECT_EQ(Read(Dir / "brief.txt"), "Original\n");
+    EXPECT_FALSE(fs::exists(Dir / "notiz.txt.save")) << "an unmodified text is not written";
+    EXPECT_FALSE(fs::exists(Dir / "brief.BAK"));
+    if (ending.Terminate) {
+        EXPECT_NE(ke->OutputSinceMark().find("\x1b[?1049l"), std::string::npos);
+        EXPECT_NE(ke->TerminalModes().c_lflag & ICANON, 0u) << "the terminal is given back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, KeEnding,
+                         ::testing::Values(TEnding{"HangUp", false, false, 129},
+                                           TEnding{"HangUpIgnoredSoTheReadFails", true, false, 129},
+                                           TEnding{"Sigterm", false, true, 143}),
+                         [](const ::testing::TestParamInfo<TEnding>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// What the terminal pastes lands byte for byte: leading blanks without auto-indent added, a tab,
+// ^K^B and an arrow key's bytes as text, 2 MB of lines; one undo takes all of it back.
+TEST_F(KeWorkflow, BracketedPasteLandsByteForByteInOneUndoStep) {
+    auto ke = Start({"neu.txt"});
+    std::string text = "  eingerückt\n\tTab\n\x0b\x02 kein Block\x1b[A\n";
+    while (text.size() < 2'000'000)
+        text += "    Zeile " + std::to_string(text.size()) + " ~ [200~ Ende\n";
+    std::string sent = text;
+    for (char& c : sent)
+        c = c == '\n' ? '\r' : c;  // terminals paste line ends as CR
+    // The text in code page 437, as the editor keeps it.
+    const std::string stored = [&] {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 2, "ü") == 0) {
+                out += '\x81';
+                ++i;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    }();
+    ke->Send("\x1b[200~" + sent + "\x1b[201~");
+    ke->Press(e2e::Key::F2);
+    ASSERT_TRUE(ke->WaitFor(
+        [&](const e2e::TerminalScreen&) {
+            return fs::exists(Dir / "neu.txt") && fs::file_size(Dir / "neu.txt") == stored.size();
+        },
+        20s));
+    EXPECT_TRUE(Read(Dir / "neu.txt") == stored) << "the saved bytes differ from the paste";
+    ke->Press(e2e::Key::F9);
+    ke->Press(e2e::Key::F2);
+    ASSERT_TRUE(ke->WaitFor(
+        [&](const e2e::TerminalScreen&) { return fs::file_size(Dir / "neu.txt") == 0; }, 10s))
+        << "one undo took the whole paste back";
     ke->PressAlt('x');
     EXPECT_EQ(ke->WaitExit(5s).Code, 0);
 }

@@ -59,6 +59,8 @@ void SetNonBlocking(int fd) {
     for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGCHLD, SIGWINCH, SIGTSTP, SIGHUP}) {
         signal(s, SIG_DFL);
     }
+    if (o.IgnoreHangUp)
+        signal(SIGHUP, SIG_IGN);
     if (stderrWrite >= 0) {
         dup2(stderrWrite, 2);
         close(stderrWrite);
@@ -155,6 +157,19 @@ void PtySession::Kill() {
     if (Status) {
         Status->TimedOut = true;
     }
+}
+
+void PtySession::Signal(int sig) {
+    Reap(false);
+    if (!Status)
+        kill(Child, sig);
+}
+
+void PtySession::HangUp() {
+    Pump(Millis(0));
+    if (Master >= 0)
+        close(Master);
+    Master = -1;
 }
 
 void PtySession::Reap(bool block) {
@@ -354,7 +369,7 @@ void PtySession::WriteAll(std::string_view bytes) {
 }
 
 void PtySession::FlushOutbox() {
-    if (Sending || Status) {
+    if (Sending || Status || Master < 0) {
         return;
     }
     std::string out = Term.TakeOutbox();

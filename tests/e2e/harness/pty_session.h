@@ -34,6 +34,7 @@ struct LaunchOptions {
     bool StdinFromDevNull = false;  // standard input not a terminal
     bool StdoutToDevNull = false;   // standard output not a terminal
     bool CaptureStderr = false;     // standard error into a pipe, read with Stderr()
+    bool IgnoreHangUp = false;      // started with SIGHUP ignored, as nohup does
 };
 
 struct ExitStatus {
@@ -70,6 +71,10 @@ class PtySession {
     // Waits for the end; on timeout kills the child and reports TimedOut.
     ExitStatus WaitExit(Millis timeout);
     void Kill();
+    void Signal(int sig);
+    // Closes the master side, as a terminal window being closed does: the program sees a
+    // hang-up. Nothing can be sent or read afterwards; WaitExit still works.
+    void HangUp();
 
     void Send(std::string_view bytes);
     void Press(Key key, unsigned mods = NoMod);
