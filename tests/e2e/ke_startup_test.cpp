@@ -226,12 +226,15 @@ TEST_F(KeTest, AltXEndsWithCodeZeroAndRestoresTheTerminal) {
     ASSERT_TRUE(ke);
     ASSERT_TRUE(ke->WaitQuiet(Millis(150), kWait));
     EXPECT_EQ(ke->TerminalModes().c_lflag & ICANON, 0u);
+    ke->Mark();
     ke->PressAlt('x');
     ExitStatus st = ke->WaitExit(kWait);
     EXPECT_TRUE(st.Exited) << "signal " << st.Signal << (st.TimedOut ? ", timed out" : "");
     EXPECT_EQ(st.Code, 0);
     EXPECT_FALSE(ke->Screen().AltScreenActive());
     EXPECT_TRUE(ke->Screen().Cursor().Visible);
+    for (std::string_view off : {"\x1b[?1006l", "\x1b[?1002l", "\x1b[?2004l"})
+        EXPECT_NE(ke->OutputSinceMark().find(off), std::string::npos) << "mouse and paste off";
     termios t = ke->TerminalModes();
     EXPECT_NE(t.c_lflag & ICANON, 0u);
     EXPECT_NE(t.c_lflag & ECHO, 0u);

@@ -204,6 +204,15 @@ void GiveTerminalBack() {
     tcsetattr(STDIN_FILENO, TCSANOW, &SavedTermios);
 }
 
+// Raw mode again at once; the loop redraws everything when it sees Continued.
+void TakeTerminalAgain() {
+    if (TerminalTaken) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &RawTermios);
+        Continued = 1;
+        WakeUp();
+    }
+}
+
 extern "C" void OnFatalSignal(int sig) {
     if (TerminalTaken) {
         TerminalTaken = 0;
@@ -253,18 +262,16 @@ extern "C" void OnStop(int) {
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     raise(SIGTSTP);
-    // Continued: OnContinue takes the terminal again.
+    // Continued, or never stopped (an orphaned process group is not): the terminal is ours again.
     sigaction(SIGTSTP, &StopAction, nullptr);
+    TakeTerminalAgain();
     errno = saved;
 }
 
+// Also after a stop that could not be caught (SIGSTOP): the shell had the terminal meanwhile.
 extern "C" void OnContinue(int) {
     int saved = errno;
-    if (TerminalTaken) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &RawTermios);
-        Continued = 1;
-        WakeUp();
-    }
+    TakeTerminalAgain();
     errno = saved;
 }
 

@@ -93,6 +93,12 @@ void TPtyProcess::Signal(int sig) {
     kill(Pid, sig);
 }
 
+void TPtyProcess::SignalForeground(int sig) {
+    pid_t group = tcgetpgrp(Master);
+    if (group > 0)
+        kill(-group, sig);
+}
+
 void TPtyProcess::HangUp() {
     close(Master);
     Master = -1;

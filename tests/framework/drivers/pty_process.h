@@ -24,6 +24,8 @@ class TPtyProcess {
     void Send(std::string_view bytes);
     void Resize(int columns, int rows);
     void Signal(int sig);
+    // Signals the terminal's foreground process group, as the terminal does for Ctrl-Z.
+    void SignalForeground(int sig);
     // Closes the master side, as a terminal window being closed does.
     void HangUp();
     // The line discipline's modes, shared by both sides of the pty.

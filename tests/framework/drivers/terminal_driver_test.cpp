@@ -236,14 +236,14 @@ TEST_F(TerminalDriverTest, FatalSignalsGiveTheTerminalBackBeforeTheEnd) {
 // Stopped from outside, the terminal is cooked and on the normal screen; continued, it is raw
 // again and the whole screen is drawn anew.
 TEST_F(TerminalDriverTest, StopAndContinueFromOutside) {
-    TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
+    TPtyProcess probe({Probe, LogPath, "job"}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
     probe.ReadUntilQuiet();
-    probe.Signal(SIGTSTP);
+    probe.SignalForeground(SIGTSTP);
     std::string stopped = probe.ReadUntilQuiet();
     EXPECT_TRUE(Contains(stopped, "\x1b[?1049l"));
     EXPECT_TRUE(Contains(stopped, PasteOff));
     EXPECT_NE(probe.Modes().c_lflag & ICANON, 0u);
-    probe.Signal(SIGCONT);
+    probe.SignalForeground(SIGCONT);
     std::string continued = probe.ReadUntilQuiet(300);
     std::size_t back = continued.find("\x1b[?1049h");
     ASSERT_NE(back, std::string::npos);
@@ -254,6 +254,21 @@ TEST_F(TerminalDriverTest, StopAndContinueFromOutside) {
     probe.Send("q");
     probe.Wait();
     EXPECT_TRUE(Contains(Log(), "screen lost\n")) << Log();
+}
+
+// A process group without a shell behind it is not stopped by SIGTSTP: the terminal is taken
+// back at once instead of being left cooked under a running program.
+TEST_F(TerminalDriverTest, AStopThatDoesNotHappenKeepsTheTerminal) {
+    TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
+    probe.ReadUntilQuiet();
+    probe.Signal(SIGTSTP);
+    std::string out = probe.ReadUntilQuiet(300);
+    std::size_t back = out.find("\x1b[?1049h");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_NE(out.find("≡KE≡", back), std::string::npos) << "repainted whole";
+    EXPECT_EQ(probe.Modes().c_lflag & ICANON, 0u);
+    probe.Send("q");
+    EXPECT_EQ(probe.Wait(), 0);
 }
 
 // A paste arrives as one event however it is split, and keys around it stay keys.

@@ -2,11 +2,16 @@
 // the menu symbol, umlauts and box lines, then obeys keys ('c' ticks a clock digit, 't' types a
 // character, 's' suspends and resumes, 'q' ends) and logs every event, size change, paste, end
 // request and the tty mode seen while suspended to the file named by argv[1]. An end request
-// ends it as a program would: terminal given back, exit code 129 (hang-up) or 143.
+// ends it as a program would: terminal given back, exit code 129 (hang-up) or 143. With "job"
+// as argv[2] it runs as a shell's job: in a process group of its own in the foreground, its
+// parent waiting, so that a stop signal really stops it.
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -35,9 +40,30 @@ void Compose(TScreenBuffer& screen, TPoint size) {
     Put(screen, 2, 6, "1:1"_cp, 0x1E);
 }
 
+// Forks; the parent (the session leader) waits for the job and ends with its status.
+void RunAsJob() {
+    pid_t job = fork();
+    if (job < 0)
+        std::exit(125);
+    if (job == 0) {
+        setpgid(0, 0);
+        while (tcgetpgrp(STDIN_FILENO) != getpgrp())
+            usleep(1000);
+        return;
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string_view(argv[2]) == "job")
+        RunAsJob();
     std::FILE* log = argc > 1 ? std::fopen(argv[1], "w") : nullptr;
     std::unique_ptr<TDriver> driver;
     try {
