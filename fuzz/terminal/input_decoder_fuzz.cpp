@@ -1,6 +1,6 @@
 // Fuzzes the terminal input decoder with random bytes arriving in random chunks at random
 // times: it must never crash or loop, every Next must make progress, and once drained it may
-// hold no more than one unfinished sequence.
+// hold no more than one unfinished sequence, or an unfinished paste that its end marker ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,16 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (decoder.Next(event, now)) {
             if (++events > 64)
                 std::abort();  // more events than bytes fed
-            if (event.What != evKeyDown && (event.What & evMouse) == 0)
+            if (event.What != evKeyDown && event.What != evPaste && (event.What & evMouse) == 0)
+                std::abort();
+            if (event.What == evPaste && event.Paste.Text.size() > size)
                 std::abort();
         }
-        if (decoder.PendingBytes() > TInputDecoder::MaxSequence)
+        if (!decoder.InPaste() && decoder.PendingBytes() > TInputDecoder::MaxSequence)
             std::abort();
         int wait = decoder.MsUntilTimeout(now);
         if (wait > TInputDecoder::DefaultEscTimeoutMs)
             std::abort();
     }
-    // After the timeout nothing may be left.
+    // After the timeout nothing may be left, once an open paste has had its end marker.
+    if (decoder.InPaste())
+        decoder.Feed("\x1b[201~", now);
     now += TInputDecoder::DefaultEscTimeoutMs;
     TEvent event;
     while (decoder.Next(event, now)) {

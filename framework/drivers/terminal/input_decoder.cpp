@@ -122,7 +122,7 @@ void TInputDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
 void TInputDecoder::Reset() {
     Pending.clear();
     Start = 0;
-    InPaste = false;
+    Pasting = false;
     PasteScan = 0;
     SkippingCsi = false;
     SkipCount = 0;
@@ -131,7 +131,7 @@ void TInputDecoder::Reset() {
 }
 
 int TInputDecoder::MsUntilTimeout(std::int64_t nowMs) const {
-    if (PendingBytes() == 0 || InPaste)
+    if (PendingBytes() == 0 || Pasting)
         return -1;
     std::int64_t left = LastInputMs + EscTimeoutMs - nowMs;
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, EscTimeoutMs));
@@ -160,7 +160,7 @@ bool TInputDecoder::TakePaste(TEvent& event) {
     }
     PasteText = PasteBytes(std::string_view(Pending).substr(Start, end - Start), Utf8);
     Start = end + PasteEnd.size();
-    InPaste = false;
+    Pasting = false;
     event = TEvent::Pasted(PasteText);
     return true;
 }
@@ -168,7 +168,7 @@ bool TInputDecoder::TakePaste(TEvent& event) {
 bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
     bool found = false;
     while (!found && Start < Pending.size()) {
-        if (InPaste) {
+        if (Pasting) {
             found = TakePaste(event);
             break;
         }
@@ -192,7 +192,7 @@ bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
         } else if (r.Kind == TKind::Mouse) {
             found = MouseEvent(r.Mouse, nowMs, event);
         } else if (r.Kind == TKind::PasteStart) {
-            InPaste = true;
+            Pasting = true;
             PasteScan = Start;
         }
     }

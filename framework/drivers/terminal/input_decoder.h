@@ -47,6 +47,8 @@ class TInputDecoder {
     void Reset();
 
     std::size_t PendingBytes() const { return Pending.size() - Start; }
+    // Inside a paste: the bytes so far wait for its end marker, however many.
+    bool InPaste() const { return Pasting; }
 
   private:
     enum class TKind : std::uint8_t { NeedMore, Nothing, Key, Mouse, PasteStart };
@@ -92,7 +94,7 @@ class TInputDecoder {
     int SkipCount = 0;
     std::int64_t CutMs = 0;
 
-    bool InPaste = false;
+    bool Pasting = false;
     std::size_t PasteScan = 0;  // where the search for the end marker goes on
     std::string PasteText;
 
