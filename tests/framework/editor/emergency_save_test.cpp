@@ -1,16 +1,13 @@
 // Emergency saves on a real file system: the NAME.save series beside the file, untitled texts
 // in the current directory, the home directory when the first place takes no file, and never
-// a byte written over an existing file.
+// a byte written over an existing file. Also run under Wine for the Windows build.
 #include "framework/editor/emergency_save.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,29 +15,43 @@
 
 #include "framework/editor/file_io.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+#ifdef _WIN32
+constexpr const char* HomeVariable = "USERPROFILE";
+void SetVariable(const char* name, const std::string& value) {
+    _putenv_s(name, value.c_str());
+}
+#else
+constexpr const char* HomeVariable = "HOME";
+void SetVariable(const char* name, const std::string& value) {
+    setenv(name, value.c_str(), 1);
+}
+#endif
 
 class EmergencySaveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/ke-emergency-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        Dir = name;
-        Home = Dir + "/home";
-        ASSERT_EQ(mkdir(Home.c_str(), 0700), 0);
-        const char* home = std::getenv("HOME");
+        Dir = fs::temp_directory_path() /
+              ("ke-emergency-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir / "home");
+        Home = (Dir / "home").string();
+        const char* home = std::getenv(HomeVariable);
         SavedHome = home != nullptr ? home : "";
-        setenv("HOME", Home.c_str(), 1);
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        SavedCwd = cwd;
+        SetVariable(HomeVariable, Home);
+        SavedCwd = fs::current_path();
     }
     void TearDown() override {
-        ASSERT_EQ(chdir(SavedCwd.c_str()), 0);
-        setenv("HOME", SavedHome.c_str(), 1);
-        std::system(("rm -rf '" + Dir + "'").c_str());
+        fs::current_path(SavedCwd);
+        SetVariable(HomeVariable, SavedHome);
+        fs::remove_all(Dir);
     }
 
+    std::string Path(const std::string& name) const { return (Dir / name).string(); }
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -50,27 +61,21 @@ class EmergencySaveTest : public ::testing::Test {
         out << in.rdbuf();
         return out.str();
     }
-    static std::set<std::string> Entries(const std::string& dir) {
+    std::set<std::string> Entries() const {
         std::set<std::string> names;
-        DIR* d = opendir(dir.c_str());
-        while (dirent* e = d != nullptr ? readdir(d) : nullptr) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..")
-                names.insert(n);
-        }
-        if (d != nullptr)
-            closedir(d);
+        for (const auto& entry : fs::directory_iterator(Dir))
+            names.insert(entry.path().filename().string());
         return names;
     }
 
-    std::string Dir;
+    fs::path Dir;
     std::string Home;
     std::string SavedHome;
-    std::string SavedCwd;
+    fs::path SavedCwd;
 };
 
 TEST_F(EmergencySaveTest, SeriesBesideTheFileNeverOverwrites) {
-    const std::string doc = Dir + "/brief.txt";
+    const std::string doc = Path("brief.txt");
     Write(doc, "original");
     Write(doc + ".save.1", "an earlier rescue");
     const std::string texts[] = {"first", "second", "third"};
@@ -81,52 +86,57 @@ TEST_F(EmergencySaveTest, SeriesBesideTheFileNeverOverwrites) {
     }
     EXPECT_EQ(Read(doc), "original");
     EXPECT_EQ(Read(doc + ".save.1"), "an earlier rescue");
-    struct stat st;
-    ASSERT_EQ(stat(expected[0].c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a rescued text is its owner's only";
-    EXPECT_EQ(Entries(Dir),
+#ifndef _WIN32
+    EXPECT_EQ(fs::status(expected[0]).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "a rescued text is its owner's only";
+#endif
+    EXPECT_EQ(Entries(),
               (std::set<std::string>{"home", "brief.txt", "brief.txt.save", "brief.txt.save.1",
                                      "brief.txt.save.2", "brief.txt.save.3"}))
         << "no temporary file left behind";
 }
 
 TEST_F(EmergencySaveTest, UntitledTextsGoToTheCurrentDirectory) {
-    ASSERT_EQ(chdir(Dir.c_str()), 0);
+    fs::current_path(Dir);
     EXPECT_EQ(EmergencySave(TextBuffer("eins"), "", 1), "KE-unbenannt-1.save");
     EXPECT_EQ(EmergencySave(TextBuffer("zwei"), "", 2), "KE-unbenannt-2.save");
     EXPECT_EQ(EmergencySave(TextBuffer("noch eins"), "", 1), "KE-unbenannt-1.save.1");
-    EXPECT_EQ(Read(Dir + "/KE-unbenannt-1.save"), "eins");
-    EXPECT_EQ(Read(Dir + "/KE-unbenannt-2.save"), "zwei");
-    EXPECT_EQ(Read(Dir + "/KE-unbenannt-1.save.1"), "noch eins");
+    EXPECT_EQ(Read(Path("KE-unbenannt-1.save")), "eins");
+    EXPECT_EQ(Read(Path("KE-unbenannt-2.save")), "zwei");
+    EXPECT_EQ(Read(Path("KE-unbenannt-1.save.1")), "noch eins");
 }
 
 // A place that takes no file (its directory is gone; root gets past permissions, so they would
 // not show it) sends the text to the home directory.
 TEST_F(EmergencySaveTest, HomeDirectoryWhenTheFirstPlaceTakesNoFile) {
-    EXPECT_EQ(EmergencySave(TextBuffer("text"), Dir + "/gone/brief.txt", 0),
-              Home + "/brief.txt.save");
-    EXPECT_EQ(Read(Home + "/brief.txt.save"), "text");
+    const std::string gone = (Dir / "gone" / "brief.txt").string();
+    const std::string home = (fs::path(Home) / "brief.txt.save").string();
+    EXPECT_EQ(EmergencySave(TextBuffer("text"), gone, 0), home);
+    EXPECT_EQ(Read(home), "text");
 
-    const std::string lost = Dir + "/lost";
-    ASSERT_EQ(mkdir(lost.c_str(), 0700), 0);
-    ASSERT_EQ(chdir(lost.c_str()), 0);
-    ASSERT_EQ(rmdir(lost.c_str()), 0);
-    EXPECT_EQ(EmergencySave(TextBuffer("ohne Namen"), "", 1), Home + "/KE-unbenannt-1.save");
-    EXPECT_EQ(Read(Home + "/KE-unbenannt-1.save"), "ohne Namen");
+#ifndef _WIN32  // Windows keeps the current directory from being removed
+    fs::create_directories(Dir / "lost");
+    fs::current_path(Dir / "lost");
+    fs::remove(Dir / "lost");
+    const std::string untitled = (fs::path(Home) / "KE-unbenannt-1.save").string();
+    EXPECT_EQ(EmergencySave(TextBuffer("ohne Namen"), "", 1), untitled);
+    EXPECT_EQ(Read(untitled), "ohne Namen");
+#endif
 
-    setenv("HOME", (Dir + "/no-home").c_str(), 1);
-    EXPECT_EQ(EmergencySave(TextBuffer("text"), Dir + "/gone/brief.txt", 0), "")
+    SetVariable(HomeVariable, (Dir / "no-home").string());
+    EXPECT_EQ(EmergencySave(TextBuffer("text"), gone, 0), "")
         << "nowhere to write is reported, not pretended";
 }
 
 TEST_F(EmergencySaveTest, SaveNewFileLeavesATakenNameAlone) {
-    const std::string path = Dir + "/taken";
+    const std::string path = Path("taken");
     Write(path, "mine");
     SaveResult result = SaveNewFile(path, TextBuffer("other"));
     EXPECT_EQ(result.Status, SaveStatus::CreateError);
     EXPECT_EQ(result.Error, EEXIST);
     EXPECT_EQ(Read(path), "mine");
-    EXPECT_EQ(Entries(Dir), (std::set<std::string>{"home", "taken"}));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"home", "taken"}));
 }
 
 }  // namespace
