@@ -119,6 +119,31 @@ void SyncDirectory(const std::string& dir) {
     }
 }
 
+// Writes the text to a new temporary file in dir, flushed to disk and closed; prepare(fd) sets
+// owner and permissions first. The file's path, or "" with `failure` set and nothing left
+// behind.
+template <typename Prepare>
+std::string WriteTemporary(const std::string& dir, const TextBuffer& text, SaveResult& failure,
+                           Prepare prepare) {
+    std::string temp = dir + "/.ke-save-XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        failure = {SaveStatus::CreateError, errno};
+        return {};
+    }
+    FileHandle file(fd);
+    SaveStatus status = SaveStatus::CreateError;
+    if (prepare(fd)) {
+        status = SaveStatus::WriteError;
+        auto [front, back] = text.Halves();
+        if (WriteAll(fd, front) && WriteAll(fd, back) && fsync(fd) == 0 && file.Close() == 0)
+            return temp;
+    }
+    failure = {status, errno};
+    unlink(temp.c_str());
+    return {};
+}
+
 // A name for a new file in `dir` that did not exist a moment ago.
 std::string UniqueName(const std::string& dir, std::string_view stem) {
     static std::mt19937 rng(std::random_device{}());
@@ -227,39 +252,29 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     }
     const std::string dir = DirectoryOf(target);
 
-    std::string temp = dir + "/.ke-save-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return {SaveStatus::CreateError, errno};
-    FileHandle file(fd);
+    SaveResult failure;
+    const std::string temp = WriteTemporary(dir, text, failure, [&](int fd) {
+        mode_t mode;
+        if (exists) {
+            // Owner first: chown clears set-id bits that chmod then puts back.
+            if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+                // Not allowed for an ordinary user; the file then belongs to whoever saves it.
+            }
+            mode = old.st_mode & 07777;
+        } else {
+            mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        return fchmod(fd, mode) == 0;
+    });
+    if (temp.empty())
+        return failure;
     auto fail = [&](SaveStatus status) {
         SaveResult result{status, errno};
         unlink(temp.c_str());
         return result;
     };
-
-    mode_t mode;
-    if (exists) {
-        // Owner first: chown clears set-id bits that chmod then puts back.
-        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Not allowed for an ordinary user; the file then belongs to whoever saves it.
-        }
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fchmod(fd, mode) != 0)
-        return fail(SaveStatus::CreateError);
-
-    auto [front, back] = text.Halves();
-    if (!WriteAll(fd, front) || !WriteAll(fd, back))
-        return fail(SaveStatus::WriteError);
-    if (fsync(fd) != 0)
-        return fail(SaveStatus::WriteError);
-    if (file.Close() != 0)
-        return fail(SaveStatus::WriteError);
 
     const std::string backupName = BackupName(target);
     if (exists && backup && backupName != target) {
@@ -294,22 +309,17 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
 
 SaveResult SaveNewFile(const std::string& path, const TextBuffer& text) {
     const std::string dir = DirectoryOf(path);
-    std::string temp = dir + "/.ke-save-XXXXXX";
-    int fd = mkstemp(temp.data());  // mode 0600
-    if (fd < 0)
-        return {SaveStatus::CreateError, errno};
-    FileHandle file(fd);
-    auto fail = [&](SaveStatus status) {
-        SaveResult result{status, errno};
+    SaveResult failure;
+    // mkstemp's mode 0600 is kept.
+    const std::string temp = WriteTemporary(dir, text, failure, [](int) { return true; });
+    if (temp.empty())
+        return failure;
+    // A hard link puts the complete file under its name only if the name is free.
+    if (::link(temp.c_str(), path.c_str()) != 0) {
+        SaveResult result{SaveStatus::CreateError, errno};
         unlink(temp.c_str());
         return result;
-    };
-    auto [front, back] = text.Halves();
-    if (!WriteAll(fd, front) || !WriteAll(fd, back) || fsync(fd) != 0 || file.Close() != 0)
-        return fail(SaveStatus::WriteError);
-    // A hard link puts the complete file under its name only if the name is free.
-    if (::link(temp.c_str(), path.c_str()) != 0)
-        return fail(SaveStatus::CreateError);
+    }
     unlink(temp.c_str());
     SyncDirectory(dir);
     return {SaveStatus::Saved, 0};
