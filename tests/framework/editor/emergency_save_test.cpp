@@ -14,6 +14,7 @@
 #include <string>
 
 #include "framework/editor/file_io.h"
+#include "tests/framework/editor/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -52,15 +53,6 @@ class EmergencySaveTest : public ::testing::Test {
     }
 
     std::string Path(const std::string& name) const { return (Dir / name).string(); }
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
     std::set<std::string> Entries() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(Dir))
@@ -76,16 +68,16 @@ class EmergencySaveTest : public ::testing::Test {
 
 TEST_F(EmergencySaveTest, SeriesBesideTheFileNeverOverwrites) {
     const std::string doc = Path("brief.txt");
-    Write(doc, "original");
-    Write(doc + ".save.1", "an earlier rescue");
+    WriteBytes(doc, "original");
+    WriteBytes(doc + ".save.1", "an earlier rescue");
     const std::string texts[] = {"first", "second", "third"};
     const std::string expected[] = {doc + ".save", doc + ".save.2", doc + ".save.3"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(EmergencySave(TextBuffer(texts[i]), doc, 0), expected[i]);
-        EXPECT_EQ(Read(expected[i]), texts[i]);
+        EXPECT_EQ(ReadBytes(expected[i]), texts[i]);
     }
-    EXPECT_EQ(Read(doc), "original");
-    EXPECT_EQ(Read(doc + ".save.1"), "an earlier rescue");
+    EXPECT_EQ(ReadBytes(doc), "original");
+    EXPECT_EQ(ReadBytes(doc + ".save.1"), "an earlier rescue");
 #ifndef _WIN32
     EXPECT_EQ(fs::status(expected[0]).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write)
@@ -102,9 +94,9 @@ TEST_F(EmergencySaveTest, UntitledTextsGoToTheCurrentDirectory) {
     EXPECT_EQ(EmergencySave(TextBuffer("eins"), "", 1), "KE-unbenannt-1.save");
     EXPECT_EQ(EmergencySave(TextBuffer("zwei"), "", 2), "KE-unbenannt-2.save");
     EXPECT_EQ(EmergencySave(TextBuffer("noch eins"), "", 1), "KE-unbenannt-1.save.1");
-    EXPECT_EQ(Read(Path("KE-unbenannt-1.save")), "eins");
-    EXPECT_EQ(Read(Path("KE-unbenannt-2.save")), "zwei");
-    EXPECT_EQ(Read(Path("KE-unbenannt-1.save.1")), "noch eins");
+    EXPECT_EQ(ReadBytes(Path("KE-unbenannt-1.save")), "eins");
+    EXPECT_EQ(ReadBytes(Path("KE-unbenannt-2.save")), "zwei");
+    EXPECT_EQ(ReadBytes(Path("KE-unbenannt-1.save.1")), "noch eins");
 }
 
 // A place that takes no file (its directory is gone; root gets past permissions, so they would
@@ -113,7 +105,7 @@ TEST_F(EmergencySaveTest, HomeDirectoryWhenTheFirstPlaceTakesNoFile) {
     const std::string gone = (Dir / "gone" / "brief.txt").string();
     const std::string home = (fs::path(Home) / "brief.txt.save").string();
     EXPECT_EQ(EmergencySave(TextBuffer("text"), gone, 0), home);
-    EXPECT_EQ(Read(home), "text");
+    EXPECT_EQ(ReadBytes(home), "text");
 
 #ifndef _WIN32  // Windows keeps the current directory from being removed
     fs::create_directories(Dir / "lost");
@@ -121,7 +113,7 @@ TEST_F(EmergencySaveTest, HomeDirectoryWhenTheFirstPlaceTakesNoFile) {
     fs::remove(Dir / "lost");
     const std::string untitled = (fs::path(Home) / "KE-unbenannt-1.save").string();
     EXPECT_EQ(EmergencySave(TextBuffer("ohne Namen"), "", 1), untitled);
-    EXPECT_EQ(Read(untitled), "ohne Namen");
+    EXPECT_EQ(ReadBytes(untitled), "ohne Namen");
 #endif
 
     SetVariable(HomeVariable, (Dir / "no-home").string());
@@ -131,11 +123,11 @@ TEST_F(EmergencySaveTest, HomeDirectoryWhenTheFirstPlaceTakesNoFile) {
 
 TEST_F(EmergencySaveTest, SaveNewFileLeavesATakenNameAlone) {
     const std::string path = Path("taken");
-    Write(path, "mine");
+    WriteBytes(path, "mine");
     SaveResult result = SaveNewFile(path, TextBuffer("other"));
     EXPECT_EQ(result.Status, SaveStatus::CreateError);
     EXPECT_EQ(result.Error, EEXIST);
-    EXPECT_EQ(Read(path), "mine");
+    EXPECT_EQ(ReadBytes(path), "mine");
     EXPECT_EQ(Entries(), (std::set<std::string>{"home", "taken"}));
 }
 

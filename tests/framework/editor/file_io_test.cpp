@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/framework/editor/file_bytes.h"
+
 namespace {
 
 class FileIo : public ::testing::Test {
@@ -29,15 +31,6 @@ class FileIo : public ::testing::Test {
     void TearDown() override { std::system(("rm -rf '" + Dir + "'").c_str()); }
 
     std::string Path(const std::string& name) const { return Dir + "/" + name; }
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
     std::set<std::string> Entries() const {
         std::set<std::string> names;
         DIR* d = opendir(Dir.c_str());
@@ -76,10 +69,10 @@ TEST_F(FileIo, LoadResults) {
     EXPECT_EQ(LoadFile(Dir, text).Status, LoadStatus::ReadError);
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
     EXPECT_EQ(LoadFile(Path("fifo"), text).Status, LoadStatus::ReadError);
-    Write(Path("plain"), "x");
+    WriteBytes(Path("plain"), "x");
     EXPECT_EQ(LoadFile(Path("plain/below"), text).Status, LoadStatus::ReadError);
 
-    Write(Path("big.txt"), std::string(5000, 'x'));
+    WriteBytes(Path("big.txt"), std::string(5000, 'x'));
     text = TextBuffer("previous");
     EXPECT_EQ(LoadFile(Path("big.txt"), text, 4096).Status, LoadStatus::OutOfMemory);
     EXPECT_TRUE(text.Empty());
@@ -94,7 +87,7 @@ TEST_F(FileIo, DetectsCrLfFromTheFirstLine) {
     };
     for (const Case& c : {Case{"a\r\nb\n", true}, Case{"a\nb\r\n", false}, Case{"\r\n", true},
                           Case{"no line end\r", false}, Case{"", false}}) {
-        Write(Path("f"), c.Bytes);
+        WriteBytes(Path("f"), c.Bytes);
         TextBuffer text;
         LoadResult result = LoadFile(Path("f"), text);
         EXPECT_EQ(result.Status, LoadStatus::Loaded);
@@ -105,26 +98,26 @@ TEST_F(FileIo, DetectsCrLfFromTheFirstLine) {
 TEST_F(FileIo, BinaryBytesRoundTripUnchanged) {
     const std::string bytes =
         AllBytes() + std::string(5000000, '\0') + AllBytes();  // big enough to be mapped
-    Write(Path("bin.dat"), bytes);
+    WriteBytes(Path("bin.dat"), bytes);
     TextBuffer text;
     ASSERT_EQ(LoadFile(Path("bin.dat"), text).Status, LoadStatus::Loaded);
     ASSERT_EQ(text.Text(), bytes);
     text.Insert(1000, "edit");  // the gap now sits inside the text
     text.Delete(1000, 4);
     ASSERT_EQ(SaveFile(Path("bin.dat"), text).Status, SaveStatus::Saved);
-    EXPECT_EQ(Read(Path("bin.dat")), bytes);
-    EXPECT_EQ(Read(Path("bin.BAK")), bytes);
+    EXPECT_EQ(ReadBytes(Path("bin.dat")), bytes);
+    EXPECT_EQ(ReadBytes(Path("bin.BAK")), bytes);
 }
 
 TEST_F(FileIo, SaveKeepsTheOldFileAsBakAndItsPermissions) {
-    Write(Path("brief.txt"), "version 1");
+    WriteBytes(Path("brief.txt"), "version 1");
     ASSERT_EQ(chmod(Path("brief.txt").c_str(), 0640), 0);
     ASSERT_EQ(SaveFile(Path("brief.txt"), TextBuffer("version 2")).Status, SaveStatus::Saved);
-    EXPECT_EQ(Read(Path("brief.txt")), "version 2");
-    EXPECT_EQ(Read(Path("brief.BAK")), "version 1");
+    EXPECT_EQ(ReadBytes(Path("brief.txt")), "version 2");
+    EXPECT_EQ(ReadBytes(Path("brief.BAK")), "version 1");
     EXPECT_EQ(Mode(Path("brief.txt")), 0640u);
     ASSERT_EQ(SaveFile(Path("brief.txt"), TextBuffer("version 3")).Status, SaveStatus::Saved);
-    EXPECT_EQ(Read(Path("brief.BAK")), "version 2");
+    EXPECT_EQ(ReadBytes(Path("brief.BAK")), "version 2");
     EXPECT_EQ(Entries(), (std::set<std::string>{"brief.txt", "brief.BAK"}));
 
     ASSERT_EQ(SaveFile(Path("nobackup.txt"), TextBuffer("1")).Status, SaveStatus::Saved);
@@ -137,14 +130,14 @@ TEST_F(FileIo, NewFileGetsTheUsualPermissionsAndNoBak) {
     SaveResult result = SaveFile(Path("new"), TextBuffer("fresh\n"));
     umask(old);
     ASSERT_EQ(result.Status, SaveStatus::Saved);
-    EXPECT_EQ(Read(Path("new")), "fresh\n");
+    EXPECT_EQ(ReadBytes(Path("new")), "fresh\n");
     EXPECT_EQ(Mode(Path("new")), 0644u);
     EXPECT_EQ(Entries(), (std::set<std::string>{"new"}));
 }
 
 TEST_F(FileIo, SavesThroughSymbolicLinksLeavingThem) {
     ASSERT_EQ(mkdir(Path("real").c_str(), 0755), 0);
-    Write(Path("real/target.txt"), "old");
+    WriteBytes(Path("real/target.txt"), "old");
     ASSERT_EQ(chmod(Path("real/target.txt").c_str(), 0600), 0);
     ASSERT_EQ(symlink("real/target.txt", Path("hop").c_str()), 0);
     ASSERT_EQ(symlink("hop", Path("link.txt").c_str()), 0);  // a chain, relative targets
@@ -153,14 +146,14 @@ TEST_F(FileIo, SavesThroughSymbolicLinksLeavingThem) {
     struct stat st;
     ASSERT_EQ(lstat(Path("link.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(Read(Path("real/target.txt")), "new");
-    EXPECT_EQ(Read(Path("real/target.BAK")), "old");
+    EXPECT_EQ(ReadBytes(Path("real/target.txt")), "new");
+    EXPECT_EQ(ReadBytes(Path("real/target.BAK")), "old");
     EXPECT_EQ(Mode(Path("real/target.txt")), 0600u);
     EXPECT_EQ(Entries(), (std::set<std::string>{"real", "hop", "link.txt"}));
 
     ASSERT_EQ(symlink("nowhere.txt", Path("dangling").c_str()), 0);
     ASSERT_EQ(SaveFile(Path("dangling"), TextBuffer("made")).Status, SaveStatus::Saved);
-    EXPECT_EQ(Read(Path("nowhere.txt")), "made");
+    EXPECT_EQ(ReadBytes(Path("nowhere.txt")), "made");
 
     ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
     EXPECT_EQ(SaveFile(Path("loop"), TextBuffer("x")).Status, SaveStatus::CreateError);
@@ -177,8 +170,8 @@ TEST_F(FileIo, FailedCreationChangesNothing) {
 // Root ignores permission bits, so the write is made to fail with a file-size limit, in a child
 // so the limit does not outlive the test.
 TEST_F(FileIo, WriteFailureLeavesFileAndBakAsTheyWere) {
-    Write(Path("doc.txt"), "current");
-    Write(Path("doc.BAK"), "older");
+    WriteBytes(Path("doc.txt"), "current");
+    WriteBytes(Path("doc.BAK"), "older");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -192,15 +185,15 @@ TEST_F(FileIo, WriteFailureLeavesFileAndBakAsTheyWere) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report a write error";
-    EXPECT_EQ(Read(Path("doc.txt")), "current");
-    EXPECT_EQ(Read(Path("doc.BAK")), "older");
+    EXPECT_EQ(ReadBytes(Path("doc.txt")), "current");
+    EXPECT_EQ(ReadBytes(Path("doc.BAK")), "older");
     EXPECT_EQ(Entries(), (std::set<std::string>{"doc.txt", "doc.BAK"}));
 }
 
 // Replacing by rename would get past a write-protected file; that protection is kept. Root is
 // not stopped by it, so as root the save runs in a child as an ordinary user.
 TEST_F(FileIo, WriteProtectedFileIsNotReplaced) {
-    Write(Path("readonly.txt"), "keep");
+    WriteBytes(Path("readonly.txt"), "keep");
     ASSERT_EQ(chmod(Path("readonly.txt").c_str(), 0444), 0);
     ASSERT_EQ(chmod(Dir.c_str(), 0777), 0);
     const uid_t nobody = 65534;
@@ -219,7 +212,7 @@ TEST_F(FileIo, WriteProtectedFileIsNotReplaced) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become an ordinary user";
-    EXPECT_EQ(Read(Path("readonly.txt")), "keep");
+    EXPECT_EQ(ReadBytes(Path("readonly.txt")), "keep");
     EXPECT_EQ(Entries(), (std::set<std::string>{"readonly.txt"}));
 }
 
