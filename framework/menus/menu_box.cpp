@@ -90,3 +90,7 @@ void TMenuBox::Draw() {
 TRect TMenuBox::GetItemRect(int index) const {
     return TRect(2, index + 1, Size.X - 2, index + 2);
 }
+
+void TMenuBox::CalcBounds(TRect& bounds, TPoint) {
+    bounds = LayoutBounds();
+}

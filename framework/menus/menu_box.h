@@ -13,4 +13,7 @@ class TMenuBox : public TMenuView {
 
     void Draw() override;
     TRect GetItemRect(int index) const override;
+    // A box keeps its place and size when the screen changes: it hangs from its bar entry, and
+    // a smaller box would cut off items.
+    void CalcBounds(TRect& bounds, TPoint delta) override;
 };
