@@ -13,7 +13,7 @@ class TMenuBox : public TMenuView {
 
     void Draw() override;
     TRect GetItemRect(int index) const override;
-    // A box keeps its place and size when the screen changes: it hangs from its bar entry, and
-    // a smaller box would cut off items.
+    // A box keeps its size when the screen changes (a smaller one would cut off items) and is
+    // placed anew under its parent's item, its top left kept in view.
     void CalcBounds(TRect& bounds, TPoint delta) override;
 };

@@ -38,6 +38,8 @@ class ResizeRun {
   public:
     using Step = std::function<void()>;
 
+    explicit ResizeRun(TPoint size = {80, 25}) : F(size.X, size.Y) {}
+
     // Runs `action` (by default the program) through the steps.
     void Run(const std::vector<Step>& steps, const std::function<void()>& action = {}) {
         std::size_t next = 0;
@@ -213,6 +215,29 @@ TEST(Resize, OpenStatesAreLaidOutAgainAndRestoredWhenTheSizeComesBack) {
     }
 }
 
+TEST(Resize, ClosedOnASmallScreenLeavesNothingBehindWhenItGrowsBack) {
+    for (const TOpenState& state : OpenStates()) {
+        SCOPED_TRACE(state.Name);
+        ResizeRun run;
+        TShown base;
+        run.Run({
+            [&] { run.Push(state.Prepare); },
+            [&] {
+                base = run.Shown();
+                run.Push(state.Open);
+            },
+            [&] { run.F.Driver->Resize(10, 4); },
+            [&] { run.Push(state.Close); },
+            [&] {
+                EXPECT_EQ(run.F.App->TopView(), run.F.App.get()) << "closed at 10x4";
+                run.ExpectFresh("closed at 10x4");
+                run.F.Driver->Resize(80, 25);
+            },
+            [&] { ResizeRun::ExpectSame(run.Shown(), base, "grown back"); },
+        });
+    }
+}
+
 // The screen sizes the placements below are given for, in this order.
 const std::vector<TPoint> PlacementSizes = {{132, 50}, {60, 20}, {10, 4}, {80, 25}};
 
@@ -262,30 +287,67 @@ TEST(Resize, ModalBoxesStayCentredOrAsNearTheirPlaceAsTheScreenAllows) {
     }
 }
 
-TEST(Resize, MenuBoxesKeepTheirPlaceAndSizeAndZoomedWindowsFollowTheDesktop) {
-    ResizeRun run;
+// The menu box that `key` pulls down on a new program with a screen of `size`.
+TRect FreshMenuBox(TPoint size, TKeyCode key) {
+    ResizeRun run(size);
     TRect box;
+    run.Run({[&] { run.Push({TEvent::Key(key)}); }, [&] { box = TView::TheTopView->GetBounds(); },
+             [&] {
+                 run.Push({TEvent::Key(kbEsc), TEvent::Key(kbEsc)});
+             }});
+    return box;
+}
+
+TEST(Resize, MenuBoxesKeepTheirSizeAndArePlacedAsIfOpenedAtTheNewSize) {
+    for (TKeyCode key : {AltLetter('D'), kbAltF}) {
+        SCOPED_TRACE(key == kbAltF ? "Fenster" : "Datei");
+        for (TPoint start : {TPoint{80, 25}, TPoint{10, 4}}) {
+            ResizeRun run(start);
+            TPoint size;
+            std::vector<ResizeRun::Step> steps;
+            steps.push_back([&] { run.Push({TEvent::Key(key)}); });
+            steps.push_back([&] {
+                ASSERT_NE(dynamic_cast<TMenuBox*>(TView::TheTopView), nullptr);
+                size = TView::TheTopView->Size;
+            });
+            for (TPoint screen : PlacementSizes) {
+                steps.push_back([&run, screen] { run.F.Driver->Resize(screen.X, screen.Y); });
+                steps.push_back([&, screen] {
+                    const std::string at = std::to_string(start.X) + "x" + std::to_string(start.Y) +
+                                           " to " + std::to_string(screen.X) + "x" +
+                                           std::to_string(screen.Y);
+                    EXPECT_EQ(TView::TheTopView->Size, size) << at;
+                    if (screen == TPoint{10, 4}) {
+                        EXPECT_EQ(TView::TheTopView->Origin, (TPoint{0, 0})) << at << ": in view";
+                    } else {
+                        EXPECT_EQ(TView::TheTopView->GetBounds(), FreshMenuBox(screen, key)) << at;
+                    }
+                });
+            }
+            steps.push_back([&] { run.Push({TEvent::Key(kbEsc), TEvent::Key(kbEsc)}); });
+            run.Run(steps);
+        }
+    }
+}
+
+TEST(Resize, ZoomedWindowsFollowTheDesktop) {
+    ResizeRun run;
     TView* window = nullptr;
     std::vector<ResizeRun::Step> steps;
-    steps.push_back([&] { run.Push({TEvent::Command(cmNewFile), TEvent::Key(AltLetter('D'))}); });
+    steps.push_back([&] { run.Push({TEvent::Command(cmNewFile)}); });
     steps.push_back([&] {
-        ASSERT_NE(dynamic_cast<TMenuBox*>(TView::TheTopView), nullptr);
-        box = TView::TheTopView->GetBounds();
         window = Desktop->Current;
         ASSERT_EQ(window->GetBounds(), Desktop->GetExtent()) << "opened zoomed";
     });
     for (TPoint screen : PlacementSizes) {
         steps.push_back([&run, screen] { run.F.Driver->Resize(screen.X, screen.Y); });
         steps.push_back([&, screen] {
-            const std::string at = std::to_string(screen.X) + "x" + std::to_string(screen.Y);
-            EXPECT_EQ(TView::TheTopView->GetBounds(), box) << at;
             TPoint room = Desktop->Size, min, max;
             window->SizeLimits(min, max);
             TRect zoomed(0, 0, std::max(room.X, min.X), std::max(room.Y, min.Y));
-            EXPECT_EQ(window->GetBounds(), zoomed) << at;
+            EXPECT_EQ(window->GetBounds(), zoomed) << screen.X << "x" << screen.Y;
         });
     }
-    steps.push_back([&] { run.Push({TEvent::Key(kbEsc), TEvent::Key(kbEsc)}); });
     run.Run(steps);
 }
 
