@@ -13,7 +13,9 @@
 #include "framework/app/program.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/editor_dialog.h"
+#include "framework/menus/menu_bar.h"
 #include "framework/menus/menu_box.h"
+#include "framework/menus/status_line.h"
 #include "framework/windows/desktop.h"
 #include "tests/app/app_fixture.h"
 
@@ -84,6 +86,10 @@ class ResizeRun {
         TPoint size = F.Driver->Size();
         EXPECT_EQ(F.App->Size, size) << where;
         EXPECT_EQ(F.Driver->Screen().Size(), size) << where;
+        // The bars span the width on the first and last rows, the desktop what lies between.
+        EXPECT_EQ(MenuBar->GetBounds(), TRect(0, 0, size.X, 1)) << where;
+        EXPECT_EQ(StatusLine->GetBounds(), TRect(0, size.Y - 1, size.X, size.Y)) << where;
+        EXPECT_EQ(Desktop->GetBounds(), TRect(0, 1, size.X, std::max(1, size.Y - 1))) << where;
         TScreenBuffer fresh(size.X, size.Y);
         PaintViewTree(*F.App, fresh);
         EXPECT_TRUE(F.Driver->Screen().AllCells() == fresh.AllCells())
