@@ -87,10 +87,12 @@ void TDialog::CalcBounds(TRect& bounds, TPoint delta) {
     TPoint room = Owner->Size;
     TPoint baseRoom = room - delta;
     TPoint origin = bounds.A;
+    // Centring a box larger than its room leaves it at the room's edge.
+    auto centred = [](int room, int size) { return std::max(0, (room - size) / 2); };
     bool modal = GetState(sfModal);
-    if ((Options & ofCenterX) || (modal && origin.X == (baseRoom.X - size.X) / 2))
+    if ((Options & ofCenterX) || (modal && origin.X == centred(baseRoom.X, size.X)))
         origin.X = (room.X - size.X) / 2;
-    if ((Options & ofCenterY) || (modal && origin.Y == (baseRoom.Y - size.Y) / 2))
+    if ((Options & ofCenterY) || (modal && origin.Y == centred(baseRoom.Y, size.Y)))
         origin.Y = (room.Y - size.Y) / 2;
     // Keep the frame's top left in view: that is where the dialog is moved and closed.
     origin.X = std::max(0, std::min(origin.X, room.X - size.X));

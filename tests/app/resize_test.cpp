@@ -252,6 +252,7 @@ TEST(Resize, ModalBoxesStayCentredOrAsNearTheirPlaceAsTheScreenAllows) {
         std::string Name;
         std::function<void()> Open;
         std::vector<TPoint> Origins;  // on the desktop, one for each of PlacementSizes
+        TPoint Start{80, 25};
     };
     const TPoint farBelow{0, 20};
     const std::vector<TPlacement> placements = {
@@ -267,13 +268,17 @@ TEST(Resize, ModalBoxesStayCentredOrAsNearTheirPlaceAsTheScreenAllows) {
              GermanEditorDialog(edReplacePrompt, &cursor);
          },
          {{46, 1}, {10, 1}, {0, 0}, {20, 1}}},
+        {"save question opened on a small screen",
+         [] { GermanEditorDialog(edSaveUntitled, nullptr); },
+         {{43, 19}, {7, 4}, {0, 0}, {17, 6}},
+         {10, 4}},
         {"box placed low on the right",
          [] { MessageBoxRect(TRect(50, 15, 78, 21), "Ecke", mfOKButton); },
          {{50, 15}, {32, 12}, {0, 0}, {50, 15}}},
     };
     for (const TPlacement& placement : placements) {
         SCOPED_TRACE(placement.Name);
-        ResizeRun run;
+        ResizeRun run(placement.Start);
         TPoint size;
         std::vector<ResizeRun::Step> steps;
         steps.push_back([&] { size = TView::TheTopView->Size; });
