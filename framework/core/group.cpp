@@ -36,6 +36,7 @@ void TGroup::InsertView(TView* view, TView* target) {
     std::uint16_t saveState = view->State;
     view->State &= static_cast<std::uint16_t>(~sfVisible);
     view->Owner = this;
+    view->Layout.Known = false;
     InsertionOrder.push_back(view);
     if (target == nullptr) {
         Children.push_back(view);
@@ -287,12 +288,22 @@ void TGroup::ChangeBounds(const TRect& bounds) {
         RepaintPending = true;
         return;
     }
+    TPoint oldSize = Size;
     Origin = bounds.A;
     Size = bounds.B - bounds.A;
     for (TView* v : std::vector<TView*>(Children)) {
+        TView::TLayout& layout = v->Layout;
+        // A view placed anew since the last resize grows from its new place.
+        if (!layout.Known || layout.Given != v->GetBounds() || layout.GivenOwnerSize != oldSize) {
+            layout.Base = v->GetBounds();
+            layout.BaseOwnerSize = oldSize;
+            layout.Known = true;
+        }
         TRect r;
-        v->CalcBounds(r, d);
+        v->CalcBounds(r, Size - layout.BaseOwnerSize);
         v->ChangeBounds(r);
+        layout.Given = v->GetBounds();
+        layout.GivenOwnerSize = Size;
     }
     RepaintPending = true;
 }

@@ -93,8 +93,12 @@ void TView::GrowTo(int x, int y) {
     Locate(r);
 }
 
+TRect TView::LayoutBounds() const {
+    return Layout.Known ? Layout.Base : GetBounds();
+}
+
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
-    bounds = GetBounds();
+    bounds = LayoutBounds();
     int s = Owner != nullptr ? Owner->Size.X : 0;
     int d = delta.X;
     auto grow = [&](int& i) {

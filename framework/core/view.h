@@ -92,7 +92,13 @@ class TView {
     void MoveTo(int x, int y);
     void GrowTo(int x, int y);
     virtual void SizeLimits(TPoint& min, TPoint& max);
+    // The bounds for an owner whose size differs by `delta` from the one the layout base was
+    // taken at (see LayoutBounds).
     virtual void CalcBounds(TRect& bounds, TPoint delta);
+    // Where the view was last placed by anything but a resize of its owner; CalcBounds grows
+    // from here, so that an owner shrunk and grown back restores the place exactly, whatever
+    // the limits did to the bounds in between.
+    TRect LayoutBounds() const;
     TPoint MakeGlobal(TPoint source) const;
     TPoint MakeLocal(TPoint source) const;
     bool MouseInView(TPoint mouse) const;
@@ -187,6 +193,20 @@ class TView {
 
     // The view that receives the program's events: the modal view being executed.
     static TView* TheTopView;
+
+  private:
+    friend class TGroup;
+
+    // Kept by the owner's ChangeBounds: the base with the owner's size then, and what the last
+    // resize gave, which tells whether something else has moved the view since.
+    struct TLayout {
+        TRect Base;
+        TPoint BaseOwnerSize;
+        TRect Given;
+        TPoint GivenOwnerSize;
+        bool Known = false;
+    };
+    TLayout Layout;
 };
 
 // Paints `root` and everything it holds into `screen`, back to front. Only during this call do

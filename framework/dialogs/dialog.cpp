@@ -77,16 +77,22 @@ bool TDialog::Valid(TCommand command) {
 }
 
 // A dialog keeps its size when the owner shrinks (its controls do not follow); it only moves.
-void TDialog::CalcBounds(TRect& bounds, TPoint) {
-    bounds = GetBounds();
+// Centred dialogs, and modal ones that were centred when they opened, stay centred; the others
+// keep the place they were given as far as the owner has room, and go back to it when it grows.
+void TDialog::CalcBounds(TRect& bounds, TPoint delta) {
+    bounds = LayoutBounds();
     if (Owner == nullptr)
         return;
-    TPoint size = Size;
+    TPoint size = bounds.B - bounds.A;
     TPoint room = Owner->Size;
+    TPoint baseRoom = room - delta;
     TPoint origin = bounds.A;
-    if (Options & ofCenterX)
+    // Centring a box larger than its room leaves it at the room's edge.
+    auto centred = [](int room, int size) { return std::max(0, (room - size) / 2); };
+    bool modal = GetState(sfModal);
+    if ((Options & ofCenterX) || (modal && origin.X == centred(baseRoom.X, size.X)))
         origin.X = (room.X - size.X) / 2;
-    if (Options & ofCenterY)
+    if ((Options & ofCenterY) || (modal && origin.Y == centred(baseRoom.Y, size.Y)))
         origin.Y = (room.Y - size.Y) / 2;
     // Keep the frame's top left in view: that is where the dialog is moved and closed.
     origin.X = std::max(0, std::min(origin.X, room.X - size.X));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "framework/core/group.h"
+
 namespace {
 
 // Frame pieces in code page 437, five cells each: top, bottom, item row, separator.
@@ -89,4 +91,19 @@ void TMenuBox::Draw() {
 
 TRect TMenuBox::GetItemRect(int index) const {
     return TRect(2, index + 1, Size.X - 2, index + 2);
+}
+
+void TMenuBox::CalcBounds(TRect& bounds, TPoint) {
+    bounds = LayoutBounds();
+    if (ParentMenu == nullptr || ParentMenu->Current < 0 || Owner == nullptr)
+        return;
+    // The space offered as when the box was opened under (or beside) its parent's item.
+    TRect item = ParentMenu->GetItemRect(ParentMenu->Current);
+    TPoint corner{item.A.X + ParentMenu->Origin.X, item.B.Y + ParentMenu->Origin.Y};
+    if (ParentMenu->Size.Y == 1)
+        --corner.X;
+    TRect r = BoxRect(TRect(corner, Owner->Size), Menu);
+    // Where the screen is too small for the box, its top left stays in view.
+    r.Move(std::max(0, -r.A.X), std::max(0, -r.A.Y));
+    bounds = r;
 }

@@ -13,4 +13,7 @@ class TMenuBox : public TMenuView {
 
     void Draw() override;
     TRect GetItemRect(int index) const override;
+    // A box keeps its size when the screen changes (a smaller one would cut off items) and is
+    // placed anew under its parent's item, its top left kept in view.
+    void CalcBounds(TRect& bounds, TPoint delta) override;
 };
