@@ -420,8 +420,13 @@ void TEditor::SetState(std::uint16_t state, bool enable) {
 }
 
 void TEditor::ChangeBounds(const TRect& bounds) {
+    const int oldWidth = Size.X;
     TView::ChangeBounds(bounds);
-    Update(true);  // a smaller view still shows the cursor
+    // A wider view scrolls back left as far as the cursor allows, so a window shrunk and grown
+    // back shows its lines from the start again; a smaller one still shows the cursor.
+    if (Size.X > oldWidth)
+        Delta.X = std::min(Delta.X, std::max(0, CurPos.X - Size.X + 1));
+    Update(true);
 }
 
 // Cursor and selection -----------------------------------------------------------------------

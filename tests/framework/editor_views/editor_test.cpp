@@ -740,6 +740,23 @@ TEST_F(EditorTest, ScrollsToFollowTheCursorAcrossTabs) {
     EXPECT_EQ(Editor->Cursor, (TPoint{39, 0}));
 }
 
+// Shrunk until the cursor forced a sideways scroll, then grown back: the text is shown from as
+// far left as the cursor allows again, as it is vertically.
+TEST_F(EditorTest, GrowingBackScrollsBackToTheLeft) {
+    Load("a line of thirty-odd characters\nzwei\ndrei\nvier", 12);
+    ASSERT_EQ(Editor->Delta, (TPoint{0, 0}));
+    Editor->ChangeBounds(TRect(0, 0, 1, 1));
+    EXPECT_GT(Editor->Delta.X, 0) << "the cursor had to stay in view";
+    Editor->ChangeBounds(TRect(0, 0, 40, 10));
+    EXPECT_EQ(Editor->Delta, (TPoint{0, 0}));
+    EXPECT_EQ(Rows(Root->Paint(), 0, 0, 31, 1)[0], "a line of thirty-odd characters");
+    // A cursor further right keeps as much of its line in view as the width allows.
+    PressKey(*Editor, kbEnd);
+    Editor->ChangeBounds(TRect(0, 0, 10, 10));
+    Editor->ChangeBounds(TRect(0, 0, 20, 10));
+    EXPECT_EQ(Editor->Delta.X, 31 - 19);
+}
+
 TEST_F(EditorTest, TenMegabyteLineEndsAndDraws) {
     std::string line(10 * 1024 * 1024, 'x');
     line.replace(line.size() - 3, 3, "END");
