@@ -2,7 +2,8 @@
 // editors named on the command line: the bytes written to the terminal for one character
 // typed in the middle of a full screen (samples in which ke's clock ticked are left out), and
 // with --open FILE the time from start to the first screen of FILE beside `wc -l FILE` and
-// the peak memory (VmHWM) then.
+// the peak memory (VmHWM) then. For ke also a 2 MB bracketed paste into an empty text: the time
+// until its last line is shown and the bytes written to the terminal meanwhile.
 // With --show, the bytes of ke's last sample are printed, escapes written as \e.
 // Usage: keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
 #include <fcntl.h>
@@ -108,6 +109,34 @@ void KeystrokeBytes(const Program& p, const std::string& file, const std::string
         sizes.empty() ? -1 : sizes.back(), sizes.size(), ticks);
     if (show)
         std::printf("  %s\n", e2e::Printable(last).c_str());
+    session.Kill();
+}
+
+void PasteFigures(const Program& p, const std::string& dir) {
+    std::vector<std::string> argv = p.Argv;
+    argv.push_back(dir + "/paste.txt");
+    PtySession session(Options(argv, dir));
+    if (!session.WaitQuiet(Millis(300), Millis(10000))) {
+        std::printf("%-8s did not start\n", p.Name.c_str());
+        return;
+    }
+    std::string text;
+    int lines = 0;
+    while (text.size() < 2'000'000)
+        text += "Eingefuegte Zeile " + std::to_string(++lines) + " mit etwas Text\r";
+    const std::string last = "Eingefuegte Zeile " + std::to_string(lines) + " mit";
+    session.Mark();
+    const auto start = e2e::Clock::now();
+    session.Send("\x1b[200~" + text + "\x1b[201~");
+    if (!session.WaitForText(last, Millis(60000))) {
+        std::printf("%-8s did not show the end of the paste\n", p.Name.c_str());
+        return;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(e2e::Clock::now() - start).count();
+    std::printf(
+        "%-8s 2 MB bracketed paste (%d lines): its last line shown after %.0f ms, %llu "
+        "bytes written to the terminal\n",
+        p.Name.c_str(), lines, ms, static_cast<unsigned long long>(session.BytesSinceMark()));
     session.Kill();
 }
 
@@ -217,6 +246,7 @@ int main(int argc, char** argv) {
     const std::string text = MakeText(dir);
     for (const Program& p : programs)
         KeystrokeBytes(p, text, dir, show);
+    PasteFigures(programs.front(), dir);
     if (!open.empty()) {
         const double wc = WcMs(open);
         std::printf("wc -l %s: %.1f ms\n", open.c_str(), wc);
