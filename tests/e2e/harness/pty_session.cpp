@@ -360,11 +360,16 @@ void PtySession::WriteAll(std::string_view bytes) {
         if (n < 0 && errno != EAGAIN) {
             throw std::runtime_error(std::string("write to pty: ") + std::strerror(errno));
         }
-        // The program does not read: drain its output so it can go on, within a bound.
+        // The program does not read: drain its output so it can go on, within a bound, and
+        // go on writing as soon as it has read.
         if (Clock::now() >= deadline || Status) {
             throw std::runtime_error("write to pty: the program reads no input");
         }
-        Pump(kSlice);
+        pollfd ready{Master, POLLIN | POLLOUT, 0};
+        poll(&ready, 1, static_cast<int>(kSlice.count()));
+        if (ready.revents & POLLIN)
+            ReadAvailable();
+        Reap(false);
     }
 }
 
