@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 #include "framework/host/file_attributes.h"
@@ -31,6 +32,28 @@
 extern char** environ;
 
 namespace {
+
+// While a program runs: it gets the hang-ups and end requests meant for the editor, as a
+// shell's jobs do, so that it ends with the terminal and the editor can act on them.
+volatile sig_atomic_t RunningChild = 0;
+constexpr int ForwardedSignals[] = {SIGHUP, SIGTERM};
+struct sigaction ForwardedPrevious[std::size(ForwardedSignals)];
+
+extern "C" void ForwardToChild(int sig) {
+    if (RunningChild > 0)
+        kill(static_cast<pid_t>(RunningChild), sig);
+    for (std::size_t i = 0; i < std::size(ForwardedSignals); ++i) {
+        if (ForwardedSignals[i] != sig)
+            continue;
+        const struct sigaction& previous = ForwardedPrevious[i];
+        if (previous.sa_handler == SIG_DFL) {
+            sigaction(sig, &previous, nullptr);
+            raise(sig);
+        } else {
+            previous.sa_handler(sig);
+        }
+    }
+}
 
 std::string ExecutablePath() {
     std::string buffer(4096, '\0');
@@ -293,17 +316,36 @@ TRunResult TLinuxHost::RunProgram(const std::string& path) {
     std::string argv0 = path;
     char* argv[] = {argv0.data(), nullptr};
     pid_t child = 0;
+    // Installed before the start, so that no hang-up is missed in between; a signal the
+    // editor ignores stays ignored.
+    struct sigaction forward {};
+    forward.sa_handler = ForwardToChild;
+    sigemptyset(&forward.sa_mask);
+    bool forwarded[std::size(ForwardedSignals)] = {};
+    for (std::size_t i = 0; i < std::size(ForwardedSignals); ++i) {
+        sigaction(ForwardedSignals[i], nullptr, &ForwardedPrevious[i]);
+        forwarded[i] = ForwardedPrevious[i].sa_handler != SIG_IGN &&
+                       !(ForwardedPrevious[i].sa_flags & SA_SIGINFO);
+        if (forwarded[i])
+            sigaction(ForwardedSignals[i], &forward, nullptr);
+    }
     if (posix_spawn(&child, path.c_str(), nullptr, &attr, argv, environ) == 0) {
+        RunningChild = child;
         int status = 0;
         pid_t done = 0;
         while ((done = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
+        RunningChild = 0;
         if (done == child) {
             result.Started = true;
             result.ExitCode = WIFEXITED(status)     ? WEXITSTATUS(status)
                               : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
                                                     : 0;
         }
+    }
+    for (std::size_t i = 0; i < std::size(ForwardedSignals); ++i) {
+        if (forwarded[i])
+            sigaction(ForwardedSignals[i], &ForwardedPrevious[i], nullptr);
     }
     posix_spawnattr_destroy(&attr);
     sigaction(SIGINT, &savedInt, nullptr);

@@ -139,6 +139,30 @@ TEST_F(KeWorkflow, ShellEscapeHandsOverACookedTerminalAndComesBack) {
     EXPECT_EQ(ke->WaitExit(5s).Code, 0);
 }
 
+// The terminal goes away while a shell runs in it: the shell ends with it, and ke keeps the
+// modified text as it would otherwise.
+TEST_F(KeWorkflow, HangUpDuringTheShellEscapeStillKeepsTheText) {
+    fs::path marker = Dir / "marker.txt";
+    fs::path shell = Dir / "shell.sh";
+    std::ofstream(shell) << "#!/bin/sh\n: > '" << marker.string() << "'\nexec sleep 30\n";
+    fs::permissions(shell, fs::perms::owner_all);
+    Write("a.txt", "alt\n");
+    auto ke = Start({"a.txt"}, {{"SHELL", shell.string()}});
+    ASSERT_TRUE(ke->WaitForText("alt", 3s));
+    ke->Type("neu ");
+    ASSERT_TRUE(ke->WaitForText("neu alt", 3s));
+    ke->PressAlt('d');
+    ASSERT_TRUE(ke->WaitForText("DOS-Shell", 3s));
+    ke->Type("d");
+    ASSERT_TRUE(ke->WaitFor([&](const e2e::TerminalScreen&) { return fs::exists(marker); }, 5s));
+    ke->HangUp();
+    e2e::ExitStatus status = ke->WaitExit(10s);
+    ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+    EXPECT_EQ(status.Code, 129);
+    EXPECT_EQ(Read(Dir / "a.txt.save"), "neu alt\n");
+    EXPECT_EQ(Read(Dir / "a.txt"), "alt\n");
+}
+
 TEST_F(KeWorkflow, ShellEscapeWithoutAShellComesBackUnchanged) {
     auto ke = Start({}, {{"SHELL", (Dir / "gibt-es-nicht").string()}});
     ke->PressAlt('d');
