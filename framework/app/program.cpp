@@ -1,6 +1,7 @@
 // The event loop, repaint, screen mode and memory reserve of the program.
 #include "framework/app/program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -236,15 +237,18 @@ void TProgram::Idle() {
 
 void TProgram::OutOfMemory() {}
 
-void TProgram::EmergencySave() {
-    int untitled = 0;
-    TEvent save = TEvent::Broadcast(cmEmergencySave, &untitled);
+TRescueReport TProgram::EmergencySave() {
+    TRescueReport report;
+    TEvent save = TEvent::Broadcast(cmEmergencySave, &report);
     TGroup::HandleEvent(save);
+    return report;
 }
 
 void TProgram::EndAtOnce(TEndRequest why) {
-    EmergencySave();
+    const TRescueReport report = EmergencySave();
     ScreenDriver->Suspend();
+    for (const std::string& line : report.Lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
     std::exit(why == TEndRequest::HangUp ? 128 + 1 : 128 + 15);
 }
 

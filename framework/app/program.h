@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "framework/core/group.h"
+#include "framework/core/rescue_report.h"
 #include "framework/core/screen_buffer.h"
 #include "framework/drivers/driver.h"
 
@@ -73,10 +74,12 @@ class TProgram : public TGroup {
     void Suspend();
     void Resume();
 
-    // Asks every view to write its unsaved work aside (cmEmergencySave).
-    void EmergencySave();
-    // The driver's end request: unsaved work written aside, the screen given back, and the
-    // process ended with the shell's code for the signal (129 hang-up, 143 terminate).
+    // Asks every view to write its unsaved work aside (cmEmergencySave); the report's lines
+    // tell where each text went.
+    TRescueReport EmergencySave();
+    // The driver's end request: unsaved work written aside, the screen given back, the report
+    // on standard error, and the process ended with the shell's code for the signal (129
+    // hang-up, 143 terminate).
     [[noreturn]] void EndAtOnce(TEndRequest why);
 
     // Paints the tree and flushes it to the driver now.

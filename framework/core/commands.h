@@ -48,7 +48,7 @@ inline constexpr TCommand cmScrollBarClicked = 54;
 inline constexpr TCommand cmSelectWindowNum = 55;
 inline constexpr TCommand cmListItemSelected = 56;
 // The program must end at once: every view holding unsaved work writes it aside. InfoPtr
-// points to an int that counts the untitled texts written so far.
+// points to a TRescueReport (rescue_report.h).
 inline constexpr TCommand cmEmergencySave = 57;
 inline constexpr TCommand cmRecordHistory = 60;
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "framework/core/group.h"
+#include "framework/core/rescue_report.h"
 #include "framework/editor/emergency_save.h"
 #include "framework/editor/file_io.h"
 
@@ -49,8 +50,13 @@ void TFileEditor::HandleEvent(TEvent& event) {
     if (event.What == evBroadcast && event.Message.Command == cmEmergencySave) {
         // Not cleared: every editor must keep its text.
         if (Modified && !IsClipboard()) {
-            int& untitled = *static_cast<int*>(event.Message.InfoPtr);
-            EmergencySave(Buffer, FileName, FileName.empty() ? ++untitled : 0);
+            auto& report = *static_cast<TRescueReport*>(event.Message.InfoPtr);
+            const std::string name = FileName.empty() ? "Unbenannter Text" : FileName.str();
+            const std::string written =
+                EmergencySave(Buffer, FileName, FileName.empty() ? ++report.Untitled : 0);
+            report.Lines.push_back(written.empty()
+                                       ? "ke: " + name + " konnte nicht gesichert werden."
+                                       : "ke: " + name + " gesichert in " + written);
         }
         return;
     }

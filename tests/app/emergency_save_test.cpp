@@ -62,7 +62,7 @@ TEST_F(EmergencySaveApp, ModifiedTextsOnlyAndNeverTheClipboard) {
     second->Editor->InsertText("zweiter Text", false);
     ClipboardWindow->Editor->InsertText("Ablage", false);
 
-    app.App->EmergencySave();
+    const TRescueReport report = app.App->EmergencySave();
 
     EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "a.txt.save", "b.txt",
                                                 "KE-unbenannt-1.save", "KE-unbenannt-2.save"}));
@@ -71,6 +71,12 @@ TEST_F(EmergencySaveApp, ModifiedTextsOnlyAndNeverTheClipboard) {
     // Untitled texts are numbered from the front window back.
     EXPECT_EQ(Read("KE-unbenannt-1.save"), "zweiter Text");
     EXPECT_EQ(Read("KE-unbenannt-2.save"), "erster Text");
+    // What the user is told once the screen is given back.
+    EXPECT_EQ(report.Lines,
+              (std::vector<std::string>{"ke: Unbenannter Text gesichert in KE-unbenannt-1.save",
+                                        "ke: Unbenannter Text gesichert in KE-unbenannt-2.save",
+                                        "ke: " + (Dir / "a.txt").string() + " gesichert in " +
+                                            (Dir / "a.txt.save").string()}));
 }
 
 // The whole way: the driver's end request makes the running program write the texts aside and

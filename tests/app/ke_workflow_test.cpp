@@ -40,6 +40,7 @@ class KeWorkflow : public ::testing::Test {
             options.SetEnv[k] = v;
         options.UnsetEnv = {"KE"};
         options.IgnoreHangUp = IgnoreHangUp;
+        options.CaptureStderr = true;
         auto session = std::make_unique<e2e::PtySession>(options);
         EXPECT_TRUE(session->WaitForRowText(0, "Hilfe", 5s)) << "no start-up screen";
         return session;
@@ -207,6 +208,8 @@ TEST_P(KeEnding, ModifiedTextsAreKeptAsSaveFiles) {
     EXPECT_EQ(Read(Dir / "brief.txt"), "Original\n");
     EXPECT_FALSE(fs::exists(Dir / "notiz.txt.save")) << "an unmodified text is not written";
     EXPECT_FALSE(fs::exists(Dir / "brief.BAK"));
+    EXPECT_EQ(ke->Stderr(), "ke: " + (Dir / "brief.txt").string() + " gesichert in " +
+                                (Dir / "brief.txt.save.1").string() + "\n");
     if (ending.Terminate) {
         EXPECT_NE(ke->OutputSinceMark().find("\x1b[?1049l"), std::string::npos);
         EXPECT_NE(ke->TerminalModes().c_lflag & ICANON, 0u) << "the terminal is given back";
