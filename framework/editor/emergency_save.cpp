@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <system_error>
 
 #include "framework/editor/file_io.h"
 
@@ -61,7 +63,11 @@ std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int
     std::string baseName;
     if (fileName.empty()) {
         baseName = "KE-unbenannt-" + std::to_string(untitledNumber);
-        own = baseName;
+        // The full name, so the report says where to look; a current directory that is gone
+        // takes no file, which the relative name finds out.
+        std::error_code error;
+        const std::filesystem::path cwd = std::filesystem::current_path(error);
+        own = error ? baseName : (cwd / baseName).string();
     } else {
         own = std::string(fileName);
         std::size_t slash = fileName.find_last_of(Separators);

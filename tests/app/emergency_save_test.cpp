@@ -72,11 +72,12 @@ TEST_F(EmergencySaveApp, ModifiedTextsOnlyAndNeverTheClipboard) {
     EXPECT_EQ(Read("KE-unbenannt-1.save"), "zweiter Text");
     EXPECT_EQ(Read("KE-unbenannt-2.save"), "erster Text");
     // What the user is told once the screen is given back.
-    EXPECT_EQ(report.Lines,
-              (std::vector<std::string>{"ke: Unbenannter Text gesichert in KE-unbenannt-1.save",
-                                        "ke: Unbenannter Text gesichert in KE-unbenannt-2.save",
-                                        "ke: " + (Dir / "a.txt").string() + " gesichert in " +
-                                            (Dir / "a.txt.save").string()}));
+    EXPECT_EQ(
+        report.Lines,
+        (std::vector<std::string>{
+            "ke: Unbenannter Text gesichert in " + (Dir / "KE-unbenannt-1.save").string(),
+            "ke: Unbenannter Text gesichert in " + (Dir / "KE-unbenannt-2.save").string(),
+            "ke: " + (Dir / "a.txt").string() + " gesichert in " + (Dir / "a.txt.save").string()}));
 }
 
 // The whole way: the driver's end request makes the running program write the texts aside and

@@ -91,9 +91,12 @@ TEST_F(EmergencySaveTest, SeriesBesideTheFileNeverOverwrites) {
 
 TEST_F(EmergencySaveTest, UntitledTextsGoToTheCurrentDirectory) {
     fs::current_path(Dir);
-    EXPECT_EQ(EmergencySave(TextBuffer("eins"), "", 1), "KE-unbenannt-1.save");
-    EXPECT_EQ(EmergencySave(TextBuffer("zwei"), "", 2), "KE-unbenannt-2.save");
-    EXPECT_EQ(EmergencySave(TextBuffer("noch eins"), "", 1), "KE-unbenannt-1.save.1");
+    // Written under their full names, which the closing report shows.
+    const fs::path cwd = fs::current_path();
+    EXPECT_EQ(EmergencySave(TextBuffer("eins"), "", 1), (cwd / "KE-unbenannt-1.save").string());
+    EXPECT_EQ(EmergencySave(TextBuffer("zwei"), "", 2), (cwd / "KE-unbenannt-2.save").string());
+    EXPECT_EQ(EmergencySave(TextBuffer("noch eins"), "", 1),
+              (cwd / "KE-unbenannt-1.save.1").string());
     EXPECT_EQ(ReadBytes(Path("KE-unbenannt-1.save")), "eins");
     EXPECT_EQ(ReadBytes(Path("KE-unbenannt-2.save")), "zwei");
     EXPECT_EQ(ReadBytes(Path("KE-unbenannt-1.save.1")), "noch eins");
