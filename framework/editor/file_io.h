@@ -52,8 +52,8 @@ struct SaveResult {
 SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup = true);
 
 // Writes the text as a new file at `path` (on POSIX systems readable only by its owner), never
-// replacing a file of that name (CreateError with EEXIST then). As with SaveFile, the name appears only once
-// every byte is on disk.
+// replacing a file of that name (CreateError with EEXIST then). As with SaveFile, the name
+// appears only once every byte is on disk.
 SaveResult SaveNewFile(const std::string& path, const TextBuffer& text);
 
 // "dir/brief.txt" -> "dir/brief.BAK"; a name without extension gets ".BAK" appended (a leading
