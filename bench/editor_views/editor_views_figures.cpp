@@ -4,10 +4,7 @@
 // the middle of a full screen the cells that change and the time it takes; End and typing on
 // a single line of 10 MB.
 // Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE or a 100 MB file made in /tmp)
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,26 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/editor_views/measuring.h"
 #include "framework/app/program.h"
 #include "framework/drivers/headless/headless_driver.h"
 #include "framework/editor/edit_window.h"
 #include "framework/windows/desktop.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using measuring::Clock;
+using measuring::Median;
+using measuring::MsSince;
+using measuring::WcMs;
 constexpr std::size_t FileSize = 100 * 1000 * 1000;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Lines of about 60 characters of words, written in small pieces so that making the file does
 // not raise this process's peak memory.
@@ -65,35 +55,6 @@ void MakeFile(const std::string& path) {
         }
     }
     out << chunk;
-}
-
-double WcMs(const std::string& path) {
-    std::vector<double> runs;
-    for (int i = 0; i < 5; ++i) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"wc", "-l", path.c_str(), nullptr};
-        const auto start = Clock::now();
-        pid_t pid;
-        if (posix_spawnp(&pid, "wc", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        runs.push_back(MsSince(start));
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    return Median(runs);
-}
-
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::atol(line.c_str() + std::string(field).size());
-    }
-    return -1;
 }
 
 int CellsChanged(const TScreenBuffer& a, const TScreenBuffer& b) {
@@ -127,7 +88,7 @@ int main(int argc, char** argv) {
     TApplication app(std::move(driver));
     app.InitViews();
     app.Repaint();
-    const long baseKb = StatusKb("VmHWM:");
+    const long baseKb = measuring::StatusKb("self", "VmHWM:");
 
     auto start = Clock::now();
     auto* window = static_cast<TEditWindow*>(
@@ -138,7 +99,7 @@ int main(int argc, char** argv) {
     }
     app.Repaint();
     const double firstOpenMs = MsSince(start);
-    const long peakKb = StatusKb("VmHWM:");
+    const long peakKb = measuring::StatusKb("self", "VmHWM:");
     // Again, with the process's memory no longer fresh from the system.
     std::vector<double> openRuns;
     for (int i = 0; i < 5; ++i) {

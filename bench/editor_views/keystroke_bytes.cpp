@@ -6,10 +6,6 @@
 // until its last line is shown and the bytes written to the terminal meanwhile.
 // With --show, the bytes of ke's last sample are printed, escapes written as \e.
 // Usage: keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,16 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/editor_views/measuring.h"
 #include "tests/e2e/harness/printable.h"
 #include "tests/e2e/harness/pty_session.h"
-
-extern char** environ;
 
 namespace {
 
 using e2e::Key;
 using e2e::Millis;
 using e2e::PtySession;
+using measuring::Median;
+using measuring::WcMs;
 
 struct Program {
     std::string Name;
@@ -52,11 +49,6 @@ std::string TopRight(const e2e::TerminalScreen& t) {
     for (int c = t.Cols() - 9; c < t.Cols(); ++c)
         out += t.CellAt(0, c).Text;
     return out;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 // Lines wider than the screen, so the screen is full of text wherever the cursor goes.
@@ -140,36 +132,6 @@ void PasteFigures(const Program& p, const std::string& dir) {
     session.Kill();
 }
 
-// VmHWM of a running process, in kB (-1 when unknown).
-long PeakKb(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
-double WcMs(const std::string& path) {
-    std::vector<double> runs;
-    for (int i = 0; i < 5; ++i) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"wc", "-l", path.c_str(), nullptr};
-        const auto start = e2e::Clock::now();
-        pid_t pid;
-        if (posix_spawnp(&pid, "wc", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        runs.push_back(
-            std::chrono::duration<double, std::milli>(e2e::Clock::now() - start).count());
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    return Median(runs);
-}
-
 // The start of the file's first line up to its first non-ASCII byte, which every editor
 // shows alike.
 std::string FirstLine(const std::string& path) {
@@ -198,7 +160,7 @@ void OpenTime(const Program& p, const std::string& file, const std::string& dir,
         runs.push_back(std::chrono::duration<double, std::milli>(session.LastOutputTime() -
                                                                  session.StartTime())
                            .count());
-        peakKb = std::max(peakKb, PeakKb(session.Pid()));
+        peakKb = std::max(peakKb, measuring::StatusKb(std::to_string(session.Pid()), "VmHWM:"));
         session.Kill();
     }
     const double ms = Median(runs);

@@ -447,6 +447,35 @@ TTermKey ArrowOf(char final) {
     }
 }
 
+// The keys CSI and SS3 sequences name alike by their final letter: the arrows, Home, End and
+// F1 to F4 with `mods`, and rxvt's arrows a to d, which carry `rxvtMods` instead.
+bool FinalLetterKey(char final, std::uint8_t mods, std::uint8_t rxvtMods, TTermKeyPress& press) {
+    switch (final) {
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'H':
+        case 'F':
+            press = {ArrowOf(final), 0, mods};
+            return true;
+        case 'a':
+        case 'b':
+        case 'c':
+        case 'd':
+            press = {ArrowOf(final), 0, rxvtMods};
+            return true;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            press = {TTermKey::Function, static_cast<std::uint8_t>(final - 'P' + 1), mods};
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired) const {
@@ -525,24 +554,10 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
                      (final >= 'P' && final <= 'S');
     if (letterKey && (params.Get(0, 1) > 1 || (final == 'R' && params.Get(1, 2) < 2)))
         return r;
+    // rxvt's lower-case arrows are shifted here.
+    if (TTermKeyPress press; FinalLetterKey(final, mods, tmShift, press))
+        return key(press);
     switch (final) {
-        case 'A':
-        case 'B':
-        case 'C':
-        case 'D':
-        case 'H':
-        case 'F':
-            return key({ArrowOf(final), 0, mods});
-        case 'a':
-        case 'b':
-        case 'c':
-        case 'd':
-            return key({ArrowOf(final), 0, tmShift});  // rxvt's Shift arrows
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            return key({TTermKey::Function, static_cast<std::uint8_t>(final - 'P' + 1), mods});
         case 'Z':
             return key({TTermKey::Tab, 0, static_cast<std::uint8_t>(mods | tmShift)});
         case 'u': {
@@ -619,24 +634,10 @@ TInputDecoder::TResult TInputDecoder::ParseSs3(std::string_view in, bool expired
         return r;
     };
     static constexpr std::string_view Keypad = "*+,-./0123456789";
+    // rxvt's lower-case arrows are Ctrl ones here.
+    if (TTermKeyPress press; FinalLetterKey(final, mods, tmCtrl, press))
+        return key(press);
     switch (final) {
-        case 'A':
-        case 'B':
-        case 'C':
-        case 'D':
-        case 'H':
-        case 'F':
-            return key({ArrowOf(final), 0, mods});
-        case 'a':
-        case 'b':
-        case 'c':
-        case 'd':
-            return key({ArrowOf(final), 0, tmCtrl});  // rxvt's Ctrl arrows
-        case 'P':
-        case 'Q':
-        case 'R':
-        case 'S':
-            return key({TTermKey::Function, static_cast<std::uint8_t>(final - 'P' + 1), mods});
         case 'M':
             return key({TTermKey::Enter, 0, mods});
         case 'X':

@@ -17,6 +17,16 @@
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/win32/console_input.h"
 
+namespace {
+
+// The cells of a console window rectangle (its corners are inclusive).
+COORD WindowSize(const SMALL_RECT& window) {
+    return {static_cast<SHORT>(window.Right - window.Left + 1),
+            static_cast<SHORT>(window.Bottom - window.Top + 1)};
+}
+
+}  // namespace
+
 struct TWin32ConsoleDriver::TState {
     HANDLE Input = INVALID_HANDLE_VALUE;
     HANDLE Output = INVALID_HANDLE_VALUE;
@@ -39,8 +49,25 @@ struct TWin32ConsoleDriver::TState {
         if (!GetConsoleScreenBufferInfo(Output, &info))
             return;
         Origin = {info.srWindow.Left, info.srWindow.Top};
-        ScreenSize = {info.srWindow.Right - info.srWindow.Left + 1,
-                      info.srWindow.Bottom - info.srWindow.Top + 1};
+        const COORD size = WindowSize(info.srWindow);
+        ScreenSize = {size.X, size.Y};
+    }
+
+    // Keeps the console's modes, cursor and visible contents for Restore. False when this is
+    // no console (the modes or the screen buffer cannot be read).
+    bool SaveConsole() {
+        const bool modes =
+            GetConsoleMode(Input, &SavedInputMode) && GetConsoleMode(Output, &SavedOutputMode);
+        GetConsoleCursorInfo(Output, &SavedCursor);
+        if (!modes || !GetConsoleScreenBufferInfo(Output, &SavedInfo))
+            return false;
+        const SMALL_RECT window = SavedInfo.srWindow;
+        const COORD size = WindowSize(window);
+        SavedCells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
+        SMALL_RECT region = window;
+        if (!ReadConsoleOutputW(Output, SavedCells.data(), size, {0, 0}, &region))
+            SavedCells.clear();
+        return true;
     }
 
     void Acquire() {
@@ -55,8 +82,7 @@ struct TWin32ConsoleDriver::TState {
             return;
         Active = false;
         const SMALL_RECT window = SavedInfo.srWindow;
-        const COORD size{static_cast<SHORT>(window.Right - window.Left + 1),
-                         static_cast<SHORT>(window.Bottom - window.Top + 1)};
+        const COORD size = WindowSize(window);
         if (SavedCells.size() == static_cast<std::size_t>(size.X) * size.Y) {
             SMALL_RECT region = window;
             WriteConsoleOutputW(Output, SavedCells.data(), size, {0, 0}, &region);
@@ -146,18 +172,8 @@ TWin32ConsoleDriver::TWin32ConsoleDriver() : State(std::make_unique<TState>()) {
     TState& s = *State;
     s.Input = GetStdHandle(STD_INPUT_HANDLE);
     s.Output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (!GetConsoleMode(s.Input, &s.SavedInputMode) ||
-        !GetConsoleMode(s.Output, &s.SavedOutputMode) ||
-        !GetConsoleScreenBufferInfo(s.Output, &s.SavedInfo))
+    if (!s.SaveConsole())
         throw std::runtime_error("KE braucht ein Konsolenfenster.");
-    GetConsoleCursorInfo(s.Output, &s.SavedCursor);
-    const SMALL_RECT window = s.SavedInfo.srWindow;
-    const COORD size{static_cast<SHORT>(window.Right - window.Left + 1),
-                     static_cast<SHORT>(window.Bottom - window.Top + 1)};
-    s.SavedCells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
-    SMALL_RECT region = window;
-    if (!ReadConsoleOutputW(s.Output, s.SavedCells.data(), size, {0, 0}, &region))
-        s.SavedCells.clear();
     InstallHooks();
     LiveState = &s;
     s.Acquire();
@@ -255,18 +271,7 @@ void TWin32ConsoleDriver::Resume() {
     if (s.Active)
         return;
     // The screen the program hands back to is the one the user sees now.
-    GetConsoleMode(s.Input, &s.SavedInputMode);
-    GetConsoleMode(s.Output, &s.SavedOutputMode);
-    GetConsoleCursorInfo(s.Output, &s.SavedCursor);
-    if (GetConsoleScreenBufferInfo(s.Output, &s.SavedInfo)) {
-        const SMALL_RECT window = s.SavedInfo.srWindow;
-        const COORD size{static_cast<SHORT>(window.Right - window.Left + 1),
-                         static_cast<SHORT>(window.Bottom - window.Top + 1)};
-        s.SavedCells.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
-        SMALL_RECT region = window;
-        if (!ReadConsoleOutputW(s.Output, s.SavedCells.data(), size, {0, 0}, &region))
-            s.SavedCells.clear();
-    }
+    s.SaveConsole();
     s.Acquire();
 }
 
@@ -294,7 +299,7 @@ void TWin32ConsoleDriver::SetScreenMode(std::uint16_t mode) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(s.Output, &info))
         return;
-    const SHORT width = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+    const SHORT width = WindowSize(info.srWindow).X;
     SMALL_RECT window{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(rows - 1)};
     // The window must always fit in the buffer: shrink the window first, grow the buffer first.
     if (rows < info.dwSize.Y) {
