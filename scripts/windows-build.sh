@@ -10,23 +10,9 @@ cd "$(dirname "$0")/.."
 build=${1:-build/windows}
 jobs=${KE_JOBS:-4}
 
-# pkg-config and the ncurses and vterm headers only let the shared CMake files configure; nothing
-# built for Windows links them.
-packages=(g++-mingw-w64-x86-64 wine wine64 tmux cmake ninja-build libgtest-dev libgmock-dev
-          pkg-config libncurses-dev libvterm-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    start=$SECONDS
-    "${sudo_cmd[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends \
-        "${missing[@]}"
-    echo "windows-build: installed ${missing[*]} in $((SECONDS - start)) s"
-fi
+# The cross compiler, Wine and tmux beside the project's own packages (whose headers let the
+# shared CMake files configure; nothing built for Windows links them).
+scripts/install-deps.sh g++-mingw-w64-x86-64 wine wine64 tmux
 
 toolchain=$PWD/cmake/mingw-w64.cmake
 gtest=$PWD/$build/googletest
