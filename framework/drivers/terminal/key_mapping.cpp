@@ -132,5 +132,8 @@ TEvent MapKey(const TTermKeyPress& press) {
             break;
         }
     }
-    return TEvent::Key(code, ControlKeyStateOf(press.Mods));
+    TEvent event = TEvent::Key(code, ControlKeyStateOf(press.Mods));
+    if (press.Key == TTermKey::Char && !ctrl && !alt)
+        event.KeyDown.Unicode = press.Unicode != 0 ? press.Unicode : press.Number;
+    return event;
 }
