@@ -24,6 +24,15 @@ TCommand Named(std::string_view msg, void* info, std::uint16_t options) {
     return CenteredMessage(msg, {NameOf(info).view()}, options);
 }
 
+// "U+20AC": how a character that the message cannot show is named.
+ShortString CodePointName(char32_t ch) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (int shift = ch > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
+        digits.push_back(Hex[(ch >> shift) & 0xF]);
+    return ShortString("U+" + digits);
+}
+
 TCommand SaveAs(void* info) {
     auto& name = *static_cast<ShortString*>(info);
     TDataRecord data{name};
@@ -102,6 +111,13 @@ TCommand GermanEditorDialog(int dialog, void* info) {
             return Replace(info);
         case edReplacePrompt:
             return ReplacePrompt(info);
+        case edNoCodePageChar:
+            CenteredMessage(texts::Pick("Das Zeichen %s fehlt in Codepage 437 und wird nicht "
+                                        "eingefuegt.",
+                                        "Das Zeichen %s fehlt in Codepage 437 und wird nicht "
+                                        "eingefügt."_cp),
+                            {CodePointName(*static_cast<const char32_t*>(info)).view()}, ErrorOk);
+            return cmOK;
         default:
             // The editors pass no other code; a question nobody can answer is cancelled.
             return cmCancel;

@@ -35,9 +35,10 @@ void TDrawBuffer::MoveChar(int indent, char ch, std::uint8_t attr, int count) {
         if (i < 0)
             continue;
         auto& cell = Cells[static_cast<std::size_t>(i)];
-        if (ch != 0)
+        if (ch != 0) {
             cell.Char = GlyphOf(ch);
-        cell.Marks = {};
+            cell.Marks = {};
+        }
         if (attr != 0)
             cell.Attr = attr;
     }

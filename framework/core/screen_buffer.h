@@ -17,8 +17,8 @@ struct TScreenCell {
     static constexpr char32_t WideTail = 0xFFFFFFFF;
 
     char32_t Char = U' ';
-    std::array<char32_t, 2> Marks{};
     std::uint8_t Attr = 0x07;
+    std::array<char32_t, 2> Marks{};
 
     // The code page 437 byte the cell shows ('?' for a character code page 437 lacks).
     char Byte() const;

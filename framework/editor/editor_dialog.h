@@ -24,6 +24,7 @@ inline constexpr int edFind = 7;            // TFindDialogRec
 inline constexpr int edSearchFailed = 8;    // nothing
 inline constexpr int edReplace = 9;         // TReplaceDialogRec
 inline constexpr int edReplacePrompt = 10;  // TPoint: the cursor in screen coordinates
+inline constexpr int edNoCodePageChar = 11;  // char32_t: a character a code page 437 text lacks
 
 using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
 
