@@ -234,19 +234,8 @@ TEST_F(KeWorkflow, BracketedPasteLandsByteForByteInOneUndoStep) {
     std::string sent = text;
     for (char& c : sent)
         c = c == '\n' ? '\r' : c;  // terminals paste line ends as CR
-    // The text in code page 437, as the editor keeps it.
-    const std::string stored = [&] {
-        std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text.compare(i, 2, "ü") == 0) {
-                out += '\x81';
-                ++i;
-            } else {
-                out += text[i];
-            }
-        }
-        return out;
-    }();
+    // A new text under a UTF-8 locale is UTF-8: the paste is kept as the terminal sent it.
+    const std::string& stored = text;
     ke->Send("\x1b[200~" + sent + "\x1b[201~");
     ke->Press(e2e::Key::F2);
     ASSERT_TRUE(ke->WaitFor(

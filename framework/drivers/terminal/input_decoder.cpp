@@ -424,7 +424,9 @@ bool CodePointKey(int cp, std::uint8_t mods, TTermKeyPress& press) {
         press = {TTermKey::Char, static_cast<std::uint8_t>(cp), mods};
         return true;
     }
-    if (cp == 0x7F || (cp >= 0xD800 && cp <= 0xDFFF))
+    // Kitty reports its keypad and media keys in the private use area: no characters.
+    if (cp == 0x7F || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xE000 && cp <= 0xF8FF) ||
+        cp > 0x10FFFF)
         return false;
     int byte = cp437::ByteOf(static_cast<char32_t>(cp));
     press = {TTermKey::Char, static_cast<std::uint8_t>(byte < 0x80 ? 0 : byte), mods,
