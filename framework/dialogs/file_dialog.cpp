@@ -1,4 +1,5 @@
 // The file dialog, its name field, list and info pane. Directory searches go through the host.
+#include "framework/core/text_mode.h"
 #include "framework/dialogs/file_dialog.h"
 
 #include <algorithm>
@@ -75,6 +76,9 @@ bool IsValidFileName(std::string_view path) {
 
 TFileInputLine::TFileInputLine(const TRect& bounds, int maxLen) : TInputLine(bounds, maxLen) {
     EventMask |= evBroadcast;
+    // The system's names are UTF-8 where the screen shows Unicode: typed as such, they name
+    // the file.
+    Utf8 = UnicodeScreen();
 }
 
 void TFileInputLine::HandleEvent(TEvent& event) {
@@ -125,6 +129,10 @@ void TFileList::ReadDirectory(std::string_view directory, std::string_view wildc
         Owner->HandleEvent(e);
     }
     DrawView();
+}
+
+bool TFileList::TextIsUtf8() const {
+    return UnicodeScreen();
 }
 
 ShortString TFileList::GetText(int item, int) {
@@ -222,7 +230,10 @@ void TFileInfoPane::Draw() {
     if (listed.size() > room)
         listed = listed.substr(listed.size() - room);
     b.MoveChar(0, ' ', color, Size.X);
-    b.MoveStr(1, listed, color);
+    if (UnicodeScreen())
+        b.MoveUtf8(1, listed, color, static_cast<int>(room));
+    else
+        b.MoveStr(1, listed, color);
     WriteLine(0, 0, Size.X, 1, b);
 
     // Row 1: name, then size (files only), date and time at fixed places from the right.
@@ -242,7 +253,10 @@ void TFileInfoPane::Draw() {
         if (IsDir(Entry))
             name.push_back(PathSeparator());
         auto nameRoom = static_cast<std::size_t>(std::max(0, detailsAt - 2));
-        b.MoveStr(1, std::string_view(name).substr(0, nameRoom), color);
+        if (UnicodeScreen())
+            b.MoveUtf8(1, name, color, static_cast<int>(nameRoom));
+        else
+            b.MoveStr(1, std::string_view(name).substr(0, nameRoom), color);
         b.MoveStr(detailsAt, right, color);
     }
     WriteLine(0, 1, Size.X, 1, b);

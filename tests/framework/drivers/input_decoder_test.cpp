@@ -234,7 +234,7 @@ TEST(InputDecoderTest, TypedCharactersCarryTheirUnicode) {
         char32_t Unicode;
     };
     const TCase cases[] = {
-        {"a", 'a', U'a'},
+        {"a", 0x1E61, U'a'},
         {"\xc3\xa4", 0x0084, U'ä'},
         {"\xc3\x9f", 0x00E1, U'ß'},
         {"\xe2\x82\xac", kbNoKey, U'€'},
