@@ -16,6 +16,8 @@ using Pos = TextBuffer::Pos;
 // Longest cluster stepped over as one character; longer ones are cut (no real text has them).
 constexpr int MaxClusterPoints = 32;
 constexpr char32_t ZeroWidthJoiner = 0x200D;
+// How far PrevChar looks back for a certain boundary.
+constexpr std::size_t MaxBackScan = 64;
 
 // Characters that take no room and show nothing: the byte order mark, the zero-width space and
 // joiners. A text's BOM is one, so the first line starts in column 0 after it.
@@ -25,16 +27,6 @@ bool IsFormatChar(char32_t ch) {
 
 unsigned char ByteAt(const TextBuffer& text, Pos pos) {
     return static_cast<unsigned char>(text.At(pos));
-}
-
-// The start of the code point that ends at pos (pos > 0).
-Pos CodePointBefore(const TextBuffer& text, Pos pos) {
-    Pos p = pos - 1;
-    while (p > 0 && pos - p < 4 && utf8::IsContinuation(ByteAt(text, p)))
-        --p;
-    std::size_t length = 1;
-    Utf8TextMetrics::CodePointAt(text, p, length);
-    return p + length == pos ? p : pos - 1;
 }
 
 // A plain ASCII character at pos that is a cluster of its own: no line end or tab, and no
@@ -118,21 +110,16 @@ Pos Utf8TextMetrics::PrevChar(const TextBuffer& text, Pos pos) {
         return 0;
     if (pos >= 2 && ByteAt(text, pos - 1) == '\n' && ByteAt(text, pos - 2) == '\r')
         return pos - 2;
-    // Back over code points that join the one before them, then forward to the last cluster
-    // start before pos, so that both directions agree on the boundaries.
-    Pos start = CodePointBefore(text, pos);
-    for (int points = 1; points < MaxClusterPoints && start > 0; ++points) {
-        std::size_t length = 1;
-        const char32_t here = CodePointAt(text, start, length);
-        if (here == utf8::Invalid || here < 0x80)
-            break;
-        const Pos before = CodePointBefore(text, start);
-        const char32_t prev = CodePointAt(text, before, length);
-        std::int32_t state = 0;
-        if (prev == utf8::Invalid || prev < 0x20 || unicode::IsClusterBreak(prev, here, state))
-            break;
-        start = before;
-    }
+    // Cluster rules look back over whole sequences (emoji joined by ZWJ), so start from a
+    // boundary certain in both directions, an ASCII character, and step forward to the last
+    // cluster start before pos.
+    Pos start = pos;
+    while (start > 0 && pos - start < MaxBackScan && ByteAt(text, start - 1) >= 0x80)
+        --start;
+    if (start > 0 && ByteAt(text, start - 1) < 0x80 && ByteAt(text, start - 1) != '\n')
+        --start;
+    while (start < pos && utf8::IsContinuation(ByteAt(text, start)))
+        ++start;
     for (Pos next = NextChar(text, start); next < pos; next = NextChar(text, start))
         start = next;
     return start;
