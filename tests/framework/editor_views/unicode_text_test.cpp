@@ -9,6 +9,7 @@
 #include "framework/editor/edit_window.h"
 #include "framework/editor/encoding_indicator.h"
 #include "framework/editor/file_editor.h"
+#include "framework/editor/file_io.h"
 #include "framework/editor/indicator.h"
 
 namespace {
@@ -139,7 +140,8 @@ TEST_F(UnicodeTextTest, PastesIntoUtf8TextsAreByteExact) {
     TEditWindow* window = Open("utf.txt", "");
     Paste(*window->Editor, "€ 中 \xf0\x9f\x98\x80 e\xcc\x81\n", true);
     Paste(*window->Editor, "\x84", false);  // a code page 437 paste (a Latin-1 terminal)
-    EXPECT_EQ(window->Editor->Text().Text(), "€ 中 \xf0\x9f\x98\x80 e\xcc\x81\nä");
+    EXPECT_EQ(window->Editor->Text().Text(),
+              "€ 中 \xf0\x9f\x98\x80 e\xcc\x81" + std::string(LineEndFor(false)) + "ä");
     EXPECT_TRUE(Dialog.Calls.empty());
 }
 
