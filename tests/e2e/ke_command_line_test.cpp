@@ -67,7 +67,9 @@ class KeCommandLine : public ::testing::Test {
 // The front window's position indicator reads LINE:1 and the cursor stands on the line whose
 // text is given.
 ::testing::AssertionResult CursorOn(const TerminalScreen& s, int line, const std::string& text) {
-    std::string indicator = " " + std::to_string(line) + ":1 ";
+    std::string indicator = std::to_string(line);
+    indicator.insert(indicator.begin(), ' ');
+    indicator += ":1 ";
     bool shown = false;
     for (int r = 0; r < s.Rows() && !shown; ++r)
         shown = s.Find(r, indicator) >= 0;

@@ -14,13 +14,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <path to ke>\n", argv[0]);
         return 2;
     }
+    // The program runs in a directory of its own; a relative path is taken from here.
+    const std::string program = std::filesystem::absolute(argv[1]).string();
     char dir[] = "/tmp/ke_first_screen_XXXXXX";
     if (mkdtemp(dir) == nullptr) {
         std::perror("ke_first_screen: mkdtemp");
         return 1;
     }
     e2e::LaunchOptions options;
-    options.Argv = {argv[1]};
+    options.Argv = {program};
     options.WorkingDirectory = dir;
     options.SetEnv = {{"TERM", "xterm-256color"}, {"HOME", dir}, {"LANG", "C.UTF-8"}};
     options.UnsetEnv = {"KE", "COLORTERM", "TMUX", "STY"};
