@@ -14,7 +14,7 @@ namespace {
 using Pos = TextBuffer::Pos;
 
 // Longest cluster stepped over as one character; longer ones are cut (no real text has them).
-constexpr int MaxClusterPoints = 32;
+constexpr int MaxClusterPoints = 64;
 constexpr char32_t ZeroWidthJoiner = 0x200D;
 // How far PrevChar looks back for a certain boundary.
 constexpr std::size_t MaxBackScan = 64;

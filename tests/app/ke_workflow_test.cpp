@@ -252,3 +252,42 @@ TEST_F(KeWorkflow, BracketedPasteLandsByteForByteInOneUndoStep) {
     ke->PressAlt('x');
     EXPECT_EQ(ke->WaitExit(5s).Code, 0);
 }
+
+// A UTF-8 file and a code page 437 file edited with the terminal's own bytes: "ä" typed,
+// Delete on a CJK character, "€" pasted (refused in the code page 437 text), "Köln" found in
+// both, and each saved in its own encoding.
+TEST_F(KeWorkflow, Utf8AndCodePage437TextsKeepTheirEncoding) {
+    Write("utf.txt", "中文 Köln\n");
+    Write("dos.txt", "K\x94ln\r\n");
+    auto ke = Start({"utf.txt", "dos.txt"});
+    ASSERT_TRUE(ke->WaitForText("CP437 CR LF", 3s)) << ke->Screen().Dump();
+    ke->Type("ä");
+    ke->Send("\x1b[200~€\x1b[201~");
+    ASSERT_TRUE(ke->WaitForText("U+20AC fehlt in Codepage 437", 3s)) << ke->Screen().Dump();
+    ke->Press(e2e::Key::Enter);
+    ke->Send("\x11"
+             "f");  // ^Q F
+    ASSERT_TRUE(ke->WaitForText("Suchen", 3s)) << ke->Screen().Dump();
+    ke->Type("köln\r");
+    ASSERT_TRUE(ke->WaitForText(" 1:6 ", 3s)) << ke->Screen().Dump();
+    ke->Press(e2e::Key::F2);
+    ASSERT_TRUE(ke->WaitFor([&](const e2e::TerminalScreen&) { return Read(Dir / "dos.txt") ==
+                                                                      "\x84K\x94ln\r\n"; },
+                            3s))
+        << Read(Dir / "dos.txt");
+
+    ke->Press(e2e::Key::F6);
+    ASSERT_TRUE(ke->WaitForText("UTF-8 LF", 3s)) << ke->Screen().Dump();
+    ke->Press(e2e::Key::Delete);
+    ke->Type("ä");
+    ke->Send("\x1b[200~€\x1b[201~");
+    ASSERT_TRUE(ke->WaitForText("ä€文 Köln", 3s)) << ke->Screen().Dump();
+    ke->Send("\x0c");  // ^L: the same search again
+    ASSERT_TRUE(ke->WaitForText(" 1:10 ", 3s)) << ke->Screen().Dump();
+    ke->Press(e2e::Key::F2);
+    ASSERT_TRUE(ke->WaitFor(
+        [&](const e2e::TerminalScreen&) { return Read(Dir / "utf.txt") == "ä€文 Köln\n"; }, 3s))
+        << Read(Dir / "utf.txt");
+    ke->PressAlt('x');
+    EXPECT_EQ(ke->WaitExit(5s).Code, 0);
+}
