@@ -4,11 +4,13 @@
 // with --open FILE the time from start to the first screen of FILE beside `wc -l FILE` and
 // the peak memory (VmHWM) then. For ke also a 2 MB bracketed paste into an empty text: the time
 // until its last line is shown and the bytes written to the terminal meanwhile.
-// With --show, the bytes of ke's last sample are printed, escapes written as \e.
+// With --show, the bytes of ke's last sample are printed, escapes written as \e. With
+// KE_BENCH_UTF8=1 the screen's text is UTF-8 with umlauts and Chinese and "ä" is typed.
 // Usage: keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +53,11 @@ std::string TopRight(const e2e::TerminalScreen& t) {
     return out;
 }
 
+bool Utf8Bench() {
+    const char* value = std::getenv("KE_BENCH_UTF8");
+    return value != nullptr && std::string(value) == "1";
+}
+
 // Lines wider than the screen, so the screen is full of text wherever the cursor goes.
 std::string MakeText(const std::string& dir) {
     std::string path = dir + "/screen.txt";
@@ -58,7 +65,7 @@ std::string MakeText(const std::string& dir) {
     for (int i = 0; i < 200; ++i) {
         out << "Zeile " << (100 + i) << ":";
         for (int w = 0; w < 9; ++w)
-            out << " abcdefghi";
+            out << (Utf8Bench() ? " Größe文本" : " abcdefghi");
         out << "\n";
     }
     return path;
@@ -84,7 +91,7 @@ void KeystrokeBytes(const Program& p, const std::string& file, const std::string
     for (int i = 0; i < 15; ++i) {
         const std::string clock = TopRight(session.Screen());
         session.Mark();
-        session.Type("x");
+        session.Type(Utf8Bench() ? "ä" : "x");
         session.WaitQuiet(Millis(150), Millis(5000));
         if (TopRight(session.Screen()) != clock) {
             ++ticks;  // the clock's own update is in this sample

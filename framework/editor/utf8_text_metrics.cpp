@@ -116,7 +116,7 @@ Pos Utf8TextMetrics::PrevChar(const TextBuffer& text, Pos pos) {
     Pos start = pos;
     while (start > 0 && pos - start < MaxBackScan && ByteAt(text, start - 1) >= 0x80)
         --start;
-    if (start > 0 && ByteAt(text, start - 1) < 0x80 && ByteAt(text, start - 1) != '\n')
+    if (start > 0 && ByteAt(text, start - 1) < 0x80)
         --start;
     while (start < pos && utf8::IsContinuation(ByteAt(text, start)))
         ++start;

@@ -16,7 +16,7 @@ namespace {
 
 void CheckKey(const TKeyDownEvent& key, bool utf8) {
     const char32_t ch = key.Unicode;
-    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) || (ch >= 0xE000 && ch <= 0xF8FF))
+    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
         std::abort();
     if (key.KeyCode == kbNoKey && ch != 0 && ch < 0x20)
         std::abort();

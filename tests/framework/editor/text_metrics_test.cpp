@@ -102,6 +102,7 @@ TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
                 }
             }
             EXPECT_EQ(m.NextChar(text, c.Line.size()), c.Line.size() + 1) << "the line end";
+            EXPECT_EQ(m.PrevChar(text, c.Line.size() + 1), c.Line.size()) << "back over it";
         }
     }
 }
