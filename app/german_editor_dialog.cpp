@@ -6,6 +6,8 @@
 #include "app/find_dialogs.h"
 #include "app/run_dialog.h"
 #include "framework/app/program.h"
+#include "framework/core/code_page_437.h"
+#include "framework/core/text_mode.h"
 #include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/editor_dialog.h"
@@ -20,7 +22,11 @@ const ShortString& NameOf(void* info) {
     return *static_cast<const ShortString*>(info);
 }
 
+// Messages are code page 437; a file name that is UTF-8 (on a Unicode screen) is shown in it
+// as far as code page 437 has its characters.
 TCommand Named(std::string_view msg, void* info, std::uint16_t options) {
+    if (UnicodeScreen())
+        return CenteredMessage(msg, {cp437::FromUtf8(NameOf(info).view())}, options);
     return CenteredMessage(msg, {NameOf(info).view()}, options);
 }
 

@@ -116,10 +116,13 @@ Pos Utf8TextMetrics::PrevChar(const TextBuffer& text, Pos pos) {
     Pos start = pos;
     while (start > 0 && pos - start < MaxBackScan && ByteAt(text, start - 1) >= 0x80)
         --start;
-    if (start > 0 && ByteAt(text, start - 1) < 0x80)
+    if (start > 0 && ByteAt(text, start - 1) < 0x80) {
         --start;
-    while (start < pos && utf8::IsContinuation(ByteAt(text, start)))
-        ++start;
+    } else if (start > 0) {
+        // Stopped by the reach inside a long run: begin at a code point's start.
+        for (int k = 0; k < 3 && start < pos && utf8::IsContinuation(ByteAt(text, start)); ++k)
+            ++start;
+    }
     for (Pos next = NextChar(text, start); next < pos; next = NextChar(text, start))
         start = next;
     return start;
