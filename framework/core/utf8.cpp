@@ -2,11 +2,16 @@
 // target has it, 8 bytes in a word elsewhere) and decodes the other sequences one by one.
 #include "framework/core/utf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #define KE_UTF8_SSE2 1
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#include <immintrin.h>
+#define KE_UTF8_AVX2 1
 #endif
 
 namespace utf8 {
@@ -132,10 +137,162 @@ bool IsValid(std::string_view bytes) {
     return v.Valid();
 }
 
+#ifdef KE_UTF8_AVX2
+namespace {
+
+// The error bits of the lookup tables: each names a way two bytes (the one before and this one)
+// can be wrong; a pair is wrong when all three lookups agree on one bit.
+constexpr std::uint8_t TooShort = 1 << 0;   // a lead not followed by a continuation
+constexpr std::uint8_t TooLong = 1 << 1;    // ASCII followed by a continuation
+constexpr std::uint8_t Overlong3 = 1 << 2;  // E0 80..9F
+constexpr std::uint8_t TooLarge = 1 << 3;   // F4 90.., F5..
+constexpr std::uint8_t Surrogate = 1 << 4;  // ED A0..BF
+constexpr std::uint8_t Overlong2 = 1 << 5;  // C0, C1
+constexpr std::uint8_t TooLarge1000 = 1 << 6;
+constexpr std::uint8_t Overlong4 = 1 << 6;  // F0 80..8F
+constexpr std::uint8_t TwoConts = 1 << 7;   // a continuation after a continuation
+constexpr std::uint8_t Carry = TooShort | TooLong | TwoConts;
+
+__attribute__((target("avx2"))) __m256i Table(const std::uint8_t (&t)[16]) {
+    const __m128i half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    return _mm256_broadcastsi128_si256(half);
+}
+
+// The bytes of input moved on by n, the last n of prev coming in front.
+template <int N>
+__attribute__((target("avx2"))) __m256i Before(__m256i input, __m256i prev) {
+    return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(prev, input, 0x21), 16 - N);
+}
+
+__attribute__((target("avx2"))) __m256i HighNibbles(__m256i v) {
+    return _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F));
+}
+
+// Checks the whole blocks of [p, p + n) and returns how many bytes it took.
+__attribute__((target("avx2"))) std::size_t CheckBlocks(const unsigned char* p, std::size_t n,
+                                                        unsigned char* prevOut,
+                                                        unsigned char* errorOut,
+                                                        unsigned char* incompleteOut) {
+    static constexpr std::uint8_t Byte1High[16] = {
+        TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong,
+        TwoConts, TwoConts, TwoConts, TwoConts, TooShort | Overlong2, TooShort,
+        TooShort | Overlong3 | Surrogate, TooShort | TooLarge | TooLarge1000 | Overlong4};
+    static constexpr std::uint8_t Byte1Low[16] = {
+        Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry,
+        Carry | TooLarge, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+        Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+        Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+        Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+        Carry | TooLarge | TooLarge1000 | Surrogate, Carry | TooLarge | TooLarge1000,
+        Carry | TooLarge | TooLarge1000};
+    static constexpr std::uint8_t Byte2High[16] = {
+        TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
+        TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4,
+        TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge,
+        TooLong | Overlong2 | TwoConts | Surrogate | TooLarge,
+        TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, TooShort, TooShort, TooShort,
+        TooShort};
+    const __m256i t1 = Table(Byte1High);
+    const __m256i t2 = Table(Byte1Low);
+    const __m256i t3 = Table(Byte2High);
+    const __m256i low = _mm256_set1_epi8(0x0F);
+    // A block ends inside a sequence when one of its last three bytes starts one that long.
+    const __m256i maxEnd = _mm256_setr_epi8(
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1),
+        static_cast<char>(0xC0 - 1));
+    __m256i prev = _mm256_load_si256(reinterpret_cast<const __m256i*>(prevOut));
+    __m256i error = _mm256_load_si256(reinterpret_cast<const __m256i*>(errorOut));
+    __m256i incomplete = _mm256_load_si256(reinterpret_cast<const __m256i*>(incompleteOut));
+    std::size_t i = 0;
+    for (; n - i >= 32; i += 32) {
+        const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        if (_mm256_movemask_epi8(input) == 0) {
+            error = _mm256_or_si256(error, incomplete);
+            incomplete = _mm256_setzero_si256();
+        } else {
+            const __m256i prev1 = Before<1>(input, prev);
+            const __m256i special = _mm256_and_si256(
+                _mm256_and_si256(_mm256_shuffle_epi8(t1, HighNibbles(prev1)),
+                                 _mm256_shuffle_epi8(t2, _mm256_and_si256(prev1, low))),
+                _mm256_shuffle_epi8(t3, HighNibbles(input)));
+            const __m256i third = _mm256_subs_epu8(Before<2>(input, prev), _mm256_set1_epi8(0x60));
+            const __m256i fourth =
+                _mm256_subs_epu8(Before<3>(input, prev), _mm256_set1_epi8(0x70));
+            const __m256i must23 =
+                _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(-128));
+            error = _mm256_or_si256(error, _mm256_xor_si256(must23, special));
+            incomplete = _mm256_subs_epu8(input, maxEnd);
+        }
+        prev = input;
+    }
+    _mm256_store_si256(reinterpret_cast<__m256i*>(prevOut), prev);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(errorOut), error);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(incompleteOut), incomplete);
+    return i;
+}
+
+bool HasAvx2() {
+    return __builtin_cpu_supports("avx2");
+}
+
+}  // namespace
+#endif
+
+Validator::Validator() {
+#ifdef KE_UTF8_AVX2
+    Vector = HasAvx2();
+#else
+    Vector = false;
+#endif
+}
+
 void Validator::Feed(const char* data, std::size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     if (!Ok || n == 0)
         return;
+#ifdef KE_UTF8_AVX2
+    if (Vector) {
+        if (Open > 0) {
+            const std::size_t take = std::min<std::size_t>(32 - static_cast<std::size_t>(Open), n);
+            std::memcpy(Held + Open, p, take);
+            Open += static_cast<int>(take);
+            p += take;
+            n -= take;
+            if (Open < 32)
+                return;
+            CheckBlocks(Held, 32, Prev, Error, Incomplete);
+            Open = 0;
+        }
+        const std::size_t done = CheckBlocks(p, n, Prev, Error, Incomplete);
+        Open = static_cast<int>(n - done);
+        std::memcpy(Held, p + done, n - done);
+        return;
+    }
+#endif
+    FeedScalar(p, n);
+}
+
+bool Validator::Valid() const {
+#ifdef KE_UTF8_AVX2
+    if (Vector) {
+        // The last bytes short of a block, padded with ASCII, which ends any sequence.
+        Validator last = *this;
+        if (last.Open > 0) {
+            std::memset(last.Held + last.Open, 0, 32 - static_cast<std::size_t>(last.Open));
+            CheckBlocks(last.Held, 32, last.Prev, last.Error, last.Incomplete);
+        }
+        for (std::size_t i = 0; i < 32; ++i) {
+            if (last.Error[i] != 0 || last.Incomplete[i] != 0)
+                return false;
+        }
+        return true;
+    }
+#endif
+    return Ok && Open == 0;
+}
+
+void Validator::FeedScalar(const unsigned char* p, std::size_t n) {
     if (Open > 0) {
         // Complete the sequence split by the last piece.
         const int length = SequenceLength(Held[0]);

@@ -45,18 +45,29 @@ void Append(std::string& out, char32_t ch);
 bool IsValid(std::string_view bytes);
 
 // Checks bytes given in pieces (a file read in blocks): a sequence may be split between them.
+// On processors with AVX2 whole blocks of 32 bytes are checked at once, by table lookups on
+// each byte's nibbles and its predecessors' (Keiser and Lemire's method); elsewhere sequence
+// by sequence.
 class Validator {
   public:
+    Validator();
     void Feed(const char* p, std::size_t n);
     // True when everything fed so far is valid and no sequence is left open.
-    bool Valid() const { return Ok && Open == 0; }
-    // Whether everything fed so far could still be the start of valid text.
-    bool StillValid() const { return Ok; }
+    bool Valid() const;
 
   private:
+    void FeedScalar(const unsigned char* p, std::size_t n);
+
+    bool Vector;
     bool Ok = true;
-    int Open = 0;  // bytes of a split sequence kept in Held
-    unsigned char Held[4]{};
+    // Scalar: the bytes of a split sequence. Vector: the bytes short of a whole block.
+    int Open = 0;
+    unsigned char Held[32]{};
+    // Vector state: the last block, the error bits so far, and whether the last block ended
+    // inside a sequence.
+    alignas(32) unsigned char Prev[32]{};
+    alignas(32) unsigned char Error[32]{};
+    alignas(32) unsigned char Incomplete[32]{};
 };
 
 }  // namespace utf8

@@ -38,6 +38,35 @@ bool IsLoneAscii(const TextBuffer& text, Pos pos) {
     return pos + 1 >= text.Size() || ByteAt(text, pos + 1) < 0x80;
 }
 
+// Regional indicators pair up into flags: never a cluster of their own by this shortcut.
+bool IsRegionalIndicator(char32_t ch) {
+    return ch >= 0x1F1E6 && ch <= 0x1F1FF;
+}
+
+// A character other than ASCII that is a cluster of its own because nothing after it can join
+// it (ASCII, or a character with a width that is no emoji modifier): its end and width, without
+// asking for cluster boundaries. Most East Asian and European text is stepped this way.
+bool IsLoneWide(const TextBuffer& text, Pos pos, Pos& next, std::size_t& width) {
+    std::size_t length = 1;
+    const char32_t ch = Utf8TextMetrics::CodePointAt(text, pos, length);
+    if (ch == utf8::Invalid || ch < 0x80 || IsRegionalIndicator(ch))
+        return false;
+    const int w = unicode::Width(ch);
+    if (w == 0)
+        return false;
+    const Pos after = pos + length;
+    if (after < text.Size() && ByteAt(text, after) >= 0x80) {
+        std::size_t nextLength = 1;
+        const char32_t following = Utf8TextMetrics::CodePointAt(text, after, nextLength);
+        if (following == utf8::Invalid || unicode::Width(following) == 0 ||
+            (following >= 0x1F3FB && following <= 0x1F3FF) || (following >= 0x1160 && following <= 0x11FF))
+            return false;
+    }
+    next = after;
+    width = static_cast<std::size_t>(w);
+    return true;
+}
+
 // Walks the clusters of a line from lineStart, giving each one's start, end and width, until
 // visit returns false or the line ends.
 template <typename Visit>
@@ -49,6 +78,7 @@ void WalkLine(const TextBuffer& text, Pos lineStart, Pos lineEnd, Visit visit) {
         if (IsLoneAscii(text, p)) {
             next = p + 1;
             width = 1;
+        } else if (IsLoneWide(text, p, next, width)) {
         } else {
             next = Utf8TextMetrics::NextChar(text, p);
             width = Utf8TextMetrics::CharWidth(text, p, column);
