@@ -3,11 +3,13 @@
 
 #include <utf8proc.h>
 
+#include <array>
+
 namespace unicode {
 
-int Width(char32_t ch) {
-    if (ch < 0x300)
-        return 1;
+namespace {
+
+int LookUpWidth(char32_t ch) {
     const auto cp = static_cast<utf8proc_int32_t>(ch);
     const utf8proc_category_t category = utf8proc_category(cp);
     if (category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME ||
@@ -17,6 +19,26 @@ int Width(char32_t ch) {
     }
     const int width = utf8proc_charwidth(cp);
     return width >= 2 ? 2 : 1;
+}
+
+}  // namespace
+
+int Width(char32_t ch) {
+    if (ch < 0x300)
+        return 1;
+    if (ch > 0xFFFF)
+        return LookUpWidth(ch);
+    // The answers for the Basic Multilingual Plane are kept as they are first asked: a long line
+    // of East Asian text asks for the same few thousand characters millions of times.
+    static std::array<std::int8_t, 0x10000> known = [] {
+        std::array<std::int8_t, 0x10000> unknown;
+        unknown.fill(-1);
+        return unknown;
+    }();
+    std::int8_t& width = known[ch];
+    if (width < 0)
+        width = static_cast<std::int8_t>(LookUpWidth(ch));
+    return width;
 }
 
 bool IsClusterBreak(char32_t prev, char32_t next, std::int32_t& state) {

@@ -126,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     Check(utf8.ColumnOf(text, p) >= column);
                     column = utf8.ColumnOf(text, p);
                     Check(utf8.PositionOfColumn(text, start, column) <= p);
-                    if (text.At(p) == '\n')
-                        break;
+                    if (text.At(next - 1) == '\n')
+                        break;  // the line end (LF or CR LF) was the last character
                     p = next;
                 }
                 break;

@@ -375,7 +375,13 @@ void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width,
         r.erase(r.begin() + at, r.begin() + at + k);
         r.resize(static_cast<std::size_t>(Width), TCellShown{});
     };
-    auto ich = [&](int k) { return k == 1 && !Caps.Ich1.empty() ? Caps.Ich1 : Param(Caps.Ich, k); };
+    auto ich = [&](int k) {
+        if (k == 1 && !Caps.Ich1.empty())
+            return Caps.Ich1;
+        // ECMA-48's ICH inserts one character without a parameter: "\e[@" for "\e[1@".
+        std::string op = Param(Caps.Ich, k);
+        return k == 1 && op == "\x1b[1@" ? std::string("\x1b[@") : op;
+    };
     auto dch = [&](int k) { return k == 1 && !Caps.Dch1.empty() ? Caps.Dch1 : Param(Caps.Dch, k); };
     auto tryPlan = [&](std::initializer_list<std::pair<bool, int>> ops, int k) {
         // ops: (insert?, column), each shifting k cells

@@ -141,7 +141,8 @@ TEST_F(TerminalRendererTest, ARowShiftedByATypedCharacterIsAnInsert) {
     Put(Screen, 2, 2, "hello world, hello moon", 0x07);
     Render(Renderer, Screen);
     Put(Screen, 8, 2, "Xworld, hello moon", 0x07);
-    EXPECT_EQ(Render(Renderer, Screen, {9, 2}), "\x1b[9G\x1b[1@X\x1b[?12l\x1b[?25h");
+    EXPECT_EQ(Render(Renderer, Screen, {9, 2}), "\x1b[9G\x1b[@X\x1b[?12l\x1b[?25h")
+        << "ICH without its default parameter";
     // A character deleted within a region whose right end stays: delete, then insert there.
     Put(Screen, 8, 2, "world, hello moon.", 0x07);
     Screen.At(39, 2) = {'|', 0x07};
