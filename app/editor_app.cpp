@@ -39,8 +39,8 @@ TextEncoding NewTextEncoding() {
             continue;
         for (char& c : value)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        const bool utf8 = value.find("utf-8") != std::string::npos ||
-                          value.find("utf8") != std::string::npos;
+        const bool utf8 =
+            value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
         return utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
     }
     return TextEncoding::Cp437;

@@ -1,8 +1,8 @@
 // Find: search text and two options; Replace: search and replacement text and four options.
 // Both name history list 10 for the search text, so either dialog offers what was searched in
 // the other.
-#include "framework/core/text_mode.h"
 #include "app/find_dialogs.h"
+#include "framework/core/text_mode.h"
 
 #include "app/app_texts.h"
 #include "framework/dialogs/button.h"

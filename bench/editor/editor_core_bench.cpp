@@ -42,7 +42,7 @@ const char* const MarkerOtherCase =
 
 std::string BenchFile() {
     const char* name = std::getenv("KE_BENCH_FILE");
-    return name         ? name
+    return name          ? name
            : Utf8Bench() ? "/tmp/ke-editor-bench-100mb-utf8.txt"
                          : "/tmp/ke-editor-bench-100mb.txt";
 }
@@ -75,9 +75,9 @@ void MakeFile(const std::string& path) {
                                   "ist",
                                   "ein"};
     // The UTF-8 file: German with umlauts and Chinese, half of the words each.
-    static const char* utf8Words[] = {"der",    "Text",   "Zeile", "für",  "Größe", "Köln",
+    static const char* utf8Words[] = {"der",      "Text",   "Zeile", "für",  "Größe", "Köln",
                                       "Änderung", "Straße", "und",   "编辑", "文本",  "文件",
-                                      "搜索",   "替换",   "窗口",  "中文", "字符",  "行"};
+                                      "搜索",     "替换",   "窗口",  "中文", "字符",  "行"};
     const bool utf8 = Utf8Bench();
     std::mt19937 rng(1);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -43,10 +43,9 @@ void MakeFile(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) >= FileSize / 2)
         return;
-    static const char* plainWords[] = {"der",  "Text",   "editor", "Zeile",  "und",
-                                       "the",  "quick",  "mit",    "Datei",  "buffer",
-                                       "line", "Suchen", "ist",    "ein"};
-    static const char* utf8Words[] = {"der",  "Größe", "Köln", "für",  "Straße", "und", "Zeile",
+    static const char* plainWords[] = {"der", "Text",  "editor", "Zeile", "und",    "the", "quick",
+                                       "mit", "Datei", "buffer", "line",  "Suchen", "ist", "ein"};
+    static const char* utf8Words[] = {"der",  "Größe", "Köln", "für",  "Straße", "und",  "Zeile",
                                       "编辑", "文本",  "文件", "搜索", "中文",   "字符", "行"};
     const char** words = Utf8Bench() ? utf8Words : plainWords;
     std::mt19937 random(7);

@@ -33,7 +33,8 @@ int ByteOf(char32_t ch) {
     if (ch < 0x80)
         return static_cast<int>(ch);
     auto end = Index.Entries.begin() + static_cast<long>(Index.Count);
-    auto at = std::lower_bound(Index.Entries.begin(), end, std::pair<char32_t, std::uint8_t>{ch, 0});
+    auto at =
+        std::lower_bound(Index.Entries.begin(), end, std::pair<char32_t, std::uint8_t>{ch, 0});
     return at != end && at->first == ch ? at->second : -1;
 }
 

@@ -83,8 +83,8 @@ char32_t DecodeSequence(const unsigned char* p, int length) {
         case 3: {
             if (!IsContinuation(p[1]) || !IsContinuation(p[2]))
                 return Invalid;
-            char32_t ch = static_cast<char32_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) |
-                                                (p[2] & 0x3F));
+            char32_t ch =
+                static_cast<char32_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
             return ch < 0x800 || (ch >= 0xD800 && ch <= 0xDFFF) ? Invalid : ch;
         }
         case 4: {
@@ -173,34 +173,64 @@ __attribute__((target("avx2"))) std::size_t CheckBlocks(const unsigned char* p, 
                                                         unsigned char* prevOut,
                                                         unsigned char* errorOut,
                                                         unsigned char* incompleteOut) {
-    static constexpr std::uint8_t Byte1High[16] = {
-        TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong,
-        TwoConts, TwoConts, TwoConts, TwoConts, TooShort | Overlong2, TooShort,
-        TooShort | Overlong3 | Surrogate, TooShort | TooLarge | TooLarge1000 | Overlong4};
-    static constexpr std::uint8_t Byte1Low[16] = {
-        Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry,
-        Carry | TooLarge, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-        Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-        Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-        Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-        Carry | TooLarge | TooLarge1000 | Surrogate, Carry | TooLarge | TooLarge1000,
-        Carry | TooLarge | TooLarge1000};
+    static constexpr std::uint8_t Byte1High[16] = {TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TwoConts,
+                                                   TwoConts,
+                                                   TwoConts,
+                                                   TwoConts,
+                                                   TooShort | Overlong2,
+                                                   TooShort,
+                                                   TooShort | Overlong3 | Surrogate,
+                                                   TooShort | TooLarge | TooLarge1000 | Overlong4};
+    static constexpr std::uint8_t Byte1Low[16] = {Carry | Overlong3 | Overlong2 | Overlong4,
+                                                  Carry | Overlong2,
+                                                  Carry,
+                                                  Carry,
+                                                  Carry | TooLarge,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000 | Surrogate,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000};
     static constexpr std::uint8_t Byte2High[16] = {
-        TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
+        TooShort,
+        TooShort,
+        TooShort,
+        TooShort,
+        TooShort,
+        TooShort,
+        TooShort,
+        TooShort,
         TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4,
         TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge,
         TooLong | Overlong2 | TwoConts | Surrogate | TooLarge,
-        TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, TooShort, TooShort, TooShort,
+        TooLong | Overlong2 | TwoConts | Surrogate | TooLarge,
+        TooShort,
+        TooShort,
+        TooShort,
         TooShort};
     const __m256i t1 = Table(Byte1High);
     const __m256i t2 = Table(Byte1Low);
     const __m256i t3 = Table(Byte2High);
     const __m256i low = _mm256_set1_epi8(0x0F);
     // A block ends inside a sequence when one of its last three bytes starts one that long.
-    const __m256i maxEnd = _mm256_setr_epi8(
-        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-        -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1),
-        static_cast<char>(0xC0 - 1));
+    const __m256i maxEnd =
+        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                         static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
     __m256i prev = _mm256_load_si256(reinterpret_cast<const __m256i*>(prevOut));
     __m256i error = _mm256_load_si256(reinterpret_cast<const __m256i*>(errorOut));
     __m256i incomplete = _mm256_load_si256(reinterpret_cast<const __m256i*>(incompleteOut));
@@ -217,8 +247,7 @@ __attribute__((target("avx2"))) std::size_t CheckBlocks(const unsigned char* p, 
                                  _mm256_shuffle_epi8(t2, _mm256_and_si256(prev1, low))),
                 _mm256_shuffle_epi8(t3, HighNibbles(input)));
             const __m256i third = _mm256_subs_epu8(Before<2>(input, prev), _mm256_set1_epi8(0x60));
-            const __m256i fourth =
-                _mm256_subs_epu8(Before<3>(input, prev), _mm256_set1_epi8(0x70));
+            const __m256i fourth = _mm256_subs_epu8(Before<3>(input, prev), _mm256_set1_epi8(0x70));
             const __m256i must23 =
                 _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(-128));
             error = _mm256_or_si256(error, _mm256_xor_si256(must23, special));

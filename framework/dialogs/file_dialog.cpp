@@ -1,6 +1,6 @@
 // The file dialog, its name field, list and info pane. Directory searches go through the host.
-#include "framework/core/text_mode.h"
 #include "framework/dialogs/file_dialog.h"
+#include "framework/core/text_mode.h"
 
 #include <algorithm>
 #include <array>

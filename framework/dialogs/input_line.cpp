@@ -303,7 +303,8 @@ bool TInputLine::HandleKey(TEvent& event) {
                 DeleteSelect();
             } else if (CurPos > 0) {
                 const int before = Prev(CurPos);
-                Data.erase(static_cast<std::size_t>(before), static_cast<std::size_t>(CurPos - before));
+                Data.erase(static_cast<std::size_t>(before),
+                           static_cast<std::size_t>(CurPos - before));
                 CurPos = before;
                 if (FirstPos > 0)
                     FirstPos = Prev(FirstPos);

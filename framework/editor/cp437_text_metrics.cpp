@@ -84,7 +84,7 @@ std::size_t Cp437TextMetrics::ColumnOf(const TextBuffer& text, Pos pos) {
 }
 
 Cp437TextMetrics::Pos Cp437TextMetrics::PositionOfColumn(const TextBuffer& text, Pos lineStart,
-                                               std::size_t column) {
+                                                         std::size_t column) {
     const Pos lineEnd = text.LineEnd(lineStart);
     auto [first, second] = text.Pieces(lineStart, lineEnd);
     Pos pos = lineStart;

@@ -167,8 +167,8 @@ void TEditor::Draw() {
                     if (!whole)
                         b.PutGlyph(static_cast<int>(c - left), TDrawBuffer::CutGlyph, 1);
                     else if (c == col)
-                        b.PutGlyph(static_cast<int>(c - left), glyph.Char,
-                                   cells == 2 ? 2 : 1, glyph.Marks);
+                        b.PutGlyph(static_cast<int>(c - left), glyph.Char, cells == 2 ? 2 : 1,
+                                   glyph.Marks);
                     else if (cells != 2)
                         b.PutGlyph(static_cast<int>(c - left), U' ', 1);  // a tab's blanks
                 }
@@ -557,7 +557,9 @@ TEditor::Pos TEditor::LineMove(Pos pos, long lines, std::size_t column) const {
 }
 
 TEditor::Pos TEditor::WordLeft(Pos pos) const {
-    auto wordBefore = [&](Pos p) { return Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, p)); };
+    auto wordBefore = [&](Pos p) {
+        return Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, p));
+    };
     while (pos > 0 && !wordBefore(pos))
         pos = Metrics.PrevChar(Buffer, pos);
     while (pos > 0 && wordBefore(pos))

@@ -34,8 +34,9 @@ bool ConvertText(std::string_view text, TextEncoding from, TextEncoding to, std:
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
         const char32_t ch = utf8::Decode(text, i, length);
-        const int byte = ch == utf8::Invalid ? -1 : IsControl(ch) ? static_cast<int>(ch)
-                                                                  : cp437::ByteOf(ch);
+        const int byte = ch == utf8::Invalid ? -1
+                         : IsControl(ch)     ? static_cast<int>(ch)
+                                             : cp437::ByteOf(ch);
         if (byte < 0 || (byte < 0x20 && !IsControl(ch))) {
             missing = ch == utf8::Invalid ? U'\uFFFD' : ch;
             out.resize(start);

@@ -23,5 +23,4 @@ unsigned char FoldCase(unsigned char byte);
 // The first match of pattern starting at or after from, or TextBuffer::NotFound. A match may
 // straddle the gap. An empty pattern is never found.
 TextBuffer::Pos FindForward(const TextBuffer& text, std::string_view pattern, TextBuffer::Pos from,
-                            std::uint32_t options,
-                            TextEncoding encoding = TextEncoding::Cp437);
+                            std::uint32_t options, TextEncoding encoding = TextEncoding::Cp437);

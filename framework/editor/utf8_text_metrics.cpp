@@ -59,7 +59,8 @@ bool IsLoneWide(const TextBuffer& text, Pos pos, Pos& next, std::size_t& width) 
         std::size_t nextLength = 1;
         const char32_t following = Utf8TextMetrics::CodePointAt(text, after, nextLength);
         if (following == utf8::Invalid || unicode::Width(following) == 0 ||
-            (following >= 0x1F3FB && following <= 0x1F3FF) || (following >= 0x1160 && following <= 0x11FF))
+            (following >= 0x1F3FB && following <= 0x1F3FF) ||
+            (following >= 0x1160 && following <= 0x11FF))
             return false;
     }
     next = after;
@@ -184,10 +185,11 @@ std::size_t Utf8TextMetrics::CharWidth(const TextBuffer& text, Pos pos, std::siz
 
 std::size_t Utf8TextMetrics::ColumnOf(const TextBuffer& text, Pos pos) {
     std::size_t result = 0;
-    WalkLine(text, text.LineStart(pos), pos, [&](Pos, Pos next, std::size_t column, std::size_t width) {
-        result = next <= pos ? column + width : column;
-        return true;
-    });
+    WalkLine(text, text.LineStart(pos), pos,
+             [&](Pos, Pos next, std::size_t column, std::size_t width) {
+                 result = next <= pos ? column + width : column;
+                 return true;
+             });
     return result;
 }
 

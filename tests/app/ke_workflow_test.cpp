@@ -265,15 +265,15 @@ TEST_F(KeWorkflow, Utf8AndCodePage437TextsKeepTheirEncoding) {
     ke->Send("\x1b[200~€\x1b[201~");
     ASSERT_TRUE(ke->WaitForText("U+20AC fehlt in Codepage 437", 3s)) << ke->Screen().Dump();
     ke->Press(e2e::Key::Enter);
-    ke->Send("\x11"
-             "f");  // ^Q F
+    ke->Send(
+        "\x11"
+        "f");  // ^Q F
     ASSERT_TRUE(ke->WaitForText("Suchen", 3s)) << ke->Screen().Dump();
     ke->Type("köln\r");
     ASSERT_TRUE(ke->WaitForText(" 1:6 ", 3s)) << ke->Screen().Dump();
     ke->Press(e2e::Key::F2);
-    ASSERT_TRUE(ke->WaitFor([&](const e2e::TerminalScreen&) { return Read(Dir / "dos.txt") ==
-                                                                      "\x84K\x94ln\r\n"; },
-                            3s))
+    ASSERT_TRUE(ke->WaitFor(
+        [&](const e2e::TerminalScreen&) { return Read(Dir / "dos.txt") == "\x84K\x94ln\r\n"; }, 3s))
         << Read(Dir / "dos.txt");
 
     ke->Press(e2e::Key::F6);

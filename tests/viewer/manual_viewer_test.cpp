@@ -87,7 +87,8 @@ TEST_F(ManualViewer, LongLinesEmptyLinesAndControlCharacters) {
     EXPECT_EQ(F.Screen.At(1, 5).Byte(), '\t');
     EXPECT_EQ(F.Screen.At(5, 5).Byte(), 0x1B);
     EXPECT_EQ(F.Screen.At(9, 5).Byte(), ' ') << "the CR before the LF is no character";
-    EXPECT_EQ(static_cast<unsigned char>(F.Screen.At(2, 6).Byte()), 0x81) << "ü as its code page 437 byte";
+    EXPECT_EQ(static_cast<unsigned char>(F.Screen.At(2, 6).Byte()), 0x81)
+        << "ü as its code page 437 byte";
     for (int x = 1; x < 79; ++x)
         EXPECT_EQ(F.Screen.At(x, 2).Attr, FrameIcons) << x;
 

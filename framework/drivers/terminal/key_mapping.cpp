@@ -136,7 +136,7 @@ TEvent MapKey(const TTermKeyPress& press) {
     }
     TEvent event = TEvent::Key(code, ControlKeyStateOf(press.Mods));
     if (press.Key == TTermKey::Char && !ctrl && !alt)
-        event.KeyDown.Unicode = press.Unicode != 0  ? press.Unicode
+        event.KeyDown.Unicode = press.Unicode != 0    ? press.Unicode
                                 : press.Number < 0x80 ? press.Number
                                                       : cp437::Glyphs[press.Number];
     return event;

@@ -262,8 +262,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             cell.Char = TDrawBuffer::CutGlyph;  // a wide character cut by the edge
         }
         const TGlyphBytes glyph = GlyphOf(cell);
-        if (x + cells - 1 == Width - 1 && y == Height - 1 && Caps.AutoMargins &&
-            !Caps.EatNewline) {
+        if (x + cells - 1 == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) {
             // Writing here would scroll the screen; the cell keeps what it shows.
             for (int i = 0; row != nullptr && i < cells; ++i)
                 (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y), true};

@@ -27,7 +27,9 @@ TEST(Utf8, WellFormedAndIllFormedSequences) {
         {"", true},
         {"plain ASCII", true},
         {"Grüße 中文 😀", true},
-        {"\xef\xbb\xbf" "BOM", true},
+        {"\xef\xbb\xbf"
+         "BOM",
+         true},
         {"\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", true},
         {"\x80", false},              // a lone continuation
         {"\xc3", false},              // cut at the end
@@ -39,7 +41,7 @@ TEST(Utf8, WellFormedAndIllFormedSequences) {
         {"\xf4\x90\x80\x80", false},  // above U+10FFFF
         {"\xf5\x80\x80\x80", false},
         {"\xff", false},
-        {"K\x94ln", false},           // code page 437
+        {"K\x94ln", false},  // code page 437
     };
     for (const TCase& c : cases) {
         // At every offset in a long text, so the block validator sees it everywhere in a block.
@@ -52,8 +54,17 @@ TEST(Utf8, WellFormedAndIllFormedSequences) {
 
 TEST(Utf8, BlockValidatorAgreesWithDecodingInAnyPieces) {
     std::mt19937 random(5);
-    const std::string pieces[] = {"a", "ü", "中", "😀", "\n", "\x80", "\xc3", "\xe4\xb8",
-                                  "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe0\x80\x80"};
+    const std::string pieces[] = {"a",
+                                  "ü",
+                                  "中",
+                                  "😀",
+                                  "\n",
+                                  "\x80",
+                                  "\xc3",
+                                  "\xe4\xb8",
+                                  "\xed\xa0\x80",
+                                  "\xf4\x90\x80\x80",
+                                  "\xe0\x80\x80"};
     for (int run = 0; run < 2000; ++run) {
         std::string text;
         const int parts = static_cast<int>(random() % 80);

@@ -72,17 +72,17 @@ TEST(TextMetrics, WordBytes) {
 TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
     struct TCase {
         std::string Line;
-        std::vector<std::size_t> Starts;  // byte offsets where characters start
+        std::vector<std::size_t> Starts;   // byte offsets where characters start
         std::vector<std::size_t> Columns;  // their columns
     };
     const TCase cases[] = {
         {"abc", {0, 1, 2}, {0, 1, 2}},
         {"Grüße", {0, 1, 2, 4, 6}, {0, 1, 2, 3, 4}},
         {"中a文", {0, 3, 4}, {0, 2, 3}},
-        {"e\xcc\x81x", {0, 3}, {0, 1}},                  // e with a combining acute
-        {"a\xf0\x9f\x98\x80z", {0, 1, 5}, {0, 1, 3}},    // an emoji, two columns
+        {"e\xcc\x81x", {0, 3}, {0, 1}},                // e with a combining acute
+        {"a\xf0\x9f\x98\x80z", {0, 1, 5}, {0, 1, 3}},  // an emoji, two columns
         {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9!", {0, 11}, {0, 2}},  // a joined pair
-        {"\xef\xbb\xbfx", {0, 3}, {0, 0}},               // the BOM takes no column
+        {"\xef\xbb\xbfx", {0, 3}, {0, 0}},  // the BOM takes no column
         {"\t中\t!", {0, 1, 4, 5}, {0, 8, 10, 16}},
     };
     const TextMetrics m(TextEncoding::Utf8);

@@ -713,7 +713,7 @@ TEST_F(EditorTest, DrawsBytesAsGlyphsAndTabsAsBlanks) {
     EXPECT_EQ(static_cast<unsigned char>(screen.At(10, 0).Byte()), 0x84);
     EXPECT_EQ(static_cast<unsigned char>(screen.At(11, 0).Byte()), 0xDB);
     EXPECT_EQ(screen.At(12, 0).Byte(), ' ');  // the CR LF is the line end
-    EXPECT_EQ(screen.At(0, 1).Byte(), ' ');  // NUL shows as a blank
+    EXPECT_EQ(screen.At(0, 1).Byte(), ' ');   // NUL shows as a blank
     EXPECT_EQ(screen.At(1, 1).Byte(), 'z');
 }
 

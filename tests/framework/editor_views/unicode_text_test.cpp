@@ -71,13 +71,28 @@ TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
         {"euro", "5 €!\n", U, 2, 2, 3, "5 !\n", "5 ä!\n"},
         {"cjk", "中文字\n", U, 1, 2, 4, "中字\n", "中ä字\n"},
         {"combining mark", "ae\xcc\x81x\n", U, 1, 1, 2, "ax\n", "aäx\n"},
-        {"emoji", "a\xf0\x9f\x98\x80" "b\n", U, 1, 1, 3, "ab\n", "aäb\n"},
-        {"byte order mark", "\xef\xbb\xbf" "ab\n", U, 0, 0, 1, "\xef\xbb\xbf" "b\n",
-         "\xef\xbb\xbf" "äb\n"},
+        {"emoji",
+         "a\xf0\x9f\x98\x80"
+         "b\n",
+         U, 1, 1, 3, "ab\n", "aäb\n"},
+        {"byte order mark",
+         "\xef\xbb\xbf"
+         "ab\n",
+         U, 0, 0, 1,
+         "\xef\xbb\xbf"
+         "b\n",
+         "\xef\xbb\xbf"
+         "äb\n"},
         {"crlf", "ü\r\nx", U, 1, 1, 0, "üx", "üäx"},
         // One stray byte: the whole file is code page 437, every byte a character.
-        {"almost utf-8", "Gr\xc3\xbc\x81" "e\n", C, 2, 2, 3, "Gr\xbc\x81" "e\n",
-         "Gr\x84\xbc\x81" "e\n"},
+        {"almost utf-8",
+         "Gr\xc3\xbc\x81"
+         "e\n",
+         C, 2, 2, 3,
+         "Gr\xbc\x81"
+         "e\n",
+         "Gr\x84\xbc\x81"
+         "e\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -129,8 +144,8 @@ TEST_F(UnicodeTextTest, CharactersCodePage437LacksAreRefusedWhole) {
     Paste(editor, "x€y", true);
     Paste(editor, "中", true);
     EXPECT_EQ(editor.Text().Text(), "\x84K\x94ln\r\n");
-    EXPECT_EQ(Dialog.Codes(), (std::vector<int>{edNoCodePageChar, edNoCodePageChar,
-                                                edNoCodePageChar}));
+    EXPECT_EQ(Dialog.Codes(),
+              (std::vector<int>{edNoCodePageChar, edNoCodePageChar, edNoCodePageChar}));
     // What code page 437 has is converted, line ends to the text's.
     Paste(editor, "ß\nü", true);
     EXPECT_EQ(editor.Text().Text(), "\x84\xe1\r\n\x81K\x94ln\r\n");
@@ -146,8 +161,8 @@ TEST_F(UnicodeTextTest, PastesIntoUtf8TextsAreByteExact) {
 }
 
 TEST_F(UnicodeTextTest, TheClipboardConvertsBetweenWindows) {
-    TEditWindow* clip = Root->Insert(
-        std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), "", wnNoNumber));
+    TEditWindow* clip =
+        Root->Insert(std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), "", wnNoNumber));
     Clipboard = clip->Editor;
     Clipboard->CanUndo = false;
     TEditWindow* utf = Open("utf.txt", "Köln 中\n");
