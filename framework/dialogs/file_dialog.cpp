@@ -1,5 +1,6 @@
 // The file dialog, its name field, list and info pane. Directory searches go through the host.
 #include "framework/dialogs/file_dialog.h"
+#include "framework/core/code_page_437.h"
 #include "framework/core/text_mode.h"
 
 #include <algorithm>
@@ -175,16 +176,26 @@ void TFileList::HandleEvent(TEvent& event) {
     if (event.What == evKeyDown && GetState(sfFocused)) {
         auto ch = static_cast<char>(event.KeyDown.CharCode());
         if (event.KeyDown.KeyCode == kbBack && !Typed.empty()) {
+            // A whole character: the names are UTF-8 on a Unicode screen.
+            while (Typed.size() > 1 && UnicodeScreen() &&
+                   (static_cast<unsigned char>(Typed.back()) & 0xC0) == 0x80)
+                Typed.pop_back();
             Typed.pop_back();
             if (!Typed.empty())
                 Search(Typed);
             ClearEvent(event);
             return;
         }
-        if (static_cast<unsigned char>(ch) > ' ') {
+        std::string typed;
+        if (UnicodeScreen() && event.KeyDown.Unicode > ' ' &&
+            (static_cast<unsigned char>(ch) > ' ' || event.KeyDown.KeyCode == kbNoKey))
+            cp437::AppendUtf8(typed, event.KeyDown.Unicode);
+        else if (static_cast<unsigned char>(ch) > ' ')
+            typed.push_back(ch);
+        if (!typed.empty()) {
             // A letter that leads nowhere is not taken into the search.
-            if (Search(Typed + ch))
-                Typed.push_back(ch);
+            if (Search(Typed + typed))
+                Typed += typed;
             ClearEvent(event);
             return;
         }

@@ -255,10 +255,11 @@ TEST_F(KeWorkflow, BracketedPasteLandsByteForByteInOneUndoStep) {
 
 // A UTF-8 file and a code page 437 file edited with the terminal's own bytes: "ä" typed,
 // Delete on a CJK character, "€" pasted (refused in the code page 437 text), "Köln" found in
-// both, and each saved in its own encoding.
+// both, and each saved in its own encoding; a UTF-8 file name typed in the file dialog.
 TEST_F(KeWorkflow, Utf8AndCodePage437TextsKeepTheirEncoding) {
     Write("utf.txt", "中文 Köln\n");
     Write("dos.txt", "K\x94ln\r\n");
+    Write("Grüße.txt", "Hallo Welt\n");
     auto ke = Start({"utf.txt", "dos.txt"});
     ASSERT_TRUE(ke->WaitForText("CP437 CR LF", 3s)) << ke->Screen().Dump();
     ke->Type("ä");
@@ -288,6 +289,12 @@ TEST_F(KeWorkflow, Utf8AndCodePage437TextsKeepTheirEncoding) {
     ASSERT_TRUE(ke->WaitFor(
         [&](const e2e::TerminalScreen&) { return Read(Dir / "utf.txt") == "ä€文 Köln\n"; }, 3s))
         << Read(Dir / "utf.txt");
+    // A name typed in the file dialog as the terminal's UTF-8 opens that file, titled so.
+    ke->Press(e2e::Key::F3);
+    ASSERT_TRUE(ke->WaitForText("Grüße.txt", 3s)) << "listed as UTF-8\n" << ke->Screen().Dump();
+    ke->Type("Grüße.txt\r");
+    ASSERT_TRUE(ke->WaitForText("Hallo Welt", 3s)) << ke->Screen().Dump();
+    EXPECT_NE(ke->Screen().Row(1).find("/Grüße.txt"), std::string::npos) << ke->Screen().Row(1);
     ke->PressAlt('x');
     EXPECT_EQ(ke->WaitExit(5s).Code, 0);
 }
