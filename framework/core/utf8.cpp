@@ -296,6 +296,9 @@ void Validator::Feed(const char* data, std::size_t n) {
         const std::size_t done = CheckBlocks(p, n, Prev, Error, Incomplete);
         Open = static_cast<int>(n - done);
         std::memcpy(Held, p + done, n - done);
+        // Once wrong, always wrong: the rest of a code page 437 file is not looked at.
+        for (unsigned char e : Error)
+            Ok = Ok && e == 0;
         return;
     }
 #endif
@@ -315,7 +318,7 @@ bool Validator::Valid() const {
             if (last.Error[i] != 0 || last.Incomplete[i] != 0)
                 return false;
         }
-        return true;
+        return Ok;
     }
 #endif
     return Ok && Open == 0;

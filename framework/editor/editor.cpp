@@ -785,7 +785,7 @@ void TEditor::InsertPasted(std::string_view pasted, bool utf8) {
 void TEditor::NewLine() {
     std::string text(LineEndFor(CrLfText));
     if (AutoIndent) {
-        const Pos start = Buffer.LineStart(CurPtr);
+        const Pos start = std::max(Buffer.LineStart(CurPtr), TextStart());
         Pos p = start;
         while (p < CurPtr && (Buffer.At(p) == ' ' || Buffer.At(p) == '\t'))
             ++p;
