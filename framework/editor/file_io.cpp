@@ -119,31 +119,6 @@ void SyncDirectory(const std::string& dir) {
     }
 }
 
-// Writes the text to a new temporary file in dir, flushed to disk and closed; prepare(fd) sets
-// owner and permissions first. The file's path, or "" with `failure` set and nothing left
-// behind.
-template <typename Prepare>
-std::string WriteTemporary(const std::string& dir, const TextBuffer& text, SaveResult& failure,
-                           Prepare prepare) {
-    std::string temp = dir + "/.ke-save-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        failure = {SaveStatus::CreateError, errno};
-        return {};
-    }
-    FileHandle file(fd);
-    SaveStatus status = SaveStatus::CreateError;
-    if (prepare(fd)) {
-        status = SaveStatus::WriteError;
-        auto [front, back] = text.Halves();
-        if (WriteAll(fd, front) && WriteAll(fd, back) && fsync(fd) == 0 && file.Close() == 0)
-            return temp;
-    }
-    failure = {status, errno};
-    unlink(temp.c_str());
-    return {};
-}
-
 // A name for a new file in `dir` that did not exist a moment ago.
 std::string UniqueName(const std::string& dir, std::string_view stem) {
     static std::mt19937 rng(std::random_device{}());
@@ -154,6 +129,110 @@ std::string UniqueName(const std::string& dir, std::string_view stem) {
             return name;
     }
 }
+
+// A new file written completely and flushed before it gets its name. Where the file system
+// allows, it has no name at all until then (O_TMPFILE), so a process killed half-way leaves
+// nothing behind; elsewhere it is a ".ke-save-XXXXXX" beside the target.
+class TTemporary {
+  public:
+    // Writes the text to a new file in dir; prepare(fd) sets owner and permissions first.
+    // Afterwards Failed() tells whether it went wrong (`failure` set, nothing left behind).
+    template <typename Prepare>
+    TTemporary(const std::string& dir, const TextBuffer& text, SaveResult& failure, Prepare prepare)
+        : Dir(dir) {
+#ifdef O_TMPFILE
+        Fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#endif
+        if (Fd < 0) {
+            Path = dir + "/.ke-save-XXXXXX";
+            Fd = mkstemp(Path.data());
+            if (Fd < 0) {
+                failure = {SaveStatus::CreateError, errno};
+                Path.clear();
+                return;
+            }
+        }
+        SaveStatus status = SaveStatus::CreateError;
+        if (prepare(Fd)) {
+            status = SaveStatus::WriteError;
+            auto [front, back] = text.Halves();
+            if (WriteAll(Fd, front) && WriteAll(Fd, back) && fsync(Fd) == 0) {
+                Written = true;
+                return;
+            }
+        }
+        failure = {status, errno};
+        Discard();
+    }
+    TTemporary(const TTemporary&) = delete;
+    TTemporary& operator=(const TTemporary&) = delete;
+    ~TTemporary() {
+        Discard();
+    }
+
+    bool Failed() const {
+        return !Written;
+    }
+
+    // Gives the file the name `name` if that is free (EEXIST otherwise).
+    bool LinkAs(const std::string& name) {
+        bool linked = Path.empty() ? LinkAnonymous(name) : ::link(Path.c_str(), name.c_str()) == 0;
+        return linked && Close();
+    }
+
+    // Puts the file in place of `name`.
+    bool Replace(const std::string& name) {
+        if (Path.empty()) {
+            // rename(2) needs a name to move: one for the moment, the text already complete.
+            std::string named = UniqueName(Dir, ".ke-save-");
+            if (!LinkAnonymous(named))
+                return false;
+            Path = named;
+        }
+        if (rename(Path.c_str(), name.c_str()) != 0)
+            return false;
+        Path.clear();
+        return Close();
+    }
+
+  private:
+    bool LinkAnonymous(const std::string& name) {
+        std::string self = "/proc/self/fd/" + std::to_string(Fd);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+#ifdef AT_EMPTY_PATH
+        // Without /proc: the descriptor itself, where the process may.
+        if (errno == ENOENT) {
+            if (linkat(Fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+                return true;
+            if (errno != EEXIST)
+                errno = ENOENT;
+        }
+#endif
+        return false;
+    }
+    // A late write error shows up at close.
+    bool Close() {
+        int result = close(Fd);
+        Fd = -1;
+        return result == 0;
+    }
+    void Discard() {
+        int saved = errno;
+        if (Fd >= 0)
+            close(Fd);
+        Fd = -1;
+        if (!Path.empty())
+            unlink(Path.c_str());
+        Path.clear();
+        errno = saved;
+    }
+
+    std::string Dir;
+    std::string Path;  // the temporary name, empty while the file has none
+    int Fd = -1;
+    bool Written = false;
+};
 #endif
 
 }  // namespace
@@ -253,7 +332,7 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     const std::string dir = DirectoryOf(target);
 
     SaveResult failure;
-    const std::string temp = WriteTemporary(dir, text, failure, [&](int fd) {
+    TTemporary temp(dir, text, failure, [&](int fd) {
         mode_t mode;
         if (exists) {
             // Owner first: chown clears set-id bits that chmod then puts back.
@@ -268,19 +347,15 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
         }
         return fchmod(fd, mode) == 0;
     });
-    if (temp.empty())
+    if (temp.Failed())
         return failure;
-    auto fail = [&](SaveStatus status) {
-        SaveResult result{status, errno};
-        unlink(temp.c_str());
-        return result;
-    };
+    auto fail = [&](SaveStatus status) { return SaveResult{status, errno}; };
 
     const std::string backupName = BackupName(target);
     if (exists && backup && backupName != target) {
         const std::string link = UniqueName(dir, ".ke-bak-");
         if (::link(target.c_str(), link.c_str()) == 0) {
-            if (rename(temp.c_str(), target.c_str()) != 0) {
+            if (!temp.Replace(target)) {
                 SaveResult result = fail(SaveStatus::WriteError);
                 unlink(link.c_str());
                 return result;
@@ -293,13 +368,13 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
             // fail to move in, the old one is put back (the previous backup is gone by then).
             if (rename(target.c_str(), backupName.c_str()) != 0)
                 return fail(SaveStatus::WriteError);
-            if (rename(temp.c_str(), target.c_str()) != 0) {
+            if (!temp.Replace(target)) {
                 SaveResult result = fail(SaveStatus::WriteError);
                 rename(backupName.c_str(), target.c_str());
                 return result;
             }
         }
-    } else if (rename(temp.c_str(), target.c_str()) != 0) {
+    } else if (!temp.Replace(target)) {
         return fail(SaveStatus::WriteError);
     }
 
@@ -310,17 +385,13 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
 SaveResult SaveNewFile(const std::string& path, const TextBuffer& text) {
     const std::string dir = DirectoryOf(path);
     SaveResult failure;
-    // mkstemp's mode 0600 is kept.
-    const std::string temp = WriteTemporary(dir, text, failure, [](int) { return true; });
-    if (temp.empty())
+    // The mode 0600 it was created with is kept.
+    TTemporary temp(dir, text, failure, [](int) { return true; });
+    if (temp.Failed())
         return failure;
     // A hard link puts the complete file under its name only if the name is free.
-    if (::link(temp.c_str(), path.c_str()) != 0) {
-        SaveResult result{SaveStatus::CreateError, errno};
-        unlink(temp.c_str());
-        return result;
-    }
-    unlink(temp.c_str());
+    if (!temp.LinkAs(path))
+        return {SaveStatus::CreateError, errno};
     SyncDirectory(dir);
     return {SaveStatus::Saved, 0};
 }
