@@ -1,13 +1,18 @@
 // File loading and saving. Loading reads straight into the buffer's storage in pieces that
 // are indexed while still in cache. Saving replaces the target by rename(2) only after the new
 // bytes are on disk; the backup is a hard link of the old file made first, so the target name
-// never stops existing (a plain rename sequence is the fallback where links are refused).
+// never stops existing (a plain rename sequence is the fallback where links are refused). A file
+// with further hard links is written in place after a copy of it became the backup. Extended
+// attributes (ACLs) go over to the new file.
 // Windows saves in file_io_windows.cpp; loading is shared.
 #include "framework/editor/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/xattr.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -117,6 +122,47 @@ void SyncDirectory(const std::string& dir) {
         fsync(dirFd);
         close(dirFd);
     }
+}
+
+// The extended attributes of `from` (its ACL among them) onto the open file `to`; those the
+// process may not set (another's security label, trusted.*) are left out.
+void CopyAttributes(const std::string& from, int to) {
+    ssize_t size = listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0)
+        return;
+    std::string names(static_cast<std::size_t>(size), '\0');
+    size = listxattr(from.c_str(), names.data(), names.size());
+    if (size <= 0)
+        return;
+    names.resize(static_cast<std::size_t>(size));
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        std::size_t end = names.find('\0', at);
+        if (end == std::string::npos)
+            break;
+        const char* name = names.c_str() + at;
+        at = end + 1;
+        ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(static_cast<std::size_t>(length));
+        length = getxattr(from.c_str(), name, value.data(), value.size());
+        if (length >= 0 && fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0)) {
+            // Not ours to set: the new file goes without it.
+        }
+    }
+}
+
+// Owner, permission bits and extended attributes of the existing file `from` onto `fd`.
+bool TakeOverIdentity(const std::string& from, const struct stat& old, int fd) {
+    // Owner first: chown clears set-id bits that chmod then puts back.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Not allowed for an ordinary user; the file then belongs to whoever saves it.
+    }
+    if (fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    CopyAttributes(from, fd);
+    return true;
 }
 
 // A name for a new file in `dir` that did not exist a moment ago.
@@ -315,6 +361,43 @@ std::string BackupName(std::string_view path) {
 }
 
 #ifndef _WIN32
+namespace {
+
+// A file with more names than one keeps its identity: the others would go on naming the old
+// text after a rename. The backup is a copy, made safe first; then the new text is written into
+// the file itself.
+SaveResult SaveInPlace(const std::string& target, const struct stat& old, const TextBuffer& text,
+                       bool backup) {
+    const std::string dir = DirectoryOf(target);
+    if (backup) {
+        TextBuffer previous;
+        const LoadResult loaded = LoadFile(target, previous);
+        if (loaded.Status != LoadStatus::Loaded)
+            return {SaveStatus::CreateError, loaded.Error};
+        SaveResult failure;
+        TTemporary copy(dir, previous, failure,
+                        [&](int fd) { return TakeOverIdentity(target, old, fd); });
+        if (copy.Failed())
+            return failure;
+        if (!copy.Replace(BackupName(target)))
+            return {SaveStatus::CreateError, errno};
+        SyncDirectory(dir);
+    }
+    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {SaveStatus::CreateError, errno};
+    FileHandle file(fd);
+    auto [front, back] = text.Halves();
+    if (!WriteAll(fd, front) || !WriteAll(fd, back) ||
+        ftruncate(fd, static_cast<off_t>(text.Size())) != 0 || fsync(fd) != 0 ||
+        file.Close() != 0) {
+        return {SaveStatus::WriteError, errno};
+    }
+    return {SaveStatus::Saved, 0};
+}
+
+}  // namespace
+
 SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup) {
     const std::string target = FollowLinks(path);
     if (target.empty())
@@ -331,27 +414,22 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     }
     const std::string dir = DirectoryOf(target);
 
+    const std::string backupName = BackupName(target);
+    if (exists && old.st_nlink > 1)
+        return SaveInPlace(target, old, text, backup && backupName != target);
+
     SaveResult failure;
     TTemporary temp(dir, text, failure, [&](int fd) {
-        mode_t mode;
-        if (exists) {
-            // Owner first: chown clears set-id bits that chmod then puts back.
-            if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-                // Not allowed for an ordinary user; the file then belongs to whoever saves it.
-            }
-            mode = old.st_mode & 07777;
-        } else {
-            mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
-        return fchmod(fd, mode) == 0;
+        if (exists)
+            return TakeOverIdentity(target, old, fd);
+        mode_t mask = umask(0);
+        umask(mask);
+        return fchmod(fd, 0666 & ~mask) == 0;
     });
     if (temp.Failed())
         return failure;
     auto fail = [&](SaveStatus status) { return SaveResult{status, errno}; };
 
-    const std::string backupName = BackupName(target);
     if (exists && backup && backupName != target) {
         const std::string link = UniqueName(dir, ".ke-bak-");
         if (::link(target.c_str(), link.c_str()) == 0) {
