@@ -178,6 +178,7 @@ bool TInputDecoder::SkipTail(std::uint8_t byte) {
 bool TInputDecoder::TakePaste(TEvent& event, std::int64_t nowMs) {
     std::size_t end = Pending.find(PasteEnd, PasteScan);
     std::size_t next = end + PasteEnd.size();
+    bool cutOff = false;
     if (end == std::string::npos) {
         // The marker may arrive split: its first bytes could already be here.
         std::size_t tail = PasteEnd.size() - 1;
@@ -193,17 +194,21 @@ bool TInputDecoder::TakePaste(TEvent& event, std::int64_t nowMs) {
         if (PasteScan < end)
             end = PasteScan;
         next = Pending.size();
+        cutOff = true;
     }
+    const bool nothing = cutOff && end == Start;
     PasteText = PasteBytes(std::string_view(Pending).substr(Start, end - Start), Utf8);
     Start = next;
     Pasting = false;
+    if (nothing)
+        return false;
     event = TEvent::Pasted(PasteText);
     return true;
 }
 
 bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
     bool found = false;
-    while (!found && Start < Pending.size()) {
+    while (!found && (Start < Pending.size() || Pasting)) {
         if (Pasting) {
             found = TakePaste(event, nowMs);
             break;

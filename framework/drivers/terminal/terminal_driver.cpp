@@ -175,6 +175,7 @@ std::size_t RestoreLength = 0;
 int WakePipe[2] = {-1, -1};
 volatile sig_atomic_t EndSignal = 0;  // the first signal that asked to end
 volatile sig_atomic_t Continued = 0;  // the process was continued after a stop
+volatile sig_atomic_t Resized = 0;    // the terminal's size was set, to whatever value
 // The terminal's output and standard error, each opened anew without blocking where they are a
 // terminal (the shell's own descriptions stay as they were); else the descriptors themselves.
 int TerminalOut = STDOUT_FILENO;
@@ -274,6 +275,7 @@ extern "C" void OnEndSignal(int sig) {
 
 extern "C" void OnWinch(int) {
     int saved = errno;
+    Resized = 1;
     WakeUp();
     errno = saved;
 }
@@ -591,6 +593,7 @@ void InstallSignalHandlers() {
     }
     EndSignal = 0;
     Continued = 0;
+    Resized = 0;
     TerminalOut = OpenWithoutBlocking(STDOUT_FILENO);
     TerminalErr = OpenWithoutBlocking(STDERR_FILENO);
     struct sigaction action {};
@@ -784,6 +787,15 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
             }
             if (!s.Suspended)
                 s.ReadSize();
+            // A terminal may have reflowed or cut its contents for sizes that came and went
+            // before we looked, even when the size is back where it was: all of it anew.
+            if (Resized) {
+                Resized = 0;
+                if (!s.Suspended) {
+                    s.Renderer->Invalidate();
+                    s.ScreenLost = true;
+                }
+            }
             return false;  // the program looks at Size() and EndRequest() after every wait
         }
         if (!s.InputGone && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
