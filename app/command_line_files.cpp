@@ -3,7 +3,9 @@
 #include "app/command_line_files.h"
 
 #include "app/editor_app.h"
+#include "app/german_editor_dialog.h"
 #include "framework/core/build.h"
+#include "framework/editor/editor_dialog.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
@@ -44,16 +46,27 @@ void OpenCommandLineFiles(TEditorApp& app) {
         return;
     TRect r = Desktop->GetExtent();
     for (int i = 1; i <= count; ++i) {
-        ShortString name(host.ParamStr(i));
+        const std::string argument = host.ParamStr(i);
+        // Cut to a short string it would name another file.
+        if (argument.size() > ShortString::MaxLength) {
+            NameTooLongMessage(argument);
+            continue;
+        }
+        ShortString name(argument);
         // Linux file names tell case apart; elsewhere they are upper-cased as typed.
         if (!IsLinux)
             name = UpStr(name);
-        if (!FileExists(name) && !IsPattern(name) && !StartsLikeOption(name) && !name.empty()) {
-            // A failure shows later, when the window opens on a name that is not there.
-            host.CreateEmptyFile(name.view());
+        const bool plainName = !IsPattern(name) && !StartsLikeOption(name) && !name.empty();
+        if (plainName && !FileExists(name) && !host.CreateEmptyFile(name.view())) {
+            EditorDialog(edCreateError, &name);
+            continue;
         }
         ShortString directory = DirectoryPart(name);
-        for (const TSearchRec& entry : host.FindEntries(name.view(), FileArgumentMask)) {
+        std::vector<TSearchRec> entries = host.FindEntries(name.view(), FileArgumentMask);
+        // A plain name that matches nothing is a directory or a volume label.
+        if (plainName && entries.empty())
+            EditorDialog(edReadError, &name);
+        for (const TSearchRec& entry : entries) {
             if (StartsLikeOption(entry.Name))
                 continue;
             app.OpenEditorWindow(directory + entry.Name, true);
