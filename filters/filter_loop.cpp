@@ -1,7 +1,8 @@
 // The filter loop works on whole input blocks: each block is converted in place in one pass
-// (the conversions leave CR, LF and 0x1A alone), memchr finds the line ends, and a line that
-// lies within one block is copied straight into the output buffer. Only a line that spans blocks
-// is collected in Pending. The output buffer holds complete lines only.
+// (the conversions leave CR, LF and 0x1A alone), memchr finds the line ends, and the kept part
+// of each line is copied straight into the output buffer. What one read returned is written
+// before the next read, so a pipe's output follows its input at once while a file still moves
+// in blocks of the size read.
 #include "filters/filter_loop.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ class FilterLoop {
           Streams(streams),
           Terminal(streams.OutputIsTerminal()),
           In(std::make_unique_for_overwrite<char[]>(BlockSize)),
-          Out(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
+          Out(std::make_unique_for_overwrite<char[]>(OutSize)) {}
 
     int Run() {
         for (;;) {
@@ -62,12 +63,15 @@ class FilterLoop {
             if (Outcome o = ProcessBlock(In.get(), end); o != Outcome::Ok) {
                 return Stop(o);
             }
+            if (Outcome o = Flush(); o != Outcome::Ok) {
+                return Stop(o);
+            }
             if (endOfFile) {
                 break;
             }
         }
         if (State == LineState::InLine) {
-            if (Outcome o = EndLine({}); o != Outcome::Ok) {
+            if (Outcome o = EndLine(); o != Outcome::Ok) {
                 return Stop(o);
             }
         }
@@ -79,6 +83,10 @@ class FilterLoop {
 
   private:
     enum class LineState { BetweenLines, InLine, AfterCarriageReturn };
+
+    // One block's output: every input byte kept, plus the LF after each CR. The buffer is
+    // written after each block, so it never holds more.
+    static constexpr std::size_t OutSize = 2 * BlockSize + 2;
 
     Outcome ProcessBlock(const char* p, const char* end) {
         while (p < end) {
@@ -93,15 +101,15 @@ class FilterLoop {
                 static_cast<const char*>(std::memchr(p, CarriageReturn, std::size_t(end - p)));
             const char* lineEnd = cr ? cr : end;
             // Bytes beyond the 255th are dropped up to the line's CR.
-            const std::size_t take =
-                std::min(std::size_t(lineEnd - p), MaxLineLength - PendingLength);
+            const std::size_t take = std::min(std::size_t(lineEnd - p), MaxLineLength - LineLength);
+            std::copy_n(p, take, Out.get() + OutLength);
+            OutLength += take;
+            LineLength += take;
             if (!cr) {
-                std::copy_n(p, take, Pending + PendingLength);
-                PendingLength += take;
                 State = LineState::InLine;
                 return Outcome::Ok;
             }
-            if (Outcome o = EndLine({p, take}); o != Outcome::Ok) {
+            if (Outcome o = EndLine(); o != Outcome::Ok) {
                 return o;
             }
             p = cr + 1;
@@ -110,20 +118,11 @@ class FilterLoop {
         return Outcome::Ok;
     }
 
-    // Puts the collected part of the line, `rest` and CR LF into the output.
-    Outcome EndLine(std::string_view rest) {
-        if (OutLength + PendingLength + rest.size() + 2 > BlockSize) {
-            if (Outcome o = Flush(); o != Outcome::Ok) {
-                return o;
-            }
-        }
-        char* out = Out.get() + OutLength;
-        out = std::copy_n(Pending, PendingLength, out);
-        out = std::copy_n(rest.data(), rest.size(), out);
-        *out++ = CarriageReturn;
-        *out++ = LineFeed;
-        OutLength = std::size_t(out - Out.get());
-        PendingLength = 0;
+    // Ends the line in the output with CR LF; a terminal gets it at once.
+    Outcome EndLine() {
+        Out[OutLength++] = CarriageReturn;
+        Out[OutLength++] = LineFeed;
+        LineLength = 0;
         State = LineState::BetweenLines;
         return Terminal ? Flush() : Outcome::Ok;
     }
@@ -197,8 +196,7 @@ class FilterLoop {
     const std::unique_ptr<char[]> In;
     const std::unique_ptr<char[]> Out;
     std::size_t OutLength = 0;
-    char Pending[MaxLineLength];
-    std::size_t PendingLength = 0;
+    std::size_t LineLength = 0;  // bytes of the current line written so far
     LineState State = LineState::BetweenLines;
     int Error = 0;
 };
