@@ -2,10 +2,15 @@
 // "*.txt" works like on DOS.
 #include "app/command_line_files.h"
 
+#include <algorithm>
+
 #include "app/editor_app.h"
 #include "app/german_editor_dialog.h"
+#include "app/line_argument.h"
 #include "framework/core/build.h"
+#include "framework/editor/edit_window.h"
 #include "framework/editor/editor_dialog.h"
+#include "framework/editor/file_editor.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
@@ -24,6 +29,16 @@ bool StartsLikeOption(std::string_view name) {
 
 bool IsPattern(const ShortString& name) {
     return name.contains('?') || name.contains('*');
+}
+
+// Line 1 is the first; beyond the end is the last line that holds text, so a final line end
+// does not count as a line of its own.
+void MoveToLine(TEditor& editor, std::size_t line) {
+    const TextBuffer& text = editor.Text();
+    std::size_t lines = text.LineCount();
+    if (lines > 1 && text.Size() > 0 && text.At(text.Size() - 1) == '\n')
+        --lines;
+    editor.SetCurPtr(text.LineStartOf(std::min(line, lines) - 1), smNone);
 }
 
 }  // namespace
@@ -45,11 +60,18 @@ void OpenCommandLineFiles(TEditorApp& app) {
     if (count < 1)
         return;
     TRect r = Desktop->GetExtent();
+    std::size_t line = 0;  // from a "+N" before the file; 0 when none
     for (int i = 1; i <= count; ++i) {
         const std::string argument = host.ParamStr(i);
+        TLineArgument lineArgument = ParseLineArgument(argument);
+        if (lineArgument.Type == TLineArgument::Kind::Line) {
+            line = lineArgument.Line;
+            continue;
+        }
         // Cut to a short string it would name another file.
         if (argument.size() > ShortString::MaxLength) {
             NameTooLongMessage(argument);
+            line = 0;
             continue;
         }
         ShortString name(argument);
@@ -59,6 +81,7 @@ void OpenCommandLineFiles(TEditorApp& app) {
         const bool plainName = !IsPattern(name) && !StartsLikeOption(name) && !name.empty();
         if (plainName && !FileExists(name) && !host.CreateEmptyFile(name.view())) {
             EditorDialog(edCreateError, &name);
+            line = 0;
             continue;
         }
         ShortString directory = DirectoryPart(name);
@@ -69,8 +92,12 @@ void OpenCommandLineFiles(TEditorApp& app) {
         for (const TSearchRec& entry : entries) {
             if (StartsLikeOption(entry.Name))
                 continue;
-            app.OpenEditorWindow(directory + entry.Name, true);
+            TEditWindow* window = app.OpenEditorWindow(directory + entry.Name, true);
+            if (window != nullptr && line > 0)
+                MoveToLine(*window->Editor, line);
         }
+        if (!StartsLikeOption(name))
+            line = 0;
         Desktop->Cascade(r);
     }
 }
