@@ -10,7 +10,7 @@ TLineArgument ParseLineArgument(std::string_view argument) {
     std::size_t line = 0;
     for (char c : digits) {
         if (c < '0' || c > '9')
-            return {TLineArgument::Kind::Invalid, 0};
+            return {};
         std::size_t digit = static_cast<std::size_t>(c - '0');
         line = line > (LastLine - digit) / 10 ? LastLine : line * 10 + digit;
     }

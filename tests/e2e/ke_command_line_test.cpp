@@ -170,20 +170,15 @@ TEST_F(KeCommandLine, AFileNamedLikePlusNIsReachedThroughItsDirectory) {
     EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
 }
 
-TEST_F(KeCommandLine, APlusArgumentThatIsNoNumberIsRefusedBeforeTheTerminalIsTaken) {
+TEST_F(KeCommandLine, APlusWordThatIsNoNumberIsAFileName) {
     for (const char* argument : {"+x", "+5x", "+-1"}) {
         SCOPED_TRACE(argument);
-        PtySession ke(Options({argument, "neu.txt"}));
-        ExitStatus st = ke.WaitExit(kWait);
-        EXPECT_TRUE(st.Exited);
-        EXPECT_EQ(st.Code, 2);
-        EXPECT_EQ(ke.Stderr(), "ke: " + std::string(argument) +
-                                   " ist keine Zeilennummer; eine Datei dieses Namens öffnet ./" +
-                                   argument + "\n");
-        EXPECT_FALSE(ke.Screen().AltScreenActive());
-        EXPECT_EQ(ke.OutputSinceMark(), "");
+        Write(argument, std::string("datei ") + argument + "\n");
+        PtySession ke(Options({argument}));
+        EXPECT_TRUE(ke.WaitForText(std::string("datei ") + argument, kWait)) << ke.Screen().Dump();
+        ke.PressAlt('x');
+        EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
     }
-    EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "b.txt", "zeilen.txt"}));
 }
 
 }  // namespace
