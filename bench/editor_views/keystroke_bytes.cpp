@@ -145,10 +145,13 @@ std::string FirstLine(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
     std::getline(in, line);
+    // ASCII, or with KE_BENCH_UTF8 whole UTF-8 characters, as the screen shows them.
     std::size_t n = 0;
-    while (n < line.size() && n < 40 && static_cast<unsigned char>(line[n]) < 0x80 &&
-           line[n] != '\t')
+    while (n < line.size() && n < 40 && line[n] != '\t' &&
+           (Utf8Bench() || static_cast<unsigned char>(line[n]) < 0x80))
         ++n;
+    while (n > 0 && n < line.size() && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80)
+        --n;
     return line.substr(0, n);
 }
 
