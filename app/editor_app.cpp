@@ -7,6 +7,7 @@
 #include "app/command_line_files.h"
 #include "app/command_table.h"
 #include "app/german_editor_dialog.h"
+#include "app/german_editor_texts.h"
 #include "framework/core/build.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
@@ -45,6 +46,7 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
     Desktop->Redraw();
 
     EditorDialog = GermanEditorDialog;
+    EditorTexts = GermanEditorTexts();
 
     ClipboardWindow = OpenEditorWindow("", false);
     if (ClipboardWindow != nullptr) {
@@ -64,6 +66,7 @@ TEditorApp::~TEditorApp() {
     Clipboard = nullptr;
     ClipboardWindow = nullptr;
     EditorDialog = DefaultEditorDialog;
+    EditorTexts = {};
     CurrentHost().SetBeforeConsoleOutput(nullptr);
 }
 

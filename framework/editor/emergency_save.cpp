@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "framework/editor/editor_texts.h"
 #include "framework/editor/file_io.h"
 
 #ifndef _WIN32
@@ -62,7 +63,7 @@ std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int
     std::string own;
     std::string baseName;
     if (fileName.empty()) {
-        baseName = "KE-unbenannt-" + std::to_string(untitledNumber);
+        baseName = EditorTexts.UntitledFilePrefix + std::to_string(untitledNumber);
         // The full name, so the report says where to look; a current directory that is gone
         // takes no file, which the relative name finds out.
         std::error_code error;

@@ -7,6 +7,7 @@
 
 #include "framework/core/group.h"
 #include "framework/core/rescue_report.h"
+#include "framework/editor/editor_texts.h"
 #include "framework/editor/emergency_save.h"
 #include "framework/editor/file_io.h"
 
@@ -51,12 +52,12 @@ void TFileEditor::HandleEvent(TEvent& event) {
         // Not cleared: every editor must keep its text.
         if (Modified && !IsClipboard()) {
             auto& report = *static_cast<TRescueReport*>(event.Message.InfoPtr);
-            const std::string name = FileName.empty() ? "Unbenannter Text" : FileName.str();
+            const std::string name = FileName.empty() ? EditorTexts.UntitledText : FileName.str();
             const std::string written =
                 EmergencySave(Buffer, FileName, FileName.empty() ? ++report.Untitled : 0);
-            report.Lines.push_back(written.empty()
-                                       ? "ke: " + name + " konnte nicht gesichert werden."
-                                       : "ke: " + name + " gesichert in " + written);
+            report.Lines.push_back(
+                EditorTexts.ProgramName + ": " + name +
+                (written.empty() ? EditorTexts.NotSaved : EditorTexts.SavedIn + written));
         }
         return;
     }

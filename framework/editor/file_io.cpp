@@ -15,6 +15,7 @@
 #include <random>
 
 #include "framework/core/build.h"
+#include "framework/editor/editor_texts.h"
 
 #ifdef _WIN32
 #include "framework/host/windows_code_page.h"
@@ -125,7 +126,7 @@ void SyncDirectory(const std::string& dir) {
 template <typename Prepare>
 std::string WriteTemporary(const std::string& dir, const TextBuffer& text, SaveResult& failure,
                            Prepare prepare) {
-    std::string temp = dir + "/.ke-save-XXXXXX";
+    std::string temp = dir + "/." + EditorTexts.ProgramName + "-save-XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {
         failure = {SaveStatus::CreateError, errno};
@@ -278,7 +279,7 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
 
     const std::string backupName = BackupName(target);
     if (exists && backup && backupName != target) {
-        const std::string link = UniqueName(dir, ".ke-bak-");
+        const std::string link = UniqueName(dir, "." + EditorTexts.ProgramName + "-bak-");
         if (::link(target.c_str(), link.c_str()) == 0) {
             if (rename(temp.c_str(), target.c_str()) != 0) {
                 SaveResult result = fail(SaveStatus::WriteError);
