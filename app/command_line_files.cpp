@@ -6,7 +6,8 @@
 
 #include "app/editor_app.h"
 #include "app/line_argument.h"
-#include "framework/core/build.h"
+#include "build_rules/command_rules.h"
+#include "build_rules/path_rules.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/file_editor.h"
 #include "framework/host/file_attributes.h"
@@ -20,9 +21,8 @@ namespace {
 // Read-only, hidden, system and archive files; directories and volume labels never match.
 constexpr std::uint8_t FileArgumentMask = 39;
 
-// Options start with "-" (and on DOS and Windows with "/"); on Linux "/" starts an absolute path.
 bool StartsLikeOption(std::string_view name) {
-    return !name.empty() && (name[0] == '-' || (!IsLinux && name[0] == '/'));
+    return !name.empty() && IsOptionPrefix(name[0]);
 }
 
 bool IsPattern(const ShortString& name) {
@@ -44,9 +44,7 @@ void MoveToLine(TEditor& editor, std::size_t line) {
 ShortString DirectoryPart(const ShortString& name) {
     std::size_t end = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        bool separator = IsLinux ? c == '/' : (c == '\\' || c == '/' || c == ':');
-        if (separator)
+        if (EndsDirectory(name[i]))
             end = i + 1;
     }
     return name.substr(0, end);
@@ -66,8 +64,7 @@ void OpenCommandLineFiles(TEditorApp& app) {
             continue;
         }
         ShortString name(host.ParamStr(i));
-        // Linux file names tell case apart; elsewhere they are upper-cased as typed.
-        if (!IsLinux)
+        if (UpperCasesNames())
             name = UpStr(name);
         if (!FileExists(name) && !IsPattern(name) && !StartsLikeOption(name) && !name.empty()) {
             // A failure shows later, when the window opens on a name that is not there.

@@ -8,7 +8,7 @@
 #include "app/command_table.h"
 #include "app/german_editor_dialog.h"
 #include "app/german_editor_texts.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/editor_dialog.h"

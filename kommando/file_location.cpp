@@ -5,20 +5,14 @@
 
 #include <string>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
+#include "build_rules/path_rules.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/host.h"
 
 ShortString ProgramPath;
 
 namespace {
-
-constexpr char ListSeparator = PerBuild(':', ';', ';');
-constexpr char PathSeparator = PerBuild('/', '\\', '\\');
-
-bool EndsDirectory(char ch) {
-    return IsLinux ? ch == '/' : ch == '\\' || ch == '/' || ch == ':';
-}
 
 // Length of the directory part, separator included.
 std::size_t DirectoryLength(const ShortString& path) {
@@ -60,7 +54,7 @@ ShortString DirOf(const ShortString& path) {
 bool FileExists(const ShortString& name) {
     if (name.contains('?') || name.contains('*'))
         return false;
-    constexpr std::uint8_t mask = PerBuild<std::uint8_t>(63, 55, 55);
+    const std::uint8_t mask = PerBuild<std::uint8_t>(63, 55, 55);
     return !CurrentHost().FindEntries(name.view(), mask).empty();
 }
 
@@ -84,18 +78,19 @@ ShortString SearchPathList(const ShortString& name, const ShortString& list) {
         if (entry.empty())
             continue;
         bool ends = IsLinux ? entry.back() == '/' : entry.back() == '\\' || entry.back() == ':';
-        found = Existing(ends ? entry + name : entry + PathSeparator + name);
+        found = Existing(ends ? entry + name : entry + PathSeparator() + name);
     }
     return found;
 }
 
 bool FindFile(const ShortString& name, ShortString& path) {
     THost& host = CurrentHost();
-    ShortString firstList = DirOf(ProgramPath) + ListSeparator + ShortString(host.Variable("PATH"));
+    ShortString firstList =
+        DirOf(ProgramPath) + ListSeparator() + ShortString(host.Variable("PATH"));
     ShortString found = SearchPathList(name, firstList);
     if (found.empty()) {
         ShortString secondList;
-        if constexpr (IsLinux) {
+        if (IsLinux) {
             secondList = ".:" + ShortString(host.Variable("PWD"));
         } else {
             secondList = "C:\\DOS;C:\\WINDOWS;C:\\NWDOS;" + ShortString(host.Variable("windir")) +

@@ -14,7 +14,7 @@
 #include <new>
 #include <random>
 
-#include "framework/core/build.h"
+#include "build_rules/path_rules.h"
 #include "framework/editor/editor_texts.h"
 
 #ifdef _WIN32
@@ -218,18 +218,10 @@ bool HasCrLfLineEnds(const TextBuffer& text) {
     return next >= 2 && text.At(next - 1) == '\n' && text.At(next - 2) == '\r';
 }
 
-std::string_view LineEndFor(bool loadedWithCrLf) {
-    if constexpr (IsLinux) {
-        return loadedWithCrLf ? "\r\n" : "\n";
-    } else {
-        return "\r\n";
-    }
-}
-
 std::string BackupName(std::string_view path) {
-    // DOS and Windows paths also end a directory with a backslash or a drive with a colon.
-    std::size_t slash = path.find_last_of(IsLinux ? std::string_view("/") : "/\\:");
-    std::size_t baseStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::size_t baseStart = path.size();
+    while (baseStart > 0 && !EndsDirectory(path[baseStart - 1]))
+        --baseStart;
     std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || dot <= baseStart)
         return std::string(path) + ".BAK";

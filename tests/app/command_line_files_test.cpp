@@ -10,7 +10,7 @@
 
 #include "app/app_commands.h"
 #include "app/shortcut_files.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/file_editor.h"
 #include "framework/host/linux_host.h"
