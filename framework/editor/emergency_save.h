@@ -14,6 +14,3 @@
 // first place cannot be written, the same name goes to the home directory. Returns the path
 // written, or "" when nothing could be written anywhere.
 std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int untitledNumber);
-
-// The home directory ($HOME, on Windows %USERPROFILE%); "" when unknown.
-std::string HomeDirectory();

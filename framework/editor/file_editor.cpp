@@ -1,24 +1,17 @@
 // TFileEditor: loading, saving and the close question, each answered through EditorDialog.
 #include "framework/editor/file_editor.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "framework/core/group.h"
 #include "framework/core/rescue_report.h"
 #include "framework/editor/editor_texts.h"
 #include "framework/editor/emergency_save.h"
 #include "framework/editor/file_io.h"
+#include "framework/host/host.h"
 
 ShortString FullFileName(std::string_view name) {
-    if (name.empty())
-        return {};
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), error);
-    if (error)
-        return ShortString(name);
-    return ShortString(path.lexically_normal().string());
+    return name.empty() ? ShortString() : ShortString(CurrentHost().FullPath(name));
 }
 
 TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,

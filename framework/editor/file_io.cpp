@@ -16,6 +16,7 @@
 
 #include "build_rules/path_rules.h"
 #include "framework/editor/editor_texts.h"
+#include "framework/host/host.h"
 
 #ifdef _WIN32
 #include "framework/host/windows_code_page.h"
@@ -25,22 +26,6 @@ namespace {
 
 constexpr std::size_t ReadPiece = 256 * 1024;
 constexpr std::size_t MaxLinkHops = 40;
-
-std::size_t PhysicalMemory() {
-#ifdef _WIN32
-    MEMORYSTATUSEX status{};
-    status.dwLength = sizeof status;
-    if (!GlobalMemoryStatusEx(&status))
-        return static_cast<std::size_t>(-1);
-    return static_cast<std::size_t>(status.ullTotalPhys);
-#else
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return static_cast<std::size_t>(-1);
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
-#endif
-}
 
 // Closes a descriptor on every path out.
 class FileHandle {
@@ -160,7 +145,7 @@ std::string UniqueName(const std::string& dir, std::string_view stem) {
 }  // namespace
 
 LoadResult LoadFile(const std::string& path, TextBuffer& text) {
-    return LoadFile(path, text, PhysicalMemory());
+    return LoadFile(path, text, CurrentHost().PhysicalMemory());
 }
 
 LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memoryLimit) {
