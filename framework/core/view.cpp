@@ -335,7 +335,8 @@ void TView::SetState(std::uint16_t state, bool enable) {
             if (enable) {
                 if (Owner->Current == nullptr)
                     Owner->ResetCurrent();
-            } else if (Owner->Current == this) {
+            } else if (Owner->Current == this && !GetState(sfModal)) {
+                // ExecView gives the focus back to the view that had it before.
                 Owner->ResetCurrent();
             }
             RepaintPending = true;

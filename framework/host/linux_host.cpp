@@ -389,7 +389,7 @@ THost& NativeHost() {
 }
 
 bool TLinuxHost::CreateEmptyFile(std::string_view path) {
-    int fd = ::open(std::string(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(std::string(path).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     ::close(fd);
