@@ -162,8 +162,8 @@ void TProgram::Repaint() {
 
 bool TProgram::ReadEvent(TEvent& event, int timeoutMs) {
     bool got = ScreenDriver->GetEvent(event, timeoutMs);
-    if (TEndRequest why = ScreenDriver->EndRequest(); why != TEndRequest::None)
-        EndAtOnce(why);
+    if (ScreenDriver->EndRequest() != TEndRequest::None)
+        EndAtOnce();
     if (ScreenDriver->TakeScreenLost())
         RepaintPending = true;
     // A resize takes its place among the events: what follows it sees the new size.
@@ -208,6 +208,14 @@ void TProgram::GetEvent(TEvent& event) {
     if (event.What & evMouse) {
         TEvent update = TEvent::Broadcast(cmUpdateShown);
         TGroup::HandleEvent(update);
+    }
+    // A key or click may be meant for a command that the events before it enabled: views that
+    // keep the state of commands (the menus) hear of it first. While a burst is typed the set
+    // stays as it is, so this is rare.
+    if (CommandSetChanged && (event.What & (evKeyboard | evMouse))) {
+        CommandSetChanged = false;
+        TEvent changed = TEvent::Broadcast(cmCommandSetChanged);
+        TGroup::HandleEvent(changed);
     }
     if (StatusLine != nullptr) {
         if (event.What == evKeyDown ||
@@ -262,12 +270,12 @@ TRescueReport TProgram::EmergencySave() {
     return report;
 }
 
-void TProgram::EndAtOnce(TEndRequest why) {
+void TProgram::EndAtOnce() {
+    // The texts first: giving the screen back may find a terminal that takes nothing.
     const TRescueReport report = EmergencySave();
     ScreenDriver->Suspend();
-    for (const std::string& line : report.Lines)
-        std::fprintf(stderr, "%s\n", line.c_str());
-    std::exit(why == TEndRequest::HangUp ? 128 + 1 : 128 + 15);
+    ScreenDriver->ReportEnd(report.Lines);
+    std::exit(ScreenDriver->EndStatus());
 }
 
 TWindow* TProgram::InsertWindow(std::unique_ptr<TWindow> window) {

@@ -415,8 +415,8 @@ void TEditor::SetState(std::uint16_t state, bool enable) {
                     v->Hide();
             }
         }
-    }
-    if (state == sfFocused) {
+        // The commands follow the window, not the focus: a menu or a box opened above the
+        // active window leaves them to it.
         if (enable)
             UpdateCommands();
         else
@@ -521,7 +521,7 @@ void TEditor::Update(bool moved) {
     else
         ScrollTo(Delta.X, Delta.Y);  // keeps Delta within a shrunken text
     // The commands follow every key at once: the next key may be the hot key of one of them.
-    if (GetState(sfFocused))
+    if (GetState(sfActive))
         UpdateCommands();
     DrawView();
 }
