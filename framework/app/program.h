@@ -79,8 +79,8 @@ class TProgram : public TGroup {
     TRescueReport EmergencySave();
     // The driver's end request: unsaved work written aside, the screen given back, the report
     // on standard error, and the process ended with the shell's code for the signal (129
-    // hang-up, 143 terminate).
-    [[noreturn]] void EndAtOnce(TEndRequest why);
+    // hang-up, 143 terminate, 128 + N for signal N).
+    [[noreturn]] void EndAtOnce();
 
     // Paints the tree and flushes it to the driver now.
     void Repaint();
@@ -91,6 +91,11 @@ class TProgram : public TGroup {
 
   private:
     void CheckScreenSize();
+    // One event from the driver, waiting at most timeoutMs; an end request ends the program.
+    bool ReadEvent(TEvent& event, int timeoutMs);
+    // The events that were waiting are handled: views update what they show, Idle runs and
+    // the screen is painted.
+    void EndBatch();
     void FindCursor(TPoint& where, TCursorShape& shape);
 
     std::unique_ptr<TDriver> ScreenDriver;

@@ -5,6 +5,7 @@
 
 #include "framework/core/group.h"
 #include "framework/core/rescue_report.h"
+#include "framework/core/visible_text.h"
 #include "framework/editor/editor_texts.h"
 #include "framework/editor/emergency_save.h"
 #include "framework/editor/file_io.h"
@@ -45,12 +46,14 @@ void TFileEditor::HandleEvent(TEvent& event) {
         // Not cleared: every editor must keep its text.
         if (Modified && !IsClipboard()) {
             auto& report = *static_cast<TRescueReport*>(event.Message.InfoPtr);
-            const std::string name = FileName.empty() ? EditorTexts.UntitledText : FileName.str();
+            // The report goes to a terminal: names show their control characters.
+            const std::string name =
+                FileName.empty() ? EditorTexts.UntitledText : VisibleText(FileName.str());
             const std::string written =
                 EmergencySave(Buffer, FileName, FileName.empty() ? ++report.Untitled : 0);
-            report.Lines.push_back(
-                EditorTexts.ProgramName + ": " + name +
-                (written.empty() ? EditorTexts.NotSaved : EditorTexts.SavedIn + written));
+            report.Lines.push_back(EditorTexts.ProgramName + ": " + name +
+                                   (written.empty() ? EditorTexts.NotSaved
+                                                    : EditorTexts.SavedIn + VisibleText(written)));
         }
         return;
     }
@@ -124,7 +127,9 @@ bool TFileEditor::SaveFile() {
 
 void TFileEditor::UpdateCommands() {
     TEditor::UpdateCommands();
-    EnableCommands(TCommandSet{cmSave, cmSaveAs});
+    // One by one: this runs for every key, and a whole set is a large bitmap.
+    EnableCommand(cmSave);
+    EnableCommand(cmSaveAs);
 }
 
 void TFileEditor::DisableEditCommands() {

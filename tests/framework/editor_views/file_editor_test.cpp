@@ -288,6 +288,22 @@ TEST_F(FileEditorTest, WindowShowsTitleIndicatorAndModifiedMark) {
     EXPECT_EQ(window->Editor->CursorOnScreen(), (TPoint{4, 2}));
 }
 
+// Long numbers are never cut: they move left, and past the indicator's width it widens.
+TEST_F(FileEditorTest, TheIndicatorShowsLargeNumbersWhole) {
+    const std::string path = Dir.File("lang.txt");
+    WriteFileBytes(path, std::string(100000, 'x') + "\n" + std::string(1234565, '\n') +
+                             std::string(100000, 'y'));
+    TEditWindow* window = Open(path);
+    PressKey(*window->Editor, kbEnd);
+    EXPECT_NE(Picture()[19].find(" 1:100001 "), std::string::npos)
+        << cp437::ToUtf8(Picture()[19], false);
+    PressKey(*window->Editor, kbCtrlPgDn);
+    EXPECT_NE(Picture()[19].find(" 1234567:100001 "), std::string::npos)
+        << cp437::ToUtf8(Picture()[19], false);
+    PressKey(*window->Editor, kbCtrlPgUp);
+    EXPECT_EQ(Picture()[19].substr(0, 16), "╚═══════ 1:1 ═══"_cp) << "narrow again";
+}
+
 TEST_F(FileEditorTest, ALongPathKeepsTheFileNameInTheTitle) {
     const std::string path = Dir.File(std::string(60, 'd') + "/brief.txt");
     TEditWindow* window = Open(path);
@@ -307,6 +323,7 @@ TEST_F(FileEditorTest, ScrollBarsAndTheWheelScrollTheText) {
     TEditWindow* window = Open(path);
     TEditor& editor = *window->Editor;
     ASSERT_NE(editor.VScrollBar, nullptr);
+    Root->UpdateShown();
     EXPECT_EQ(editor.VScrollBar->Max, 101 - 18);
     editor.VScrollBar->SetValue(40);
     EXPECT_EQ(editor.Delta.Y, 40);
@@ -321,10 +338,12 @@ TEST_F(FileEditorTest, ScrollBarsAndTheWheelScrollTheText) {
     // Moving the cursor brings the text back to it, and the bar follows.
     PressKey(editor, kbDown);
     EXPECT_EQ(editor.Delta.Y, 1);
+    Root->UpdateShown();
     EXPECT_EQ(editor.VScrollBar->Value, 1);
     PressKey(editor, kbEnd);
     for (int i = 0; i < 80; ++i)
         TypeText(editor, "x");
+    Root->UpdateShown();
     EXPECT_EQ(editor.HScrollBar->Value, editor.Delta.X);
     EXPECT_GT(editor.Delta.X, 0);
 }
