@@ -7,7 +7,8 @@
 #include "app/command_line_files.h"
 #include "app/command_table.h"
 #include "app/german_editor_dialog.h"
-#include "framework/core/build.h"
+#include "app/german_editor_texts.h"
+#include "build_rules/build.h"
 #include "framework/core/text_mode.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
@@ -65,6 +66,7 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
     Desktop->Redraw();
 
     EditorDialog = GermanEditorDialog;
+    EditorTexts = GermanEditorTexts();
     TEditor::NewTextEncoding = NewTextEncoding();
 
     ClipboardWindow = OpenEditorWindow("", false);
@@ -88,6 +90,7 @@ TEditorApp::~TEditorApp() {
     Clipboard = nullptr;
     ClipboardWindow = nullptr;
     EditorDialog = DefaultEditorDialog;
+    EditorTexts = {};
     CurrentHost().SetBeforeConsoleOutput(nullptr);
 }
 

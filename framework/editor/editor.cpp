@@ -9,6 +9,7 @@
 
 #include "framework/core/code_page_437.h"
 #include "framework/core/text_mode.h"
+#include "framework/core/word_star_keys.h"
 #include "framework/editor/file_io.h"
 #include "framework/editor/indicator.h"
 #include "framework/editor/text_conversion.h"
@@ -30,17 +31,16 @@ struct KeyBinding {
     TCommand Command;
 };
 
-// Control letters by character code (drivers differ in the scan code they report).
+// The editor's own control letters by character code (drivers differ in the scan code they
+// report); the other WordStar letters stand for their cursor keys (CtrlToArrow).
 constexpr KeyBinding ControlKeys[] = {
-    {'A' - '@', cmWordLeft},   {'C' - '@', cmPageDown},    {'D' - '@', cmCharRight},
-    {'E' - '@', cmLineUp},     {'F' - '@', cmWordRight},   {'G' - '@', cmDelChar},
-    {'H' - '@', cmBackSpace},  {'L' - '@', cmSearchAgain}, {'M' - '@', cmNewLine},
-    {'O' - '@', cmIndentMode}, {'R' - '@', cmPageUp},      {'S' - '@', cmCharLeft},
-    {'T' - '@', cmDelWord},    {'U' - '@', cmUndo},        {'V' - '@', cmInsMode},
-    {'X' - '@', cmLineDown},   {'Y' - '@', cmDelLine},
+    {'A' - '@', cmWordLeft}, {'F' - '@', cmWordRight},  {'L' - '@', cmSearchAgain},
+    {'M' - '@', cmNewLine},  {'O' - '@', cmIndentMode}, {'T' - '@', cmDelWord},
+    {'U' - '@', cmUndo},     {'Y' - '@', cmDelLine},
 };
 
-// Keys without a character, by full code.
+// Keys by full code: those without a character, and the cursor keys the WordStar letters
+// stand for (Backspace among them).
 constexpr KeyBinding SpecialKeys[] = {
     {kbLeft, cmCharLeft},
     {kbRight, cmCharRight},
@@ -62,6 +62,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbShiftDel, cmCut},
     {kbCtrlIns, cmCopy},
     {kbCtrlDel, cmClear},
+    {kbBack, cmBackSpace},
 };
 
 // Second keys after ^Q and ^K, by letter.
@@ -207,6 +208,8 @@ void TEditor::ConvertEvent(TEvent& event) {
             return;
         }
         command = Lookup(ControlKeys, ch);
+        if (command == 0)
+            command = Lookup(SpecialKeys, CtrlToArrow(CtrlLetter(static_cast<char>('@' + ch))));
     } else if (ch == 0) {
         command = Lookup(SpecialKeys, key);
     }
@@ -250,6 +253,8 @@ void TEditor::HandleEvent(TEvent& event) {
             if (event.Message.Command == cmScrollBarChanged && event.Message.InfoPtr != nullptr &&
                 (event.Message.InfoPtr == HScrollBar || event.Message.InfoPtr == VScrollBar)) {
                 ScrollBarsChanged();
+            } else if (event.Message.Command == cmUpdateShown) {
+                UpdateShown();
             }
             break;
         default:
@@ -412,6 +417,9 @@ void TEditor::TrackMouse(TEvent& event) {
 }
 
 void TEditor::ScrollBarsChanged() {
+    // The bars report what UpdateShown just gave them, or a scroll by the user.
+    if (SettingBars)
+        return;
     TPoint d{HScrollBar != nullptr ? HScrollBar->Value : Delta.X,
              VScrollBar != nullptr ? VScrollBar->Value : Delta.Y};
     if (d != Delta) {
@@ -495,11 +503,7 @@ void TEditor::ScrollTo(int x, int y) {
         Delta = {x, y};
         DrawView();
     }
-    // The bars broadcast their change back; Delta already matches, so that is a no-op.
-    if (HScrollBar != nullptr)
-        HScrollBar->SetValue(Delta.X);
-    if (VScrollBar != nullptr)
-        VScrollBar->SetValue(Delta.Y);
+    ShownOutOfDate = true;
     SetCursor(CurPos.X - Delta.X, CurPos.Y - Delta.Y);
 }
 
@@ -517,13 +521,21 @@ void TEditor::TrackCursor() {
     ScrollTo(x, y);
 }
 
-void TEditor::SetBarParams() {
+void TEditor::UpdateShown() {
+    if (!ShownOutOfDate)
+        return;
+    ShownOutOfDate = false;
+    SettingBars = true;
     if (HScrollBar != nullptr)
         HScrollBar->SetParams(Delta.X, 0, std::max(0, Limit.X - Size.X), std::max(1, Size.X / 2),
                               1);
     if (VScrollBar != nullptr)
         VScrollBar->SetParams(Delta.Y, 0, std::max(0, Limit.Y - Size.Y), std::max(1, Size.Y - 1),
                               1);
+    SettingBars = false;
+    if (Indicator != nullptr)
+        Indicator->SetValue(static_cast<std::size_t>(CurPos.Y), static_cast<std::size_t>(CurPos.X),
+                            Modified);
 }
 
 void TEditor::Update(bool moved) {
@@ -531,14 +543,11 @@ void TEditor::Update(bool moved) {
     CurPos.X = ClampToInt(Metrics.ColumnOf(Buffer, CurPtr));
     Limit.Y = ClampToInt(Buffer.LineCount());
     Limit.X = std::max(Limit.X, CurPos.X + 1);
-    SetBarParams();
     if (moved)
         TrackCursor();
     else
         ScrollTo(Delta.X, Delta.Y);  // keeps Delta within a shrunken text
-    if (Indicator != nullptr)
-        Indicator->SetValue(static_cast<std::size_t>(CurPos.Y), static_cast<std::size_t>(CurPos.X),
-                            Modified);
+    // The commands follow every key at once: the next key may be the hot key of one of them.
     if (GetState(sfActive))
         UpdateCommands();
     DrawView();
