@@ -189,6 +189,9 @@ void TProgram::GetEvent(TEvent& event) {
     if (Pending.What != evNothing) {
         event = Pending;
         Pending.What = evNothing;
+    } else if (ReadAhead.What != evNothing) {
+        event = ReadAhead;
+        ReadAhead.What = evNothing;
     } else if (!ReadEvent(event, 0)) {
         // Everything that was waiting has been handled: the screen is drawn once for all of
         // it, and only then does the loop wait.
@@ -230,6 +233,26 @@ void TProgram::GetEvent(TEvent& event) {
 
 void TProgram::PutEvent(TEvent& event) {
     Pending = event;
+}
+
+bool TProgram::PeekEvent(TEvent& event) {
+    if (Pending.What != evNothing) {
+        event = Pending;
+        return true;
+    }
+    if (ReadAhead.What == evNothing && !ReadEvent(ReadAhead, 0)) {
+        ReadAhead = TEvent();
+        return false;
+    }
+    event = ReadAhead;
+    return true;
+}
+
+void TProgram::TakeEvent() {
+    if (Pending.What != evNothing)
+        Pending.What = evNothing;
+    else
+        ReadAhead.What = evNothing;
 }
 
 void TProgram::HandleEvent(TEvent& event) {

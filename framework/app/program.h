@@ -38,6 +38,9 @@ class TProgram : public TGroup {
     virtual void Run();
     void GetEvent(TEvent& event) override;
     void PutEvent(TEvent& event) override;
+    // The event put back, or else the next one the driver has ready (read ahead and kept).
+    bool PeekEvent(TEvent& event) override;
+    void TakeEvent() override;
     void HandleEvent(TEvent& event) override;
     void EventError(TEvent&) override {}
     TPalette GetPalette() const override;
@@ -101,6 +104,7 @@ class TProgram : public TGroup {
     std::unique_ptr<TDriver> ScreenDriver;
     TScreenBuffer Buffer;
     TEvent Pending;
+    TEvent ReadAhead;  // read from the driver by PeekEvent, handed out before the driver's next
     std::uint8_t MouseButtons = 0;
     TPoint LastMouse;
     std::chrono::steady_clock::time_point LastMouseTime;

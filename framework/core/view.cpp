@@ -299,6 +299,15 @@ void TView::PutEvent(TEvent& event) {
         Owner->PutEvent(event);
 }
 
+bool TView::PeekEvent(TEvent& event) {
+    return Owner != nullptr && Owner->PeekEvent(event);
+}
+
+void TView::TakeEvent() {
+    if (Owner != nullptr)
+        Owner->TakeEvent();
+}
+
 bool TView::EventAvail() {
     TEvent event;
     GetEvent(event);

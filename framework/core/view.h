@@ -130,6 +130,11 @@ class TView {
     void ClearEvent(TEvent& event);
     virtual void GetEvent(TEvent& event);
     virtual void PutEvent(TEvent& event);
+    // The event GetEvent would hand out next, when one is there already, without taking it or
+    // waiting; TakeEvent then takes it. For a view that handles a run of waiting events in one
+    // step: it takes only events that would come to it, as they are, if handed out one by one.
+    virtual bool PeekEvent(TEvent& event);
+    virtual void TakeEvent();
     bool EventAvail();
     // Lets the owner react to mouse moves until the button is released; returns false then.
     bool MouseEvent(TEvent& event, std::uint16_t mask);

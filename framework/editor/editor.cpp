@@ -237,7 +237,8 @@ void TEditor::HandleEvent(TEvent& event) {
             break;
         case evKeyDown:
             if (TypesText(event.KeyDown)) {
-                InsertTyped(event.KeyDown);
+                if (InsertTyped(event.KeyDown) && !Overwrite)
+                    TypeWaitingKeys();
                 ClearEvent(event);
             }
             break;
@@ -640,7 +641,7 @@ void TEditor::TextReplaced(bool crLf) {
     Update(false);
 }
 
-bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
+bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text, bool typed) {
     const EditState before{CurPtr, SelStart, SelEnd};
     try {
         const bool record = CanUndo;
@@ -659,7 +660,10 @@ bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
         if (record) {
             try {
                 History.RecordDelete(from, removed, before);
-                History.RecordInsert(from, text, before);
+                if (typed)
+                    History.RecordTyped(from, text, before);
+                else
+                    History.RecordInsert(from, text, before);
             } catch (const std::bad_alloc&) {
                 History.Clear();  // a half-recorded step could not be taken back correctly
             }
@@ -729,24 +733,32 @@ void TEditor::DeleteRange(Pos from, Pos to, bool delSelect) {
         SetSelect(from, from, false);
 }
 
-void TEditor::InsertTyped(const TKeyDownEvent& key) {
+bool TEditor::EncodeTyped(const TKeyDownEvent& key, std::string& typed, char32_t& missing) const {
     const std::uint8_t code = key.CharCode();
-    std::string typed;
     if (code == '\t') {
-        typed = "\t";
+        typed.assign(1, '\t');
     } else if (Encoding() == TextEncoding::Cp437 && IsTypedChar(code)) {
-        typed.push_back(static_cast<char>(code));
+        typed.assign(1, static_cast<char>(code));
     } else {
         const char32_t ch = key.Unicode != 0 ? key.Unicode : cp437::Glyphs[code];
+        typed.clear();
         if (!Metrics.Encode(ch, typed)) {
-            RefuseChar(ch);
-            return;
+            missing = ch;
+            return false;
         }
     }
-    if (!Overwrite || HasSelection()) {
-        InsertText(typed, false);
-        return;
+    return true;
+}
+
+bool TEditor::InsertTyped(const TKeyDownEvent& key) {
+    std::string typed;
+    char32_t missing = 0;
+    if (!EncodeTyped(key, typed, missing)) {
+        RefuseChar(missing);
+        return false;
     }
+    if (!Overwrite || HasSelection())
+        return InsertText(typed, false);
     // A run of overwriting is one undo step, as a run of inserting is.
     if (CanUndo && !TypingGroup) {
         History.BeginGroup();
@@ -755,8 +767,63 @@ void TEditor::InsertTyped(const TKeyDownEvent& key) {
     KeepGoal = false;
     const Pos at = CurPtr;
     const Pos to = at < Buffer.LineEnd(at) ? Metrics.NextChar(Buffer, at) : at;
-    if (ReplaceRange(at, to, typed))
-        SetSelect(at + typed.size(), at + typed.size(), false);
+    if (!ReplaceRange(at, to, typed))
+        return false;
+    SetSelect(at + typed.size(), at + typed.size(), false);
+    return true;
+}
+
+void TEditor::TypeWaitingKeys() {
+    // Characters and Enter that already wait behind a typed character go in at once, as key by
+    // key they would: the same bytes and the same undo steps, but the cursor, the view and the
+    // commands follow once. Anything else stays for the event loop, so hot keys, Alt, Ctrl and
+    // function keys reach their views, and so does a character this text refuses.
+    std::string run;  // one-byte characters typed, not yet in the text
+    bool took = false;
+    auto moveTo = [&](Pos pos) { CurPtr = SelStart = SelEnd = SelectAnchor = pos; };
+    auto flush = [&] {
+        if (run.empty())
+            return true;
+        const bool done = ReplaceRange(CurPtr, CurPtr, run, true);
+        if (done)
+            moveTo(CurPtr + run.size());
+        run.clear();
+        return done;
+    };
+    std::string typed;
+    TEvent next;
+    while (PeekEvent(next) && next.What == evKeyDown &&
+           !(next.KeyDown.ControlKeyState & (kbAltShift | kbCtrlShift))) {
+        const TKeyDownEvent& key = next.KeyDown;
+        if (key.CharCode() == '\r') {
+            // Enter is a command of its own: its line end and indentation are one step.
+            if (!flush())
+                break;
+            History.Boundary();
+            const std::string text = NewLineText();
+            const bool done = ReplaceRange(CurPtr, CurPtr, text);
+            History.Boundary();
+            if (!done)
+                break;
+            moveTo(CurPtr + text.size());
+        } else {
+            char32_t missing = 0;
+            if (!TypesText(key) || !EncodeTyped(key, typed, missing))
+                break;
+            if (typed.size() == 1) {
+                run += typed;
+            } else {
+                if (!flush() || !ReplaceRange(CurPtr, CurPtr, typed))
+                    break;
+                moveTo(CurPtr + typed.size());
+            }
+        }
+        TakeEvent();
+        took = true;
+    }
+    flush();
+    if (took)
+        SetSelect(CurPtr, CurPtr, false);
 }
 
 void TEditor::EndTypingGroup() {
@@ -791,7 +858,7 @@ void TEditor::InsertPasted(std::string_view pasted, bool utf8) {
     History.Boundary();
 }
 
-void TEditor::NewLine() {
+std::string TEditor::NewLineText() const {
     std::string text(LineEndFor(CrLfText));
     if (AutoIndent) {
         const Pos start = std::max(Buffer.LineStart(CurPtr), TextStart());
@@ -800,7 +867,11 @@ void TEditor::NewLine() {
             ++p;
         text += Buffer.Text(start, p - start);
     }
-    InsertText(text, false);
+    return text;
+}
+
+void TEditor::NewLine() {
+    InsertText(NewLineText(), false);
 }
 
 void TEditor::Undo() {

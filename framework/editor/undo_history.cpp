@@ -11,6 +11,20 @@ void UndoHistory::RecordInsert(TextBuffer::Pos pos, std::string_view text,
     Add({true, pos, std::string(text), before}, text.size() == 1);
 }
 
+void UndoHistory::RecordTyped(TextBuffer::Pos pos, std::string_view text, const EditState& before) {
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const EditState at = i == 0 ? before : EditState{pos + i, pos + i, pos + i};
+        Add({true, pos + i, std::string(1, text[i]), at}, true);
+        // Once a step is open for typing, the rest of the bytes join it.
+        const Step& top = Steps.back();
+        if (top.Typing && top.Records.back().Pos + top.Records.back().Bytes.size() == pos + i + 1)
+            break;
+    }
+    if (i + 1 < text.size())
+        Steps.back().Records.back().Bytes.append(text.substr(i + 1));
+}
+
 void UndoHistory::RecordDelete(TextBuffer::Pos pos, std::string_view removed,
                                const EditState& before) {
     if (removed.empty())

@@ -25,6 +25,9 @@ class UndoHistory {
     // Call after the buffer changed: `text` was inserted at `pos` / removed from `pos`.
     void RecordInsert(TextBuffer::Pos pos, std::string_view text, const EditState& before);
     void RecordDelete(TextBuffer::Pos pos, std::string_view removed, const EditState& before);
+    // The same steps as RecordInsert for each byte of `text` in turn (a run of typing taken at
+    // once); the cursor sat after the bytes before each.
+    void RecordTyped(TextBuffer::Pos pos, std::string_view text, const EditState& before);
 
     // Ends the current run of typing, so the next edit starts a new step.
     void Boundary();
