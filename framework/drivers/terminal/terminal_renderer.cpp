@@ -18,18 +18,18 @@
 
 namespace {
 
-std::string Param(const std::string& cap, int a) {
-    if (cap.empty())
-        return {};
-    const char* s = tiparm(cap.c_str(), a);
-    return s != nullptr ? std::string(s) : std::string();
-}
+// The second parameter of a capability that takes one.
+constexpr int NoParam = -1'000'000;
 
-std::string Param(const std::string& cap, int a, int b) {
-    if (cap.empty())
-        return {};
-    const char* s = tiparm(cap.c_str(), a, b);
-    return s != nullptr ? std::string(s) : std::string();
+// Capabilities that use terminfo's static variables (%P and %g with A-Z) may give other bytes
+// for the same parameters; those are asked every time.
+bool SameBytesEachTime(const std::string& cap) {
+    for (std::size_t i = 0; i + 2 < cap.size(); ++i) {
+        if (cap[i] == '%' && (cap[i + 1] == 'P' || cap[i + 1] == 'g') && cap[i + 2] >= 'A' &&
+            cap[i + 2] <= 'Z')
+            return false;
+    }
+    return true;
 }
 
 void Keep(std::string& best, std::string candidate, bool valid = true) {
@@ -87,6 +87,42 @@ class TSgrJoiner {
 };
 
 }  // namespace
+
+std::size_t TTerminalRenderer::TParamCache::THash::operator()(const TKey& k) const {
+    const auto p = reinterpret_cast<std::uintptr_t>(k.Cap);
+    return std::hash<std::uint64_t>()(
+        p ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.A)) << 24) ^
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.B)) << 44));
+}
+
+const std::string* TTerminalRenderer::TParamCache::Find(const std::string& cap, int a,
+                                                        int b) const {
+    const auto it = Entries.find({&cap, a, b});
+    return it != Entries.end() ? &it->second : nullptr;
+}
+
+const std::string& TTerminalRenderer::TParamCache::Keep(const std::string& cap, int a, int b,
+                                                        std::string bytes) {
+    return Entries.insert_or_assign(TKey{&cap, a, b}, std::move(bytes)).first->second;
+}
+
+const std::string& TTerminalRenderer::Param(const std::string& cap, int a) const {
+    return Param(cap, a, NoParam);
+}
+
+const std::string& TTerminalRenderer::Param(const std::string& cap, int a, int b) const {
+    if (const std::string* kept = Params.Find(cap, a, b))
+        return *kept;
+    const char* s = cap.empty()    ? nullptr
+                    : b == NoParam ? tiparm(cap.c_str(), a)
+                                   : tiparm(cap.c_str(), a, b);
+    std::string bytes = s != nullptr ? std::string(s) : std::string();
+    if (!SameBytesEachTime(cap)) {
+        Uncached = std::move(bytes);
+        return Uncached;
+    }
+    return Params.Keep(cap, a, b, std::move(bytes));
+}
 
 TTerminalRenderer::TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes, 256> glyphs,
                                      std::array<TPen, 256> pens)

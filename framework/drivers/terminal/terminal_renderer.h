@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/core/screen_buffer.h"
@@ -86,6 +87,37 @@ class TTerminalRenderer {
     std::string VerticalMove(int from, int to) const;
     void SetPen(const TPen& pen, TState& state, std::string& out) const;
     std::string RepSuffix(int count) const;
+    // A capability with its parameters filled in. The bytes of one that uses static variables
+    // are valid until the next call.
+    const std::string& Param(const std::string& cap, int a) const;
+    const std::string& Param(const std::string& cap, int a, int b) const;
+
+    // tiparm parses the capability on every call, and a frame asks for the same few moves and
+    // colours many times over: what it gave is kept, by capability and parameters. A copy of the
+    // renderer starts empty, for the keys name the capabilities by their address.
+    class TParamCache {
+      public:
+        TParamCache() = default;
+        TParamCache(const TParamCache&) {}
+        TParamCache& operator=(const TParamCache&) {
+            Entries.clear();
+            return *this;
+        }
+        const std::string* Find(const std::string& cap, int a, int b) const;
+        const std::string& Keep(const std::string& cap, int a, int b, std::string bytes);
+
+      private:
+        struct TKey {
+            const std::string* Cap;
+            int A;
+            int B;
+            friend bool operator==(const TKey&, const TKey&) = default;
+        };
+        struct THash {
+            std::size_t operator()(const TKey& k) const;
+        };
+        std::unordered_map<TKey, std::string, THash> Entries;
+    };
 
     TTerminalCaps Caps;
     std::array<TGlyphBytes, 256> Glyphs;
@@ -98,4 +130,6 @@ class TTerminalRenderer {
     int Visibility = -1;  // -1 unknown, 0 hidden, 1 normal, 2 very visible
     bool ShapeKnown = false;
     TCursorShape ShownShape = TCursorShape::Hidden;
+    mutable TParamCache Params;
+    mutable std::string Uncached;
 };

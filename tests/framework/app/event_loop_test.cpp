@@ -1,6 +1,7 @@
 // The program's event loop on the headless driver: everything already waiting is handled in
 // order before the screen is drawn, once per batch, in the program's own loop as in a modal
-// one; a key that arrives while the loop waits is drawn before it waits again.
+// one; a key that arrives while the loop waits is drawn before it waits again; a view may look
+// at the events waiting and take them, and what it leaves comes in order after what it put back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,6 +54,11 @@ class TRecorder : public TGroup {
             case evMouseUp:
                 seen = "up";
                 break;
+            case evCommand:
+                if (event.Message.Command != cmPutBack)
+                    return;
+                seen = "put back";
+                break;
             case evBroadcast:
                 if (event.Message.Command == cmUpdateShown)
                     ++UpdateShown;
@@ -65,11 +71,34 @@ class TRecorder : public TGroup {
         // Typed while the batch is handled: it joins it.
         if (LastKey == 'b' && event.What == evKeyDown)
             Driver.PushKey('z');
+        if (TakesLetters && event.What == evKeyDown)
+            TakeWaitingLetters();
         ClearEvent(event);
         DrawView();
     }
 
+    // The letters waiting behind a key are taken at once; then an event is put back, ahead of
+    // the one looked at and left.
+    void TakeWaitingLetters() {
+        TEvent next;
+        TEvent again;
+        while (PeekEvent(next) && next.What == evKeyDown && next.KeyDown.CharCode() >= 'a' &&
+               next.KeyDown.CharCode() <= 'y') {
+            // Looking again shows the same event.
+            if (!PeekEvent(again) || again.KeyDown.KeyCode != next.KeyDown.KeyCode)
+                Seen.push_back("looked again, saw another");
+            TakeEvent();
+            LastKey = static_cast<char>(next.KeyDown.CharCode());
+            Seen.push_back(std::string("took ") + LastKey);
+        }
+        TakesLetters = false;
+        TEvent command = TEvent::Command(cmPutBack);
+        PutEvent(command);
+    }
+    static constexpr TCommand cmPutBack = 1000;
+
     TCountingDriver& Driver;
+    bool TakesLetters = false;
     char LastKey = '-';
     int UpdateShown = 0;
     std::vector<std::string> Seen;
@@ -126,6 +155,24 @@ TEST_P(EventLoop, EverythingWaitingIsHandledInOrderAndDrawnOnce) {
     EXPECT_EQ(Recorder->FlushesBefore, std::vector<int>(expected.size(), 0));
     EXPECT_EQ(flushes, 1);
     EXPECT_EQ(Driver->Row(0)[0], 'z');
+}
+
+TEST_P(EventLoop, AViewTakesTheEventsWaitingBehindOneAndLeavesTheRest) {
+    Recorder->TakesLetters = true;
+    Driver->PushText("abc");
+    Driver->PushClick({7, 3});
+    Driver->PushText("d");
+    int idle = 0;
+    Driver->OnIdle = [&](THeadlessDriver& d) {
+        if (++idle == 1)
+            End(d);
+    };
+    RunLoop();
+    const std::vector<std::string> expected = {"key a",  "took b", "took c", "put back",
+                                               "down 7", "up",     "key d"};
+    EXPECT_EQ(Recorder->Seen, expected);
+    EXPECT_EQ(Driver->FlushCount, 1);
+    EXPECT_EQ(Driver->Row(0)[0], 'd');
 }
 
 TEST_P(EventLoop, ALoneKeyIsDrawnBeforeTheLoopWaitsAgain) {
