@@ -22,8 +22,9 @@ TEditWindow* ClipboardWindow = nullptr;
 
 namespace {
 
-const TCommandSet EditingCommands = {cmCut,  cmCopy,   cmPaste, cmUndo,    cmClear,
-                                     cmSave, cmSaveAs, cmFind,  cmReplace, cmSearchAgain};
+const TCommandSet EditingCommands = {cmCut,  cmCopy,    cmPaste,       cmUndo,
+                                     cmRedo, cmClear,   cmSave,        cmSaveAs,
+                                     cmFind, cmReplace, cmSearchAgain, cmGotoLine};
 const TCommandSet WindowCommands = {cmZoom, cmResize, cmTile, cmCascade};
 
 }  // namespace

@@ -50,6 +50,9 @@ inline constexpr TCommand cmListItemSelected = 56;
 // The program must end at once: every view holding unsaved work writes it aside. InfoPtr
 // points to a TRescueReport (rescue_report.h).
 inline constexpr TCommand cmEmergencySave = 57;
+// Broadcast when the screen is the program's again (the terminal window got the focus back, a
+// program run from the editor ended): a good moment to look whether files changed meanwhile.
+inline constexpr TCommand cmScreenFocused = 58;
 inline constexpr TCommand cmRecordHistory = 60;
 
 // Dialog internals
@@ -95,3 +98,5 @@ inline constexpr TCommand cmSelectAll = 524;
 inline constexpr TCommand cmWindowStart = 525;
 inline constexpr TCommand cmWindowEnd = 526;
 inline constexpr TCommand cmEndSelect = 527;
+inline constexpr TCommand cmRedo = 528;
+inline constexpr TCommand cmGotoLine = 529;

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "framework/core/work_progress.h"
 #include "framework/editor/file_io.h"
 #include "framework/editor/indicator.h"
 #include "framework/editor/text_search.h"
@@ -20,6 +21,10 @@ namespace {
 
 // The horizontal scroll range before the cursor has been further right.
 constexpr int MinLineLimit = 256;
+// Find and replace all go through the text in pieces of this size, looking at the keys
+// between them.
+constexpr std::size_t SearchPiece = 4 * 1024 * 1024;
+constexpr std::size_t ReplacePiece = 1024 * 1024;
 
 struct KeyBinding {
     TKeyCode Key;
@@ -58,6 +63,8 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbShiftDel, cmCut},
     {kbCtrlIns, cmCopy},
     {kbCtrlDel, cmClear},
+    {kbShiftF9, cmRedo},
+    {kbAltG, cmGotoLine},
 };
 
 // Second keys after ^Q and ^K, by letter.
@@ -88,8 +95,8 @@ int ClampToInt(std::size_t value) {
 }
 
 const TCommandSet& EditCommands() {
-    static const TCommandSet commands{cmCut,   cmCopy, cmPaste,   cmUndo,
-                                      cmClear, cmFind, cmReplace, cmSearchAgain};
+    static const TCommandSet commands{cmCut,   cmCopy, cmPaste,   cmUndo,        cmRedo,
+                                      cmClear, cmFind, cmReplace, cmSearchAgain, cmGotoLine};
     return commands;
 }
 
@@ -250,6 +257,12 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             break;
         case cmUndo:
             Undo();
+            break;
+        case cmRedo:
+            Redo();
+            break;
+        case cmGotoLine:
+            GotoLine();
             break;
         case cmClear:
             DeleteSelect();
@@ -723,12 +736,20 @@ void TEditor::NewLine() {
 }
 
 void TEditor::Undo() {
+    TakeBack(true);
+}
+
+void TEditor::Redo() {
+    TakeBack(false);
+}
+
+void TEditor::TakeBack(bool undo) {
     EndTypingGroup();
     if (!CanUndo)
         return;
     std::optional<EditState> state;
     try {
-        state = History.Undo(Buffer);
+        state = undo ? History.Undo(Buffer, {CurPtr, SelStart, SelEnd}) : History.Redo(Buffer);
     } catch (const std::bad_alloc&) {
         EditorDialog(edOutOfMemory, nullptr);
         return;
@@ -773,6 +794,8 @@ void TEditor::UpdateCommands() {
             DisableCommand(command);
     };
     set(cmUndo, CanUndo && History.CanUndo());
+    set(cmRedo, CanUndo && History.CanRedo());
+    set(cmGotoLine, true);
     if (!IsClipboard()) {
         set(cmCut, HasSelection());
         set(cmCopy, HasSelection());
@@ -790,8 +813,23 @@ void TEditor::DisableEditCommands() {
 
 // Find and replace ---------------------------------------------------------------------------
 
-bool TEditor::Search(std::string_view findStr, std::uint32_t options) {
-    const Pos at = FindForward(Buffer, findStr, CurPtr, options);
+TEditor::Pos TEditor::FindFrom(Pos from, std::string_view findStr, std::uint32_t options,
+                               TLongWork& work) {
+    const Pos size = Buffer.Size();
+    for (Pos at = from; at < size;) {
+        const Pos end = size - at > SearchPiece ? at + SearchPiece : size;
+        const Pos hit = FindForward(Buffer, findStr, at, options, end);
+        if (hit != TextBuffer::NotFound || end == size)
+            return hit;
+        at = end;
+        if (work.Stopped(at - from, size - from))
+            break;
+    }
+    return TextBuffer::NotFound;
+}
+
+bool TEditor::Search(std::string_view findStr, std::uint32_t options, TLongWork& work) {
+    const Pos at = FindFrom(CurPtr, findStr, options, work);
     if (at == TextBuffer::NotFound)
         return false;
     KeepGoal = false;
@@ -829,16 +867,22 @@ void TEditor::Replace() {
 void TEditor::DoSearchReplace() {
     const std::uint32_t flags = EditorFlags;
     const bool replaceAll = (flags & efDoReplace) && (flags & efReplaceAll);
+    if (replaceAll && !(flags & efPromptOnReplace)) {
+        ReplaceAllAtOnce(flags);
+        return;
+    }
     bool foundAny = false;
     TCommand answer;
+    TLongWork work("Suche");
     // Replacing all is taken back in one step.
     if (replaceAll)
         History.BeginGroup();
     do {
         answer = cmCancel;
-        if (!Search(FindStr, flags)) {
-            // Replace all ends quietly after its last match; finding nothing at all is said.
-            if (!replaceAll || !foundAny)
+        if (!Search(FindStr, flags, work)) {
+            // Replace all ends quietly after its last match; finding nothing at all is said, a
+            // search stopped with Esc is not.
+            if ((!replaceAll || !foundAny) && !work.WasStopped())
                 EditorDialog(edSearchFailed, nullptr);
         } else {
             foundAny = true;
@@ -855,4 +899,106 @@ void TEditor::DoSearchReplace() {
     } while (answer != cmCancel && replaceAll);
     if (replaceAll)
         History.EndGroup();
+}
+
+void TEditor::ReplaceAllAtOnce(std::uint32_t flags) {
+    TLongWork work("Ersetze");
+    const std::string_view find = FindStr.view();
+    const std::string_view replacement = ReplaceStr.view();
+    const std::size_t m = find.size();
+    const bool wholeWords = (flags & efWholeWordsOnly) != 0;
+    const std::uint32_t options = flags & ~efWholeWordsOnly;
+    const EditState before{CurPtr, SelStart, SelEnd};
+    Pos at = CurPtr;
+    Pos lastEnd = TextBuffer::NotFound;  // after the last replacement, in the text as it is now
+    bool stopped = false;
+    EndTypingGroup();
+    History.BeginGroup();
+    try {
+        while (m > 0 && at < Buffer.Size() && !stopped) {
+            const Pos pieceEnd =
+                Buffer.Size() - at > ReplacePiece ? at + ReplacePiece : Buffer.Size();
+            Substitution change;
+            change.OldLength = m;
+            change.New = replacement;
+            // Whole words are judged against the text as it becomes: right after a replacement
+            // of this piece, the byte before is the replacement's last one (or what came before
+            // an empty replacement).
+            Pos previousEnd = TextBuffer::NotFound;
+            int byteBefore = -1;  // before previousEnd in the new text; -1: the text's start
+            Pos next = at;
+            for (;;) {
+                const Pos hit = FindForward(Buffer, find, next, options, pieceEnd);
+                if (hit == TextBuffer::NotFound)
+                    break;
+                if (wholeWords) {
+                    const int left = hit == previousEnd ? byteBefore
+                                     : hit == 0         ? -1
+                                                : static_cast<unsigned char>(Buffer.At(hit - 1));
+                    const bool leftOk = left < 0 || !IsWordByte(static_cast<unsigned char>(left));
+                    const bool rightOk =
+                        hit + m >= Buffer.Size() ||
+                        !IsWordByte(static_cast<unsigned char>(Buffer.At(hit + m)));
+                    if (!leftOk || !rightOk) {
+                        next = hit + 1;
+                        continue;
+                    }
+                    if (!replacement.empty())
+                        byteBefore = static_cast<unsigned char>(replacement.back());
+                    else if (hit != previousEnd)
+                        byteBefore = hit == 0 ? -1 : static_cast<unsigned char>(Buffer.At(hit - 1));
+                    previousEnd = hit + m;
+                }
+                if (change.Offsets.empty())
+                    change.Pos = hit;
+                change.Offsets.push_back(static_cast<std::uint32_t>(hit - change.Pos));
+                change.Old += Buffer.Text(hit, m);
+                next = hit + m;
+            }
+            Pos resume = std::max(pieceEnd, next);
+            if (!change.Offsets.empty()) {
+                const std::size_t count = change.Offsets.size();
+                const Pos lastOld = change.Pos + change.Offsets.back() + m;
+                change.Apply(Buffer, true);
+                lastEnd = lastOld - count * m + count * replacement.size();
+                resume = resume - count * m + count * replacement.size();
+                Modified = true;
+                if (CanUndo) {
+                    try {
+                        History.RecordSubstitution(std::move(change), before);
+                    } catch (const std::bad_alloc&) {
+                        History.Clear();  // a step that could not be recorded cannot be undone
+                    }
+                }
+            }
+            at = resume;
+            stopped = work.Stopped(at, Buffer.Size());
+        }
+    } catch (const std::bad_alloc&) {
+        EditorDialog(edOutOfMemory, nullptr);
+    }
+    History.EndGroup();
+    if (lastEnd == TextBuffer::NotFound) {
+        if (!stopped)
+            EditorDialog(edSearchFailed, nullptr);
+        return;
+    }
+    Selecting = false;
+    KeepGoal = false;
+    SetSelect(lastEnd, lastEnd, false);
+}
+
+void TEditor::GotoLine() {
+    std::size_t line = static_cast<std::size_t>(CurPos.Y) + 1;
+    if (EditorDialog(edGotoLine, &line) == cmCancel)
+        return;
+    const std::size_t last = Buffer.LineCount();
+    line = std::clamp<std::size_t>(line, 1, last);
+    Selecting = false;
+    KeepGoal = false;
+    const TPoint before = Delta;
+    SetCurPtr(Buffer.LineStartOf(line - 1), smNone);
+    // A line far away comes to the middle of the view, as a found text does.
+    if (CurPos.Y < before.Y || CurPos.Y >= before.Y + Size.Y)
+        ScrollTo(0, CurPos.Y - Size.Y / 2);
 }

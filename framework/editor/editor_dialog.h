@@ -24,6 +24,11 @@ inline constexpr int edFind = 7;            // TFindDialogRec
 inline constexpr int edSearchFailed = 8;    // nothing
 inline constexpr int edReplace = 9;         // TReplaceDialogRec
 inline constexpr int edReplacePrompt = 10;  // TPoint: the cursor in screen coordinates
+inline constexpr int edGotoLine = 11;  // std::size_t: the line (from 1), replaced by the choice
+// The file changed on disk since it was loaded or saved. Info: TFileChange.
+inline constexpr int edFileChangedOnSave = 12;      // overwrite it? cmYes overwrites
+inline constexpr int edFileChangedUnmodified = 13;  // load it again? cmYes loads
+inline constexpr int edFileChangedModified = 14;    // told; the text stays
 
 using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
 
