@@ -7,7 +7,7 @@ namespace {
 TWorkProgress* Installed = nullptr;
 
 // Keys are looked at this often; the display redraws less often than that.
-constexpr auto PollEvery = std::chrono::milliseconds(40);
+std::chrono::milliseconds PollEvery(40);
 // Work done sooner than this shows nothing.
 constexpr auto ShowAfter = std::chrono::milliseconds(500);
 
@@ -17,6 +17,10 @@ TWorkProgress* SetWorkProgress(TWorkProgress* progress) {
     TWorkProgress* before = Installed;
     Installed = progress;
     return before;
+}
+
+void SetWorkPollInterval(std::chrono::milliseconds interval) {
+    PollEvery = interval;
 }
 
 TLongWork::TLongWork(std::string_view what, bool canStop)

@@ -22,6 +22,8 @@ class TWorkProgress {
 
 // Installs the display (not owned) and returns the one before; nullptr removes it.
 TWorkProgress* SetWorkProgress(TWorkProgress* progress);
+// How often the display is asked at most (tests ask at every call with 0).
+void SetWorkPollInterval(std::chrono::milliseconds interval);
 
 class TLongWork {
   public:

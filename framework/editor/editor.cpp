@@ -749,7 +749,7 @@ void TEditor::TakeBack(bool undo) {
         return;
     std::optional<EditState> state;
     try {
-        state = undo ? History.Undo(Buffer, {CurPtr, SelStart, SelEnd}) : History.Redo(Buffer);
+        state = undo ? History.Undo(Buffer) : History.Redo(Buffer);
     } catch (const std::bad_alloc&) {
         EditorDialog(edOutOfMemory, nullptr);
         return;

@@ -113,7 +113,7 @@ void UndoHistory::Apply(TextBuffer& text, const Record& record, bool forward) {
     }
 }
 
-std::optional<EditState> UndoHistory::Undo(TextBuffer& text, const EditState& now) {
+std::optional<EditState> UndoHistory::Undo(TextBuffer& text) {
     if (Steps.empty())
         return std::nullopt;
     Step step = std::move(Steps.back());
@@ -124,20 +124,29 @@ std::optional<EditState> UndoHistory::Undo(TextBuffer& text, const EditState& no
     Boundary();
     const EditState before = step.Records.front().Before;
     step.Typing = false;
-    Undone.push_back({std::move(step), now});
+    Undone.push_back(std::move(step));
     return before;
 }
 
 std::optional<EditState> UndoHistory::Redo(TextBuffer& text) {
     if (Undone.empty())
         return std::nullopt;
-    UndoneStep undone = std::move(Undone.back());
+    Step step = std::move(Undone.back());
     Undone.pop_back();
-    for (const Record& record : undone.Done.Records)
+    for (const Record& record : step.Records)
         Apply(text, record, true);
-    Steps.push_back(std::move(undone.Done));
+    const Record& last = step.Records.back();
+    TextBuffer::Pos cursor = last.Pos;
+    if (last.What == Kind::Insert) {
+        cursor += last.Bytes.size();
+    } else if (last.What == Kind::Substitute) {
+        const Substitution& c = *last.Change;
+        const std::size_t n = c.Offsets.size();
+        cursor += c.Offsets.back() - (n - 1) * c.OldLength + n * c.New.size();
+    }
+    Steps.push_back(std::move(step));
     GroupOpen = false;
-    return undone.After;
+    return EditState{cursor, cursor, cursor};
 }
 
 void UndoHistory::Clear() {

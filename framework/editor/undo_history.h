@@ -54,9 +54,9 @@ class UndoHistory {
     bool CanRedo() const { return !Undone.empty(); }
     std::size_t StepCount() const { return Steps.size(); }
     // Takes back the last step on `text` and returns the cursor and selection from before it,
-    // or nothing when there is no step. `now` is what Redo gives back.
-    std::optional<EditState> Undo(TextBuffer& text, const EditState& now = {});
-    // Makes the last undone step again and returns the cursor and selection Undo was given.
+    // or nothing when there is no step.
+    std::optional<EditState> Undo(TextBuffer& text);
+    // Makes the last undone step again and returns the cursor at the end of its last change.
     std::optional<EditState> Redo(TextBuffer& text);
     void Clear();
 
@@ -77,16 +77,12 @@ class UndoHistory {
         std::vector<Record> Records;
         bool Typing = false;  // open for more typed bytes
     };
-    struct UndoneStep {
-        Step Done;
-        EditState After;
-    };
 
     void Add(Record record, bool typed);
     static void Apply(TextBuffer& text, const Record& record, bool forward);
 
     std::vector<Step> Steps;
-    std::vector<UndoneStep> Undone;  // newest last
+    std::vector<Step> Undone;  // newest last
     int GroupDepth = 0;
     bool GroupOpen = false;  // the current group already has its step
     // Steps at the last save; Unreachable once the saved state was undone and edited over.
