@@ -15,6 +15,7 @@
 #include <random>
 
 #include "framework/core/build.h"
+#include "framework/core/work_progress.h"
 
 #ifdef _WIN32
 #include "framework/host/windows_code_page.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr std::size_t ReadPiece = 256 * 1024;
+// Saving writes pieces of this size, so that a big text shows how far it is.
+constexpr std::size_t WritePiece = 4 * 1024 * 1024;
 constexpr std::size_t MaxLinkHops = 40;
 
 std::size_t PhysicalMemory() {
@@ -85,6 +88,20 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes in pieces, telling the work how far it is after each.
+bool WriteInPieces(int fd, std::string_view bytes, TLongWork& work, std::uint64_t& done,
+                   std::uint64_t total) {
+    while (bytes.size() > WritePiece) {
+        if (!WriteAll(fd, bytes.substr(0, WritePiece)))
+            return false;
+        bytes.remove_prefix(WritePiece);
+        done += WritePiece;
+        work.Stopped(done, total);
+    }
+    done += bytes.size();
+    return WriteAll(fd, bytes);
+}
+
 std::string DirectoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -136,7 +153,10 @@ std::string WriteTemporary(const std::string& dir, const TextBuffer& text, SaveR
     if (prepare(fd)) {
         status = SaveStatus::WriteError;
         auto [front, back] = text.Halves();
-        if (WriteAll(fd, front) && WriteAll(fd, back) && fsync(fd) == 0 && file.Close() == 0)
+        TLongWork work("Speichere", false);
+        std::uint64_t done = 0;
+        if (WriteInPieces(fd, front, work, done, text.Size()) &&
+            WriteInPieces(fd, back, work, done, text.Size()) && fsync(fd) == 0 && file.Close() == 0)
             return temp;
     }
     failure = {status, errno};
@@ -186,7 +206,9 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memor
         TextBuffer fresh;
         char* dest = fresh.BeginLoad(size);
         std::size_t filled = 0;
+        TLongWork work("Lade", false);
         while (filled < size) {
+            work.Stopped(filled, size);
             ssize_t got = ReadSome(fd, dest + filled, std::min(ReadPiece, size - filled));
             if (got < 0)
                 return {LoadStatus::ReadError, false, errno};
