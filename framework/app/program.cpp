@@ -179,6 +179,9 @@ void TProgram::Paint() {
 }
 
 bool TProgram::Poll(std::string_view line) {
+    // Keeping the texts at the end is long work too; it runs to its end, unshown.
+    if (Ending)
+        return false;
     const auto now = std::chrono::steady_clock::now();
     if (!line.empty() && (WorkLine.empty() || now - WorkDrawn >= WorkRedraw)) {
         WorkLine = line;
@@ -296,6 +299,7 @@ TRescueReport TProgram::EmergencySave() {
 }
 
 void TProgram::EndAtOnce(TEndRequest why) {
+    Ending = true;
     const TRescueReport report = EmergencySave();
     ScreenDriver->Suspend();
     for (const std::string& line : report.Lines)

@@ -102,6 +102,7 @@ class TProgram : public TGroup, private TWorkProgress {
     bool Poll(std::string_view line) override;
     void Finished() override;
 
+    bool Ending = false;  // EndAtOnce is keeping the texts
     std::string WorkLine;
     std::chrono::steady_clock::time_point WorkDrawn;
     std::deque<TEvent> Deferred;
