@@ -2,8 +2,13 @@
 // "*.txt" works like on DOS.
 #include "app/command_line_files.h"
 
+#include <algorithm>
+
 #include "app/editor_app.h"
+#include "app/line_argument.h"
 #include "framework/core/build.h"
+#include "framework/editor/edit_window.h"
+#include "framework/editor/file_editor.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
@@ -22,6 +27,16 @@ bool StartsLikeOption(std::string_view name) {
 
 bool IsPattern(const ShortString& name) {
     return name.contains('?') || name.contains('*');
+}
+
+// Line 1 is the first; beyond the end is the last line that holds text, so a final line end
+// does not count as a line of its own.
+void MoveToLine(TEditor& editor, std::size_t line) {
+    const TextBuffer& text = editor.Text();
+    std::size_t lines = text.LineCount();
+    if (lines > 1 && text.Size() > 0 && text.At(text.Size() - 1) == '\n')
+        --lines;
+    editor.SetCurPtr(text.LineStartOf(std::min(line, lines) - 1), smNone);
 }
 
 }  // namespace
@@ -43,7 +58,13 @@ void OpenCommandLineFiles(TEditorApp& app) {
     if (count < 1)
         return;
     TRect r = Desktop->GetExtent();
+    std::size_t line = 0;  // from a "+N" before the file; 0 when none
     for (int i = 1; i <= count; ++i) {
+        TLineArgument lineArgument = ParseLineArgument(host.ParamStr(i));
+        if (lineArgument.Type == TLineArgument::Kind::Line) {
+            line = lineArgument.Line;
+            continue;
+        }
         ShortString name(host.ParamStr(i));
         // Linux file names tell case apart; elsewhere they are upper-cased as typed.
         if (!IsLinux)
@@ -56,8 +77,12 @@ void OpenCommandLineFiles(TEditorApp& app) {
         for (const TSearchRec& entry : host.FindEntries(name.view(), FileArgumentMask)) {
             if (StartsLikeOption(entry.Name))
                 continue;
-            app.OpenEditorWindow(directory + entry.Name, true);
+            TEditWindow* window = app.OpenEditorWindow(directory + entry.Name, true);
+            if (window != nullptr && line > 0)
+                MoveToLine(*window->Editor, line);
         }
+        if (!StartsLikeOption(name))
+            line = 0;
         Desktop->Cascade(r);
     }
 }

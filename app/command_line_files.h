@@ -11,5 +11,6 @@ ShortString DirectoryPart(const ShortString& name);
 
 // Each program argument: created when it is a missing plain file, then every directory entry it
 // matches (hidden and system files, no directories) opened in an editor window; the desktop is
-// cascaded after each argument, so the last file opened is in front.
+// cascaded after each argument, so the last file opened is in front. A "+N" argument is no file:
+// the files of the next file argument open with the cursor on line N.
 void OpenCommandLineFiles(TEditorApp& app);

@@ -6,6 +6,7 @@
 #include "app/app_commands.h"
 #include "app/command_table.h"
 #include "app/editor_app.h"
+#include "app/program_version.h"
 #include "app/run_dialog.h"
 #include "framework/core/build.h"
 #include "framework/core/code_page_437.h"
@@ -56,8 +57,7 @@ void ToggleVideoMode(TEditorApp& app, TCommand) {
 // build.
 void ShowAbout(TEditorApp&, TCommand) {
     std::string text = "\x03KE: ZAKO's SAA-Editor (ZAKO-Edit/32)\r\x03";
-    text += PerBuild("Version: 4.04 - Stand: Juni 2004"_cp, "Version: 4.11 - Stand: März 2019"_cp,
-                     "Version: 4.04 - Stand: Jan. 2018"_cp);
+    text += VersionLine;
     text +=
         "\r\r\x03"
         "1996-2026 Die KE-Entwickler\r\x03"

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/command_line_help.h"
 #include "app/editor_app.h"
 #include "kommando/kommando_unit.h"
 
 int RunEditor(THost& host, std::unique_ptr<TDriver> (*createDriver)()) {
     SetCurrentHost(&host);
+    // Answered before anything reads the options or touches the terminal.
+    if (AnswerInformationRequest(host))
+        return 0;
     InitKommando();
 
     std::unique_ptr<TDriver> driver;

@@ -32,3 +32,13 @@ function(ke_per_build_library name)
     list(GET KE_BUILD_NAMES ${KE_NATIVE_BUILD} native)
     add_library(${name} ALIAS ${name}_${native})
 endfunction()
+
+# ke_gcc_restrict_false_positive(<sources...>)
+# GCC 12 at -O3 reports an overlapping memcpy inside std::string's inlined insert and
+# concatenation (-Wrestrict, GCC bugs 105329 and 105651) where the two strings cannot overlap.
+# The warning is switched off for the named files of the calling directory only, and only for GCC.
+function(ke_gcc_restrict_false_positive)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -Wno-restrict)
+    endif()
+endfunction()

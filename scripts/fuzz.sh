@@ -7,7 +7,7 @@ scripts/install-deps.sh
 seconds=${1:-20}
 build=build/fuzz
 rm -rf "$build"
-CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_TESTS=OFF -DKE_FUZZ=ON
+CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_TESTS=OFF -DKE_FUZZ=ON -DKE_WERROR=ON
 cmake --build "$build"
 shopt -s nullglob
 targets=("$build"/fuzz/*_fuzz)

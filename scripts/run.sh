@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds KE and starts it with the arguments given.
+# Installs what is needed, builds KE (build/release) and starts it with the arguments given.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKE_TESTS=OFF >/dev/null
-cmake --build "$root/build/release" >/dev/null
+"$root/scripts/install-deps.sh" || { echo "run.sh: installing the packages failed" >&2; exit 1; }
+"$root/scripts/build-release.sh" "$root/build/release"
 exec "$root/build/release/bin/ke" "$@"

@@ -14,6 +14,6 @@ case "$mode" in
     *) echo "usage: $0 [plain|sanitize]" >&2; exit 2 ;;
 esac
 rm -rf "$build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_WERROR=ON "${flags[@]}"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

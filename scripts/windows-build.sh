@@ -25,7 +25,7 @@ if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
 fi
 
 cmake -S . -B "$build/ke" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTest_DIR="$gtest/lib/cmake/GTest"
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_WERROR=ON -DGTest_DIR="$gtest/lib/cmake/GTest"
 # The programs and the tests listed in scripts/windows-tests.txt: a fixed list, since tests that need
 # a POSIX system (pseudo-terminals, fork, signals) are not built for Windows.
 mapfile -t tests < <(grep -v '^#' scripts/windows-tests.txt | awk 'NF { print $1 }')

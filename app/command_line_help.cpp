@@ -1,0 +1,152 @@
+// The texts of ke --help and ke --version. A new option, argument form or key the newcomer
+// should know is one more row in the tables below.
+#include "app/command_line_help.h"
+
+#include <algorithm>
+#include <span>
+
+#include "app/program_version.h"
+#include "app/source_revision.h"
+#include "framework/core/build.h"
+#include "framework/core/code_page_437.h"
+#include "framework/host/host.h"
+
+namespace {
+
+struct THelpRow {
+    std::string_view Term;
+    std::string_view Meaning;  // a row with an empty Term continues the one before
+};
+
+struct THelpSection {
+    std::string_view Title;
+    std::span<const THelpRow> Rows;
+};
+
+constexpr THelpRow FileRows[] = {
+    {"DATEI", "öffnet die Datei; fehlt sie, wird sie leer angelegt"_cp},
+    {"*.txt", "Muster mit * und ?, auch in Anführungszeichen"_cp},
+    {"+N", "setzt den Cursor der folgenden Datei in Zeile N; hinter"_cp},
+    {"", "dem Ende und bei + allein in die letzte, bei +0 in die erste"_cp},
+    {"./+5", "öffnet eine Datei, deren Name mit + beginnt"_cp},
+};
+
+constexpr THelpRow OptionRows[] = {
+    {"-25", "Bildschirm mit 25 Zeilen"_cp},
+    {"-43, -50", "Bildschirm mit kleiner Schrift (43 oder 50 Zeilen)"_cp},
+    {"-28", "28 Zeilen (VGA unter DOS); den Bildschirmmodus lassen"_cp},
+    {"-MONO", "schwarzweiße Darstellung"_cp},
+    {"-HERC", "Monochrom-Darstellung (Hercules)"_cp},
+    {"-VMode=N", "Bildschirmmodus N"_cp},
+    {"-NAME-, -NAME+", "schaltet die Option NAME aus oder sicher ein"_cp},
+    {"--help", "zeigt diese Hilfe"_cp},
+    {"--version", "zeigt Version, Revision und Build"_cp},
+};
+
+constexpr THelpRow EnvironmentRows[] = {
+    {"KE", "Optionen vor denen der Befehlszeile, etwa KE=-MONO"_cp},
+};
+
+constexpr THelpRow FirstKeyRows[] = {
+    {"F10", "Menü"_cp},         {"F2", "Datei speichern"_cp},         {"F3", "Datei öffnen"_cp},
+    {"Alt-X", "KE beenden"_cp}, {"Alt-F1", "Hilfe zu den Tasten"_cp},
+};
+
+constexpr std::string_view OptionsTitle =
+    PerBuild("Optionen:"_cp, "Optionen (mit - oder /):"_cp, "Optionen (mit - oder /):"_cp);
+
+constexpr THelpSection Sections[] = {
+    {"Dateien:"_cp, FileRows},
+    {OptionsTitle, OptionRows},
+    {"Umgebung:"_cp, EnvironmentRows},
+    {"Erste Tasten:"_cp, FirstKeyRows},
+};
+
+constexpr std::size_t TermWidth = 16;
+
+constexpr std::string_view BuildName = PerBuild("Linux", "Windows", "DOS");
+
+}  // namespace
+
+std::string UsageText() {
+    std::string text = "Aufruf: ke [Optionen] [+N] [DATEI ...]\n";
+    for (const THelpSection& section : Sections) {
+        text += "\n";
+        text += section.Title;
+        text += "\n";
+        for (const THelpRow& row : section.Rows) {
+            std::string term = "  " + std::string(row.Term);
+            term.resize(std::max(term.size() + 1, TermWidth + 2), ' ');
+            text += term;
+            text += row.Meaning;
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+std::string VersionText() {
+    std::string text = "KE: ZAKO's SAA-Editor (ZAKO-Edit/32), ";
+    text += VersionLine;
+    text += "\nRevision: ";
+    text += SourceRevision;
+    text += "\nBuild: ";
+    text += BuildName;
+    text += ", ";
+    text += BuildType;
+    text += ", ";
+    text += BuildCompiler;
+    text += "\n";
+    return text;
+}
+
+std::string ForStandardOutput(std::string_view cp437Text) {
+    if constexpr (IsLinux) {
+        return cp437::ToUtf8(cp437Text);
+    } else if constexpr (IsWindows) {
+        std::string out;
+        for (char c : cp437Text) {
+            switch (static_cast<unsigned char>(c)) {
+                case 0x84:
+                    out += "ae";
+                    break;
+                case 0x94:
+                    out += "oe";
+                    break;
+                case 0x81:
+                    out += "ue";
+                    break;
+                case 0x8E:
+                    out += "Ae";
+                    break;
+                case 0x99:
+                    out += "Oe";
+                    break;
+                case 0x9A:
+                    out += "Ue";
+                    break;
+                case 0xE1:
+                    out += "ss";
+                    break;
+                default:
+                    out += c;
+            }
+        }
+        return out;
+    } else {
+        return std::string(cp437Text);
+    }
+}
+
+bool AnswerInformationRequest(THost& host) {
+    for (int i = 1; i <= host.ParamCount(); ++i) {
+        std::string argument = host.ParamStr(i);
+        if (argument != "--help" && argument != "--version")
+            continue;
+        std::string text = ForStandardOutput(argument == "--help" ? UsageText() : VersionText());
+        text.pop_back();  // WriteLine ends the last line
+        host.WriteLine(text);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,20 @@
+// ke --help and ke --version: answered on standard output before anything else of KE starts,
+// so the terminal is left untouched. The texts stand in the tables of command_line_help.cpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class THost;
+
+// When an argument is exactly "--help" or "--version" (the first of them counts), writes the
+// usage or the version and returns true.
+bool AnswerInformationRequest(THost& host);
+
+// The usage: each line without its line end, in code page 437.
+std::string UsageText();
+// The version, the source revision and the build; code page 437.
+std::string VersionText();
+// A code page 437 text as this build writes it to standard output: UTF-8 on Linux, the umlauts
+// spelled out on Windows, unchanged on DOS.
+std::string ForStandardOutput(std::string_view cp437Text);
