@@ -172,10 +172,18 @@ TEST_F(RedoTest, ReplaceAllStoppedMidwayKeepsWhatWasDoneAsOneUndoStep) {
     const std::size_t cut = Editor->CurPtr;
     const std::size_t tail = after.size() - cut;
     EXPECT_EQ(after.substr(cut), text.substr(text.size() - tail));
-    std::string back = after.substr(0, cut);
-    EXPECT_EQ(back.find("wort"), std::string::npos);
-    for (std::size_t w = back.find("Begriff"); w != std::string::npos; w = back.find("Begriff", w))
-        back.replace(w, 7, "wort");
+    const std::string done = after.substr(0, cut);
+    EXPECT_EQ(done.find("wort"), std::string::npos);
+    std::string back;
+    back.reserve(done.size());
+    for (std::size_t from = 0;;) {
+        const std::size_t w = done.find("Begriff", from);
+        back.append(done, from, w == std::string::npos ? std::string::npos : w - from);
+        if (w == std::string::npos)
+            break;
+        back += "wort";
+        from = w + 7;
+    }
     EXPECT_TRUE(back == text.substr(0, text.size() - tail));
     EXPECT_TRUE(Dialog.Calls.empty()) << "a stop is no failed search";
 
