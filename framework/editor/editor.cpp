@@ -423,8 +423,8 @@ void TEditor::SetState(std::uint16_t state, bool enable) {
                     v->Hide();
             }
         }
-    }
-    if (state == sfFocused) {
+        // The commands follow the window, not the focus: a menu or a box opened above the
+        // active window leaves them to it.
         if (enable)
             UpdateCommands();
         else
@@ -528,7 +528,7 @@ void TEditor::Update(bool moved) {
     if (Indicator != nullptr)
         Indicator->SetValue(static_cast<std::size_t>(CurPos.Y), static_cast<std::size_t>(CurPos.X),
                             Modified);
-    if (GetState(sfFocused))
+    if (GetState(sfActive))
         UpdateCommands();
     DrawView();
 }

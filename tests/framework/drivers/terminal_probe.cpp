@@ -2,7 +2,7 @@
 // the menu symbol, umlauts and box lines, then obeys keys ('c' ticks a clock digit, 't' types a
 // character, 's' suspends and resumes, 'q' ends) and logs every event, size change, paste, end
 // request and the tty mode seen while suspended to the file named by argv[1]. An end request
-// ends it as a program would: terminal given back, exit code 129 (hang-up) or 143. With "job"
+// ends it as a program would: terminal given back, exit code 128 + the signal. With "job"
 // as argv[2] it runs as a shell's job: in a process group of its own in the foreground, its
 // parent waiting, so that a stop signal really stops it.
 #include <sys/wait.h>
@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
                 std::fprintf(log, "end %s\n", why == TEndRequest::HangUp ? "hangup" : "terminate");
                 std::fclose(log);
             }
+            int code = driver->EndStatus();
             driver.reset();
-            return why == TEndRequest::HangUp ? 129 : 143;
+            return code;
         }
         if (driver->TakeScreenLost() && log)
             std::fprintf(log, "screen lost\n");
