@@ -7,7 +7,7 @@
 
 #include "app/program_version.h"
 #include "app/source_revision.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/core/code_page_437.h"
 #include "framework/host/host.h"
 
@@ -57,10 +57,10 @@ constexpr THelpRow FirstKeyRows[] = {
     {"Alt-G", "gehe zu Zeile"_cp},
 };
 
-constexpr std::string_view OptionsTitle =
+const std::string_view OptionsTitle =
     PerBuild("Optionen:"_cp, "Optionen (mit - oder /):"_cp, "Optionen (mit - oder /):"_cp);
 
-constexpr THelpSection Sections[] = {
+const THelpSection Sections[] = {
     {"Dateien:"_cp, FileRows},
     {OptionsTitle, OptionRows},
     {"Umgebung:"_cp, EnvironmentRows},
@@ -69,7 +69,7 @@ constexpr THelpSection Sections[] = {
 
 constexpr std::size_t TermWidth = 16;
 
-constexpr std::string_view BuildName = PerBuild("Linux", "Windows", "DOS");
+const std::string_view BuildName = PerBuild("Linux", "Windows", "DOS");
 
 }  // namespace
 
@@ -106,9 +106,9 @@ std::string VersionText() {
 }
 
 std::string ForStandardOutput(std::string_view cp437Text) {
-    if constexpr (IsLinux) {
+    if (IsLinux) {
         return cp437::ToUtf8(cp437Text);
-    } else if constexpr (IsWindows) {
+    } else if (IsWindows) {
         std::string out;
         for (char c : cp437Text) {
             switch (static_cast<unsigned char>(c)) {

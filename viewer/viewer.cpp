@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "build_rules/build.h"
 #include "framework/app/program.h"
-#include "framework/core/build.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
 #include "kommando/file_location.h"
@@ -19,10 +19,10 @@ namespace {
 // Below this largest free block the Linux build does not even try to open a manual.
 constexpr std::int32_t MinimumFreeBlock = 20000;
 // The room a file needs besides its bytes, by build.
-constexpr std::int64_t FileOverhead = PerBuild<std::int64_t>(8096, 8192, 8192);
+const std::int64_t FileOverhead = PerBuild<std::int64_t>(8096, 8192, 8192);
 
 std::int32_t LargestFreeBlock() {
-    if constexpr (IsLinux)
+    if (IsLinux)
         return CurrentHost().FreeMemory().LargestBlock;
     return MemoryCeiling;
 }
@@ -65,7 +65,7 @@ void ShowManual(const ShortString& name) {
 }
 
 void ShowFreeMemory() {
-    if constexpr (IsLinux) {
+    if (IsLinux) {
         ShowFreeMemoryBox(FormatNumber(CurrentHost().FreeMemory().TotalFree));
     } else {
         ShowFreeMemoryBox(FormatNumber(FreeMemoryShown));

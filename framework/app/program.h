@@ -94,8 +94,13 @@ class TProgram : public TGroup, private TWorkProgress {
 
   private:
     void CheckScreenSize();
+    // One event from the driver, waiting at most timeoutMs; an end request ends the program.
+    bool ReadEvent(TEvent& event, int timeoutMs);
+    // The events that were waiting are handled: views update what they show, Idle runs and
+    // the screen is painted.
+    void EndBatch();
     void FindCursor(TPoint& where, TCursorShape& shape);
-    // The tree painted and flushed at the current size.
+    // The tree painted as it stands and flushed, at the current size.
     void Paint();
     // Long work in a command: its line drawn over the status line, input looked at for Esc
     // (keys typed meanwhile wait in Deferred), the end request honoured.

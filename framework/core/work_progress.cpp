@@ -23,8 +23,12 @@ void SetWorkPollInterval(std::chrono::milliseconds interval) {
     PollEvery = interval;
 }
 
-TLongWork::TLongWork(std::string_view what, bool canStop)
-    : What(what), CanStop(canStop), Start(Clock::now()), LastPoll(Start) {}
+TLongWork::TLongWork(std::string_view what, std::string_view stopHint)
+    : What(what),
+      StopHint(stopHint),
+      CanStop(!stopHint.empty()),
+      Start(Clock::now()),
+      LastPoll(Start) {}
 
 TLongWork::~TLongWork() {
     if (Polled && Installed != nullptr)
@@ -43,8 +47,7 @@ bool TLongWork::Stopped(std::uint64_t done, std::uint64_t total) {
     if (now - Start >= ShowAfter) {
         const std::uint64_t percent = total == 0 ? 0 : done >= total ? 100 : done * 100 / total;
         line = What + " ... " + std::to_string(percent) + " %";
-        if (CanStop)
-            line += " (Esc bricht ab)";
+        line += StopHint;
     }
     Stop = Installed->Poll(line) && CanStop;
     return Stop;

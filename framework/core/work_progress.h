@@ -27,9 +27,9 @@ void SetWorkPollInterval(std::chrono::milliseconds interval);
 
 class TLongWork {
   public:
-    // `what` names the work in German ("Ersetze"); the line reads "what ... 45 % (Esc bricht
-    // ab)". With canStop false Esc is not offered and not honoured.
-    explicit TLongWork(std::string_view what, bool canStop = true);
+    // The line reads "<what> ... 45 %<stopHint>"; with an empty stopHint Esc is not offered
+    // and not honoured.
+    TLongWork(std::string_view what, std::string_view stopHint);
     ~TLongWork();
     TLongWork(const TLongWork&) = delete;
     TLongWork& operator=(const TLongWork&) = delete;
@@ -43,6 +43,7 @@ class TLongWork {
     using Clock = std::chrono::steady_clock;
 
     std::string What;
+    std::string StopHint;
     bool CanStop;
     bool Stop = false;
     bool Polled = false;

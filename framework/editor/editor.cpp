@@ -7,7 +7,9 @@
 #include <new>
 #include <optional>
 
+#include "framework/core/word_star_keys.h"
 #include "framework/core/work_progress.h"
+#include "framework/editor/editor_texts.h"
 #include "framework/editor/file_io.h"
 #include "framework/editor/indicator.h"
 #include "framework/editor/text_search.h"
@@ -31,17 +33,16 @@ struct KeyBinding {
     TCommand Command;
 };
 
-// Control letters by character code (drivers differ in the scan code they report).
+// The editor's own control letters by character code (drivers differ in the scan code they
+// report); the other WordStar letters stand for their cursor keys (CtrlToArrow).
 constexpr KeyBinding ControlKeys[] = {
-    {'A' - '@', cmWordLeft},   {'C' - '@', cmPageDown},    {'D' - '@', cmCharRight},
-    {'E' - '@', cmLineUp},     {'F' - '@', cmWordRight},   {'G' - '@', cmDelChar},
-    {'H' - '@', cmBackSpace},  {'L' - '@', cmSearchAgain}, {'M' - '@', cmNewLine},
-    {'O' - '@', cmIndentMode}, {'R' - '@', cmPageUp},      {'S' - '@', cmCharLeft},
-    {'T' - '@', cmDelWord},    {'U' - '@', cmUndo},        {'V' - '@', cmInsMode},
-    {'X' - '@', cmLineDown},   {'Y' - '@', cmDelLine},
+    {'A' - '@', cmWordLeft}, {'F' - '@', cmWordRight},  {'L' - '@', cmSearchAgain},
+    {'M' - '@', cmNewLine},  {'O' - '@', cmIndentMode}, {'T' - '@', cmDelWord},
+    {'U' - '@', cmUndo},     {'Y' - '@', cmDelLine},
 };
 
-// Keys without a character, by full code.
+// Keys by full code: those without a character, and the cursor keys the WordStar letters
+// stand for (Backspace among them).
 constexpr KeyBinding SpecialKeys[] = {
     {kbLeft, cmCharLeft},
     {kbRight, cmCharRight},
@@ -63,6 +64,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbShiftDel, cmCut},
     {kbCtrlIns, cmCopy},
     {kbCtrlDel, cmClear},
+    {kbBack, cmBackSpace},
     {kbShiftF9, cmRedo},
     {kbAltG, cmGotoLine},
 };
@@ -189,6 +191,8 @@ void TEditor::ConvertEvent(TEvent& event) {
             return;
         }
         command = Lookup(ControlKeys, ch);
+        if (command == 0)
+            command = Lookup(SpecialKeys, CtrlToArrow(CtrlLetter(static_cast<char>('@' + ch))));
     } else if (ch == 0) {
         command = Lookup(SpecialKeys, key);
     }
@@ -234,6 +238,8 @@ void TEditor::HandleEvent(TEvent& event) {
             if (event.Message.Command == cmScrollBarChanged && event.Message.InfoPtr != nullptr &&
                 (event.Message.InfoPtr == HScrollBar || event.Message.InfoPtr == VScrollBar)) {
                 ScrollBarsChanged();
+            } else if (event.Message.Command == cmUpdateShown) {
+                UpdateShown();
             }
             break;
         default:
@@ -402,6 +408,9 @@ void TEditor::TrackMouse(TEvent& event) {
 }
 
 void TEditor::ScrollBarsChanged() {
+    // The bars report what UpdateShown just gave them, or a scroll by the user.
+    if (SettingBars)
+        return;
     TPoint d{HScrollBar != nullptr ? HScrollBar->Value : Delta.X,
              VScrollBar != nullptr ? VScrollBar->Value : Delta.Y};
     if (d != Delta) {
@@ -484,11 +493,7 @@ void TEditor::ScrollTo(int x, int y) {
         Delta = {x, y};
         DrawView();
     }
-    // The bars broadcast their change back; Delta already matches, so that is a no-op.
-    if (HScrollBar != nullptr)
-        HScrollBar->SetValue(Delta.X);
-    if (VScrollBar != nullptr)
-        VScrollBar->SetValue(Delta.Y);
+    ShownOutOfDate = true;
     SetCursor(CurPos.X - Delta.X, CurPos.Y - Delta.Y);
 }
 
@@ -506,13 +511,21 @@ void TEditor::TrackCursor() {
     ScrollTo(x, y);
 }
 
-void TEditor::SetBarParams() {
+void TEditor::UpdateShown() {
+    if (!ShownOutOfDate)
+        return;
+    ShownOutOfDate = false;
+    SettingBars = true;
     if (HScrollBar != nullptr)
         HScrollBar->SetParams(Delta.X, 0, std::max(0, Limit.X - Size.X), std::max(1, Size.X / 2),
                               1);
     if (VScrollBar != nullptr)
         VScrollBar->SetParams(Delta.Y, 0, std::max(0, Limit.Y - Size.Y), std::max(1, Size.Y - 1),
                               1);
+    SettingBars = false;
+    if (Indicator != nullptr)
+        Indicator->SetValue(static_cast<std::size_t>(CurPos.Y), static_cast<std::size_t>(CurPos.X),
+                            Modified);
 }
 
 void TEditor::Update(bool moved) {
@@ -520,14 +533,11 @@ void TEditor::Update(bool moved) {
     CurPos.X = ClampToInt(Metrics.ColumnOf(Buffer, CurPtr));
     Limit.Y = ClampToInt(Buffer.LineCount());
     Limit.X = std::max(Limit.X, CurPos.X + 1);
-    SetBarParams();
     if (moved)
         TrackCursor();
     else
         ScrollTo(Delta.X, Delta.Y);  // keeps Delta within a shrunken text
-    if (Indicator != nullptr)
-        Indicator->SetValue(static_cast<std::size_t>(CurPos.Y), static_cast<std::size_t>(CurPos.X),
-                            Modified);
+    // The commands follow every key at once: the next key may be the hot key of one of them.
     if (GetState(sfActive))
         UpdateCommands();
     DrawView();
@@ -873,7 +883,7 @@ void TEditor::DoSearchReplace() {
     }
     bool foundAny = false;
     TCommand answer;
-    TLongWork work("Suche");
+    TLongWork work(EditorTexts.Finding, EditorTexts.StopHint);
     // Replacing all is taken back in one step.
     if (replaceAll)
         History.BeginGroup();
@@ -902,7 +912,7 @@ void TEditor::DoSearchReplace() {
 }
 
 void TEditor::ReplaceAllAtOnce(std::uint32_t flags) {
-    TLongWork work("Ersetze");
+    TLongWork work(EditorTexts.Replacing, EditorTexts.StopHint);
     const std::string_view find = FindStr.view();
     const std::string_view replacement = ReplaceStr.view();
     const std::size_t m = find.size();

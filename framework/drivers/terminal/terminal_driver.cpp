@@ -131,21 +131,20 @@ bool ChooseUtf8Locale() {
 // cur_term for the driver's lifetime). Returns the terminfo name in use.
 std::string CheckTerminal() {
     if (!isatty(STDIN_FILENO))
-        throw TTerminalError("ke: Die Standardeingabe ist kein Terminal.");
+        throw TTerminalError(TTerminalRefusal::InputNotTerminal);
     if (!isatty(STDOUT_FILENO))
-        throw TTerminalError("ke: Die Standardausgabe ist kein Terminal.");
+        throw TTerminalError(TTerminalRefusal::OutputNotTerminal);
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
-        throw TTerminalError("ke: Die Umgebungsvariable TERM ist nicht gesetzt.");
+        throw TTerminalError(TTerminalRefusal::NoTerminalType);
     }
     int error = 0;
     if (setupterm(term, STDOUT_FILENO, &error) != OK) {
-        throw TTerminalError("ke: Unbekannter Terminaltyp \"" + Printable(term) + "\".");
+        throw TTerminalError(TTerminalRefusal::UnknownTerminalType, Printable(term));
     }
     if (Capability("cup").empty()) {
         del_curterm(cur_term);
-        throw TTerminalError("ke: Der Terminaltyp \"" + Printable(term) +
-                             "\" kann den Cursor nicht setzen.");
+        throw TTerminalError(TTerminalRefusal::NoCursorAddressing, Printable(term));
     }
     // COLORTERM tells that the terminal shows more colours than an 8-colour TERM admits; its
     // 256-colour entry (same terminal, more colours) then gives the bright ones.
@@ -591,7 +590,7 @@ void CatchUnlessIgnored(int sig, const struct sigaction& action, struct sigactio
 
 void InstallSignalHandlers() {
     if (pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw TTerminalError("ke: Das Terminal kann nicht eingerichtet werden.");
+        throw TTerminalError(TTerminalRefusal::SetupFailed);
     }
     EndSignal = 0;
     Continued = 0;
@@ -779,7 +778,8 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
                 continue;
             return false;
         }
-        if (fds[0].revents & POLLIN) {
+        const bool woken = (fds[0].revents & POLLIN) != 0;
+        if (woken) {
             char drain[64];
             while (read(WakePipe[0], drain, sizeof drain) > 0) {
             }
@@ -798,7 +798,6 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
                     s.ScreenLost = true;
                 }
             }
-            return false;  // the program looks at Size() and EndRequest() after every wait
         }
         if (!s.InputGone && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
             char bytes[ReadChunk];
@@ -814,6 +813,10 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
                 return false;
             }
         }
+        // The program looks at Size() and EndRequest() after every call; input that came
+        // with the wake-up is not held back behind it.
+        if (woken)
+            return s.Decoder.Next(event, NowMs());
     }
 }
 
