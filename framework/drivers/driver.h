@@ -67,4 +67,8 @@ class TDriver {
     // Switches the mode; a screen that cannot change height keeps its size. Colour modes are
     // honoured by the framework's palette choice, not by the driver.
     virtual void SetScreenMode(std::uint16_t mode) = 0;
+
+    // Whether the screen shows every Unicode character and the keyboard types them (a UTF-8
+    // terminal): then texts may be UTF-8 beside code page 437.
+    virtual bool UnicodeTexts() const { return false; }
 };

@@ -7,14 +7,18 @@
 #include <new>
 #include <optional>
 
+#include "framework/core/code_page_437.h"
+#include "framework/core/text_mode.h"
 #include "framework/core/word_star_keys.h"
 #include "framework/core/work_progress.h"
 #include "framework/editor/editor_texts.h"
 #include "framework/editor/file_io.h"
 #include "framework/editor/indicator.h"
+#include "framework/editor/text_conversion.h"
 #include "framework/editor/text_search.h"
 #include "framework/windows/scroll_bar.h"
 
+TextEncoding TEditor::NewTextEncoding = TextEncoding::Cp437;
 ShortString TEditor::FindStr;
 ShortString TEditor::ReplaceStr;
 std::uint32_t TEditor::EditorFlags = efPromptOnReplace;
@@ -92,6 +96,19 @@ bool IsTypedChar(std::uint8_t ch) {
     return ch == '\t' || (ch >= 0x20 && ch != 0x7F);
 }
 
+// A key that types a character: one with a code page 437 byte, or one that has only Unicode.
+bool TypesText(const TKeyDownEvent& key) {
+    return IsTypedChar(key.CharCode()) ||
+           (key.KeyCode == kbNoKey && key.Unicode >= 0x20 && key.Unicode != 0x7F);
+}
+
+// The encoding of what the input lines give (find and replace texts).
+TextEncoding InputEncoding() {
+    return UnicodeScreen() ? TextEncoding::Utf8 : TextEncoding::Cp437;
+}
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 int ClampToInt(std::size_t value) {
     return value > static_cast<std::size_t>(INT_MAX / 2) ? INT_MAX / 2 : static_cast<int>(value);
 }
@@ -148,16 +165,24 @@ void TEditor::Draw() {
             std::size_t col = Metrics.ColumnOf(Buffer, p);
             while (p < lineEnd && col < right) {
                 const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
-                const char byte = Buffer.At(p);
-                const char shown = byte == '\t' ? ' ' : byte;
+                const Pos next = Metrics.NextChar(Buffer, p);
+                const TextGlyph glyph = Metrics.Glyph(Buffer, p, next);
                 const std::uint8_t attr = p >= SelStart && p < SelEnd ? selected : normal;
+                // A wide character that the edge of the view cuts shows as a placeholder.
+                const bool whole = cells != 2 || (col >= left && col + 2 <= right);
                 for (std::size_t c = std::max(col, left); c < col + cells && c < right; ++c) {
                     TScreenCell& cell = b[static_cast<int>(c - left)];
-                    cell.Char = static_cast<std::uint8_t>(shown);
                     cell.Attr = attr;
+                    if (!whole)
+                        b.PutGlyph(static_cast<int>(c - left), TDrawBuffer::CutGlyph, 1);
+                    else if (c == col)
+                        b.PutGlyph(static_cast<int>(c - left), glyph.Char, cells == 2 ? 2 : 1,
+                                   glyph.Marks);
+                    else if (cells != 2)
+                        b.PutGlyph(static_cast<int>(c - left), U' ', 1);  // a tab's blanks
                 }
                 col += cells;
-                p = Metrics.NextChar(Buffer, p);
+                p = next;
             }
             lineStart = Buffer.NextLineStart(lineStart);
         }
@@ -203,7 +228,7 @@ void TEditor::ConvertEvent(TEvent& event) {
 void TEditor::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if ((event.What & (evMouseDown | evCommand)) ||
-        (event.What == evKeyDown && !(Overwrite && IsTypedChar(event.KeyDown.CharCode()))))
+        (event.What == evKeyDown && !(Overwrite && TypesText(event.KeyDown))))
         EndTypingGroup();
     std::uint8_t selectMode = Selecting ? smExtend : smNone;
     if (event.What == evKeyDown && (event.KeyDown.ControlKeyState & kbShift))
@@ -218,16 +243,14 @@ void TEditor::HandleEvent(TEvent& event) {
             if (VScrollBar != nullptr)
                 VScrollBar->HandleEvent(event);
             break;
-        case evKeyDown: {
-            const std::uint8_t ch = event.KeyDown.CharCode();
-            if (IsTypedChar(ch)) {
-                InsertChar(static_cast<char>(ch));
+        case evKeyDown:
+            if (TypesText(event.KeyDown)) {
+                InsertTyped(event.KeyDown);
                 ClearEvent(event);
             }
             break;
-        }
         case evPaste:
-            InsertPasted(event.Paste.Text);
+            InsertPasted(event.Paste.Text, event.Paste.Utf8);
             ClearEvent(event);
             break;
         case evCommand:
@@ -455,8 +478,9 @@ void TEditor::ChangeBounds(const TRect& bounds) {
 
 void TEditor::SetSelect(Pos from, Pos to, bool cursorAtStart) {
     const Pos size = Buffer.Size();
-    from = std::min(from, size);
-    to = std::min(to, size);
+    const Pos start = TextStart();
+    from = std::clamp(from, start, size);
+    to = std::clamp(to, start, size);
     if (from > to)
         std::swap(from, to);
     SelStart = from;
@@ -469,7 +493,7 @@ void TEditor::SetSelect(Pos from, Pos to, bool cursorAtStart) {
 }
 
 void TEditor::SetCurPtr(Pos pos, std::uint8_t selectMode) {
-    pos = std::min(pos, Buffer.Size());
+    pos = std::clamp(pos, TextStart(), Buffer.Size());
     Pos anchor = (selectMode & smExtend) ? SelectAnchor : pos;
     if (selectMode & smDouble) {
         if (pos < anchor) {
@@ -557,7 +581,7 @@ TEditor::Pos TEditor::LineMove(Pos pos, long lines, std::size_t column) const {
 
 TEditor::Pos TEditor::WordLeft(Pos pos) const {
     auto wordBefore = [&](Pos p) {
-        return IsWordByte(static_cast<unsigned char>(Buffer.At(Metrics.PrevChar(Buffer, p))));
+        return Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, p));
     };
     while (pos > 0 && !wordBefore(pos))
         pos = Metrics.PrevChar(Buffer, pos);
@@ -568,7 +592,7 @@ TEditor::Pos TEditor::WordLeft(Pos pos) const {
 
 TEditor::Pos TEditor::WordRight(Pos pos) const {
     const Pos size = Buffer.Size();
-    auto wordAt = [&](Pos p) { return IsWordByte(static_cast<unsigned char>(Buffer.At(p))); };
+    auto wordAt = [&](Pos p) { return Metrics.IsWordChar(Buffer, p); };
     while (pos < size && wordAt(pos))
         pos = Metrics.NextChar(Buffer, pos);
     while (pos < size && !wordAt(pos))
@@ -577,15 +601,15 @@ TEditor::Pos TEditor::WordRight(Pos pos) const {
 }
 
 TEditor::Pos TEditor::WordStartAt(Pos pos) const {
-    while (pos > 0 && IsWordByte(static_cast<unsigned char>(Buffer.At(pos - 1))))
-        --pos;
+    while (pos > 0 && Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, pos)))
+        pos = Metrics.PrevChar(Buffer, pos);
     return pos;
 }
 
 TEditor::Pos TEditor::WordEndAt(Pos pos) const {
     const Pos size = Buffer.Size();
-    while (pos < size && IsWordByte(static_cast<unsigned char>(Buffer.At(pos))))
-        ++pos;
+    while (pos < size && Metrics.IsWordChar(Buffer, pos))
+        pos = Metrics.NextChar(Buffer, pos);
     return pos;
 }
 
@@ -603,11 +627,25 @@ void TEditor::SetText(std::string_view text) {
     TextReplaced(HasCrLfLineEnds(Buffer));
 }
 
+void TEditor::SetEncoding(TextEncoding encoding) {
+    Metrics = TextMetrics(encoding);
+}
+
+TEditor::Pos TEditor::TextStart() const {
+    if (Encoding() != TextEncoding::Utf8 || Buffer.Size() < ByteOrderMark.size())
+        return 0;
+    for (std::size_t i = 0; i < ByteOrderMark.size(); ++i) {
+        if (Buffer.At(i) != ByteOrderMark[i])
+            return 0;
+    }
+    return ByteOrderMark.size();
+}
+
 void TEditor::TextReplaced(bool crLf) {
     EndTypingGroup();
     History.Clear();
     CrLfText = crLf;
-    CurPtr = SelStart = SelEnd = SelectAnchor = 0;
+    CurPtr = SelStart = SelEnd = SelectAnchor = TextStart();
     Delta = {};
     Limit = {MinLineLimit, 1};
     Modified = false;
@@ -669,7 +707,22 @@ bool TEditor::InsertText(std::string_view text, bool selectText) {
 bool TEditor::InsertFrom(TEditor* editor) {
     if (editor == nullptr)
         return false;
-    return InsertText(editor->SelectedText(), IsClipboard());
+    std::string text;
+    if (!ConvertForText(editor->SelectedText(), editor->Encoding(), text))
+        return false;
+    return InsertText(text, IsClipboard());
+}
+
+bool TEditor::ConvertForText(std::string_view text, TextEncoding from, std::string& out) {
+    char32_t missing = 0;
+    if (ConvertText(text, from, Encoding(), out, missing))
+        return true;
+    RefuseChar(missing);
+    return false;
+}
+
+void TEditor::RefuseChar(char32_t ch) {
+    EditorDialog(edNoCodePageChar, &ch);
 }
 
 std::string TEditor::SelectedText() const {
@@ -685,13 +738,27 @@ void TEditor::DeleteRange(Pos from, Pos to, bool delSelect) {
         DeleteSelect();
         return;
     }
+    from = std::max(from, TextStart());
     if (from < to && ReplaceRange(from, to, {}))
         SetSelect(from, from, false);
 }
 
-void TEditor::InsertChar(char ch) {
+void TEditor::InsertTyped(const TKeyDownEvent& key) {
+    const std::uint8_t code = key.CharCode();
+    std::string typed;
+    if (code == '\t') {
+        typed = "\t";
+    } else if (Encoding() == TextEncoding::Cp437 && IsTypedChar(code)) {
+        typed.push_back(static_cast<char>(code));
+    } else {
+        const char32_t ch = key.Unicode != 0 ? key.Unicode : cp437::Glyphs[code];
+        if (!Metrics.Encode(ch, typed)) {
+            RefuseChar(ch);
+            return;
+        }
+    }
     if (!Overwrite || HasSelection()) {
-        InsertText(std::string_view(&ch, 1), false);
+        InsertText(typed, false);
         return;
     }
     // A run of overwriting is one undo step, as a run of inserting is.
@@ -702,8 +769,8 @@ void TEditor::InsertChar(char ch) {
     KeepGoal = false;
     const Pos at = CurPtr;
     const Pos to = at < Buffer.LineEnd(at) ? Metrics.NextChar(Buffer, at) : at;
-    if (ReplaceRange(at, to, std::string_view(&ch, 1)))
-        SetSelect(at + 1, at + 1, false);
+    if (ReplaceRange(at, to, typed))
+        SetSelect(at + typed.size(), at + typed.size(), false);
 }
 
 void TEditor::EndTypingGroup() {
@@ -713,8 +780,13 @@ void TEditor::EndTypingGroup() {
     }
 }
 
-void TEditor::InsertPasted(std::string_view text) {
+void TEditor::InsertPasted(std::string_view pasted, bool utf8) {
     // Pasted text is one undo step of its own, with no indentation added.
+    std::string own;
+    const TextEncoding from = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    if (from != Encoding() && !ConvertForText(pasted, from, own))
+        return;
+    const std::string_view text = from != Encoding() ? std::string_view(own) : pasted;
     History.Boundary();
     const std::string_view lineEnd = LineEndFor(CrLfText);
     if (lineEnd == "\n") {
@@ -736,7 +808,7 @@ void TEditor::InsertPasted(std::string_view text) {
 void TEditor::NewLine() {
     std::string text(LineEndFor(CrLfText));
     if (AutoIndent) {
-        const Pos start = Buffer.LineStart(CurPtr);
+        const Pos start = std::max(Buffer.LineStart(CurPtr), TextStart());
         Pos p = start;
         while (p < CurPtr && (Buffer.At(p) == ' ' || Buffer.At(p) == '\t'))
             ++p;
@@ -823,12 +895,12 @@ void TEditor::DisableEditCommands() {
 
 // Find and replace ---------------------------------------------------------------------------
 
-TEditor::Pos TEditor::FindFrom(Pos from, std::string_view findStr, std::uint32_t options,
+TEditor::Pos TEditor::FindFrom(Pos from, std::string_view pattern, std::uint32_t options,
                                TLongWork& work) {
     const Pos size = Buffer.Size();
     for (Pos at = from; at < size;) {
         const Pos end = size - at > SearchPiece ? at + SearchPiece : size;
-        const Pos hit = FindForward(Buffer, findStr, at, options, end);
+        const Pos hit = FindForward(Buffer, pattern, at, options, Encoding(), end);
         if (hit != TextBuffer::NotFound || end == size)
             return hit;
         at = end;
@@ -839,12 +911,18 @@ TEditor::Pos TEditor::FindFrom(Pos from, std::string_view findStr, std::uint32_t
 }
 
 bool TEditor::Search(std::string_view findStr, std::uint32_t options, TLongWork& work) {
-    const Pos at = FindFrom(CurPtr, findStr, options, work);
+    // The search text is found in either encoding; a character this text cannot hold is
+    // nowhere in it.
+    std::string pattern;
+    char32_t missing = 0;
+    if (!ConvertText(findStr, InputEncoding(), Encoding(), pattern, missing))
+        return false;
+    const Pos at = FindFrom(CurPtr, pattern, options, work);
     if (at == TextBuffer::NotFound)
         return false;
     KeepGoal = false;
     const TPoint before = Delta;
-    SetSelect(at, at + findStr.size(), false);
+    SetSelect(at, at + pattern.size(), false);
     // A match that was out of sight comes to the middle of the view, not to its edge.
     const bool wasVisible = CurPos.X >= before.X && CurPos.X < before.X + Size.X &&
                             CurPos.Y >= before.Y && CurPos.Y < before.Y + Size.Y;
@@ -877,8 +955,11 @@ void TEditor::Replace() {
 void TEditor::DoSearchReplace() {
     const std::uint32_t flags = EditorFlags;
     const bool replaceAll = (flags & efDoReplace) && (flags & efReplaceAll);
+    std::string replacement;
+    if ((flags & efDoReplace) && !ConvertForText(ReplaceStr, InputEncoding(), replacement))
+        return;
     if (replaceAll && !(flags & efPromptOnReplace)) {
-        ReplaceAllAtOnce(flags);
+        ReplaceAllAtOnce(flags, replacement);
         return;
     }
     bool foundAny = false;
@@ -903,7 +984,7 @@ void TEditor::DoSearchReplace() {
                     answer = EditorDialog(edReplacePrompt, &where);
                 }
                 if (answer == cmYes)
-                    InsertText(ReplaceStr, false);
+                    InsertText(replacement, false);
             }
         }
     } while (answer != cmCancel && replaceAll);
@@ -911,13 +992,14 @@ void TEditor::DoSearchReplace() {
         History.EndGroup();
 }
 
-void TEditor::ReplaceAllAtOnce(std::uint32_t flags) {
+void TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement) {
     TLongWork work(EditorTexts.Replacing, EditorTexts.StopHint);
-    const std::string_view find = FindStr.view();
-    const std::string_view replacement = ReplaceStr.view();
-    const std::size_t m = find.size();
+    std::string pattern;
+    char32_t missing = 0;
+    if (!ConvertText(FindStr, InputEncoding(), Encoding(), pattern, missing))
+        pattern.clear();  // a character this text cannot hold: nothing to find
+    const std::size_t m = pattern.size();
     const bool wholeWords = (flags & efWholeWordsOnly) != 0;
-    const std::uint32_t options = flags & ~efWholeWordsOnly;
     const EditState before{CurPtr, SelStart, SelEnd};
     Pos at = CurPtr;
     Pos lastEnd = TextBuffer::NotFound;  // after the last replacement, in the text as it is now
@@ -931,33 +1013,17 @@ void TEditor::ReplaceAllAtOnce(std::uint32_t flags) {
             Substitution change;
             change.OldLength = m;
             change.New = replacement;
-            // Whole words are judged against the text as it becomes: right after a replacement
-            // of this piece, the byte before is the replacement's last one (or what came before
-            // an empty replacement).
-            Pos previousEnd = TextBuffer::NotFound;
-            int byteBefore = -1;  // before previousEnd in the new text; -1: the text's start
             Pos next = at;
+            Pos resume = TextBuffer::NotFound;
             for (;;) {
-                const Pos hit = FindForward(Buffer, find, next, options, pieceEnd);
+                const Pos hit = FindForward(Buffer, pattern, next, flags, Encoding(), pieceEnd);
                 if (hit == TextBuffer::NotFound)
                     break;
-                if (wholeWords) {
-                    const int left = hit == previousEnd ? byteBefore
-                                     : hit == 0         ? -1
-                                                : static_cast<unsigned char>(Buffer.At(hit - 1));
-                    const bool leftOk = left < 0 || !IsWordByte(static_cast<unsigned char>(left));
-                    const bool rightOk =
-                        hit + m >= Buffer.Size() ||
-                        !IsWordByte(static_cast<unsigned char>(Buffer.At(hit + m)));
-                    if (!leftOk || !rightOk) {
-                        next = hit + 1;
-                        continue;
-                    }
-                    if (!replacement.empty())
-                        byteBefore = static_cast<unsigned char>(replacement.back());
-                    else if (hit != previousEnd)
-                        byteBefore = hit == 0 ? -1 : static_cast<unsigned char>(Buffer.At(hit - 1));
-                    previousEnd = hit + m;
+                // Right after a replacement, whether a whole word starts depends on the
+                // replacement's last character: judged once it stands in the text.
+                if (wholeWords && !change.Offsets.empty() && hit == next) {
+                    resume = hit;
+                    break;
                 }
                 if (change.Offsets.empty())
                     change.Pos = hit;
@@ -965,7 +1031,8 @@ void TEditor::ReplaceAllAtOnce(std::uint32_t flags) {
                 change.Old += Buffer.Text(hit, m);
                 next = hit + m;
             }
-            Pos resume = std::max(pieceEnd, next);
+            if (resume == TextBuffer::NotFound)
+                resume = std::max(pieceEnd, next);
             if (!change.Offsets.empty()) {
                 const std::size_t count = change.Offsets.size();
                 const Pos lastOld = change.Pos + change.Offsets.back() + m;

@@ -13,22 +13,23 @@
 #include "framework/editor/text_search.h"  // the ef… option bits of the records
 
 // Dialog codes, with what Info points to.
-inline constexpr int edOutOfMemory = 0;     // nothing
-inline constexpr int edReadError = 1;       // ShortString: the file name
-inline constexpr int edWriteError = 2;      // ShortString: the file name
-inline constexpr int edCreateError = 3;     // ShortString: the file name
-inline constexpr int edSaveModify = 4;      // ShortString: the file name
-inline constexpr int edSaveUntitled = 5;    // nothing
-inline constexpr int edSaveAs = 6;          // ShortString: the file name, replaced by the choice
-inline constexpr int edFind = 7;            // TFindDialogRec
-inline constexpr int edSearchFailed = 8;    // nothing
-inline constexpr int edReplace = 9;         // TReplaceDialogRec
-inline constexpr int edReplacePrompt = 10;  // TPoint: the cursor in screen coordinates
-inline constexpr int edGotoLine = 11;  // std::size_t: the line (from 1), replaced by the choice
-// The file changed on disk since it was loaded or saved. Info: TFileChange.
-inline constexpr int edFileChangedOnSave = 12;      // overwrite it? cmYes overwrites
-inline constexpr int edFileChangedUnmodified = 13;  // load it again? cmYes loads
-inline constexpr int edFileChangedModified = 14;    // told; the text stays
+inline constexpr int edOutOfMemory = 0;      // nothing
+inline constexpr int edReadError = 1;        // ShortString: the file name
+inline constexpr int edWriteError = 2;       // ShortString: the file name
+inline constexpr int edCreateError = 3;      // ShortString: the file name
+inline constexpr int edSaveModify = 4;       // ShortString: the file name
+inline constexpr int edSaveUntitled = 5;     // nothing
+inline constexpr int edSaveAs = 6;           // ShortString: the file name, replaced by the choice
+inline constexpr int edFind = 7;             // TFindDialogRec
+inline constexpr int edSearchFailed = 8;     // nothing
+inline constexpr int edReplace = 9;          // TReplaceDialogRec
+inline constexpr int edReplacePrompt = 10;   // TPoint: the cursor in screen coordinates
+inline constexpr int edNoCodePageChar = 11;  // char32_t: a character a code page 437 text lacks
+inline constexpr int edGotoLine = 12;  // std::size_t: the line (from 1), replaced by the choice
+// The file changed on disk since it was loaded or saved. Info: TFileChangeInfo.
+inline constexpr int edFileChangedOnSave = 13;      // overwrite it? cmYes overwrites
+inline constexpr int edFileChangedUnmodified = 14;  // load it again? cmYes loads
+inline constexpr int edFileChangedModified = 15;    // told; the text stays
 
 using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
 

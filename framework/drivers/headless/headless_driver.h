@@ -27,14 +27,18 @@ class THeadlessDriver : public TDriver {
     void Resume() override { Suspended = false; }
     std::uint16_t ScreenMode() const override { return Mode; }
     bool CanChangeHeight() const override { return HeightSwitchable; }
+    bool UnicodeTexts() const override { return Unicode; }
     void SetScreenMode(std::uint16_t mode) override;
 
     // Test controls
     void Push(const TEvent& event) { Script.push_back(event); }
     void PushKey(TKeyCode code, std::uint16_t shift = 0) { Push(TEvent::Key(code, shift)); }
+    // Code page 437 bytes typed one by one.
     void PushText(std::string_view text);
-    // A bracketed paste of code page 437 text with '\n' line ends; the driver keeps the text.
-    void PushPaste(std::string text);
+    // UTF-8 text typed character by character, as a UTF-8 terminal delivers it.
+    void PushUtf8(std::string_view text);
+    // A bracketed paste with '\n' line ends, code page 437 or UTF-8; the driver keeps the text.
+    void PushPaste(std::string text, bool utf8 = false);
     void PushClick(TPoint where, bool isDouble = false);
     void Resize(int width, int height) { ScreenSize = {width, height}; }
     bool ScriptEmpty() const { return Script.empty(); }
@@ -46,6 +50,8 @@ class THeadlessDriver : public TDriver {
 
     // The height a switchable screen gets with smFont8x8 (the normal height is the start height).
     bool HeightSwitchable = false;
+    // Plays a UTF-8 terminal: UTF-8 texts exist beside code page 437 ones.
+    bool Unicode = false;
     int SmallFontHeight = 50;
     std::uint16_t Mode = smCO80;
     TEndRequest End = TEndRequest::None;

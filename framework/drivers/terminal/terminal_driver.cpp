@@ -865,6 +865,10 @@ void TTerminalDriver::Resume() {
     s.TakeBack();
 }
 
+bool TTerminalDriver::UnicodeTexts() const {
+    return State->Utf8;
+}
+
 std::uint16_t TTerminalDriver::ScreenMode() const {
     return State->Mode;
 }

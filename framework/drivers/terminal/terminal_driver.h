@@ -31,6 +31,7 @@ class TTerminalDriver final : public TDriver {
     std::uint16_t ScreenMode() const override;
     bool CanChangeHeight() const override { return false; }
     void SetScreenMode(std::uint16_t mode) override;
+    bool UnicodeTexts() const override;
 
     struct TState;
 

@@ -257,7 +257,9 @@ void TWin32ConsoleDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCur
         for (int x = first; x <= last; ++x) {
             const TScreenCell& cell = screen.At(x, y);
             CHAR_INFO& out = row[static_cast<std::size_t>(x - first)];
-            out.Char.UnicodeChar = static_cast<WCHAR>(cp437::Glyphs[cell.Char]);
+            // The console's cells hold one UTF-16 unit: this build's texts are code page 437,
+            // whose glyphs all fit.
+            out.Char.UnicodeChar = cell.Char <= 0xFFFF ? static_cast<WCHAR>(cell.Char) : L'?';
             out.Attributes = CellAttribute(cell.Attr);
         }
         SMALL_RECT region{static_cast<SHORT>(s.Origin.X + first),

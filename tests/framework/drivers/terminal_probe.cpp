@@ -25,7 +25,7 @@ void Put(TScreenBuffer& screen, int x, int y, std::string_view cp437Text, std::u
     for (char c : cp437Text) {
         if (x >= screen.GetWidth() || y >= screen.GetHeight())
             return;
-        screen.At(x++, y) = {static_cast<std::uint8_t>(c), attr};
+        screen.At(x++, y) = {cp437::Glyphs[static_cast<unsigned char>(c)], attr};
     }
 }
 
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
                 break;             // q
             if (code == 0x2E63) {  // c: the clock's seconds tick
                 seconds = (seconds + 1) % 10;
-                screen.At(size.X - 2, 0).Char = static_cast<std::uint8_t>('0' + seconds);
+                screen.At(size.X - 2, 0).Char = static_cast<char32_t>('0' + seconds);
             }
             if (code == 0x1F73) {  // s: hand the terminal back, look at it, take it again
                 driver->Suspend();
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
                 screen.At(cursor.X, cursor.Y) = {'x', 0x1E};
                 ++cursor.X;
                 ++column;
-                screen.At(4, 6).Char = static_cast<std::uint8_t>('0' + column % 10);
+                screen.At(4, 6).Char = static_cast<char32_t>('0' + column % 10);
                 shape = TCursorShape::Underline;
             }
         } else if (event.What == evPaste) {

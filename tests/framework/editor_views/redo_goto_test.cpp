@@ -194,4 +194,40 @@ TEST_F(RedoTest, ReplaceAllStoppedMidwayKeepsWhatWasDoneAsOneUndoStep) {
     EXPECT_TRUE(Text() == after);
 }
 
+// Replace all without prompting gives the text that answering Yes to every prompt gives, also
+// where matches touch and a replacement changes what counts as a whole word.
+TEST_F(RedoTest, ReplaceAllAtOnceMatchesReplacingOneByOne) {
+    struct Case {
+        const char* Text;
+        const char* Find;
+        const char* Replacement;
+        std::uint32_t Options;
+    };
+    const Case cases[] = {
+        {"--", "-", "x", efWholeWordsOnly},
+        {"- - --", "-", "", efWholeWordsOnly},
+        {"ab ab abab", "ab", "x", efWholeWordsOnly},
+        {"Wort wort WORT", "wort", "Satz", 0},
+        {"Wort wort WORT", "wort", "Satz", efCaseSensitive},
+        {"aaaa", "aa", "a", 0},
+        {"x.x.x", ".", "..", 0},
+    };
+    for (const Case& c : cases) {
+        std::string results[2];
+        for (int prompted = 0; prompted < 2; ++prompted) {
+            Editor->SetText(c.Text);
+            TEditor::FindStr = c.Find;
+            TEditor::ReplaceStr = c.Replacement;
+            TEditor::EditorFlags =
+                efDoReplace | efReplaceAll | c.Options | (prompted ? efPromptOnReplace : 0);
+            EditorDialog = [](int dialog, void*) {
+                return dialog == edReplacePrompt ? cmYes : cmOK;
+            };
+            Editor->DoSearchReplace();
+            results[prompted] = Text();
+        }
+        EXPECT_EQ(results[0], results[1]) << c.Text << " / " << c.Find;
+    }
+}
+
 }  // namespace
