@@ -495,15 +495,12 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     int width = std::min(Width, screen.GetWidth());
     int height = std::min(Height, screen.GetHeight());
 
-    auto pass = [&](bool downwards, TState& state, std::vector<TRow>* rows, std::string& bytes) {
+    // Both ways are worked out on copies of what the terminal shows; the shorter one is sent and
+    // its picture of the terminal kept.
+    auto pass = [&](bool downwards, TState& state, std::vector<TRow>& rows, std::string& bytes) {
         for (int i = 0; i < height; ++i) {
             int y = downwards ? i : height - 1 - i;
-            if (rows != nullptr) {
-                RenderRow(y, screen, width, (*rows)[static_cast<std::size_t>(y)], state, bytes);
-            } else {
-                TRow row = Shown[static_cast<std::size_t>(y)];
-                RenderRow(y, screen, width, row, state, bytes);
-            }
+            RenderRow(y, screen, width, rows[static_cast<std::size_t>(y)], state, bytes);
         }
         if (visible)
             MoveTo(cursor.X, cursor.Y, state, bytes);
@@ -512,10 +509,19 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     std::string up;
     TState downState = Terminal;
     TState upState = Terminal;
-    pass(true, downState, nullptr, down);
-    pass(false, upState, nullptr, up);
-    bool downwards = down.size() <= up.size();
-    pass(downwards, Terminal, &Shown, out);
+    std::vector<TRow> downRows = Shown;
+    std::vector<TRow> upRows = Shown;
+    pass(true, downState, downRows, down);
+    pass(false, upState, upRows, up);
+    if (down.size() <= up.size()) {
+        out += down;
+        Terminal = downState;
+        Shown = std::move(downRows);
+    } else {
+        out += up;
+        Terminal = upState;
+        Shown = std::move(upRows);
+    }
 
     if (wanted != Visibility) {
         const std::string& show = wanted == 2 && !Caps.Cvvis.empty() ? Caps.Cvvis : Caps.Cnorm;
