@@ -755,10 +755,11 @@ void TTerminalDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCursorS
 
 bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
     TState& s = *State;
-    std::int64_t start = NowMs();
+    // The clock is read once per round: on some machines reading it costs more than decoding
+    // a key.
+    const std::int64_t start = NowMs();
     bool polled = false;
-    for (;;) {
-        std::int64_t now = NowMs();
+    for (std::int64_t now = start;; now = NowMs()) {
         if (s.Decoder.Next(event, now))
             return true;
         if (polled && timeoutMs >= 0 && now - start >= timeoutMs)
