@@ -261,6 +261,15 @@ bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
     return found;
 }
 
+bool TInputDecoder::NextPlain(TEvent& event) {
+    if (Pasting || SkippingCsi || SkippingString || SkipCount > 0 || Start >= Pending.size())
+        return false;
+    const auto b = static_cast<std::uint8_t>(Pending[Start]);
+    if (!((b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r'))
+        return false;
+    return Next(event, LastInputMs);
+}
+
 TInputDecoder::TResult TInputDecoder::Parse(std::string_view in, bool expired) const {
     auto b = static_cast<std::uint8_t>(in[0]);
     // The 8-bit forms of CSI, SS3 and the strings: one byte, or in UTF-8 their character.

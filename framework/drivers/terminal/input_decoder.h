@@ -44,6 +44,9 @@ class TInputDecoder {
     // Everything between the terminal's paste markers comes as one evPaste, however long, whose
     // text stays valid until the next call.
     bool Next(TEvent& event, std::int64_t nowMs);
+    // Next, when the next event is one byte that means the same at any time (an ASCII
+    // character, Tab or Enter), so no clock is needed; false, taking nothing, otherwise.
+    bool NextPlain(TEvent& event);
 
     // Milliseconds until an unfinished sequence (or a paste without its end) times out, -1
     // when nothing waits.

@@ -755,8 +755,10 @@ void TTerminalDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCursorS
 
 bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
     TState& s = *State;
-    // The clock is read once per round: on some machines reading it costs more than decoding
-    // a key.
+    // The clock is read once per round, and not at all for a plain character already there: on
+    // some machines reading it costs more than decoding a key.
+    if (s.Decoder.NextPlain(event))
+        return true;
     const std::int64_t start = NowMs();
     bool polled = false;
     for (std::int64_t now = start;; now = NowMs()) {

@@ -297,6 +297,19 @@ TEST_F(DecoderClock, EscFollowedInTimeIsAlt) {
     EXPECT_EQ(KeysAt(10), (Keys{{kbAltX, A}}));
 }
 
+TEST_F(DecoderClock, PlainCharactersNeedNoClockAndEscWaitsForIt) {
+    FeedAt(0,
+           "a\t\r\x1b"
+           "b");
+    std::vector<TEvent> plain;
+    TEvent e;
+    while (Decoder.NextPlain(e))
+        plain.push_back(e);
+    EXPECT_EQ(KeysOf(plain), (Keys{{0x1E61, 0}, {kbTab, 0}, {kbEnter, 0}}));
+    // Esc and what follows it are left for Next, which knows the time.
+    EXPECT_EQ(KeysAt(0), (Keys{{AltLetter('B'), A}}));
+}
+
 TEST_F(DecoderClock, SequenceSplitAcrossReads) {
     FeedAt(0, "\x1b[1;");
     EXPECT_EQ(KeysAt(1), Keys{});
