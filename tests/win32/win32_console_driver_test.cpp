@@ -149,7 +149,7 @@ TEST_F(Win32DriverTest, MouseRecordsBecomePressMoveReleaseAndWheel) {
 TEST_F(Win32DriverTest, ScreenShowsCodePage437GlyphsWithTheirAttributes) {
     TWin32ConsoleDriver driver;
     TScreenBuffer screen(driver.Size().X, driver.Size().Y);
-    // Cells hold the glyphs of the code page 437 bytes the views draw.
+    // Views put the glyph of each code page 437 byte into the cell.
     screen.At(0, 0) = {cp437::Glyphs[0xB0], 0x17};  // light shade
     screen.At(1, 0) = {cp437::Glyphs[0x84], 0x4F};  // ä
     screen.At(2, 0) = {cp437::Glyphs[0xC9], 0x70};  // double corner
