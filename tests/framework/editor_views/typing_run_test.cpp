@@ -75,7 +75,7 @@ std::vector<TEvent> operator+(std::vector<TEvent> a, const std::vector<TEvent>& 
 
 struct Start {
     std::string Text;
-    TextEncoding Encoding = TextEncoding::Cp437;
+    TTextEncoding Encoding = TTextEncoding::Cp437;
     TEditor::Pos SelFrom = 0;
     TEditor::Pos SelTo = 0;
     bool AutoIndent = false;
@@ -109,7 +109,7 @@ class TypingRun : public ::testing::Test {
     Outcome Type(const Start& start, const std::vector<TEvent>& events, bool atOnce) {
         auto owned = std::make_unique<THeadlessDriver>(80, 25);
         THeadlessDriver* driver = owned.get();
-        driver->Unicode = start.Encoding == TextEncoding::Utf8;
+        driver->Unicode = start.Encoding == TTextEncoding::Utf8;
         TTypingApp app(std::move(owned));
         auto* window = static_cast<TEditWindow*>(
             app.InsertWindow(std::make_unique<TEditWindow>(Desktop->GetExtent(), "", wnNoNumber)));
@@ -165,11 +165,11 @@ TEST_F(TypingRun, WaitingKeysComeOutAsKeyByKey) {
     const TEvent paste = TEvent::Pasted("P\nQ");
     const std::vector<Case> cases = {
         {"lines with auto-indent, tabs and blank lines",
-         {"", TextEncoding::Cp437, 0, 0, true},
+         {"", TTextEncoding::Cp437, 0, 0, true},
          Cp437("  Zeile eins\r\tzwei\r\rdrei \x84\r") + Utf8("\xC3\xBC"),
          1},
         {"UTF-8 characters of several bytes",
-         {"", TextEncoding::Utf8},
+         {"", TTextEncoding::Utf8},
          Utf8("Gr\xC3\xBC\xC3\x9F"
               "e \xE6\x96\x87\xE6\x9C\xAC") +
              Cp437("\r") +
@@ -178,11 +178,11 @@ TEST_F(TypingRun, WaitingKeysComeOutAsKeyByKey) {
          1},
         {"CR LF line ends", {"a\r\nb\r\n"}, Cp437("xy\rz"), 1},
         {"a selection replaced by the first key",
-         {"Hallo Welt", TextEncoding::Cp437, 0, 5},
+         {"Hallo Welt", TTextEncoding::Cp437, 0, 5},
          Cp437("Servus\r!"),
          1},
         {"overwriting, key by key",
-         {"abcdef", TextEncoding::Cp437, 0, 0, false, true},
+         {"abcdef", TTextEncoding::Cp437, 0, 0, false, true},
          Cp437("XY\rZ"),
          4},
         {"a paste between keys", {""}, Cp437("ab") + std::vector<TEvent>{paste} + Cp437("cd"), 2},
@@ -210,7 +210,7 @@ TEST_F(TypingRun, WaitingKeysComeOutAsKeyByKey) {
 
 TEST_F(TypingRun, AutoIndentAndUndoStepsOfARun) {
     const Outcome o =
-        Type({"", TextEncoding::Cp437, 0, 0, true}, Cp437("  ab\rcd\r\x84\xC3"), true);
+        Type({"", TTextEncoding::Cp437, 0, 0, true}, Cp437("  ab\rcd\r\x84\xC3"), true);
     const std::string nl(LineEndFor(false));
     EXPECT_EQ(o.Text, "  ab" + nl + "  cd" + nl + "  \x84\xC3");
     EXPECT_EQ(o.Cursor, o.Text.size());

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "framework/editor/text_metrics.h"
+#include "framework/editor/core/text_metrics.h"
 
 // Appends `text`, given in `from`, to out in `to`. False when `to` lacks a character of it:
 // then out is unchanged and `missing` names the first such character (U+FFFD for bytes that
 // are no UTF-8).
-bool ConvertText(std::string_view text, TextEncoding from, TextEncoding to, std::string& out,
+bool ConvertText(std::string_view text, TTextEncoding from, TTextEncoding to, std::string& out,
                  char32_t& missing);
