@@ -3,6 +3,7 @@
 #include "app/command_line_help.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "app/program_version.h"
@@ -45,7 +46,12 @@ constexpr THelpRow OptionRows[] = {
 
 constexpr THelpRow EnvironmentRows[] = {
     {"KE", "Optionen vor denen der Befehlszeile, etwa KE=-MONO"_cp},
+    {"KE_CLIPBOARD", "aus: Kopiertes bleibt im Clipboard von KE und geht"_cp},
+    {"", PerBuild("nicht in die Zwischenablage des Terminals"_cp,
+                  "nicht in die Zwischenablage von Windows"_cp, ""_cp)},
 };
+// DOS has no clipboard of the system to hand copies to.
+constexpr std::size_t EnvironmentRowCount = IsDos ? 1 : std::size(EnvironmentRows);
 
 constexpr THelpRow FirstKeyRows[] = {
     {"F10", "Menü"_cp},         {"F2", "Datei speichern"_cp},         {"F3", "Datei öffnen"_cp},
@@ -58,7 +64,7 @@ constexpr std::string_view OptionsTitle =
 constexpr THelpSection Sections[] = {
     {"Dateien:"_cp, FileRows},
     {OptionsTitle, OptionRows},
-    {"Umgebung:"_cp, EnvironmentRows},
+    {"Umgebung:"_cp, std::span(EnvironmentRows).first(EnvironmentRowCount)},
     {"Erste Tasten:"_cp, FirstKeyRows},
 };
 

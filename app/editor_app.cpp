@@ -7,6 +7,7 @@
 #include "app/command_line_files.h"
 #include "app/command_table.h"
 #include "app/german_editor_dialog.h"
+#include "app/system_clipboard.h"
 #include "framework/core/build.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
@@ -50,6 +51,8 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
     if (ClipboardWindow != nullptr) {
         Clipboard = ClipboardWindow->Editor;
         Clipboard->CanUndo = false;
+        if (SystemClipboardWanted(CurrentHost()))
+            ClipboardCopied = CopyToSystemClipboard;
     }
     AutoIndentDefault = true;
 
@@ -62,6 +65,7 @@ TEditorApp::~TEditorApp() {
         Destroy(Desktop);
     Desktop = nullptr;
     Clipboard = nullptr;
+    ClipboardCopied = nullptr;
     ClipboardWindow = nullptr;
     EditorDialog = DefaultEditorDialog;
     CurrentHost().SetBeforeConsoleOutput(nullptr);

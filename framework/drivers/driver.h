@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "framework/core/event.h"
 #include "framework/core/screen_buffer.h"
+#include "framework/core/text_encoding.h"
 
 // Screen modes in the PC's encoding: the low byte is the text mode, smFont8x8 the small font
 // (43 or 50 lines).
@@ -21,6 +23,10 @@ enum class TCursorShape { Hidden, Underline, Block };
 // Why the program must end at once, keeping what it can: the terminal went away, or the system
 // asked the program to end.
 enum class TEndRequest { None, HangUp, Terminate };
+
+// What became of a block handed to the system's clipboard: taken, refused as larger than the
+// clipboard takes, or not taken (the clipboard could not be reached).
+enum class TClipboardCopy { Copied, TooLarge, Failed };
 
 class TDriver {
   public:
@@ -55,4 +61,9 @@ class TDriver {
     // Switches the mode; a screen that cannot change height keeps its size. Colour modes are
     // honoured by the framework's palette choice, not by the driver.
     virtual void SetScreenMode(std::uint16_t mode) = 0;
+
+    // Puts a copied block of text in the given encoding on the system's clipboard, converted
+    // as that clipboard wants it. Never waits for the screen: what must be sent goes out with
+    // the next Flush.
+    virtual TClipboardCopy CopyToClipboard(std::string_view block, TTextEncoding encoding) = 0;
 };

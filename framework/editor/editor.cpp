@@ -410,8 +410,8 @@ void TEditor::SetState(std::uint16_t state, bool enable) {
                     v->Hide();
             }
         }
-    }
-    if (state == sfFocused) {
+        // The commands follow the window, not the focus: a menu or a box opened above the
+        // active window leaves them to it.
         if (enable)
             UpdateCommands();
         else
@@ -515,7 +515,7 @@ void TEditor::Update(bool moved) {
     if (Indicator != nullptr)
         Indicator->SetValue(static_cast<std::size_t>(CurPos.Y), static_cast<std::size_t>(CurPos.X),
                             Modified);
-    if (GetState(sfFocused))
+    if (GetState(sfActive))
         UpdateCommands();
     DrawView();
 }
@@ -752,6 +752,8 @@ bool TEditor::ClipCopy() {
     const bool copied = Clipboard->InsertFrom(this);
     Selecting = false;
     Update(false);
+    if (copied && ClipboardCopied)
+        ClipboardCopied(SelectedText(), TTextEncoding::Cp437);
     return copied;
 }
 

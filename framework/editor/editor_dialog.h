@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "framework/core/commands.h"
 #include "framework/core/short_string.h"
+#include "framework/core/text_encoding.h"
 #include "framework/core/view.h"
 #include "framework/editor/text_search.h"  // the ef… option bits of the records
 
@@ -58,3 +60,9 @@ struct TReplaceDialogRec {
 class TEditor;
 // The editor whose selection cut, copy and paste exchange text with; nullptr when there is none.
 extern TEditor* Clipboard;
+
+// Told of every block that enters the clipboard by copy or cut, with the encoding of the text
+// it was copied from, so that the program can hand it on to the system's clipboard. Empty:
+// nobody is told.
+using TClipboardCopied = std::function<void(std::string_view block, TTextEncoding encoding)>;
+extern TClipboardCopied ClipboardCopied;

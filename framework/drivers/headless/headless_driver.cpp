@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "framework/core/clipboard_text.h"
+
 THeadlessDriver::THeadlessDriver(int width, int height)
     : ScreenSize{width, height}, NormalHeight(height) {}
 
@@ -32,6 +34,11 @@ void THeadlessDriver::SetScreenMode(std::uint16_t mode) {
     Mode = mode;
     if (HeightSwitchable)
         ScreenSize.Y = (mode & smFont8x8) ? SmallFontHeight : NormalHeight;
+}
+
+TClipboardCopy THeadlessDriver::CopyToClipboard(std::string_view block, TTextEncoding encoding) {
+    ClipboardCopies.push_back(ClipboardText(block, encoding));
+    return ClipboardAnswer;
 }
 
 void THeadlessDriver::PushText(std::string_view text) {

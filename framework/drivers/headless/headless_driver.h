@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/drivers/driver.h"
 
@@ -27,6 +28,8 @@ class THeadlessDriver : public TDriver {
     std::uint16_t ScreenMode() const override { return Mode; }
     bool CanChangeHeight() const override { return HeightSwitchable; }
     void SetScreenMode(std::uint16_t mode) override;
+    // Keeps the block as the system's clipboard would get it and gives ClipboardAnswer.
+    TClipboardCopy CopyToClipboard(std::string_view block, TTextEncoding encoding) override;
 
     // Test controls
     void Push(const TEvent& event) { Script.push_back(event); }
@@ -52,6 +55,9 @@ class THeadlessDriver : public TDriver {
     int FlushCount = 0;
     int SuspendCount = 0;
     bool Suspended = false;
+    // Every block handed to the clipboard, converted (UTF-8, LF line ends), and the answer.
+    std::vector<std::string> ClipboardCopies;
+    TClipboardCopy ClipboardAnswer = TClipboardCopy::Copied;
     // Called when the script runs dry, so a test can stop the program or add more events.
     std::function<void(THeadlessDriver&)> OnIdle;
     // A program that keeps polling a dry script is a test that forgot to end it: after this

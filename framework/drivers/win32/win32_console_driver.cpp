@@ -14,8 +14,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "framework/core/clipboard_text.h"
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/win32/console_input.h"
+#include "framework/drivers/win32/windows_clipboard.h"
 
 namespace {
 
@@ -311,4 +313,10 @@ void TWin32ConsoleDriver::SetScreenMode(std::uint16_t mode) {
     }
     s.ReadWindow();
     s.Shown = TScreenBuffer();
+}
+
+TClipboardCopy TWin32ConsoleDriver::CopyToClipboard(std::string_view block,
+                                                    TTextEncoding encoding) {
+    return PutOnWindowsClipboard(ClipboardText(block, encoding)) ? TClipboardCopy::Copied
+                                                                 : TClipboardCopy::Failed;
 }

@@ -35,6 +35,8 @@ class TWin32ConsoleDriver final : public TDriver {
     // The small font asks for 50 rows, the others for 25; a console already of the asked kind,
     // or mode 255, keeps its height. A console that refuses the new size keeps its own.
     void SetScreenMode(std::uint16_t mode) override;
+    // The Windows clipboard, as Unicode text with CR LF line ends.
+    TClipboardCopy CopyToClipboard(std::string_view block, TTextEncoding encoding) override;
 
     struct TState;
 

@@ -610,7 +610,7 @@ TEST_F(EditorTest, WithoutCanUndoNothingIsTakenBack) {
     EXPECT_FALSE(TView::CommandEnabled(cmUndo));
 }
 
-TEST_F(EditorTest, CommandsFollowSelectionClipboardAndFocus) {
+TEST_F(EditorTest, CommandsFollowSelectionClipboardAndTheActiveWindow) {
     Load("hello world");
     struct Expect {
         TCommand Command;
@@ -637,20 +637,21 @@ TEST_F(EditorTest, CommandsFollowSelectionClipboardAndFocus) {
     PressKey(*Editor, kbShiftIns);
     check("pasted", {{cmUndo, true}});
     EXPECT_EQ(Text(), "hehllo world");
-    // Another view takes the focus: everything the editor enabled goes off.
-    auto* other =
-        Root->Insert(std::make_unique<TEditor>(TRect(0, 12, 10, 14), nullptr, nullptr, nullptr));
-    Root->SetCurrent(Editor, TSelectMode::Normal);
+    // A focus elsewhere in the active window leaves them on; the window going inactive turns
+    // everything the editor enabled off.
     Root->SetCurrent(nullptr, TSelectMode::Normal);
-    check("unfocused", {{cmCut, false},
-                        {cmCopy, false},
-                        {cmPaste, false},
-                        {cmUndo, false},
-                        {cmClear, false},
-                        {cmFind, false},
-                        {cmReplace, false},
-                        {cmSearchAgain, false}});
-    Root->SetCurrent(other, TSelectMode::Normal);
+    check("unfocused", {{cmUndo, true}, {cmPaste, true}, {cmFind, true}});
+    Editor->SetState(sfActive, false);
+    check("inactive", {{cmCut, false},
+                       {cmCopy, false},
+                       {cmPaste, false},
+                       {cmUndo, false},
+                       {cmClear, false},
+                       {cmFind, false},
+                       {cmReplace, false},
+                       {cmSearchAgain, false}});
+    // Another editor in an active window shows its own state.
+    Root->Insert(std::make_unique<TEditor>(TRect(0, 12, 10, 14), nullptr, nullptr, nullptr));
     check("other editor", {{cmUndo, false}, {cmPaste, true}, {cmFind, true}});
 }
 
