@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "app/editor_app.h"
+#include "app/german_editor_dialog.h"
 #include "app/line_argument.h"
 #include "framework/core/build.h"
 #include "framework/editor/edit_window.h"
+#include "framework/editor/editor_dialog.h"
 #include "framework/editor/file_editor.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/host.h"
@@ -60,21 +62,34 @@ void OpenCommandLineFiles(TEditorApp& app) {
     TRect r = Desktop->GetExtent();
     std::size_t line = 0;  // from a "+N" before the file; 0 when none
     for (int i = 1; i <= count; ++i) {
-        TLineArgument lineArgument = ParseLineArgument(host.ParamStr(i));
+        const std::string argument = host.ParamStr(i);
+        TLineArgument lineArgument = ParseLineArgument(argument);
         if (lineArgument.Type == TLineArgument::Kind::Line) {
             line = lineArgument.Line;
             continue;
         }
-        ShortString name(host.ParamStr(i));
+        // Cut to a short string it would name another file.
+        if (argument.size() > ShortString::MaxLength) {
+            NameTooLongMessage(argument);
+            line = 0;
+            continue;
+        }
+        ShortString name(argument);
         // Linux file names tell case apart; elsewhere they are upper-cased as typed.
         if (!IsLinux)
             name = UpStr(name);
-        if (!FileExists(name) && !IsPattern(name) && !StartsLikeOption(name) && !name.empty()) {
-            // A failure shows later, when the window opens on a name that is not there.
-            host.CreateEmptyFile(name.view());
+        const bool plainName = !IsPattern(name) && !StartsLikeOption(name) && !name.empty();
+        if (plainName && !FileExists(name) && !host.CreateEmptyFile(name.view())) {
+            EditorDialog(edCreateError, &name);
+            line = 0;
+            continue;
         }
         ShortString directory = DirectoryPart(name);
-        for (const TSearchRec& entry : host.FindEntries(name.view(), FileArgumentMask)) {
+        std::vector<TSearchRec> entries = host.FindEntries(name.view(), FileArgumentMask);
+        // A plain name that matches nothing is a directory or a volume label.
+        if (plainName && entries.empty())
+            EditorDialog(edReadError, &name);
+        for (const TSearchRec& entry : entries) {
             if (StartsLikeOption(entry.Name))
                 continue;
             TEditWindow* window = app.OpenEditorWindow(directory + entry.Name, true);

@@ -72,6 +72,12 @@ TEditorApp::~TEditorApp() {
 }
 
 TEditWindow* TEditorApp::OpenEditorWindow(const ShortString& fileName, bool visible) {
+    // The editor keeps the full path; cut, it would name another file.
+    if (!fileName.empty() &&
+        CurrentHost().FullPath(fileName.view()).size() > ShortString::MaxLength) {
+        NameTooLongMessage(CurrentHost().FullPath(fileName.view()));
+        return nullptr;
+    }
     auto window =
         ValidView(std::make_unique<TEditWindow>(Desktop->GetExtent(), fileName.view(), wnNoNumber));
     if (!window)

@@ -6,9 +6,9 @@
 #include "app/app_texts.h"
 #include "app/command_table.h"
 #include "app/editor_app.h"
+#include "app/german_file_dialog.h"
 #include "app/run_dialog.h"
 #include "app/shortcut_files.h"
-#include "framework/dialogs/file_dialog.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ void OpenFileDialog(TEditorApp& app, std::string_view mask) {
     ShortString name = mask.empty() ? ShortString("*.*") : ShortString(mask);
     TDataRecord data{name};
     TCommand result = RunDialog(
-        std::make_unique<TFileDialog>("*.*", texts::Pick("Datei oeffnen", "Datei öffnen"_cp),
-                                      "~N~ame", fdOpenButton, 100),
+        std::make_unique<TGermanFileDialog>("*.*", texts::Pick("Datei oeffnen", "Datei öffnen"_cp),
+                                            "~N~ame", fdOpenButton, 100),
         &data);
     if (result == cmCancel || data.empty())
         return;

@@ -4,9 +4,9 @@
 
 #include "app/app_texts.h"
 #include "app/find_dialogs.h"
+#include "app/german_file_dialog.h"
 #include "app/run_dialog.h"
 #include "framework/app/program.h"
-#include "framework/dialogs/file_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/editor_dialog.h"
 #include "framework/windows/desktop.h"
@@ -28,7 +28,8 @@ TCommand SaveAs(void* info) {
     auto& name = *static_cast<ShortString*>(info);
     TDataRecord data{name};
     TCommand result = RunDialog(
-        std::make_unique<TFileDialog>("*.*", "Speichern als", "~N~ame", fdOKButton, 101), &data);
+        std::make_unique<TGermanFileDialog>("*.*", "Speichern als", "~N~ame", fdOKButton, 101),
+        &data);
     if (result != cmCancel && !data.empty()) {
         if (const auto* chosen = std::get_if<ShortString>(&data[0]))
             name = *chosen;
@@ -106,4 +107,13 @@ TCommand GermanEditorDialog(int dialog, void* info) {
             // The editors pass no other code; a question nobody can answer is cancelled.
             return cmCancel;
     }
+}
+
+void NameTooLongMessage(std::string_view name) {
+    // The whole name would not fit in the box; its start tells which one it was.
+    constexpr std::size_t shown = 30;
+    std::string start(name.substr(0, shown));
+    if (name.size() > shown)
+        start += "...";
+    CenteredMessage("Dateiname zu lang (mehr als 255 Zeichen):\r\x03%s", {start}, ErrorOk);
 }

@@ -1,7 +1,9 @@
 // The filter loop works on whole input blocks: each block is converted in place in one pass
-// (the conversions leave CR, LF and 0x1A alone), memchr finds the line ends, and a line that
-// lies within one block is copied straight into the output buffer. Only a line that spans blocks
-// is collected in Pending. The output buffer holds complete lines only.
+// (the conversions leave CR, LF and 0x1A alone) and memchr finds the line ends. Lines that go
+// out as they came are written from the input block itself; only where the output differs (a
+// cut line, an LF added after a lone CR) is it copied into the output buffer. What one read
+// returned is written before the next read, so a pipe's output follows its input at once while
+// a file still moves in blocks of the size read.
 #include "filters/filter_loop.h"
 
 #include <algorithm>
@@ -35,7 +37,7 @@ class FilterLoop {
           Streams(streams),
           Terminal(streams.OutputIsTerminal()),
           In(std::make_unique_for_overwrite<char[]>(BlockSize)),
-          Out(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
+          Out(std::make_unique_for_overwrite<char[]>(OutSize)) {}
 
     int Run() {
         for (;;) {
@@ -62,12 +64,15 @@ class FilterLoop {
             if (Outcome o = ProcessBlock(In.get(), end); o != Outcome::Ok) {
                 return Stop(o);
             }
+            if (Outcome o = FlushBlock(end); o != Outcome::Ok) {
+                return Stop(o);
+            }
             if (endOfFile) {
                 break;
             }
         }
         if (State == LineState::InLine) {
-            if (Outcome o = EndLine({}); o != Outcome::Ok) {
+            if (Outcome o = EndLine(); o != Outcome::Ok) {
                 return Stop(o);
             }
         }
@@ -80,52 +85,85 @@ class FilterLoop {
   private:
     enum class LineState { BetweenLines, InLine, AfterCarriageReturn };
 
+    // One block's output: every input byte kept, plus an LF after each CR. The buffer is
+    // written after each block, so it never holds more.
+    static constexpr std::size_t OutSize = 2 * BlockSize + 2;
+
+    // The block's output so far is Out followed by the input from Passed to the current
+    // position: bytes that go out unchanged (lines of up to 255 bytes ending in CR LF) are
+    // written from the input block itself and copied only where the output differs.
     Outcome ProcessBlock(const char* p, const char* end) {
-        while (p < end) {
-            if (State == LineState::AfterCarriageReturn) {
-                State = LineState::BetweenLines;
-                if (*p == LineFeed) {
-                    ++p;
-                    continue;
-                }
+        Passed = p;
+        if (State == LineState::AfterCarriageReturn) {
+            State = LineState::BetweenLines;
+            if (p < end && *p == LineFeed) {
+                Passed = ++p;  // went out with its CR
             }
+        }
+        while (p < end) {
             const auto* cr =
                 static_cast<const char*>(std::memchr(p, CarriageReturn, std::size_t(end - p)));
             const char* lineEnd = cr ? cr : end;
             // Bytes beyond the 255th are dropped up to the line's CR.
-            const std::size_t take =
-                std::min(std::size_t(lineEnd - p), MaxLineLength - PendingLength);
+            const std::size_t room = MaxLineLength - LineLength;
+            if (std::size_t(lineEnd - p) > room) {
+                Keep(p + room);
+                Passed = lineEnd;
+                LineLength = MaxLineLength;
+            } else {
+                LineLength += std::size_t(lineEnd - p);
+            }
             if (!cr) {
-                std::copy_n(p, take, Pending + PendingLength);
-                PendingLength += take;
                 State = LineState::InLine;
                 return Outcome::Ok;
             }
-            if (Outcome o = EndLine({p, take}); o != Outcome::Ok) {
-                return o;
+            LineLength = 0;
+            State = LineState::BetweenLines;
+            if (cr + 1 < end && cr[1] == LineFeed) {
+                p = cr + 2;
+            } else {
+                // A CR alone, or one whose LF may start the next block: the LF is added and
+                // one that follows is skipped.
+                p = cr + 1;
+                Keep(p);
+                Out[OutLength++] = LineFeed;
+                if (p == end)
+                    State = LineState::AfterCarriageReturn;
             }
-            p = cr + 1;
-            State = LineState::AfterCarriageReturn;
+            if (Terminal) {
+                Keep(p);
+                if (Outcome o = Flush(); o != Outcome::Ok) {
+                    return o;
+                }
+            }
         }
         return Outcome::Ok;
     }
 
-    // Puts the collected part of the line, `rest` and CR LF into the output.
-    Outcome EndLine(std::string_view rest) {
-        if (OutLength + PendingLength + rest.size() + 2 > BlockSize) {
-            if (Outcome o = Flush(); o != Outcome::Ok) {
-                return o;
-            }
+    // Copies the input passed through up to `to` into the output buffer.
+    void Keep(const char* to) {
+        OutLength = std::size_t(std::copy(Passed, to, Out.get() + OutLength) - Out.get());
+        Passed = to;
+    }
+
+    // Writes the block's output: straight from the input when nothing in it changed.
+    Outcome FlushBlock(const char* end) {
+        if (OutLength == 0) {
+            const char* from = Passed;
+            Passed = end;
+            return WriteAll(from, std::size_t(end - from));
         }
-        char* out = Out.get() + OutLength;
-        out = std::copy_n(Pending, PendingLength, out);
-        out = std::copy_n(rest.data(), rest.size(), out);
-        *out++ = CarriageReturn;
-        *out++ = LineFeed;
-        OutLength = std::size_t(out - Out.get());
-        PendingLength = 0;
+        Keep(end);
+        return Flush();
+    }
+
+    // Ends the input's unfinished line with CR LF.
+    Outcome EndLine() {
+        Out[OutLength++] = CarriageReturn;
+        Out[OutLength++] = LineFeed;
+        LineLength = 0;
         State = LineState::BetweenLines;
-        return Terminal ? Flush() : Outcome::Ok;
+        return Outcome::Ok;
     }
 
     Outcome ReadBlock(std::size_t& count) {
@@ -149,9 +187,15 @@ class FilterLoop {
     // Writes the whole output buffer. A Ctrl-C in between does not stop it: what is buffered
     // is written first, and the caller then ends the filter.
     Outcome Flush() {
+        const Outcome o = WriteAll(Out.get(), OutLength);
+        OutLength = 0;
+        return o;
+    }
+
+    Outcome WriteAll(const char* bytes, std::size_t size) {
         std::size_t done = 0;
-        while (done < OutLength) {
-            const IoResult r = Streams.Write(Out.get() + done, OutLength - done);
+        while (done < size) {
+            const IoResult r = Streams.Write(bytes + done, size - done);
             if (r.Error == EINTR) {
                 continue;
             }
@@ -162,7 +206,6 @@ class FilterLoop {
             }
             done += r.Count;
         }
-        OutLength = 0;
         return Streams.Interrupted() ? Outcome::Interrupted : Outcome::Ok;
     }
 
@@ -197,8 +240,8 @@ class FilterLoop {
     const std::unique_ptr<char[]> In;
     const std::unique_ptr<char[]> Out;
     std::size_t OutLength = 0;
-    char Pending[MaxLineLength];
-    std::size_t PendingLength = 0;
+    const char* Passed = nullptr;  // input passed through but not yet in Out or written
+    std::size_t LineLength = 0;    // bytes of the current line written so far
     LineState State = LineState::BetweenLines;
     int Error = 0;
 };

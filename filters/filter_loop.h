@@ -11,7 +11,8 @@
 namespace filters {
 
 inline constexpr std::size_t MaxLineLength = 255;
-// Input is read and output collected in blocks of this size.
+// Input is read in blocks of at most this size; what each read returned is written before the
+// next read.
 inline constexpr std::size_t BlockSize = 64 * 1024;
 // The runtime error number of a full disk, whatever the system reported.
 inline constexpr int DiskFullError = 101;

@@ -21,7 +21,8 @@ class FilterStreams {
     virtual IoResult Write(const char* bytes, std::size_t size) = 0;
     // True once Ctrl-C has been pressed. A call waiting for input or output then fails with EINTR.
     virtual bool Interrupted() const = 0;
-    // A terminal gets every line as soon as it is complete; files and pipes get full blocks.
+    // A terminal gets every line as soon as it is complete; files and pipes get what each read
+    // returned.
     virtual bool OutputIsTerminal() const = 0;
 };
 

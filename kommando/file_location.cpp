@@ -28,14 +28,20 @@ std::size_t DirectoryLength(const ShortString& path) {
     return at;
 }
 
-// The candidate's full path with its name as the directory entry spells it, or "".
-ShortString Existing(const ShortString& candidate) {
-    auto entries = CurrentHost().FindEntries(candidate.view(), faAnyFile);
+// The candidate's full path with its name as the directory entry spells it, or "". A path
+// longer than a short string is no candidate: cut, it would name another file.
+ShortString Existing(std::string_view candidate) {
+    if (candidate.size() > ShortString::MaxLength)
+        return {};
+    auto entries = CurrentHost().FindEntries(candidate, faAnyFile);
     if (entries.empty())
         return {};
-    ShortString found =
-        candidate.substr(0, DirectoryLength(candidate)) + entries.front().Name.c_str();
-    return CurrentHost().FullPath(found.view());
+    std::string found = std::string(candidate.substr(0, DirectoryLength(ShortString(candidate)))) +
+                        entries.front().Name.c_str();
+    std::string full = CurrentHost().FullPath(found);
+    if (full.size() > ShortString::MaxLength)
+        return {};
+    return ShortString(full);
 }
 
 }  // namespace
@@ -67,7 +73,7 @@ bool FileExists(const ShortString& name) {
 ShortString SearchPathList(const ShortString& name, const ShortString& list) {
     if (name.empty())
         return {};
-    ShortString found = Existing(name);
+    ShortString found = Existing(name.view());
     std::size_t pos = 0;
     while (found.empty() && pos < list.size()) {
         // One entry: up to the next separator outside double quotes, the quotes removed.
@@ -84,7 +90,10 @@ ShortString SearchPathList(const ShortString& name, const ShortString& list) {
         if (entry.empty())
             continue;
         bool ends = IsLinux ? entry.back() == '/' : entry.back() == '\\' || entry.back() == ':';
-        found = Existing(ends ? entry + name : entry + PathSeparator + name);
+        std::string candidate = entry.str();
+        if (!ends)
+            candidate += PathSeparator;
+        found = Existing(candidate + name.str());
     }
     return found;
 }

@@ -172,8 +172,8 @@ void TProgram::GetEvent(TEvent& event) {
         }
         int wait = MouseButtons != 0 ? static_cast<int>(MouseAutoDelay.count()) : IdleWaitMs;
         bool got = ScreenDriver->GetEvent(event, wait);
-        if (TEndRequest why = ScreenDriver->EndRequest(); why != TEndRequest::None)
-            EndAtOnce(why);
+        if (ScreenDriver->EndRequest() != TEndRequest::None)
+            EndAtOnce();
         if (ScreenDriver->TakeScreenLost())
             RepaintPending = true;
         if (!got) {
@@ -244,12 +244,12 @@ TRescueReport TProgram::EmergencySave() {
     return report;
 }
 
-void TProgram::EndAtOnce(TEndRequest why) {
+void TProgram::EndAtOnce() {
+    // The texts first: giving the screen back may find a terminal that takes nothing.
     const TRescueReport report = EmergencySave();
     ScreenDriver->Suspend();
-    for (const std::string& line : report.Lines)
-        std::fprintf(stderr, "%s\n", line.c_str());
-    std::exit(why == TEndRequest::HangUp ? 128 + 1 : 128 + 15);
+    ScreenDriver->ReportEnd(report.Lines);
+    std::exit(ScreenDriver->EndStatus());
 }
 
 TWindow* TProgram::InsertWindow(std::unique_ptr<TWindow> window) {

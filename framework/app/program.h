@@ -79,8 +79,8 @@ class TProgram : public TGroup {
     TRescueReport EmergencySave();
     // The driver's end request: unsaved work written aside, the screen given back, the report
     // on standard error, and the process ended with the shell's code for the signal (129
-    // hang-up, 143 terminate).
-    [[noreturn]] void EndAtOnce(TEndRequest why);
+    // hang-up, 143 terminate, 128 + N for signal N).
+    [[noreturn]] void EndAtOnce();
 
     // Paints the tree and flushes it to the driver now.
     void Repaint();

@@ -71,7 +71,9 @@ std::unique_ptr<TView> TGroup::Remove(TView* view) {
     view->Owner = nullptr;
     if (wasVisible)
         view->State |= sfVisible;
-    if (Current == nullptr)
+    // A modal view leaving ExecView is followed by the view that was current before it; picking
+    // one here would deselect that view for good.
+    if (Current == nullptr && !view->GetState(sfModal))
         ResetCurrent();
     RepaintPending = true;
     auto owned = std::find_if(Owned.begin(), Owned.end(),

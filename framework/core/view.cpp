@@ -335,7 +335,8 @@ void TView::SetState(std::uint16_t state, bool enable) {
             if (enable) {
                 if (Owner->Current == nullptr)
                     Owner->ResetCurrent();
-            } else if (Owner->Current == this) {
+            } else if (Owner->Current == this && !GetState(sfModal)) {
+                // ExecView gives the focus back to the view that had it before.
                 Owner->ResetCurrent();
             }
             RepaintPending = true;
@@ -473,7 +474,13 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
         for (;;) {
             TPoint p = Origin;
             TPoint s = Size;
-            KeyEvent(event);
+            // The status line turns Esc into cmCancel before the key reaches here.
+            do {
+                GetEvent(event);
+            } while (event.What != evKeyDown &&
+                     !(event.What == evCommand && event.Message.Command == cmCancel));
+            if (event.What == evCommand)
+                event = TEvent::Key(kbEsc);
             bool shift = (event.KeyDown.ControlKeyState & kbShift) != 0;
             switch (event.KeyDown.KeyCode) {
                 case kbLeft:

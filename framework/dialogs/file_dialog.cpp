@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view InvalidDirectoryText = "Invalid drive or directory";
 constexpr std::string_view InvalidFileText = "Invalid file name.";
+constexpr std::string_view NameTooLongText = "File name too long.";
 
 bool IsParent(const TSearchRec& rec) {
     return rec.Name == "..";
@@ -321,6 +322,10 @@ void TFileDialog::HandleEvent(TEvent& event) {
 }
 
 ShortString TFileDialog::GetFileName() const {
+    return ShortString(FullFileName());
+}
+
+std::string TFileDialog::FullFileName() const {
     std::string_view typed = FileName->Data.view();
     while (!typed.empty() && typed.front() == ' ')
         typed.remove_prefix(1);
@@ -329,7 +334,7 @@ ShortString TFileDialog::GetFileName() const {
     std::string path = IsAbsolutePath(typed) ? std::string(typed) : Directory + std::string(typed);
     path = CurrentHost().FullPath(path);
     if (IsDirectory(path))
-        return ShortString(path);
+        return path;
     // An empty name or a missing extension is taken from the wildcard, unless that is wild.
     std::string_view name = NamePart(path);
     std::string_view wildExt;
@@ -341,7 +346,11 @@ ShortString TFileDialog::GetFileName() const {
                !HasWildcards(wildExt)) {
         path += wildExt;
     }
-    return ShortString(path);
+    return path;
+}
+
+void TFileDialog::NameTooLong() {
+    MessageBox(NameTooLongText, mfError | mfOKButton);
 }
 
 void TFileDialog::GetData(TDataRecord& record) {
@@ -390,6 +399,11 @@ bool TFileDialog::Valid(TCommand command) {
         return false;
     if (command == cmCancel || command == cmFileClear)
         return true;
+    if (FullFileName().size() > ShortString::MaxLength) {
+        NameTooLong();
+        FileName->Select();
+        return false;
+    }
     ShortString full = GetFileName();
     if (HasWildcards(full) || IsDirectory(full)) {
         ListDirectory(command);

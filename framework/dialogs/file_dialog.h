@@ -79,6 +79,8 @@ class TFileDialog : public TDialog {
 
     // The name field made a full path; an empty name or extension comes from the wildcard.
     ShortString GetFileName() const;
+    // The same, uncut: a path longer than a short string is refused by Valid.
+    std::string FullFileName() const;
     // Lists the current directory for the wildcard.
     void ReadDirectory();
 
@@ -87,6 +89,10 @@ class TFileDialog : public TDialog {
     // The listed directory, with its trailing separator, and the wildcard in force.
     std::string Directory;
     std::string WildCard;
+
+  protected:
+    // Tells the user that the name is too long to be used.
+    virtual void NameTooLong();
 
   private:
     bool CheckDirectory(std::string_view path);

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/event.h"
 #include "framework/core/screen_buffer.h"
@@ -45,6 +48,15 @@ class TDriver {
 
     // Set once the program must end (see TEndRequest); it stays set.
     virtual TEndRequest EndRequest() const = 0;
+    // The exit status for that end: 128 plus the number of the signal that asked for it.
+    virtual int EndStatus() const {
+        return EndRequest() == TEndRequest::HangUp ? 128 + 1 : 128 + 15;
+    }
+    // Shows the closing report after the screen was given back, one line each.
+    virtual void ReportEnd(const std::vector<std::string>& report) {
+        for (const std::string& line : report)
+            std::fprintf(stderr, "%s\n", line.c_str());
+    }
     // True once after what the screen showed was lost behind the program's back (the process was
     // stopped and continued from outside): the program paints everything again.
     virtual bool TakeScreenLost() = 0;

@@ -7,6 +7,7 @@
 
 #include "framework/core/group.h"
 #include "framework/core/rescue_report.h"
+#include "framework/core/visible_text.h"
 #include "framework/editor/emergency_save.h"
 #include "framework/editor/file_io.h"
 
@@ -51,12 +52,14 @@ void TFileEditor::HandleEvent(TEvent& event) {
         // Not cleared: every editor must keep its text.
         if (Modified && !IsClipboard()) {
             auto& report = *static_cast<TRescueReport*>(event.Message.InfoPtr);
-            const std::string name = FileName.empty() ? "Unbenannter Text" : FileName.str();
+            // The report goes to a terminal: names show their control characters.
+            const std::string name =
+                FileName.empty() ? "Unbenannter Text" : VisibleText(FileName.str());
             const std::string written =
                 EmergencySave(Buffer, FileName, FileName.empty() ? ++report.Untitled : 0);
             report.Lines.push_back(written.empty()
                                        ? "ke: " + name + " konnte nicht gesichert werden."
-                                       : "ke: " + name + " gesichert in " + written);
+                                       : "ke: " + name + " gesichert in " + VisibleText(written));
         }
         return;
     }

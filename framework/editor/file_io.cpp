@@ -1,13 +1,18 @@
 // File loading and saving. Loading reads straight into the buffer's storage in pieces that
 // are indexed while still in cache. Saving replaces the target by rename(2) only after the new
 // bytes are on disk; the backup is a hard link of the old file made first, so the target name
-// never stops existing (a plain rename sequence is the fallback where links are refused).
+// never stops existing (a plain rename sequence is the fallback where links are refused). A file
+// with further hard links is written in place after a copy of it became the backup. Extended
+// attributes (ACLs) go over to the new file.
 // Windows saves in file_io_windows.cpp; loading is shared.
 #include "framework/editor/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/xattr.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -119,29 +124,45 @@ void SyncDirectory(const std::string& dir) {
     }
 }
 
-// Writes the text to a new temporary file in dir, flushed to disk and closed; prepare(fd) sets
-// owner and permissions first. The file's path, or "" with `failure` set and nothing left
-// behind.
-template <typename Prepare>
-std::string WriteTemporary(const std::string& dir, const TextBuffer& text, SaveResult& failure,
-                           Prepare prepare) {
-    std::string temp = dir + "/.ke-save-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        failure = {SaveStatus::CreateError, errno};
-        return {};
+// The extended attributes of `from` (its ACL among them) onto the open file `to`; those the
+// process may not set (another's security label, trusted.*) are left out.
+void CopyAttributes(const std::string& from, int to) {
+    ssize_t size = listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0)
+        return;
+    std::string names(static_cast<std::size_t>(size), '\0');
+    size = listxattr(from.c_str(), names.data(), names.size());
+    if (size <= 0)
+        return;
+    names.resize(static_cast<std::size_t>(size));
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        std::size_t end = names.find('\0', at);
+        if (end == std::string::npos)
+            break;
+        const char* name = names.c_str() + at;
+        at = end + 1;
+        ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(static_cast<std::size_t>(length));
+        length = getxattr(from.c_str(), name, value.data(), value.size());
+        if (length >= 0 && fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0)) {
+            // Not ours to set: the new file goes without it.
+        }
     }
-    FileHandle file(fd);
-    SaveStatus status = SaveStatus::CreateError;
-    if (prepare(fd)) {
-        status = SaveStatus::WriteError;
-        auto [front, back] = text.Halves();
-        if (WriteAll(fd, front) && WriteAll(fd, back) && fsync(fd) == 0 && file.Close() == 0)
-            return temp;
+}
+
+// Owner, permission bits and extended attributes of the existing file `from` onto `fd`.
+bool TakeOverIdentity(const std::string& from, const struct stat& old, int fd) {
+    // Owner first: chown clears set-id bits that chmod then puts back.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Not allowed for an ordinary user; the file then belongs to whoever saves it.
     }
-    failure = {status, errno};
-    unlink(temp.c_str());
-    return {};
+    if (fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    CopyAttributes(from, fd);
+    return true;
 }
 
 // A name for a new file in `dir` that did not exist a moment ago.
@@ -154,6 +175,110 @@ std::string UniqueName(const std::string& dir, std::string_view stem) {
             return name;
     }
 }
+
+// A new file written completely and flushed before it gets its name. Where the file system
+// allows, it has no name at all until then (O_TMPFILE), so a process killed half-way leaves
+// nothing behind; elsewhere it is a ".ke-save-XXXXXX" beside the target.
+class TTemporary {
+  public:
+    // Writes the text to a new file in dir; prepare(fd) sets owner and permissions first.
+    // Afterwards Failed() tells whether it went wrong (`failure` set, nothing left behind).
+    template <typename Prepare>
+    TTemporary(const std::string& dir, const TextBuffer& text, SaveResult& failure, Prepare prepare)
+        : Dir(dir) {
+#ifdef O_TMPFILE
+        Fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#endif
+        if (Fd < 0) {
+            Path = dir + "/.ke-save-XXXXXX";
+            Fd = mkstemp(Path.data());
+            if (Fd < 0) {
+                failure = {SaveStatus::CreateError, errno};
+                Path.clear();
+                return;
+            }
+        }
+        SaveStatus status = SaveStatus::CreateError;
+        if (prepare(Fd)) {
+            status = SaveStatus::WriteError;
+            auto [front, back] = text.Halves();
+            if (WriteAll(Fd, front) && WriteAll(Fd, back) && fsync(Fd) == 0) {
+                Written = true;
+                return;
+            }
+        }
+        failure = {status, errno};
+        Discard();
+    }
+    TTemporary(const TTemporary&) = delete;
+    TTemporary& operator=(const TTemporary&) = delete;
+    ~TTemporary() {
+        Discard();
+    }
+
+    bool Failed() const {
+        return !Written;
+    }
+
+    // Gives the file the name `name` if that is free (EEXIST otherwise).
+    bool LinkAs(const std::string& name) {
+        bool linked = Path.empty() ? LinkAnonymous(name) : ::link(Path.c_str(), name.c_str()) == 0;
+        return linked && Close();
+    }
+
+    // Puts the file in place of `name`.
+    bool Replace(const std::string& name) {
+        if (Path.empty()) {
+            // rename(2) needs a name to move: one for the moment, the text already complete.
+            std::string named = UniqueName(Dir, ".ke-save-");
+            if (!LinkAnonymous(named))
+                return false;
+            Path = named;
+        }
+        if (rename(Path.c_str(), name.c_str()) != 0)
+            return false;
+        Path.clear();
+        return Close();
+    }
+
+  private:
+    bool LinkAnonymous(const std::string& name) {
+        std::string self = "/proc/self/fd/" + std::to_string(Fd);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+#ifdef AT_EMPTY_PATH
+        // Without /proc: the descriptor itself, where the process may.
+        if (errno == ENOENT) {
+            if (linkat(Fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+                return true;
+            if (errno != EEXIST)
+                errno = ENOENT;
+        }
+#endif
+        return false;
+    }
+    // A late write error shows up at close.
+    bool Close() {
+        int result = close(Fd);
+        Fd = -1;
+        return result == 0;
+    }
+    void Discard() {
+        int saved = errno;
+        if (Fd >= 0)
+            close(Fd);
+        Fd = -1;
+        if (!Path.empty())
+            unlink(Path.c_str());
+        Path.clear();
+        errno = saved;
+    }
+
+    std::string Dir;
+    std::string Path;  // the temporary name, empty while the file has none
+    int Fd = -1;
+    bool Written = false;
+};
 #endif
 
 }  // namespace
@@ -236,6 +361,43 @@ std::string BackupName(std::string_view path) {
 }
 
 #ifndef _WIN32
+namespace {
+
+// A file with more names than one keeps its identity: the others would go on naming the old
+// text after a rename. The backup is a copy, made safe first; then the new text is written into
+// the file itself.
+SaveResult SaveInPlace(const std::string& target, const struct stat& old, const TextBuffer& text,
+                       bool backup) {
+    const std::string dir = DirectoryOf(target);
+    if (backup) {
+        TextBuffer previous;
+        const LoadResult loaded = LoadFile(target, previous);
+        if (loaded.Status != LoadStatus::Loaded)
+            return {SaveStatus::CreateError, loaded.Error};
+        SaveResult failure;
+        TTemporary copy(dir, previous, failure,
+                        [&](int fd) { return TakeOverIdentity(target, old, fd); });
+        if (copy.Failed())
+            return failure;
+        if (!copy.Replace(BackupName(target)))
+            return {SaveStatus::CreateError, errno};
+        SyncDirectory(dir);
+    }
+    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {SaveStatus::CreateError, errno};
+    FileHandle file(fd);
+    auto [front, back] = text.Halves();
+    if (!WriteAll(fd, front) || !WriteAll(fd, back) ||
+        ftruncate(fd, static_cast<off_t>(text.Size())) != 0 || fsync(fd) != 0 ||
+        file.Close() != 0) {
+        return {SaveStatus::WriteError, errno};
+    }
+    return {SaveStatus::Saved, 0};
+}
+
+}  // namespace
+
 SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup) {
     const std::string target = FollowLinks(path);
     if (target.empty())
@@ -252,35 +414,26 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     }
     const std::string dir = DirectoryOf(target);
 
-    SaveResult failure;
-    const std::string temp = WriteTemporary(dir, text, failure, [&](int fd) {
-        mode_t mode;
-        if (exists) {
-            // Owner first: chown clears set-id bits that chmod then puts back.
-            if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-                // Not allowed for an ordinary user; the file then belongs to whoever saves it.
-            }
-            mode = old.st_mode & 07777;
-        } else {
-            mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
-        return fchmod(fd, mode) == 0;
-    });
-    if (temp.empty())
-        return failure;
-    auto fail = [&](SaveStatus status) {
-        SaveResult result{status, errno};
-        unlink(temp.c_str());
-        return result;
-    };
-
     const std::string backupName = BackupName(target);
+    if (exists && old.st_nlink > 1)
+        return SaveInPlace(target, old, text, backup && backupName != target);
+
+    SaveResult failure;
+    TTemporary temp(dir, text, failure, [&](int fd) {
+        if (exists)
+            return TakeOverIdentity(target, old, fd);
+        mode_t mask = umask(0);
+        umask(mask);
+        return fchmod(fd, 0666 & ~mask) == 0;
+    });
+    if (temp.Failed())
+        return failure;
+    auto fail = [&](SaveStatus status) { return SaveResult{status, errno}; };
+
     if (exists && backup && backupName != target) {
         const std::string link = UniqueName(dir, ".ke-bak-");
         if (::link(target.c_str(), link.c_str()) == 0) {
-            if (rename(temp.c_str(), target.c_str()) != 0) {
+            if (!temp.Replace(target)) {
                 SaveResult result = fail(SaveStatus::WriteError);
                 unlink(link.c_str());
                 return result;
@@ -293,13 +446,13 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
             // fail to move in, the old one is put back (the previous backup is gone by then).
             if (rename(target.c_str(), backupName.c_str()) != 0)
                 return fail(SaveStatus::WriteError);
-            if (rename(temp.c_str(), target.c_str()) != 0) {
+            if (!temp.Replace(target)) {
                 SaveResult result = fail(SaveStatus::WriteError);
                 rename(backupName.c_str(), target.c_str());
                 return result;
             }
         }
-    } else if (rename(temp.c_str(), target.c_str()) != 0) {
+    } else if (!temp.Replace(target)) {
         return fail(SaveStatus::WriteError);
     }
 
@@ -310,17 +463,13 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
 SaveResult SaveNewFile(const std::string& path, const TextBuffer& text) {
     const std::string dir = DirectoryOf(path);
     SaveResult failure;
-    // mkstemp's mode 0600 is kept.
-    const std::string temp = WriteTemporary(dir, text, failure, [](int) { return true; });
-    if (temp.empty())
+    // The mode 0600 it was created with is kept.
+    TTemporary temp(dir, text, failure, [](int) { return true; });
+    if (temp.Failed())
         return failure;
     // A hard link puts the complete file under its name only if the name is free.
-    if (::link(temp.c_str(), path.c_str()) != 0) {
-        SaveResult result{SaveStatus::CreateError, errno};
-        unlink(temp.c_str());
-        return result;
-    }
-    unlink(temp.c_str());
+    if (!temp.LinkAs(path))
+        return {SaveStatus::CreateError, errno};
     SyncDirectory(dir);
     return {SaveStatus::Saved, 0};
 }

@@ -47,8 +47,10 @@ struct SaveResult {
 };
 
 // Writes the text's bytes as they are to `path`, following symbolic links to the file they
-// name and keeping its permission bits (and owner where allowed). With `backup`, an existing
-// file is kept as its BackupName. On failure the file and its backup are as they were.
+// name and keeping its permission bits, extended attributes and ACL (and owner where allowed).
+// With `backup`, an existing file is kept as its BackupName. On failure the file and its backup
+// are as they were; only a file with further hard links, which is written in place to keep
+// them, can be left half-written then, with its backup already complete.
 SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup = true);
 
 // Writes the text as a new file at `path` (on POSIX systems readable only by its owner), never

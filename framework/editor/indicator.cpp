@@ -1,19 +1,27 @@
 // TIndicator: the frame line with the modified mark and "line:column" placed so that the colon
-// stays in one column while the numbers grow.
+// stays in one column while the numbers grow; numbers too long for that move left, and beyond
+// its width the indicator widens over the scroll bar rather than lose a digit.
 #include "framework/editor/indicator.h"
 
 #include <algorithm>
 #include <string>
+
+#include "framework/core/group.h"
 
 namespace {
 
 constexpr char ModifiedMark = '\x0F';  // ☼
 constexpr char FrameDouble = '\xCD';   // ═ while the window is active
 constexpr char FrameSingle = '\xC4';   // ─ while it is dragged
+constexpr int ColonColumn = 8;
+
+std::string PositionText(std::size_t line, std::size_t column) {
+    return " " + std::to_string(line + 1) + ":" + std::to_string(column + 1) + " ";
+}
 
 }  // namespace
 
-TIndicator::TIndicator(const TRect& bounds) : TView(bounds) {
+TIndicator::TIndicator(const TRect& bounds) : TView(bounds), Width(bounds.B.X - bounds.A.X) {
     GrowMode = gfGrowLoY | gfGrowHiY;
 }
 
@@ -24,10 +32,10 @@ void TIndicator::Draw() {
     b.MoveChar(0, dragging ? FrameSingle : FrameDouble, color, Size.X);
     if (Modified)
         b.PutChar(0, ModifiedMark);
-    const std::string text =
-        " " + std::to_string(Line + 1) + ":" + std::to_string(Column + 1) + " ";
+    const std::string text = PositionText(Line, Column);
     const int colon = static_cast<int>(text.find(':'));
-    b.MoveStr(std::max(0, 8 - colon), text, color);
+    const int length = static_cast<int>(text.size());
+    b.MoveStr(std::max(0, std::min(ColonColumn - colon, Size.X - length)), text, color);
     WriteBuf(0, 0, Size.X, 1, b);
 }
 
@@ -46,6 +54,11 @@ void TIndicator::SetValue(std::size_t line, std::size_t column, bool modified) {
         Line = line;
         Column = column;
         Modified = modified;
+        int wanted = std::max(Width, static_cast<int>(PositionText(line, column).size()));
+        if (Owner != nullptr)
+            wanted = std::min(wanted, std::max(Width, Owner->Size.X - Origin.X - 1));
+        if (wanted != Size.X)
+            GrowTo(wanted, Size.Y);
         DrawView();
     }
 }

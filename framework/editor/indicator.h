@@ -20,4 +20,7 @@ class TIndicator : public TView {
     std::size_t Line = 0;
     std::size_t Column = 0;
     bool Modified = false;
+
+  private:
+    int Width;  // as made; wider only while the numbers need it
 };

@@ -310,6 +310,7 @@ TRunResult TLinuxHost::RunProgram(const std::string& path) {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGXFSZ);  // the editor ignores it to see a size limit as a failed write
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
@@ -371,7 +372,7 @@ THost& NativeHost() {
 }
 
 bool TLinuxHost::CreateEmptyFile(std::string_view path) {
-    int fd = ::open(std::string(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(std::string(path).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     ::close(fd);

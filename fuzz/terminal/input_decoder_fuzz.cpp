@@ -1,12 +1,26 @@
 // Fuzzes the terminal input decoder with random bytes arriving in random chunks at random
-// times: it must never crash or loop, every Next must make progress, and once drained it may
-// hold no more than one unfinished sequence, or an unfinished paste that its end marker ends.
+// times, mixed with the introducers and terminators of the terminal's reports (strings, 8-bit
+// forms, paste markers): it must never crash or loop, every Next must make progress, once
+// drained it may hold no more than one unfinished sequence or string, or an unfinished paste,
+// and after the timeouts nothing at all.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "framework/drivers/terminal/input_decoder.h"
+
+namespace {
+
+// What a chunk may start with, so that the fuzzer reaches the string and paste states quickly.
+constexpr std::string_view Tokens[] = {
+    "\x1b]",    "\x1bP",     "\x1b_",     "\x1b^",      "\x1bX", "\x1b\\",   "\x07",
+    "\x18",     "\x9b",      "\x9d",      "\x90",       "\x9c",  "\xc2\x9b", "\xc2\x9d",
+    "\xc2\x9c", "\x1b[200~", "\x1b[201~", "\x1b[2;1$y", "\x1bO", "\x1b[",    "\x1b[3$",
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1)
@@ -21,7 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i < size)
             now += data[i++];
         std::size_t take = std::min(length, size - i);
-        decoder.Feed(std::string_view(reinterpret_cast<const char*>(data + i), take), now);
+        std::string chunk;
+        if (length > 8 && i < size)
+            chunk = Tokens[data[i] % std::size(Tokens)];
+        chunk.append(reinterpret_cast<const char*>(data + i), take);
+        decoder.Feed(chunk, now);
         i += take;
         TEvent event;
         std::size_t events = 0;
@@ -30,23 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();  // more events than bytes fed
             if (event.What != evKeyDown && event.What != evPaste && (event.What & evMouse) == 0)
                 std::abort();
-            if (event.What == evPaste && event.Paste.Text.size() > size)
+            if (event.What == evPaste && event.Paste.Text.size() > 2 * size + 16)
                 std::abort();
         }
-        if (!decoder.InPaste() && decoder.PendingBytes() > TInputDecoder::MaxSequence)
+        if (!decoder.InPaste() && decoder.PendingBytes() > TInputDecoder::MaxString)
             std::abort();
         int wait = decoder.MsUntilTimeout(now);
-        if (wait > TInputDecoder::DefaultEscTimeoutMs)
+        if (wait >
+            (decoder.InPaste() ? TInputDecoder::PasteIdleMs : TInputDecoder::DefaultEscTimeoutMs))
             std::abort();
     }
-    // After the timeout nothing may be left, once an open paste has had its end marker.
-    if (decoder.InPaste())
-        decoder.Feed("\x1b[201~", now);
-    now += TInputDecoder::DefaultEscTimeoutMs;
+    // After the timeouts nothing may be left, an open paste included.
+    now += TInputDecoder::PasteIdleMs;
     TEvent event;
-    while (decoder.Next(event, now)) {
+    for (int round = 0; round < 2; ++round) {
+        while (decoder.Next(event, now)) {
+        }
+        now += TInputDecoder::DefaultEscTimeoutMs;
     }
-    if (decoder.PendingBytes() != 0)
+    if (decoder.PendingBytes() != 0 || decoder.InPaste())
         std::abort();
     return 0;
 }

@@ -32,6 +32,21 @@ std::vector<std::string> OpenFiles() {
     return names;
 }
 
+// The boxes shown while the app starts, each as its screen's text, answered with Enter.
+class BoxRecorder {
+  public:
+    explicit BoxRecorder(THeadlessDriver& driver) {
+        driver.OnIdle = [this](THeadlessDriver& d) {
+            std::string screen;
+            for (int y = 0; y < d.Size().Y; ++y)
+                screen += cp437::ToUtf8(d.Row(y)) + "\n";
+            Boxes.push_back(screen);
+            d.Push(TEvent::Key(kbEnter));
+        };
+    }
+    std::vector<std::string> Boxes;
+};
+
 }  // namespace
 
 TEST(CommandLineFiles, DirectoryPartAsWritten) {
@@ -71,7 +86,11 @@ TEST(CommandLineFiles, RealDirectoryOnLinux) {
     {
         THost* previous = SetCurrentHost(&host);
         auto driver = std::make_unique<THeadlessDriver>(80, 25);
+        BoxRecorder boxes(*driver);
         TEditorApp app(std::move(driver));
+        ASSERT_EQ(boxes.Boxes.size(), 1u) << "the directory cannot be read";
+        EXPECT_NE(boxes.Boxes[0].find("Kann Datei sub nicht lesen."), std::string::npos)
+            << boxes.Boxes[0];
         std::vector<std::string> open = OpenFiles();
         ASSERT_EQ(open.size(), 5u);
         EXPECT_EQ(open.front(), absolute) << "the last argument's window is in front";
@@ -89,6 +108,44 @@ TEST(CommandLineFiles, RealDirectoryOnLinux) {
     EXPECT_FALSE(fs::exists(dir / "-mono"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6)
         << "nothing but the named missing files is created";
+    fs::current_path(saved);
+    fs::remove_all(dir);
+}
+
+// A name longer than a name may be, one that cannot be created and one that is not a file each
+// get their German box, nothing is created for them, and the other arguments still open.
+TEST(CommandLineFiles, NamesThatCannotBeOpenedAreToldAndTheRestOpens) {
+    if (!IsLinux)
+        GTEST_SKIP() << "the real file system is the Linux build's";
+    fs::path dir = fs::temp_directory_path() / ("ke-args-bad-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path saved = fs::current_path();
+    fs::current_path(dir);
+    const std::string tooLong(300, 'l');
+    const char* argv[] = {"ke", tooLong.c_str(), "/ke-nirgends/dir/x", "/proc/x", "gut.txt"};
+    TLinuxHost host(5, argv);
+    {
+        THost* previous = SetCurrentHost(&host);
+        auto driver = std::make_unique<THeadlessDriver>(80, 25);
+        BoxRecorder boxes(*driver);
+        TEditorApp app(std::move(driver));
+        ASSERT_EQ(boxes.Boxes.size(), 3u);
+        EXPECT_NE(boxes.Boxes[0].find("Dateiname zu lang (mehr als 255 Zeichen):"),
+                  std::string::npos)
+            << boxes.Boxes[0];
+        EXPECT_NE(boxes.Boxes[0].find(std::string(30, 'l') + "..."), std::string::npos);
+        EXPECT_NE(boxes.Boxes[1].find("/ke-nirgends/dir/x."), std::string::npos) << boxes.Boxes[1];
+        EXPECT_NE(boxes.Boxes[2].find("/proc/x."), std::string::npos) << boxes.Boxes[2];
+        for (int i : {1, 2})
+            EXPECT_NE(boxes.Boxes[i].find("Fehler beim Anlegen von"), std::string::npos);
+        EXPECT_EQ(OpenFiles(), std::vector<std::string>{(dir / "gut.txt").string()});
+        SetCurrentHost(previous);
+    }
+    std::vector<std::string> created;
+    for (const auto& entry : fs::directory_iterator(dir))
+        created.push_back(entry.path().filename().string());
+    EXPECT_EQ(created, std::vector<std::string>{"gut.txt"}) << "no file under a cut name";
     fs::current_path(saved);
     fs::remove_all(dir);
 }

@@ -1,11 +1,14 @@
 // End-to-end: the real `ke` in a pseudo-terminal, a dialog open, and a storm of terminal resizes
 // (SIGWINCH) down to 10x4 and back. The screen read back at the old size must be the one from
-// before the storm; the dialog still takes Esc and Alt-X ends ke with code 0.
+// before the storm; the dialog still takes Esc and Alt-X ends ke with code 0. Quick bursts that
+// end at the starting size, and a resize to the same size, draw the screen whole again.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -123,6 +126,36 @@ TEST_F(KeResizeTest, StormWithADialogOpenEndsOnTheScreenFromBefore) {
         EXPECT_TRUE(st.Exited) << "signal " << st.Signal << (st.TimedOut ? ", timed out" : "");
         EXPECT_EQ(st.Code, 0);
     }
+}
+
+// Sizes that come and go faster than ke looks, ending where they began: the terminal lost what
+// it showed, so the screen is drawn whole again and equals what the views drew before. A
+// SIGWINCH without a change of size (the kernel sends none for one) repaints as well.
+TEST_F(KeResizeTest, ABurstEndingAtTheStartSizeRepaintsWhole) {
+    std::ofstream(std::filesystem::path(Dir) / "text.txt")
+        << "Erste Zeile\n\tmit Tab\nund noch eine lange Zeile " << std::string(80, '=') << "\n";
+    LaunchOptions o;
+    o.Argv = {KE_PROGRAM, "text.txt"};
+    o.WorkingDirectory = Dir;
+    o.SetEnv = {{"TERM", "xterm-256color"}, {"HOME", Dir}, {"LANG", "C.UTF-8"}};
+    o.UnsetEnv = {"KE", "COLORTERM", "TMUX", "STY"};
+    PtySession ke(o);
+    ASSERT_TRUE(ke.WaitForText("Erste Zeile", kWait));
+    ASSERT_TRUE(ke.WaitQuiet(Millis(300), kWait));
+    const std::vector<std::string> before = Rows(ke.Screen());
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        for (auto [rows, cols] : {std::pair{30, 100}, {10, 40}, {50, 132}, {20, 60}, {25, 80}})
+            ke.Resize(rows, cols);
+        EXPECT_TRUE(ke.WaitFor([&](const TerminalScreen& s) { return Rows(s) == before; }, kWait))
+            << ke.Screen().Dump();
+        ASSERT_TRUE(ke.WaitQuiet(Millis(100), kWait));
+    }
+    ke.Mark();
+    ke.Signal(SIGWINCH);
+    ASSERT_TRUE(ke.WaitQuiet(Millis(200), kWait));
+    EXPECT_NE(ke.OutputSinceMark().find("\x1b[2J"), std::string::npos) << "repainted whole";
+    EXPECT_EQ(Rows(ke.Screen()), before);
 }
 
 }  // namespace

@@ -37,9 +37,11 @@ class FakeStreams final : public FilterStreams {
     std::string Output;
     std::vector<std::string> Writes;  // the successful writes, in order
     std::size_t ReadCalls = 0;
+    std::vector<std::size_t> OutputAtRead;  // how much was written when each read came
 
     IoResult Read(char* buffer, std::size_t size) override {
         ++ReadCalls;
+        OutputAtRead.push_back(Output.size());
         if (SpuriousEintr && (ReadCalls % 2) == 1) {
             return {0, EINTR};
         }

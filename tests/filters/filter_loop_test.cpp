@@ -128,31 +128,35 @@ TEST(FilterLoop, RetriesCallsInterruptedByOtherSignals) {
     EXPECT_EQ(s.Output, "ab\r\ncd\r\n");
 }
 
-TEST(FilterLoop, WritesToATerminalLineByLineAndOtherwiseInBlocks) {
+// What each read returned is written before the next read, so a pipe's output follows its
+// input; a terminal also gets each line as soon as it ends.
+TEST(FilterLoop, WritesWhatEachReadReturnedAndToATerminalEachLine) {
     FakeStreams terminal;
     terminal.Input = "a\r\nbb\r\nccc";
     terminal.Terminal = true;
     EXPECT_EQ(RunFilter(OemToAnsiLine, terminal), 0);
-    EXPECT_EQ(terminal.Writes, (std::vector<std::string>{"a\r\n", "bb\r\n", "ccc\r\n"}));
+    EXPECT_EQ(terminal.Writes, (std::vector<std::string>{"a\r\n", "bb\r\n", "ccc", "\r\n"}));
 
-    FakeStreams file;
-    file.Input = terminal.Input;
-    file.ReadPiece = 3;
-    EXPECT_EQ(RunFilter(OemToAnsiLine, file), 0);
-    EXPECT_EQ(file.Writes, (std::vector<std::string>{"a\r\nbb\r\nccc\r\n"}));
+    FakeStreams pipe;
+    pipe.Input = terminal.Input;
+    pipe.ReadPiece = 3;
+    EXPECT_EQ(RunFilter(OemToAnsiLine, pipe), 0);
+    EXPECT_EQ(pipe.Writes, (std::vector<std::string>{"a\r\n", "bb\r\n", "cc", "c", "\r\n"}));
+    EXPECT_EQ(pipe.OutputAtRead, (std::vector<std::size_t>{0, 3, 7, 9, 10}))
+        << "each read finds the one before it written";
 
-    // Output larger than a block goes out in blocks of whole lines.
+    // A file moves in blocks of the size read.
     FakeStreams big;
     for (int i = 0; i < 1000; ++i) {
         big.Input += Repeat('x', 199) + "\r\n";
     }
     EXPECT_EQ(RunFilter(OemToAnsiLine, big), 0);
     EXPECT_EQ(big.Output, big.Input);
-    ASSERT_EQ(big.Writes.size(), 4u);
-    for (const std::string& w : big.Writes) {
-        EXPECT_LE(w.size(), BlockSize);
-        EXPECT_EQ(w.size() % 201, 0u);
-    }
+    std::vector<std::size_t> sizes;
+    for (const std::string& w : big.Writes)
+        sizes.push_back(w.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{BlockSize, BlockSize, BlockSize,
+                                               big.Input.size() - 3 * BlockSize}));
 }
 
 struct FailureCase {
@@ -171,10 +175,10 @@ const std::string FailureInput = "ab\r\ncd\r\nef";
 const FailureCase FailureCases[] = {
     {"ReadFailsAtOnce", 0, EIO, testing::Never, 0, testing::Never, EIO,
      "Runtime error 005 at 0001:0000.\r\n"},
-    // What was read before is written; the unfinished line is not.
+    // What was read before is written, the unfinished line's bytes too.
     {"ReadFailsLater", 9, EIO, testing::Never, 0, testing::Never, EIO,
-     "ab\r\ncd\r\nRuntime error 005 at 0001:0000.\r\n"},
-    {"ReadFailsAndSoDoesTheFlush", 9, EISDIR, 0, EIO, testing::Never, EISDIR, ""},
+     "ab\r\ncd\r\neRuntime error 005 at 0001:0000.\r\n"},
+    {"WriteFailsBeforeTheReadDoes", 9, EISDIR, 0, EIO, testing::Never, EIO, ""},
     {"DiskFullReported", testing::Never, 0, 0, ENOSPC, testing::Never, DiskFullError, ""},
     {"QuotaExceededIsDiskFull", testing::Never, 0, 0, EDQUOT, testing::Never, DiskFullError, ""},
     // A disk that fills up: a short write, then a write of nothing.
@@ -242,7 +246,7 @@ TEST(FilterLoop, CtrlCWritesWhatIsBufferedAndEndsWith255) {
     reading.ReadPiece = 4;
     reading.InterruptAtInput = 10;  // "ef" is read, its line not finished
     EXPECT_EQ(RunFilter(OemToAnsiLine, reading), InterruptedStatus);
-    EXPECT_EQ(reading.Output, "ab\r\ncd\r\n");
+    EXPECT_EQ(reading.Output, "ab\r\ncd\r\nef");
 
     // On a terminal Ctrl-C during the first line's write: that line still goes out, no other.
     FakeStreams writing;

@@ -196,9 +196,37 @@ TEST(Programs, CtrlCWritesTheBufferAndEndsWith255) {
     ASSERT_EQ(write(in[1], "ab\r\ncd", 6), 6);
     ASSERT_TRUE(WaitsForInput(pid, in[1]));
     kill(pid, SIGINT);
-    EXPECT_EQ(ReadAll(out[0]), "ab\r\n");
+    EXPECT_EQ(ReadAll(out[0]), "ab\r\ncd");
     EXPECT_EQ(Wait(pid), 255);
     close(in[1]);
+    close(out[0]);
+}
+
+// A slow producer's bytes come out of the pipe while its input is still open.
+TEST(Programs, PipeOutputFollowsItsInput) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = Start(OEM2ANSI_PATH, in[0], out[1]);
+    close(in[0]);
+    close(out[1]);
+    std::string seen;
+    for (const std::string piece : {"\x84\r\n", "b"}) {
+        ASSERT_EQ(write(in[1], piece.data(), piece.size()), ssize_t(piece.size()));
+        const std::size_t want = seen.size() + (piece == "b" ? 1 : 3);
+        pollfd ready{out[0], POLLIN, 0};
+        for (int i = 0; i < 100 && seen.size() < want && poll(&ready, 1, 100) >= 0; ++i) {
+            char buffer[16];
+            const ssize_t n =
+                (ready.revents & POLLIN) != 0 ? read(out[0], buffer, sizeof buffer) : 0;
+            if (n > 0)
+                seen.append(buffer, std::size_t(n));
+        }
+    }
+    EXPECT_EQ(seen, "\xE4\r\nb");
+    close(in[1]);
+    EXPECT_EQ(ReadAll(out[0]), "\r\n");
+    EXPECT_EQ(Wait(pid), 0);
     close(out[0]);
 }
 

@@ -143,6 +143,24 @@ TEST_F(FileLocationTest, FindFileSearchesInTheLinuxOrder) {
     }
 }
 
+// A list entry whose candidate would be longer than a name may be is skipped, not cut: the cut
+// name would be another file.
+TEST_F(FileLocationTest, SearchSkipsCandidatesTooLongForAName) {
+    const char sep = Dos ? '\\' : '/';
+    const std::string root = Dos ? "C:\\" : "/";
+    const std::string name = Dos ? "KEHANDBU.HLP" : "ke-handbuch.hlp";
+    const std::string deep = root + std::string(245, 'd');
+    const std::string candidate = deep + sep + name;
+    ASSERT_GT(candidate.size(), ShortString::MaxLength);
+    Host.AddDirectory(deep);
+    Host.AddFile(candidate.substr(0, ShortString::MaxLength));
+    Host.AddFile(root + "l" + sep + name);
+    const std::string list = deep + (Dos ? ';' : ':') + root + "l";
+    ASSERT_LE(list.size(), ShortString::MaxLength);
+    EXPECT_EQ(SearchPathList(ShortString(name), ShortString(list)),
+              ShortString(root + "l" + sep + name));
+}
+
 TEST_F(FileLocationTest, FindFileFailureLeavesTheName) {
     ProgramPath = Dos ? "C:\\KE\\KE.EXE" : "/opt/ke/ke";
     Host.Env = {{"PATH", Dos ? "C:\\BIN" : "/usr/bin"}};

@@ -4,8 +4,19 @@
 // window with no lines; memory running short while reading keeps what was read.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 #include "framework/core/palettes.h"
 #include "tests/viewer/viewer_fixture.h"
@@ -111,6 +122,53 @@ TEST_F(ManualViewer, FileThatCannotBeOpenedLeavesAnInvalidWindow) {
     EXPECT_NE(box.find("Kann Datei " + missing + " nicht öffnen."), std::string::npos) << box;
     EXPECT_FALSE(w->Valid(cmValid));
     EXPECT_FALSE(w->Valid(cmClose));
+}
+
+// A FIFO, a socket or a device is refused with the same box before anything is read: a FIFO
+// without a writer would hold the program in open() for good. Should one be opened after all,
+// a writer shows up after a while, so the test fails instead of hanging.
+TEST_F(ManualViewer, SpecialFilesAreRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no FIFOs here";
+#else
+    const std::string fifo = (Dir.Path / "ke.hlp").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = (Dir.Path / "ke.sock").string();
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& path : {fifo, socketPath, std::string("/dev/null")}) {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        std::thread writer([&] {
+            std::unique_lock lock(m);
+            if (!cv.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) {
+                const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    close(fd);
+            }
+        });
+        std::unique_ptr<TManualWindow> w;
+        F.Run([&] { w = std::make_unique<TManualWindow>(path); });
+        {
+            std::lock_guard lock(m);
+            done = true;
+        }
+        cv.notify_one();
+        writer.join();
+        ASSERT_EQ(F.Boxes.size(), 1u) << path;
+        std::string box;
+        for (int y = 8; y < 16; ++y)
+            box += ViewerFixture::Text(F.Boxes[0], 14, y, 52);
+        EXPECT_NE(box.find("nicht öffnen."), std::string::npos) << box;
+        EXPECT_FALSE(w->Valid(cmValid)) << path;
+        F.Boxes.clear();
+    }
+    close(sock);
+#endif
 }
 
 TEST_F(ManualViewer, MemoryShortWhileReadingKeepsTheWindow) {

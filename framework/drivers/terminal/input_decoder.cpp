@@ -11,6 +11,10 @@
 namespace {
 
 constexpr std::uint8_t Esc = 0x1B;
+constexpr std::uint8_t Bel = 0x07;
+constexpr std::uint8_t Can = 0x18;
+constexpr std::uint8_t Sub = 0x1A;
+constexpr std::uint8_t St8 = 0x9C;  // ST as one 8-bit byte
 // The rest of a sequence cut off by the timeout arrives soon after its start, if at all.
 constexpr std::int64_t TailWindowMs = 500;
 constexpr int MaxParams = 8;
@@ -111,8 +115,9 @@ TInputDecoder::TInputDecoder(TTerminalFlavour flavour, bool utf8, int escTimeout
 void TInputDecoder::Feed(std::string_view bytes, std::int64_t nowMs) {
     if (bytes.empty())
         return;
-    if ((SkippingCsi || SkipCount > 0) && nowMs - CutMs > TailWindowMs) {
+    if ((SkippingCsi || SkippingString || SkipCount > 0) && nowMs - CutMs > TailWindowMs) {
         SkippingCsi = false;
+        SkippingString = false;
         SkipCount = 0;
     }
     Pending.append(bytes);
@@ -125,19 +130,39 @@ void TInputDecoder::Reset() {
     Pasting = false;
     PasteScan = 0;
     SkippingCsi = false;
+    SkippingString = false;
     SkipCount = 0;
     HeldButtons = 0;
     LastDownButton = 0;
 }
 
 int TInputDecoder::MsUntilTimeout(std::int64_t nowMs) const {
-    if (PendingBytes() == 0 || Pasting)
+    if (Pasting) {
+        std::int64_t left = LastInputMs + PasteIdleMs - nowMs;
+        return static_cast<int>(std::clamp<std::int64_t>(left, 0, PasteIdleMs));
+    }
+    if (PendingBytes() == 0)
         return -1;
     std::int64_t left = LastInputMs + EscTimeoutMs - nowMs;
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, EscTimeoutMs));
 }
 
 bool TInputDecoder::SkipTail(std::uint8_t byte) {
+    if (SkippingString) {
+        // Up to the terminator; an Esc that starts something else ends the string as well.
+        if (byte == Bel || byte == Can || byte == Sub || (byte == St8 && !Utf8)) {
+            SkippingString = false;
+            return true;
+        }
+        if (byte == Esc) {
+            SkippingString = false;
+            std::size_t next = Start + 1;
+            if (next < Pending.size() && Pending[next] == '\\')
+                ++Start;  // the ST's second byte goes with it
+            return next < Pending.size() && Pending[next] == '\\';
+        }
+        return true;
+    }
     if (SkipCount > 0) {
         --SkipCount;
         return true;
@@ -150,29 +175,46 @@ bool TInputDecoder::SkipTail(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
 
-bool TInputDecoder::TakePaste(TEvent& event) {
+bool TInputDecoder::TakePaste(TEvent& event, std::int64_t nowMs) {
     std::size_t end = Pending.find(PasteEnd, PasteScan);
+    std::size_t next = end + PasteEnd.size();
+    bool cutOff = false;
     if (end == std::string::npos) {
         // The marker may arrive split: its first bytes could already be here.
         std::size_t tail = PasteEnd.size() - 1;
         PasteScan = std::max(Start, Pending.size() > tail ? Pending.size() - tail : 0);
-        return false;
+        // A paste whose end never comes must not hold the keyboard: it ends with what arrived
+        // (less a marker's first bytes), and what comes after is keys again.
+        if (nowMs - LastInputMs < PasteIdleMs && Pending.size() - Start < MaxPaste)
+            return false;
+        end = Pending.size();
+        while (end > PasteScan &&
+               !PasteEnd.starts_with(std::string_view(Pending).substr(PasteScan, end - PasteScan)))
+            ++PasteScan;
+        if (PasteScan < end)
+            end = PasteScan;
+        next = Pending.size();
+        cutOff = true;
     }
+    const bool nothing = cutOff && end == Start;
     PasteText = PasteBytes(std::string_view(Pending).substr(Start, end - Start), Utf8);
-    Start = end + PasteEnd.size();
+    Start = next;
     Pasting = false;
+    if (nothing)
+        return false;
     event = TEvent::Pasted(PasteText);
     return true;
 }
 
 bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
     bool found = false;
-    while (!found && Start < Pending.size()) {
+    while (!found && (Start < Pending.size() || Pasting)) {
         if (Pasting) {
-            found = TakePaste(event);
+            found = TakePaste(event, nowMs);
             break;
         }
-        if ((SkippingCsi || SkipCount > 0) && SkipTail(static_cast<std::uint8_t>(Pending[Start]))) {
+        if ((SkippingCsi || SkippingString || SkipCount > 0) &&
+            SkipTail(static_cast<std::uint8_t>(Pending[Start]))) {
             ++Start;
             continue;
         }
@@ -181,8 +223,9 @@ bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
         if (r.Kind == TKind::NeedMore)
             break;
         Start += r.Length;
-        if (r.CutCsi || r.CutBytes > 0) {
+        if (r.CutCsi || r.CutString || r.CutBytes > 0) {
             SkippingCsi = r.CutCsi;
+            SkippingString = r.CutString;
             SkipCount = r.CutBytes;
             CutMs = nowMs;
         }
@@ -210,6 +253,13 @@ bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
 
 TInputDecoder::TResult TInputDecoder::Parse(std::string_view in, bool expired) const {
     auto b = static_cast<std::uint8_t>(in[0]);
+    // The 8-bit forms of CSI, SS3 and the strings: one byte, or in UTF-8 their character.
+    if (b >= 0x80 && b <= 0x9F)
+        return ParseC1(in, 1, expired);
+    if (Utf8 && b == 0xC2 && in.size() >= 2 && static_cast<std::uint8_t>(in[1]) <= 0x9F &&
+        static_cast<std::uint8_t>(in[1]) >= 0x80) {
+        return ParseC1(in, 2, expired);
+    }
     if (b != Esc)
         return ParseChar(in, expired);
     TResult r;
@@ -244,6 +294,14 @@ TInputDecoder::TResult TInputDecoder::Parse(std::string_view in, bool expired) c
         r.Key = {TTermKey::Esc, 0, 0};
         return r;
     }
+    if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
+        // OSC, DCS, APC, PM, SOS: what the terminal reports, never a key. The introducer alone
+        // is Alt with its letter once nothing follows in time.
+        if (in.size() > 2)
+            return ParseString(in, 2, expired);
+        if (!expired)
+            return Waiting();
+    }
     if (c == '\t') {
         // The Linux console's Shift-Tab (Alt-Tab belongs to the window manager anyway).
         r.Kind = TKind::Key;
@@ -259,6 +317,86 @@ TInputDecoder::TResult TInputDecoder::Parse(std::string_view in, bool expired) c
     if (r.Kind == TKind::Key)
         r.Key.Mods |= tmAlt;
     return r;
+}
+
+// Where the string that starts before `from` ends: after BEL, ST (Esc \\, its 8-bit byte or
+// that as UTF-8), CAN or SUB; or at an Esc that starts something else (`aborted`, the Esc not
+// taken). npos while the end has not arrived.
+std::size_t TInputDecoder::StringEnd(std::string_view in, std::size_t from, bool& aborted) const {
+    aborted = false;
+    for (std::size_t i = from; i < in.size(); ++i) {
+        auto b = static_cast<std::uint8_t>(in[i]);
+        if (b == Bel || b == Can || b == Sub || (b == St8 && !Utf8))
+            return i + 1;
+        if (Utf8 && b == 0xC2 && i + 1 < in.size() && static_cast<std::uint8_t>(in[i + 1]) == St8)
+            return i + 2;
+        if (b == Esc) {
+            if (i + 1 >= in.size())
+                return std::string_view::npos;
+            if (in[i + 1] == '\\')
+                return i + 2;
+            aborted = true;
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+TInputDecoder::TResult TInputDecoder::ParseString(std::string_view in, std::size_t introducer,
+                                                  bool expired) const {
+    TResult r;
+    bool aborted = false;
+    std::size_t end = StringEnd(in.substr(0, MaxString), introducer, aborted);
+    if (end != std::string_view::npos) {
+        r.Length = end;
+        return r;
+    }
+    if (in.size() >= MaxString) {
+        // Too long to keep: dropped here and up to its terminator.
+        r.Length = MaxString;
+        r.CutString = true;
+        return r;
+    }
+    if (!expired)
+        return Waiting();
+    // Its end never came: dropped all the same, never typed.
+    r.Length = in.size();
+    return r;
+}
+
+TInputDecoder::TResult TInputDecoder::ParseC1(std::string_view in, std::size_t introducer,
+                                              bool expired) const {
+    TResult r;
+    r.Length = introducer;
+    auto c1 = static_cast<std::uint8_t>(in[introducer - 1]);
+    char seven = 0;  // the 7-bit form's letter after Esc
+    switch (c1) {
+        case 0x8F:
+        case 0x90:
+        case 0x98:
+        case 0x9B:
+        case 0x9D:
+        case 0x9E:
+        case 0x9F:
+            seven = static_cast<char>(c1 - 0x40);
+            break;
+        default:
+            return r;  // another control character: nothing
+    }
+    if (in.size() == introducer) {
+        if (!expired)
+            return Waiting();
+        return r;
+    }
+    // Parsed as the 7-bit form; as much as any of them looks at.
+    std::string seven_bit = std::string("\x1b") + seven;
+    seven_bit += in.substr(introducer, MaxString);
+    TResult parsed = seven == '['   ? ParseCsi(seven_bit, expired)
+                     : seven == 'O' ? ParseSs3(seven_bit, expired)
+                                    : ParseString(seven_bit, 2, expired);
+    if (parsed.Kind != TKind::NeedMore)
+        parsed.Length = parsed.Length - 2 + introducer;
+    return parsed;
 }
 
 TInputDecoder::TResult TInputDecoder::ParseChar(std::string_view in, bool expired) const {
@@ -519,7 +657,13 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
             return r;
         }
         auto c = static_cast<std::uint8_t>(in[i]);
-        if ((c >= 0x40 && c <= 0x7E) || (c == '$' && marker == 0))
+        // rxvt ends its shifted keys with '$'; after more than one parameter it is an
+        // intermediate byte, as in the terminal's mode reports (Esc [ 2 ; 1 $ y).
+        if ((c >= 0x40 && c <= 0x7E) ||
+            (c == '$' && marker == 0 &&
+             in.substr(bodyStart, i - bodyStart).find_first_of(";:") == std::string_view::npos &&
+             (i + 1 >= n || static_cast<std::uint8_t>(in[i + 1]) < 0x40 ||
+              static_cast<std::uint8_t>(in[i + 1]) > 0x7E)))
             break;
         if (c < 0x20 || c > 0x3F) {
             // Malformed: drop what came so far, the odd byte starts the next event.
@@ -617,7 +761,13 @@ TInputDecoder::TResult TInputDecoder::ParseSs3(std::string_view in, bool expired
         auto c = static_cast<std::uint8_t>(in[i]);
         if (c >= 0x40 && c <= 0x7E)
             break;
-        if (c < 0x30 || c > 0x3B || i + 1 >= MaxSequence) {
+        if (i + 1 >= MaxSequence) {
+            // Too long to be a key: dropped up to its final byte.
+            r.Length = i;
+            r.CutCsi = true;
+            return r;
+        }
+        if (c < 0x30 || c > 0x3B) {
             r.Length = i;
             return r;
         }

@@ -25,6 +25,12 @@ class TInputDecoder {
     static constexpr int DoubleClickMs = 400;
     // Most bytes kept while waiting for the end of a sequence; longer ones are dropped whole.
     static constexpr std::size_t MaxSequence = 48;
+    // The same for the strings terminals send (OSC, DCS, APC, PM, SOS): past this they are
+    // dropped up to their terminator.
+    static constexpr std::size_t MaxString = 4096;
+    // A paste without its end marker ends after this long without new bytes, or this size.
+    static constexpr int PasteIdleMs = 1500;
+    static constexpr std::size_t MaxPaste = 64 << 20;
 
     // utf8: characters arrive as UTF-8 (else one ISO 8859-1 byte each).
     explicit TInputDecoder(TTerminalFlavour flavour = TTerminalFlavour::Xterm, bool utf8 = true,
@@ -39,8 +45,8 @@ class TInputDecoder {
     // text stays valid until the next call.
     bool Next(TEvent& event, std::int64_t nowMs);
 
-    // Milliseconds until an unfinished sequence times out, -1 when nothing waits (a paste
-    // waits for its end marker without a timeout).
+    // Milliseconds until an unfinished sequence (or a paste without its end) times out, -1
+    // when nothing waits.
     int MsUntilTimeout(std::int64_t nowMs) const;
 
     // Forgets pending bytes and held buttons (after the terminal was handed away).
@@ -66,6 +72,7 @@ class TInputDecoder {
         // The sequence was cut short: what follows of it must not show as text.
         bool CutCsi = false;
         int CutBytes = 0;
+        bool CutString = false;
     };
 
     static TResult Waiting() {
@@ -78,8 +85,11 @@ class TInputDecoder {
     TResult ParseCsi(std::string_view in, bool expired) const;
     TResult ParseSs3(std::string_view in, bool expired) const;
     TResult ParseX10(std::string_view in, bool expired) const;
+    TResult ParseString(std::string_view in, std::size_t introducer, bool expired) const;
+    TResult ParseC1(std::string_view in, std::size_t introducer, bool expired) const;
+    std::size_t StringEnd(std::string_view in, std::size_t from, bool& aborted) const;
     bool SkipTail(std::uint8_t byte);
-    bool TakePaste(TEvent& event);
+    bool TakePaste(TEvent& event, std::int64_t nowMs);
     bool MouseEvent(const TMouseReport& report, std::int64_t nowMs, TEvent& event);
 
     TTerminalFlavour Flavour;
@@ -91,6 +101,7 @@ class TInputDecoder {
     std::int64_t LastInputMs = 0;
 
     bool SkippingCsi = false;
+    bool SkippingString = false;
     int SkipCount = 0;
     std::int64_t CutMs = 0;
 

@@ -4,7 +4,9 @@
 // the signal handlers can put the terminal back from precomputed bytes and the termios saved
 // at start. Hang-up and SIGTERM only set a flag and wake the wait for input, so the program
 // ends from its own loop and can keep unsaved texts; a stop from outside gives the terminal
-// back until the process continues.
+// back until the process continues. Once an end is asked for, nothing stops the rescue but
+// SIGKILL, and no write to the terminal waits: the terminal is written through a description of
+// its own that never blocks.
 #include "framework/drivers/terminal/terminal_driver.h"
 
 #include <fcntl.h>
@@ -72,17 +74,6 @@ constexpr short CursesColour(int pc) {
 std::int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 // A terminfo string capability with its padding ("$<5>") removed, or "" when absent.
@@ -185,16 +176,33 @@ char RestoreBytes[512];
 std::size_t RestoreLength = 0;
 // Wakes the wait for input from a signal handler: a resize, an end request, a continue.
 int WakePipe[2] = {-1, -1};
-volatile sig_atomic_t EndSignal = 0;  // SIGHUP or SIGTERM once asked to end
+volatile sig_atomic_t EndSignal = 0;  // the first signal that asked to end
 volatile sig_atomic_t Continued = 0;  // the process was continued after a stop
+volatile sig_atomic_t Resized = 0;    // the terminal's size was set, to whatever value
+// The terminal's output and standard error, each opened anew without blocking where they are a
+// terminal (the shell's own descriptions stay as they were); else the descriptors themselves.
+int TerminalOut = STDOUT_FILENO;
+int TerminalErr = STDERR_FILENO;
 
-constexpr int FatalSignals[] = {SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int EndSignals[] = {SIGHUP, SIGTERM};
+// Crashes and quit: the terminal back, then the end the signal brings.
+constexpr int FatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+// Every other signal whose default is the end: the texts are rescued first.
+constexpr int EndSignals[] = {
+    SIGHUP,    SIGTERM,   SIGINT,  SIGUSR1, SIGUSR2, SIGPIPE,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Real-time signals end the process too; their numbers are known only at run time.
+constexpr int MaxRealTime = 64;
 struct sigaction SavedActions[std::size(FatalSignals)];
 struct sigaction SavedEndActions[std::size(EndSignals)];
+struct sigaction SavedRealTime[MaxRealTime];
 struct sigaction SavedWinch;
 struct sigaction SavedStop;
 struct sigaction SavedCont;
+struct sigaction SavedFileSize;
 struct sigaction StopAction;
 
 void WakeUp() {
@@ -202,8 +210,40 @@ void WakeUp() {
     [[maybe_unused]] ssize_t n = write(WakePipe[1], &byte, 1);
 }
 
+// Writes to a terminal description opened without blocking. While the terminal is slow, waits
+// in steps of 100 ms up to `maxWaits` of them (negative: as long as it takes); once an end is
+// asked for, what cannot be written at once is dropped. Async-signal-safe.
+void WriteTerminal(int fd, std::string_view bytes, int maxWaits = -1) {
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR && EndSignal == 0)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || EndSignal != 0 ||
+            maxWaits == 0) {
+            return;
+        }
+        if (maxWaits > 0)
+            --maxWaits;
+        pollfd out = {fd, POLLOUT, 0};
+        poll(&out, 1, 100);
+    }
+}
+
+int OpenWithoutBlocking(int fd) {
+    char name[256];
+    if (!isatty(fd) || ttyname_r(fd, name, sizeof name) != 0)
+        return fd;
+    int own = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    return own >= 0 ? own : fd;
+}
+
+// From a signal handler: a terminal that takes nothing gets a second at most.
 void GiveTerminalBack() {
-    WriteAll(STDOUT_FILENO, std::string_view(RestoreBytes, RestoreLength));
+    WriteTerminal(TerminalOut, std::string_view(RestoreBytes, RestoreLength), 10);
     tcsetattr(STDIN_FILENO, TCSANOW, &SavedTermios);
 }
 
@@ -225,20 +265,11 @@ extern "C" void OnFatalSignal(int sig) {
     raise(sig);
 }
 
+// Only the first request counts: a shell that hangs up re-sends SIGHUP after the kernel's, and
+// a session manager follows SIGTERM with SIGHUP; none of them may cut the rescue short.
 extern "C" void OnEndSignal(int sig) {
     int saved = errno;
-    if (EndSignal != 0) {
-        // Asked again while the program is still ending: end now, as the signal would.
-        if (TerminalTaken) {
-            TerminalTaken = 0;
-            GiveTerminalBack();
-        }
-        struct sigaction plain {};
-        plain.sa_handler = SIG_DFL;
-        sigemptyset(&plain.sa_mask);
-        sigaction(sig, &plain, nullptr);
-        raise(sig);
-    } else {
+    if (EndSignal == 0) {
         EndSignal = sig;
         WakeUp();
     }
@@ -247,6 +278,7 @@ extern "C" void OnEndSignal(int sig) {
 
 extern "C" void OnWinch(int) {
     int saved = errno;
+    Resized = 1;
     WakeUp();
     errno = saved;
 }
@@ -539,8 +571,9 @@ void TTerminalDriver::TState::Release() {
     if (bottom != nullptr)
         bytes += bottom;
     bytes += Leave;
-    WriteAll(STDOUT_FILENO, bytes);
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &SavedTermios);
+    WriteTerminal(TerminalOut, bytes);
+    // Waiting for the output to drain could take for ever once the end is asked for.
+    tcsetattr(STDIN_FILENO, EndSignal != 0 ? TCSANOW : TCSADRAIN, &SavedTermios);
     Suspended = true;
 }
 
@@ -564,6 +597,9 @@ void InstallSignalHandlers() {
     }
     EndSignal = 0;
     Continued = 0;
+    Resized = 0;
+    TerminalOut = OpenWithoutBlocking(STDOUT_FILENO);
+    TerminalErr = OpenWithoutBlocking(STDERR_FILENO);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnWinch;
@@ -571,12 +607,21 @@ void InstallSignalHandlers() {
     sigaction(SIGWINCH, &action, &SavedWinch);
     action.sa_handler = OnContinue;
     sigaction(SIGCONT, &action, &SavedCont);
-    action.sa_handler = OnEndSignal;
-    for (std::size_t i = 0; i < std::size(EndSignals); ++i)
-        CatchUnlessIgnored(EndSignals[i], action, SavedEndActions[i]);
     StopAction = action;
     StopAction.sa_handler = OnStop;
     CatchUnlessIgnored(SIGTSTP, StopAction, SavedStop);
+    // No restart: a write blocked on a terminal that stopped reading returns, and the rescue runs.
+    action.sa_flags = 0;
+    action.sa_handler = OnEndSignal;
+    for (std::size_t i = 0; i < std::size(EndSignals); ++i)
+        CatchUnlessIgnored(EndSignals[i], action, SavedEndActions[i]);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig - SIGRTMIN < MaxRealTime; ++sig)
+        CatchUnlessIgnored(sig, action, SavedRealTime[sig - SIGRTMIN]);
+    // A file-size limit fails the write (EFBIG), which a save reports; it does not end the program.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &SavedFileSize);
     action.sa_handler = OnFatalSignal;
     action.sa_flags = SA_RESETHAND;
     for (std::size_t i = 0; i < std::size(FatalSignals); ++i)
@@ -588,12 +633,21 @@ void RemoveSignalHandlers() {
         sigaction(FatalSignals[i], &SavedActions[i], nullptr);
     for (std::size_t i = 0; i < std::size(EndSignals); ++i)
         sigaction(EndSignals[i], &SavedEndActions[i], nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig - SIGRTMIN < MaxRealTime; ++sig)
+        sigaction(sig, &SavedRealTime[sig - SIGRTMIN], nullptr);
+    sigaction(SIGXFSZ, &SavedFileSize, nullptr);
     sigaction(SIGTSTP, &SavedStop, nullptr);
     sigaction(SIGCONT, &SavedCont, nullptr);
     sigaction(SIGWINCH, &SavedWinch, nullptr);
     close(WakePipe[0]);
     close(WakePipe[1]);
     WakePipe[0] = WakePipe[1] = -1;
+    for (int* fd : {&TerminalOut, &TerminalErr}) {
+        if (*fd > STDERR_FILENO)
+            close(*fd);
+    }
+    TerminalOut = STDOUT_FILENO;
+    TerminalErr = STDERR_FILENO;
 }
 
 TTerminalCaps LoadCaps() {
@@ -701,7 +755,7 @@ void TTerminalDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCursorS
     bytes += s.ClipboardOut;
     s.ClipboardOut.clear();
     s.Renderer->Render(screen, cursor, shape, bytes);
-    WriteAll(STDOUT_FILENO, bytes);
+    WriteTerminal(TerminalOut, bytes);
 }
 
 bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
@@ -739,6 +793,15 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
             }
             if (!s.Suspended)
                 s.ReadSize();
+            // A terminal may have reflowed or cut its contents for sizes that came and went
+            // before we looked, even when the size is back where it was: all of it anew.
+            if (Resized) {
+                Resized = 0;
+                if (!s.Suspended) {
+                    s.Renderer->Invalidate();
+                    s.ScreenLost = true;
+                }
+            }
             return false;  // the program looks at Size() and EndRequest() after every wait
         }
         if (!s.InputGone && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
@@ -762,11 +825,20 @@ TEndRequest TTerminalDriver::EndRequest() const {
     switch (EndSignal) {
         case 0:
             return TEndRequest::None;
-        case SIGTERM:
-            return TEndRequest::Terminate;
-        default:
+        case SIGHUP:
             return TEndRequest::HangUp;
+        default:
+            return TEndRequest::Terminate;
     }
+}
+
+int TTerminalDriver::EndStatus() const {
+    return 128 + EndSignal;
+}
+
+void TTerminalDriver::ReportEnd(const std::vector<std::string>& report) {
+    for (const std::string& line : report)
+        WriteTerminal(TerminalErr, line + "\n");
 }
 
 bool TTerminalDriver::TakeScreenLost() {

@@ -24,6 +24,8 @@ class TTerminalDriver final : public TDriver {
     void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
     bool GetEvent(TEvent& event, int timeoutMs) override;
     TEndRequest EndRequest() const override;
+    int EndStatus() const override;
+    void ReportEnd(const std::vector<std::string>& report) override;
     bool TakeScreenLost() override;
     void Suspend() override;
     void Resume() override;

@@ -199,6 +199,8 @@ void PtySession::Reap(bool block) {
 }
 
 void PtySession::ReadAvailable() {
+    if (Frozen)
+        return;
     char buf[16384];
     for (;;) {
         ssize_t n = read(Master, buf, sizeof buf);

@@ -75,6 +75,9 @@ class PtySession {
     // Closes the master side, as a terminal window being closed does: the program sees a
     // hang-up. Nothing can be sent or read afterwards; WaitExit still works.
     void HangUp();
+    // Stops reading the program's output for good, as a frozen remote session does: once the
+    // pty's buffer is full, the program's terminal writes cannot proceed. WaitExit still works.
+    void Freeze() { Frozen = true; }
 
     void Send(std::string_view bytes);
     void Press(Key key, unsigned mods = NoMod);
@@ -122,6 +125,7 @@ class PtySession {
     std::string StderrText;
     std::string SinceMark;
     bool Sending = false;
+    bool Frozen = false;
 };
 
 }  // namespace e2e

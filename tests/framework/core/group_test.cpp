@@ -109,6 +109,29 @@ TEST(TGroup, SelectNextFollowsInsertionOrderAndSkipsHiddenViews) {
     EXPECT_EQ(g.Current, first);
 }
 
+// Restacking changes what is drawn on top, not the order Tab follows.
+TEST(TGroup, SelectNextKeepsInsertionOrderAfterTheViewsAreRestacked) {
+    std::vector<std::string> log;
+    TGroup g(TRect(0, 0, 20, 10));
+    auto* first = g.Insert(std::make_unique<Probe>(TRect(0, 0, 1, 1), "1", log));
+    auto* second = g.Insert(std::make_unique<Probe>(TRect(0, 0, 1, 1), "2", log));
+    auto* third = g.Insert(std::make_unique<Probe>(TRect(0, 0, 1, 1), "3", log));
+    first->MakeFirst();
+    second->PutInFrontOf(third);
+    ASSERT_EQ(g.Subviews(), (std::vector<TView*>{third, second, first}));
+    std::vector<TView*> forwards, backwards;
+    for (int i = 0; i < 3; ++i) {
+        g.SelectNext(true);
+        forwards.push_back(g.Current);
+    }
+    for (int i = 0; i < 3; ++i) {
+        g.SelectNext(false);
+        backwards.push_back(g.Current);
+    }
+    EXPECT_EQ(forwards, (std::vector<TView*>{first, second, third}));
+    EXPECT_EQ(backwards, (std::vector<TView*>{second, first, third}));
+}
+
 TEST(TGroup, RemoveHandsOwnershipBackAndDestroyDisposes) {
     std::vector<std::string> log;
     TGroup g(TRect(0, 0, 20, 10));

@@ -66,6 +66,28 @@ TEST(Layout, ShrinkingPastTheLimitsAndGrowingBackRestoresEveryPlace) {
     }
 }
 
+// A relative view keeps its place as a share of the owner, each edge rounded to the nearest
+// cell (halves up), not cut.
+TEST(Layout, RelativeViewsRoundEachEdgeToTheNearestCell) {
+    struct Case {
+        TPoint OwnerSize;
+        TRect Expected;
+    };
+    const Case cases[] = {
+        {{100, 30}, TRect(6, 4, 56, 18)},  // 6.25, 3.6, 56.25, 18
+        {{90, 20}, TRect(6, 2, 51, 12)},   // 5.625, 2.4, 50.625, 12
+        {{88, 35}, TRect(6, 4, 50, 21)},   // 5.5, 4.2, 49.5, 21
+        {{80, 25}, TRect(5, 3, 45, 15)},
+    };
+    for (const Case& c : cases) {
+        TGroup owner(TRect(0, 0, 80, 25));
+        auto* view = owner.Insert(
+            std::make_unique<Sized>(TRect(5, 3, 45, 15), gfGrowAll | gfGrowRel, TPoint{0, 0}));
+        ResizeTo(owner, c.OwnerSize);
+        EXPECT_EQ(view->GetBounds(), c.Expected) << c.OwnerSize.X << "x" << c.OwnerSize.Y;
+    }
+}
+
 TEST(Layout, AViewPlacedOnTheSmallOwnerGrowsFromItsNewPlace) {
     TGroup owner(TRect(0, 0, 80, 25));
     auto* moved = owner.Insert(std::make_unique<Sized>(TRect(40, 10, 60, 20), 0, TPoint{0, 0}));

@@ -45,6 +45,16 @@ TEST(StaticText, LayoutWrapsCentresAndBreaks) {
          "eins zwei drei\rlinks",
          10,
          {"eins zwei", "   drei", "links"}},
+        // Blanks at the end of a centred line take no room.
+        {"\x03"
+         "ab      ",
+         10,
+         {"    ab"}},
+        {"\x03"
+         "ab    \r\x03"
+         "cd",
+         10,
+         {"    ab", "    cd"}},
         {"a\r\nb\rc", 10, {"a", "b", "c"}},
         {"\r\rx", 10, {"", "", "x"}},
         // A word longer than the line is cut.

@@ -161,6 +161,26 @@ TEST_F(DirectoryTest, NameInAMissingDirectoryIsRefused) {
     EXPECT_TRUE(shown);
 }
 
+// A typed name that makes a full path longer than a name may be is refused, not cut: the cut
+// name would be another file.
+TEST_F(DirectoryTest, NameTooLongForAFullPathIsRefused) {
+    TDialogTestRoot root;
+    auto dialog = OpenDialog("*.*");
+    const std::string typed(ShortString::MaxLength - Path("").size() + 1, 'n');
+    root.PushText(typed);
+    root.PushKey(kbEnter);
+    root.PushKey(kbEsc);  // closes the message box
+    root.PushKey(kbEsc);  // cancels the dialog
+    EXPECT_EQ(ExecDialog(dialog.get()), cmCancel);
+    EXPECT_GT(dialog->FullFileName().size(), ShortString::MaxLength);
+    bool shown = false;
+    for (std::size_t i = 0; i < root.Shots.size(); ++i) {
+        for (int y = 0; y < 25; ++y)
+            shown = shown || root.ShotRow(i, y).find("File name too long.") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(DirectoryTest, ChDirDialogShowsTheTreeAndChangesDirectory) {
     TDialogTestRoot root;
     auto dialog = std::make_unique<TChDirDialog>(cdNormal, 102);

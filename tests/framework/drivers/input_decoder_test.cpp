@@ -321,6 +321,17 @@ TEST_F(DecoderClock, PendingStateStaysBounded) {
     EXPECT_EQ(KeysAt(1), (Keys{{0x2D78, 0}}));
 }
 
+// A string's introducer alone is Alt with its letter; a string that never ends is dropped.
+TEST_F(DecoderClock, StringIntroducersAloneAreAltKeys) {
+    FeedAt(0, "\x1bX");
+    EXPECT_EQ(KeysAt(10), Keys{});
+    EXPECT_EQ(KeysAt(40), (Keys{{kbAltX, A}}));
+    FeedAt(100, "\x1b]0;ohne Ende");
+    EXPECT_EQ(KeysAt(200), Keys{});
+    FeedAt(300, "z");
+    EXPECT_EQ(KeysAt(300), (Keys{{0x2C7A, 0}}));
+}
+
 TEST_F(DecoderClock, ResetForgetsPendingBytes) {
     FeedAt(0, "\x1b[1;");
     Decoder.Reset();
@@ -447,6 +458,62 @@ std::string Escaped(std::string_view bytes) {
     return out;
 }
 
+// What terminals send that is not a key, each followed by "z": only the z arrives. Strings with
+// either terminator (or cancelled), over-long ones, the 8-bit forms as bytes and as UTF-8, CSI
+// with intermediate bytes and an over-long SS3.
+TEST(InputDecoderTest, TerminalReportsAreNeverTyped) {
+    const std::string longString(3 * TInputDecoder::MaxString, 'a');
+    struct TCase {
+        std::string Bytes;
+        bool Utf8;
+    };
+    const TCase cases[] = {
+        {"\x1b]0;Titel\x07", true},
+        {"\x1b]11;rgb:0000/0000/0000\x1b\\", true},
+        {"\x1bP1$r0m\x1b\\", true},
+        {"\x1bP>|XTerm(390)\x1b\\", true},
+        {"\x1b_Gi=1;OK\x1b\\", true},
+        {"\x1b^geheim\x1b\\", true},
+        {"\x1bXstart\x1b\\", true},
+        {"\x1bPabc\x18", true},
+        {"\x1b]" + longString + "\x07", true},
+        {"\x1bP" + longString + "\x1b\\", true},
+        {"\xc2\x9b?62c", true},
+        {"\xc2\x9d"
+         "0;t\xc2\x9c",
+         true},
+        {"\xc2\x90"
+         "1$r\xc2\x9c",
+         true},
+        {"\x9b?62c", true},
+        {"\x9b?62c", false},
+        {"\x9d"
+         "0;t\x9c",
+         false},
+        {"\x90"
+         "1$r0m\x9c",
+         false},
+        {"\x9f"
+         "apc\x07",
+         false},
+        {"\x1b[2;1$y", true},
+        {"\x1b[?2004;2$y", true},
+        {"\x1b[1 q", true},
+        {"\x1bO" + std::string(100, '1') + "P", true},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(KeysOf(DecodeAll(c.Bytes + "z", TTerminalFlavour::Xterm, c.Utf8)),
+                  (std::vector<TKeySeen>{{0x2C7A, 0}}))
+            << Visible(c.Bytes) << " utf8 " << c.Utf8;
+    }
+    // An Esc that starts something else ends the string; the 8-bit CSI of a key is that key.
+    EXPECT_EQ(KeysOf(DecodeAll("\x1b]0;t\x1b[A")), (std::vector<TKeySeen>{{kbUp, 0}}));
+    EXPECT_EQ(KeysOf(DecodeAll("\x9b"
+                               "A",
+                               TTerminalFlavour::Xterm, false)),
+              (std::vector<TKeySeen>{{kbUp, 0}}));
+}
+
 class DecoderPaste : public ::testing::Test {
   protected:
     struct TSeen {
@@ -500,15 +567,27 @@ TEST_F(DecoderPaste, TextBetweenTheMarkersIsOneEvent) {
     }
 }
 
-TEST_F(DecoderPaste, WaitsForTheEndMarkerWithoutTimeout) {
+TEST_F(DecoderPaste, AnEscInAPasteWaitsForTheEndMarker) {
     Decoder.Feed("\x1b[200~abc\x1b", 0);
     EXPECT_EQ(EventsAt(0), std::vector<TSeen>{});
-    EXPECT_EQ(Decoder.MsUntilTimeout(0), -1);
-    EXPECT_EQ(EventsAt(5000), std::vector<TSeen>{}) << "an Esc in a paste never times out";
-    Decoder.Feed("[20", 5001);
-    EXPECT_EQ(EventsAt(5001), std::vector<TSeen>{});
-    Decoder.Feed("1~\x1b[201~", 5002);
-    EXPECT_EQ(EventsAt(5002), std::vector<TSeen>{Paste("abc")}) << "the marker split 1+3+2";
+    EXPECT_EQ(Decoder.MsUntilTimeout(0), TInputDecoder::PasteIdleMs);
+    EXPECT_EQ(EventsAt(1000), std::vector<TSeen>{}) << "no Esc timeout inside a paste";
+    Decoder.Feed("[20", 1001);
+    EXPECT_EQ(EventsAt(1001), std::vector<TSeen>{});
+    Decoder.Feed("1~\x1b[201~", 1002);
+    EXPECT_EQ(EventsAt(1002), std::vector<TSeen>{Paste("abc")}) << "the marker split 1+3+2";
+}
+
+// A paste start whose end never comes: the paste ends once no byte came for a while, with what
+// arrived (a marker's first bytes not counted), and keys are keys again.
+TEST_F(DecoderPaste, APasteWithoutItsEndEndsAfterAQuietTime) {
+    Decoder.Feed("\x1b[200~ab", 0);
+    Decoder.Feed("c\x1b[20", 10);
+    EXPECT_EQ(EventsAt(10 + TInputDecoder::PasteIdleMs - 1), std::vector<TSeen>{});
+    EXPECT_EQ(EventsAt(10 + TInputDecoder::PasteIdleMs), std::vector<TSeen>{Paste("abc")});
+    EXPECT_FALSE(Decoder.InPaste());
+    Decoder.Feed("x", 3000);
+    EXPECT_EQ(EventsAt(3000), std::vector<TSeen>{Key("2D78")});
 }
 
 TEST_F(DecoderPaste, LargePasteInManyPiecesLandsWhole) {

@@ -3,8 +3,8 @@
 // character, 's' suspends and resumes, 'y' copies the block in the file argv[1] + ".block" to
 // the terminal's clipboard, 'q' ends) and logs every event, size change, paste, end request,
 // copy and the tty mode seen while suspended to the file named by argv[1]. A block file starts
-// with its encoding: 'c' for code page 437, 'u' for UTF-8. An end request
-// ends it as a program would: terminal given back, exit code 129 (hang-up) or 143. With "job"
+// with its encoding: 'c' for code page 437, 'u' for UTF-8. An end request ends it as a program
+// would: terminal given back, exit code 128 + the signal. With "job"
 // as argv[2] it runs as a shell's job: in a process group of its own in the foreground, its
 // parent waiting, so that a stop signal really stops it.
 #include <sys/wait.h>
@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
                 std::fprintf(log, "end %s\n", why == TEndRequest::HangUp ? "hangup" : "terminate");
                 std::fclose(log);
             }
+            int code = driver->EndStatus();
             driver.reset();
-            return why == TEndRequest::HangUp ? 129 : 143;
+            return code;
         }
         if (driver->TakeScreenLost() && log)
             std::fprintf(log, "screen lost\n");

@@ -1,6 +1,7 @@
 // Loading and saving on a real file system in a fresh directory: results of loading, bytes and
-// backups after saving, links and permissions kept, and failed saves that leave everything as
-// it was (a file-size limit in a child process, a missing directory, a directory as target).
+// backups after saving, links, permissions, hard links and ACLs kept, and failed saves that leave
+// everything as it was (a file-size limit in a child process, a missing directory, a directory as
+// target).
 #include "framework/editor/file_io.h"
 
 #include <dirent.h>
@@ -8,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -157,6 +159,61 @@ TEST_F(FileIo, SavesThroughSymbolicLinksLeavingThem) {
 
     ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
     EXPECT_EQ(SaveFile(Path("loop"), TextBuffer("x")).Status, SaveStatus::CreateError);
+}
+
+// A file with a second name is written into itself: both names show the new text and it stays
+// one file; the backup is a copy. A file with one name is still replaced whole.
+TEST_F(FileIo, HardLinkedFileKeepsItsIdentity) {
+    WriteBytes(Path("a.txt"), "old text");
+    ASSERT_EQ(link(Path("a.txt").c_str(), Path("b.txt").c_str()), 0);
+    struct stat before;
+    ASSERT_EQ(stat(Path("a.txt").c_str(), &before), 0);
+    ASSERT_EQ(SaveFile(Path("a.txt"), TextBuffer("new")).Status, SaveStatus::Saved);
+    struct stat after;
+    ASSERT_EQ(stat(Path("a.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(ReadBytes(Path("b.txt")), "new") << "the other name sees the save";
+    EXPECT_EQ(ReadBytes(Path("a.BAK")), "old text");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "b.txt", "a.BAK"}));
+
+    WriteBytes(Path("single.txt"), "one");
+    ASSERT_EQ(stat(Path("single.txt").c_str(), &before), 0);
+    ASSERT_EQ(SaveFile(Path("single.txt"), TextBuffer("two")).Status, SaveStatus::Saved);
+    ASSERT_EQ(stat(Path("single.txt").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced whole, as before";
+}
+
+// An access ACL (set as the kernel's extended attribute, so no tools are needed) and a user
+// attribute survive a save that replaces the file, and one that writes it in place.
+TEST_F(FileIo, AclAndExtendedAttributesAreKept) {
+    // version 2; user::rw-, user 12345 r--, group::r--, mask r--, other ---
+    const std::uint32_t acl[] = {2,          0x00060001, 0xFFFFFFFF, 0x00040002,
+                                 12345,      0x00040004, 0xFFFFFFFF, 0x00040010,
+                                 0xFFFFFFFF, 0x00000020, 0xFFFFFFFF};
+    const std::string aclBytes(reinterpret_cast<const char*>(acl), sizeof acl);
+    for (const char* name : {"plain.txt", "linked.txt"}) {
+        SCOPED_TRACE(name);
+        WriteBytes(Path(name), "old");
+        if (setxattr(Path(name).c_str(), "system.posix_acl_access", aclBytes.data(),
+                     aclBytes.size(), 0) != 0 ||
+            setxattr(Path(name).c_str(), "user.ke", "wert", 4, 0) != 0) {
+            GTEST_SKIP() << "the file system here keeps no ACLs or user attributes";
+        }
+        if (std::string(name) == "linked.txt") {
+            ASSERT_EQ(link(Path(name).c_str(), Path("other.txt").c_str()), 0);
+        }
+        ASSERT_EQ(SaveFile(Path(name), TextBuffer("new")).Status, SaveStatus::Saved);
+        char value[256];
+        ssize_t length =
+            getxattr(Path(name).c_str(), "system.posix_acl_access", value, sizeof value);
+        ASSERT_GT(length, 0);
+        EXPECT_EQ(std::string(value, static_cast<std::size_t>(length)), aclBytes);
+        length = getxattr(Path(name).c_str(), "user.ke", value, sizeof value);
+        EXPECT_EQ(std::string(value, static_cast<std::size_t>(std::max<ssize_t>(length, 0))),
+                  "wert");
+        EXPECT_EQ(ReadBytes(Path(name)), "new");
+    }
 }
 
 TEST_F(FileIo, FailedCreationChangesNothing) {

@@ -288,6 +288,22 @@ TEST_F(FileEditorTest, WindowShowsTitleIndicatorAndModifiedMark) {
     EXPECT_EQ(window->Editor->CursorOnScreen(), (TPoint{4, 2}));
 }
 
+// Long numbers are never cut: they move left, and past the indicator's width it widens.
+TEST_F(FileEditorTest, TheIndicatorShowsLargeNumbersWhole) {
+    const std::string path = Dir.File("lang.txt");
+    WriteFileBytes(path, std::string(100000, 'x') + "\n" + std::string(1234565, '\n') +
+                             std::string(100000, 'y'));
+    TEditWindow* window = Open(path);
+    PressKey(*window->Editor, kbEnd);
+    EXPECT_NE(Picture()[19].find(" 1:100001 "), std::string::npos)
+        << cp437::ToUtf8(Picture()[19], false);
+    PressKey(*window->Editor, kbCtrlPgDn);
+    EXPECT_NE(Picture()[19].find(" 1234567:100001 "), std::string::npos)
+        << cp437::ToUtf8(Picture()[19], false);
+    PressKey(*window->Editor, kbCtrlPgUp);
+    EXPECT_EQ(Picture()[19].substr(0, 16), "╚═══════ 1:1 ═══"_cp) << "narrow again";
+}
+
 TEST_F(FileEditorTest, ALongPathKeepsTheFileNameInTheTitle) {
     const std::string path = Dir.File(std::string(60, 'd') + "/brief.txt");
     TEditWindow* window = Open(path);

@@ -12,35 +12,24 @@ namespace {
 using MenuBar = MenuTest;
 
 TEST_F(MenuBar, RowShowsEntriesTwoBlanksApartWithoutHints) {
-    struct Case {
-        bool Linux;
-        std::string Row;
-    } cases[] = {
-        {false, "  |KE|  Datei  ShortCuts  Editor  Suchen  Fenster  Undo  Hilfe"},
-        {true, "  ≡KE≡  Datei  ShortCut  Editor  Suchen  Fenster  Rückgängig  Hilfe"},
-    };
-    for (const Case& c : cases) {
-        TScriptedRoot root;
-        root.AddMenuBar(c.Linux);
-        TScreenBuffer s = root.Paint();
-        std::string row = c.Row + std::string(80 - cp437::FromUtf8(c.Row).size(), ' ');
-        EXPECT_EQ(Cells(s, 0, 0, 80), row);
-        // Hot letters in the shortcut colour, the rest in the normal one.
-        EXPECT_EQ(s.At(8, 0).Attr, 0x74);  // D of Datei
-        EXPECT_EQ(s.At(9, 0).Attr, 0x70);
-        EXPECT_EQ(s.At(3, 0).Attr, 0x70);  // no hot letter in the first entry
-    }
-
-    // A command entry whose command is disabled is dimmed on the bar.
     TScriptedRoot root;
     root.AddMenuBar();
+    TScreenBuffer s = root.Paint();
+    const std::string row = "  Info  File  Edit  Window  Undo  Help";
+    EXPECT_EQ(Cells(s, 0, 0, 80), row + std::string(80 - row.size(), ' '));
+    // Hot letters in the shortcut colour, the rest in the normal one.
+    EXPECT_EQ(s.At(8, 0).Attr, 0x74);  // F of File
+    EXPECT_EQ(s.At(9, 0).Attr, 0x70);
+    EXPECT_EQ(s.At(3, 0).Attr, 0x70);  // no hot letter in the first entry
+
+    // A command entry whose command is disabled is dimmed on the bar.
     TView::DisableCommand(cmUndo);
     root.Idle();
-    TScreenBuffer s = root.Paint();
-    EXPECT_EQ(Cells(s, 50, 0, 6), " Undo ");
-    for (int x = 50; x < 56; ++x)
+    s = root.Paint();
+    EXPECT_EQ(Cells(s, 27, 0, 6), " Undo ");
+    for (int x = 27; x < 33; ++x)
         EXPECT_EQ(s.At(x, 0).Attr, 0x78) << x;
-    EXPECT_EQ(s.At(57, 0).Attr, 0x74);  // H of Hilfe
+    EXPECT_EQ(s.At(34, 0).Attr, 0x74);  // H of Help
 }
 
 TEST_F(MenuBar, ItemKeysAnywhereInTheTreeBecomeCommands) {
@@ -58,7 +47,7 @@ TEST_F(MenuBar, ItemKeysAnywhereInTheTreeBecomeCommands) {
         EXPECT_EQ(root.Pending.Message.Command, row.Command) << row.Text;
         root.Pending = TEvent();
     }
-    EXPECT_EQ(bound, 29);
+    EXPECT_EQ(bound, 13);
 
     // Keys nobody binds pass on untouched.
     for (TKeyCode k : {kbF4, kbF10, AltLetter('B'), kbEnter}) {
@@ -89,7 +78,7 @@ TEST_F(MenuBar, KeysOfDisabledCommandsDoNotFire) {
 TEST_F(MenuBar, AltLetterPullsDownAndEscClosesOneLevel) {
     TScriptedRoot root;
     root.AddMenuBar();
-    root.Keys({AltLetter('D')});
+    root.Keys({AltLetter('F')});
     root.Check([&] {
         ASSERT_NE(root.OpenBox(), nullptr);
         EXPECT_EQ(root.Bar->Current, 1);
@@ -118,7 +107,7 @@ TEST_F(MenuBar, F10HighlightsTheBarAndArrowsMoveAndPullDown) {
         EXPECT_EQ(TView::TheTopView, root.Bar);
         EXPECT_EQ(root.Bar->Current, 0);
         EXPECT_EQ(root.OpenBox(), nullptr);
-        EXPECT_EQ(root.StatusDefIndex(), 2);  // the first entry's context, hcMenu
+        EXPECT_EQ(root.StatusDefIndex(), 2);  // the first entry's context, hcBar
     });
     root.Keys({kbRight});
     root.Check([&] {
@@ -136,16 +125,16 @@ TEST_F(MenuBar, F10HighlightsTheBarAndArrowsMoveAndPullDown) {
     });
     root.Keys({kbLeft, kbLeft});
     root.Check([&] {
-        EXPECT_EQ(root.Bar->Current, 0);  // "|KE|" is a command: nothing to pull down
+        EXPECT_EQ(root.Bar->Current, 0);  // "Info" is a command: nothing to pull down
         EXPECT_EQ(root.OpenBox(), nullptr);
     });
     root.Keys({kbLeft});
-    root.Check([&] { EXPECT_EQ(root.Bar->Current, 7); });  // round to the last entry
+    root.Check([&] { EXPECT_EQ(root.Bar->Current, 5); });  // round to the last entry
     root.Keys({kbRight, kbRight});
     root.Check([&] { EXPECT_NE(root.OpenBox(), nullptr); });
     root.Keys({kbDown, kbEnter});
     root.Run();
-    EXPECT_EQ(root.Fired, (std::vector<TCommand>{cmNewFile}));
+    EXPECT_EQ(root.Fired, (std::vector<TCommand>{cmNewText}));
     EXPECT_EQ(TView::TheTopView, nullptr);
 }
 
@@ -154,16 +143,16 @@ TEST_F(MenuBar, ChoosingByLetterEnterAndKeyInsideTheMenu) {
         std::vector<TKeyCode> Keys;
         TCommand Fired;
     } cases[] = {
-        {{AltLetter('F'), 'z'}, cmZoom},                  // hot letter without Alt
-        {{AltLetter('F'), 'Z'}, cmZoom},                  // in either case
-        {{AltLetter('D'), AltLetter('E'), 'k'}, cmCopy},  // Alt switches to another entry
-        {{AltLetter('U'), '!'}, cmEditSignOnFile},        // any character can be the letter
-        {{AltLetter('D'), kbEnd, kbUp, kbEnter}, cmShellEscape},
-        {{AltLetter('D'), kbHome, kbDown, kbDown, kbEnter}, cmOpenBatchFile},  // skips lines
+        {{AltLetter('W'), 'z'}, cmZoom},                  // hot letter without Alt
+        {{AltLetter('W'), 'Z'}, cmZoom},                  // in either case
+        {{AltLetter('F'), AltLetter('E'), 'c'}, cmCopy},  // Alt switches to another entry
+        {{AltLetter('W'), '!'}, cmSign},                  // any character can be the letter
+        {{AltLetter('F'), kbEnd, kbUp, kbEnter}, cmShell},
+        {{AltLetter('F'), kbHome, kbDown, kbDown, kbEnter}, cmSave},  // skips lines
         {{AltLetter('E'), kbUp, kbEnter}, cmUndo},  // Up from the first goes round
-        {{AltLetter('S'), kbF5}, cmZoom},           // item keys work in the menu too
-        {{AltLetter('H')}, cmHelpFile},             // a command entry on the bar
-        {{kbF10, kbEnter}, cmAbout},
+        {{AltLetter('E'), kbF5}, cmZoom},           // item keys work in the menu too
+        {{AltLetter('H')}, cmManual},               // a command entry on the bar
+        {{kbF10, kbEnter}, cmInfo},
     };
     for (const Case& c : cases) {
         TScriptedRoot root;
@@ -183,11 +172,11 @@ TEST_F(MenuBar, DisabledItemsCanBeHighlightedButNotChosen) {
     root.AddMenuBar();
     TView::DisableCommands({cmSave, cmSaveAs});
     root.Idle();
-    // 's' finds no enabled item; Enter on the highlighted Speichern does nothing.
-    root.Keys({AltLetter('D'), 's', kbDown, kbDown, kbDown, kbDown, kbDown, kbEnter});
+    // 's' finds no enabled item; Enter on the highlighted Save does nothing.
+    root.Keys({AltLetter('F'), 's', kbDown, kbDown, kbEnter});
     root.Check([&] {
         ASSERT_NE(root.OpenBox(), nullptr);
-        EXPECT_EQ(root.OpenBox()->Current, 7);
+        EXPECT_EQ(root.OpenBox()->Current, 3);
         EXPECT_EQ(root.OpenBox()->CurrentItem()->Command, cmSave);
     });
     root.Keys({kbEsc, kbEsc});
@@ -197,11 +186,11 @@ TEST_F(MenuBar, DisabledItemsCanBeHighlightedButNotChosen) {
 
 TEST_F(MenuBar, CommandFromTheStatusLineLeavesTheMenu) {
     // Inside a menu the status line shows definition 3: Esc there is cmCancel and closes the
-    // whole menu, F1 closes it and opens the about box.
+    // whole menu, F1 closes it and gives its command.
     struct Case {
         TKeyCode Key;
         TCommand Fired;
-    } cases[] = {{kbEsc, cmCancel}, {kbF1, cmAbout}, {kbAltX, cmQuit}};
+    } cases[] = {{kbEsc, cmCancel}, {kbF1, cmInfo}, {kbAltX, cmQuit}};
     for (const Case& c : cases) {
         TScriptedRoot root;
         root.AddMenuBar();
@@ -224,32 +213,28 @@ TEST_F(MenuBar, HelpContextFollowsTheHighlightedItem) {
         seen.emplace_back(root.Status->TopView()->GetHelpCtx(), root.StatusDefIndex());
     };
     root.Check(record);           // no menu: the desktop's context
-    root.Keys({AltLetter('D')});  // "Datei öffnen" has none: the title's
+    root.Keys({AltLetter('F')});  // "Open" has none: the title's
     root.Check(record);
-    root.Keys({kbEnd});  // "Beenden"
+    root.Keys({kbEnd});  // "Exit"
     root.Check(record);
-    root.Keys({kbUp});  // "DOS-Shell"
+    root.Keys({kbUp});  // "Shell"
     root.Check(record);
-    root.Keys({kbRight, kbRight, kbEnd});  // Editor, "Rückgängig" has its own hcMenu
+    root.Keys({kbRight, kbEnd});  // Edit, "Undo" has its own hcBar
     root.Check(record);
-    root.Keys({kbLeft, kbLeft, kbEnd});  // back to Beenden: Esc is now "Abbruch"
+    root.Keys({kbLeft, kbEnd});  // back to Exit: Esc is now "Cancel"
     root.Check(record);
     root.Keys({kbEsc});
     root.Check(record);
     root.Run();
-    EXPECT_EQ(seen, (std::vector<std::pair<std::uint16_t, int>>{{0, 1},
-                                                                {hcMenu, 2},
-                                                                {hcQuitItem, 0},
-                                                                {hcMenu, 2},
-                                                                {hcMenu, 2},
-                                                                {hcQuitItem, 0},
-                                                                {0, 1}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::uint16_t, int>>{
+                  {0, 1}, {hcBar, 2}, {hcExit, 0}, {hcBar, 2}, {hcBar, 2}, {hcExit, 0}, {0, 1}}));
     EXPECT_EQ(root.Fired, (std::vector<TCommand>{cmCancel}));
 }
 
 TEST_F(MenuBar, MouseOpensDragsChoosesAndClosesOutside) {
-    // Bar entries: |KE| 1-6, Datei 7-13, ShortCuts 14-24, Editor 25-32. The Datei box stands
-    // at x 6 (items from x 8), the ShortCuts box at x 13.
+    // Bar entries: Info 1-6, File 7-12, Edit 13-18, Window 19-26. The File box stands at x 6
+    // (items from x 8, Save on row 5, Exit on row 9), the Edit box at x 12.
     struct Case {
         const char* Name;
         std::function<void(TScriptedRoot&)> Script;
@@ -262,7 +247,7 @@ TEST_F(MenuBar, MouseOpensDragsChoosesAndClosesOutside) {
                  ASSERT_NE(r.OpenBox(), nullptr);
                  EXPECT_EQ(r.OpenBox()->Current, 0);
              });
-             r.Click({12, 16});  // "Beenden"
+             r.Click({12, 9});  // "Exit"
          },
          {cmQuit}},
         {"drag across the bar into a box",
@@ -277,7 +262,7 @@ TEST_F(MenuBar, MouseOpensDragsChoosesAndClosesOutside) {
              r.Check([&r] { EXPECT_EQ(r.OpenBox()->Current, 1); });
              r.Mouse(evMouseUp, {18, 3}, 0);
          },
-         {cmEditConfigSys}},
+         {cmCopy}},
         {"click outside closes",
          [](TScriptedRoot& r) {
              r.Click({9, 0});
@@ -295,7 +280,7 @@ TEST_F(MenuBar, MouseOpensDragsChoosesAndClosesOutside) {
          [](TScriptedRoot& r) {
              TView::DisableCommand(cmSave);
              r.Click({9, 0});
-             r.Click({12, 9});  // "Speichern": the menu stays open
+             r.Click({12, 5});  // "Save": the menu stays open
              r.Check([&r] { EXPECT_NE(r.OpenBox(), nullptr); });
              r.Keys({kbEsc, kbEsc});
          },
@@ -304,7 +289,7 @@ TEST_F(MenuBar, MouseOpensDragsChoosesAndClosesOutside) {
          [](TScriptedRoot& r) {
              r.Click({3, 0});
          },
-         {cmAbout}},
+         {cmInfo}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

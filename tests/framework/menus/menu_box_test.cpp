@@ -1,5 +1,6 @@
 // Menu boxes on screen: frame, shadow, hints right-aligned, separators joined to the frame,
-// highlighted and dimmed items; nested submenus; the builders; redrawing when commands change.
+// highlighted and dimmed items, code page 437 texts; nested submenus; the builders; redrawing
+// when commands change.
 #include <gtest/gtest.h>
 
 #include "tests/framework/menus/menu_test_support.h"
@@ -18,33 +19,27 @@ void WithOpenBox(TScriptedRoot& root, char letter, const std::function<void()>& 
     root.Run();
 }
 
-TEST_F(MenuBox, DateiBoxPicture) {
+TEST_F(MenuBox, FileBoxPicture) {
     TScriptedRoot root;
     root.AddMenuBar();
-    WithOpenBox(root, 'D', [&] {
+    WithOpenBox(root, 'F', [&] {
         TScreenBuffer s = root.Paint();
         const std::vector<std::string> picture = {
-            " ┌─────────────────────────────┐ ", " │ Datei oeffnen...         F3 │ ",
-            " │ Neue Datei erzeugen    Neu! │ ", " ├─────────────────────────────┤ ",
-            " │ Batch Datei laden...  *.BAT │ ", " │ C++ Quelldatei laden  *.?PP │ ",
-            " │ PSpice Circut laden   *.CIR │ ", " ├─────────────────────────────┤ ",
-            " │ Speichern                F2 │ ", " │ Speichern unter...          │ ",
-            " ├─────────────────────────────┤ ", " │ Anleitung zu KE lesen       │ ",
-            " │ Verzeichnis wechseln...     │ ", " │ DOS-Shell                   │ ",
-            " ├─────────────────────────────┤ ", " │ Beenden               Alt-X │ ",
-            " └─────────────────────────────┘ ",
+            " ┌─────────────┐ ", " │ Open...  F3 │ ", " │ New    New! │ ", " ├─────────────┤ ",
+            " │ Save     F2 │ ", " │ Save as...  │ ", " ├─────────────┤ ", " │ Shell       │ ",
+            " │ Exit  Alt-X │ ", " └─────────────┘ ",
         };
         for (int y = 0; y < static_cast<int>(picture.size()); ++y) {
-            EXPECT_EQ(Cells(s, 6, 1 + y, 33), picture[static_cast<std::size_t>(y)]) << y;
+            EXPECT_EQ(Cells(s, 6, 1 + y, 17), picture[static_cast<std::size_t>(y)]) << y;
         }
         // The shadow darkens two columns at the right and the row below, keeping the text.
-        EXPECT_EQ(s.At(40, 2).Attr, ShadowAttr);
-        EXPECT_EQ(s.At(20, 18).Attr, ShadowAttr);
-        EXPECT_NE(s.At(7, 18).Attr, ShadowAttr);
+        EXPECT_EQ(s.At(24, 2).Attr, ShadowAttr);
+        EXPECT_EQ(s.At(15, 11).Attr, ShadowAttr);
+        EXPECT_NE(s.At(7, 11).Attr, ShadowAttr);
         // The first item is highlighted from the frame to the frame; its hot letter stands out.
         EXPECT_EQ(s.At(8, 2).Attr, 0x20);
-        EXPECT_EQ(s.At(15, 2).Attr, 0x20);  // 'o' of oeffnen
-        EXPECT_EQ(s.At(17, 2).Attr, 0x24);  // the hot 'f'
+        EXPECT_EQ(s.At(10, 2).Attr, 0x20);  // 'p' of Open
+        EXPECT_EQ(s.At(9, 2).Attr, 0x24);   // the hot 'O'
         EXPECT_EQ(s.At(7, 2).Attr, 0x70);   // the frame keeps the normal colour
         EXPECT_EQ(s.At(9, 3).Attr, 0x74);   // hot 'N' of an item not highlighted
         // The bar shows its entry highlighted.
@@ -56,7 +51,7 @@ TEST_F(MenuBox, DateiBoxPicture) {
 TEST_F(MenuBox, EveryHintEndsOneBlankBeforeTheRightFrame) {
     // For each submenu: open it, find each item's row and check the hint's position.
     TScriptedRoot root;
-    root.AddMenuBar(true);
+    root.AddMenuBar();
     TMenu& bar = *root.Bar->Menu;
     for (const TMenuItem& title : bar.Items) {
         if (!title.IsSubMenu())
@@ -86,14 +81,12 @@ TEST_F(MenuBox, EveryHintEndsOneBlankBeforeTheRightFrame) {
     }
 }
 
-TEST_F(MenuBox, LinuxTextsAreDrawnAsCodePage437Bytes) {
+TEST_F(MenuBox, CodePage437TextsAreDrawnAsTheirBytes) {
     TScriptedRoot root;
-    root.AddMenuBar(true);
-    WithOpenBox(root, 'E', [&] {
-        TScreenBuffer s = root.Paint();
-        // The Editor entry is at x 24 (after "ShortCut"), its box at x 23.
-        EXPECT_EQ(Cells(s, 23, 2, 39), " │ Überschreiben             Ein/Aus │ ");
-        EXPECT_EQ(Cells(s, 23, 11, 39), " │ Rückgängig                     F9 │ ");
+    root.AddMenuBar();
+    WithOpenBox(root, 'W', [&] {
+        // The Window entry is at x 19, its box at x 18.
+        EXPECT_EQ(Cells(root.Paint(), 18, 4, 19), " │ Übersicht     │ ");
     });
 }
 
@@ -105,26 +98,24 @@ TEST_F(MenuBox, DisabledItemsAreDimmedAndFollowTheCommandSet) {
     TView::RepaintPending = false;
     root.HandleEvent(changed);
     EXPECT_TRUE(TView::RepaintPending);
-    WithOpenBox(root, 'D', [&] {
+    WithOpenBox(root, 'F', [&] {
         TScreenBuffer s = root.Paint();
-        for (int x = 8; x < 37; ++x) {
-            EXPECT_EQ(s.At(x, 9).Attr, 0x78) << x;  // Speichern, hot letter and hint too
+        for (int x = 8; x < 21; ++x) {
+            EXPECT_EQ(s.At(x, 5).Attr, 0x78) << x;  // Save, hot letter and hint too
         }
-        EXPECT_EQ(s.At(9, 10).Attr, 0x78);  // Speichern unter
-        EXPECT_EQ(s.At(9, 12).Attr, 0x70);  // Anleitung
+        EXPECT_EQ(s.At(9, 6).Attr, 0x78);  // Save as
+        EXPECT_EQ(s.At(9, 8).Attr, 0x70);  // Shell
     });
     // Highlighted while disabled: the selected-disabled colour.
-    root.Keys({AltLetter('D'), kbHome});
-    for (int i = 0; i < 5; ++i)
-        root.Keys({kbDown});
-    root.Check([&] { EXPECT_EQ(root.Paint().At(10, 9).Attr, 0x28); });
+    root.Keys({AltLetter('F'), kbHome, kbDown, kbDown});
+    root.Check([&] { EXPECT_EQ(root.Paint().At(10, 5).Attr, 0x28); });
     root.Keys({kbEsc, kbEsc});
     root.Run();
 
     TView::EnableCommands({cmSave, cmSaveAs});
     root.HandleEvent(changed);
-    // Opens on Speichern again (the remembered item): highlighted, no longer dimmed.
-    WithOpenBox(root, 'D', [&] { EXPECT_EQ(root.Paint().At(9, 9).Attr, 0x24); });
+    // Opens on Save again (the remembered item): highlighted, no longer dimmed.
+    WithOpenBox(root, 'F', [&] { EXPECT_EQ(root.Paint().At(9, 5).Attr, 0x24); });
 }
 
 TEST_F(MenuBox, NestedSubmenuOpensBesideItsItemAndClosesOneLevel) {

@@ -17,11 +17,11 @@ class TMenuProgram : public TApplication {
     }
     std::unique_ptr<TStatusLine> InitStatusLine(TRect r) override {
         r.A.Y = r.B.Y - 1;
-        return std::make_unique<TStatusLine>(r, BuildStatusDefs(false));
+        return std::make_unique<TStatusLine>(r, BuildStatusDefs());
     }
     std::unique_ptr<TMenuBar> InitMenuBar(TRect r) override {
         r.B.Y = r.A.Y + 1;
-        return std::make_unique<TMenuBar>(r, BuildMenuTree(false));
+        return std::make_unique<TMenuBar>(r, BuildMenuTree());
     }
 };
 
@@ -37,13 +37,15 @@ TEST_F(MenuProgram, StatusLineFollowsTheMenuAndItsKeysLeaveIt) {
         std::vector<TKeyCode> Keys;
         std::string StatusRow;
     };
+    const std::string NoMenu =
+        " Menu │  F2 Save  F3 Open  Alt-F3 Close frame  F5 Zoom  F6 Next window  F10 Menu";
     const std::vector<Step> steps = {
-        {{}, " KE #  F2 Speichern  F3 Oeffnen  Alt-F3 Schliessen  F5 Zoom  F6 Naechstes "},
-        {{AltLetter('D')}, " ZAKO-Edit - F1 Info  ESC Zurueck  Alt-X Verlassen  Alt-F1 Hilfe "},
-        {{kbEnd}, " Beenden Sind Sie sich Sicher?  ESC Abbruch "},
-        {{kbEsc}, " KE #  F2 Speichern  F3 Oeffnen  Alt-F3 Schliessen  F5 Zoom  F6 Naechstes "},
-        // F10 highlights the entry used last (Datei), Down pulls it down.
-        {{kbF10, kbDown, kbEnd}, " Beenden Sind Sie sich Sicher?  ESC Abbruch "},
+        {{}, NoMenu},
+        {{AltLetter('F')}, " Test │ F1 Info  Esc Back  Alt-X Exit  Alt-F1 Help "},
+        {{kbEnd}, " Alt-X Really exit?  Esc Cancel "},
+        {{kbEsc}, NoMenu},
+        // F10 highlights the entry used last (File), Down pulls it down.
+        {{kbF10, kbDown, kbEnd}, " Alt-X Really exit?  Esc Cancel "},
         {{kbAltX}, ""},
     };
     std::size_t next = 0;

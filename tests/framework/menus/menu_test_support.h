@@ -1,7 +1,7 @@
 // Test support for the menus: a root group that plays a script of events the way the program's
 // loop hands them out (a put-back event first, key and mouse-down events offered to the status
-// line first, "idle" moments that update the status line and run a check), and the editor's
-// whole menu tree and status definitions as tables, built with the menu builders.
+// line first, "idle" moments that update the status line and run a check), and a small menu
+// tree and status definitions of the tests' own, written as tables and built with the builders.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,20 +23,13 @@
 
 namespace menutest {
 
-// The editor's own commands and help contexts, as its menus bind them.
-inline constexpr TCommand cmOpenFile = 100, cmNewFile = 101, cmChangeDirectory = 102,
-                          cmShellEscape = 103, cmShowCalculator = 104, cmShowClipboard = 105,
-                          cmAbout = 106, cmToggleVideoMode = 107, cmEditAutoexec = 2110,
-                          cmEditConfigSys = 2111, cmEditWinIni = 2112, cmEditSystemIni = 2113,
-                          cmShowFreeMemory = 2114, cmHelpFile = 2115, cmShowCalendar = 2116,
-                          cmShowAsciiTable = 2117, cmOpenBatchFile = 2118, cmReadManual = 2119,
-                          cmEditSignOnFile = 2120, cmOpenCppSource = 2121, cmOpenCircuitFile = 2122,
-                          cmEditNetCfg = 2124, cmEditStartNet = 2125, cmEditFileIdDiz = 2126,
-                          cmEditProgmanIni = 2127, cmEditWinsockIni = 2128, cmEditOptionsIni = 2129;
-inline constexpr std::uint16_t hcQuitItem = 2001, hcMenu = 2002;
+// The commands and help contexts of the test menus.
+inline constexpr TCommand cmInfo = 1000, cmLoad = 1001, cmNewText = 1002, cmShell = 1003,
+                          cmOverview = 1004, cmSign = 1005, cmManual = 1006;
+inline constexpr std::uint16_t hcExit = 3001, hcBar = 3002;
 
-// One row of the menu tree. Level 0: a bar entry (a submenu title when Command is 0, its items
-// follow at level 1). Text "-" is a separator. LinuxText is given where that build differs.
+// One row of the test menu tree. Level 0: a bar entry (a submenu title when Command is 0, its
+// items follow at level 1). Text "-" is a separator.
 struct TMenuRow {
     int Level;
     std::string_view Text;
@@ -44,133 +37,83 @@ struct TMenuRow {
     TKeyCode Key;
     TCommand Command;
     std::uint16_t HelpCtx;
-    std::string_view LinuxText = {};
 };
 
+// Bar entries: a command without a hot letter, three submenus, two more commands (one of them
+// with a command a box item has too).
 inline const std::vector<TMenuRow>& MenuRows() {
     static const std::vector<TMenuRow> rows = {
-        {0, "|KE|", "", kbF1, cmAbout, hcMenu, "≡KE≡"_cp},
-        {0, "~D~atei", "", kbNoKey, 0, hcMenu},
-        {1, "Datei oe~f~fnen...", "F3", kbF3, cmOpenFile, 0, "Datei Ö~f~fnen..."_cp},
-        {1, "~N~eue Datei erzeugen", "Neu!", kbNoKey, cmNewFile, 0},
+        {0, "Info", "", kbF1, cmInfo, hcBar},
+        {0, "~F~ile", "", kbNoKey, 0, hcBar},
+        {1, "~O~pen...", "F3", kbF3, cmLoad, 0},
+        {1, "~N~ew", "New!", kbNoKey, cmNewText, 0},
         {1, "-", "", 0, 0, 0},
-        {1, "Batch Da~t~ei laden...", "*.BAT", kbNoKey, cmOpenBatchFile, 0},
-        {1, "C++ ~Q~uelldatei laden", "*.?PP", kbNoKey, cmOpenCppSource, 0},
-        {1, "PSpice Circut laden", "*.CIR", kbNoKey, cmOpenCircuitFile, 0},
+        {1, "~S~ave", "F2", kbF2, cmSave, 0},
+        {1, "Save ~a~s...", "", kbNoKey, cmSaveAs, 0},
         {1, "-", "", 0, 0, 0},
-        {1, "~S~peichern", "F2", kbF2, cmSave, 0},
-        {1, "S~p~eichern unter...", "", kbNoKey, cmSaveAs, 0},
+        {1, "S~h~ell", "", kbNoKey, cmShell, 0},
+        {1, "E~x~it", "Alt-X", kbAltX, cmQuit, hcExit},
+        {0, "~E~dit", "", kbNoKey, 0, hcBar},
+        {1, "Cu~t~", "Shift-Del", kbShiftDel, cmCut, 0},
+        {1, "~C~opy", "Ctrl-Ins", kbCtrlIns, cmCopy, 0},
+        {1, "~P~aste", "Shift-Ins", kbShiftIns, cmPaste, 0},
         {1, "-", "", 0, 0, 0},
-        {1, "Anleitung zu KE ~l~esen", "", kbNoKey, cmReadManual, 0},
-        {1, "~V~erzeichnis wechseln...", "", kbNoKey, cmChangeDirectory, 0},
-        {1, "~D~OS-Shell", "", kbNoKey, cmShellEscape, 0},
-        {1, "-", "", 0, 0, 0},
-        {1, "~B~eenden", "Alt-X", kbAltX, cmQuit, hcQuitItem},
-        {0, "ShortC~u~ts", "", kbNoKey, 0, hcMenu, "ShortC~u~t"},
-        {1, "C:\\~A~UTOEXEC.BAT/AutoExec.NT", "Alt-A", AltLetter('A'), cmEditAutoexec, 0},
-        {1, "C:\\~C~ONFIG.SYS/Config.NT", "Alt-C", AltLetter('C'), cmEditConfigSys, 0},
-        {1, "S~Y~STEM.INI", "Alt-Y", AltLetter('Y'), cmEditSystemIni, 0},
-        {1, "~W~IN.INI", "Alt-W", AltLetter('W'), cmEditWinIni, 0},
-        {1, "~P~ROGMAN.INI", "Alt-P", AltLetter('P'), cmEditProgmanIni, 0},
-        {1, "-", "", 0, 0, 0},
-        {1, "C:\\NWCLIENT\\~N~ET.CFG", "Alt-N", AltLetter('N'), cmEditNetCfg, 0},
-        {1, "C:\\NWCLIENT\\S~T~ARTNET.BAT", "Alt-T", AltLetter('T'), cmEditStartNet, 0},
-        {1, "C:\\TRUMPET\\TRUMPWS~K~.INI", "Alt-K", AltLetter('K'), cmEditWinsockIni, 0},
-        {1, "~O~PTION(S).INI", "Alt-O", AltLetter('O'), cmEditOptionsIni, 0},
-        {1, "-", "", 0, 0, 0},
-        {1, "F~I~LE_ID.DIZ", "Alt-I", AltLetter('I'), cmEditFileIdDiz, 0},
-        {1, "LHA's \"Sign On\" Datei \"~!~\"", "Alt-L", AltLetter('L'), cmEditSignOnFile, 0},
-        {0, "~E~ditor", "", kbNoKey, 0, hcMenu},
-        {1, "Ue~b~erschreiben", "Ein/Aus", kbNoKey, cmInsMode, 0, "Ü~b~erschreiben"_cp},
-        {1, "~A~utomatisch einruecken", "Ein/Aus", kbNoKey, cmIndentMode, 0,
-         "~A~utomatisch einrücken"_cp},
-        {1, "-", "", 0, 0, 0},
-        {1, "Kopieren und ~L~oeschen", "Shift-Del", kbShiftDel, cmCut, 0,
-         "Kopieren und ~L~öschen"_cp},
-        {1, "In's Clipboard ~K~opieren", "Ctrl-Ins", kbCtrlIns, cmCopy, 0},
-        {1, "Vom Clipboard ~E~infuegen", "Shift-Ins", kbShiftIns, cmPaste, 0,
-         "Vom Clipboard ~E~infügen"_cp},
-        {1, "~Z~eige Clipboard", "", kbNoKey, cmShowClipboard, 0},
-        {1, "-", "", 0, 0, 0},
-        {1, "Block ~L~oeschen", "Ctrl-Del", kbCtrlDel, cmClear, 0, "Block ~L~öschen"_cp},
-        {1, "~R~ueckgaengig", "F9", kbF9, cmUndo, hcMenu, "~R~ückgängig"_cp},
-        {0, "~S~uchen", "", kbNoKey, 0, hcMenu},
-        {1, "~S~uchen...", "^Q^F >", kbNoKey, cmFind, 0},
-        {1, "~E~rsetzen...", "^Q^A >", kbNoKey, cmReplace, 0},
-        {1, "Suchen/Ersetzen ~w~iederholen", "^L >", kbNoKey, cmSearchAgain, 0},
-        {0, "~F~enster", "", kbNoKey, 0, hcMenu},
-        {1, "~G~roesse/Bewegen", "Ctrl-F5", kbCtrlF5, cmResize, 0, "~G~röße/Bewegen"_cp},
-        {1, "~Z~oomen", "F5", kbF5, cmZoom, 0},
-        {1, "~V~erteilen", "Shift-F4", kbShiftF4, cmTile, 0},
-        {1, "~K~askadieren", "Shift-F5", kbShiftF5, cmCascade, 0},
-        {1, "-", "", 0, 0, 0},
-        {1, "~N~aechstes Fenster", "F6", kbF6, cmNext, 0, "~N~ächstes Fenster"_cp},
-        {1, "~L~etztes Fenster", "Shift-F6", kbShiftF6, cmPrev, 0},
-        {1, "~S~chliessen", "Alt-F3", kbAltF3, cmClose, 0, "~S~chließen"_cp},
-        {1, "-", "", 0, 0, 0},
-        {1, "~T~aschenrechner", "", kbNoKey, cmShowCalculator, 0},
-        {1, "K~a~lender", "", kbNoKey, cmShowCalendar, 0},
-        {1, "ASCII-Ta~b~elle", "", kbNoKey, cmShowAsciiTable, 0},
-        {1, "-", "", 0, 0, 0},
-        {1, "Video ~M~odus", "", kbNoKey, cmToggleVideoMode, 0},
-        {1, "~F~reier Speicher fuer Datei", "", kbNoKey, cmShowFreeMemory, 0,
-         "~F~reier Speicher für Datei"_cp},
-        {0, "Undo", "F9", kbF9, cmUndo, hcMenu, "~R~ückgängig"_cp},
-        {0, "~H~ilfe", "Alt-F1", kbAltF1, cmHelpFile, hcMenu},
+        {1, "~U~ndo", "F9", kbF9, cmUndo, hcBar},
+        {0, "~W~indow", "", kbNoKey, 0, hcBar},
+        {1, "~Z~oom", "F5", kbF5, cmZoom, 0},
+        {1, "~N~ext", "F6", kbF6, cmNext, 0},
+        {1, "Ü~b~ersicht"_cp, "", kbNoKey, cmOverview, 0},
+        {1, "Sign ~!~", "Alt-G", AltLetter('G'), cmSign, 0},
+        {0, "Undo", "F9", kbF9, cmUndo, hcBar},
+        {0, "~H~elp", "Alt-F1", kbAltF1, cmManual, hcBar},
     };
     return rows;
 }
 
 // The tree of the rows, built with the item constructors and NewLine.
-inline std::unique_ptr<TMenu> BuildMenuTree(bool linuxTexts) {
-    auto text = [&](const TMenuRow& row) {
-        return linuxTexts && !row.LinuxText.empty() ? row.LinuxText : row.Text;
-    };
+inline std::unique_ptr<TMenu> BuildMenuTree() {
     auto bar = std::make_unique<TMenu>();
     TMenu* box = nullptr;
     for (const TMenuRow& row : MenuRows()) {
         if (row.Level == 0 && row.Command == 0) {
-            bar->Items.push_back(TSubMenu(text(row), kbNoKey, row.HelpCtx, NewMenu()));
+            bar->Items.push_back(TSubMenu(row.Text, kbNoKey, row.HelpCtx, NewMenu()));
             box = bar->Items.back().SubMenu.get();
         } else if (row.Level == 0) {
-            // The Linux build's "Hilfe" entry has the hint F9; the bar shows no hints anyway.
-            std::string_view hint = linuxTexts && row.Command == cmHelpFile ? "F9" : row.Hint;
-            bar->Items.emplace_back(text(row), row.Command, row.Key, row.HelpCtx, hint);
+            bar->Items.emplace_back(row.Text, row.Command, row.Key, row.HelpCtx, row.Hint);
             box = nullptr;
         } else if (row.Text == "-") {
             box->Items.push_back(NewLine());
         } else {
-            box->Items.emplace_back(text(row), row.Command, row.Key, row.HelpCtx, row.Hint);
+            box->Items.emplace_back(row.Text, row.Command, row.Key, row.HelpCtx, row.Hint);
         }
     }
     return bar;
 }
 
-// The three status definitions, in the Windows or the Linux spelling.
-inline std::vector<TStatusDef> BuildStatusDefs(bool linuxTexts) {
-    auto t = [&](std::string_view windows, std::string_view linux) {
-        return ShortString(linuxTexts ? linux : windows);
-    };
+// Three status definitions: one for the exit item, one without a menu open, one for the menus.
+// The second just fits the row, its last closing blank falling off; with `wide` its last item
+// would end beyond the row and is left out.
+inline std::vector<TStatusDef> BuildStatusDefs(bool wide = false) {
     return {
-        {hcQuitItem,
-         hcQuitItem,
-         {{"~Beenden~ Sind Sie sich Sicher?", kbAltX, cmQuit}, {"~ESC~ Abbruch", kbEsc, cmCancel}}},
+        {hcExit,
+         hcExit,
+         {{"~Alt-X~ Really exit?", kbAltX, cmQuit}, {"~Esc~ Cancel", kbEsc, cmCancel}}},
         {hcNoContext,
          hcNoContext,
-         {{t("~KE~ #", "~KE~ │"_cp), kbF10, cmMenu},
-          {"~F2~ Speichern", kbF2, cmSave},
-          {t("~F3~ Oeffnen", "~F3~ Öffnen"_cp), kbF3, cmOpenFile},
-          {t("~Alt-F3~ Schliessen", "~Alt-F3~ Schließen"_cp), kbAltF3, cmClose},
+         {{"~Menu~ │"_cp, kbF10, cmMenu},
+          {"~F2~ Save", kbF2, cmSave},
+          {"~F3~ Open", kbF3, cmLoad},
+          {"~Alt-F3~ Close frame", kbAltF3, cmClose},
           {"~F5~ Zoom", kbF5, cmZoom},
-          {t("~F6~ Naechstes", "~F6~ Nächstes"_cp), kbF6, cmNext},
-          {t("~F10~ Menue", "~F10~ Menü"_cp), kbF10, cmMenu},
+          {wide ? "~F6~ Next windows" : "~F6~ Next window", kbF6, cmNext},
+          {"~F10~ Menu", kbF10, cmMenu},
           {"", kbCtrlF5, cmResize}}},
         {1,
          65535,
-         {{t("ZAKO-Edit - ~F1~ Info", "ZAKO-Edit │ ~F1~ Info"_cp), kbF1, cmAbout},
-          {t("~ESC~ Zurueck", "~ESC~ Zurück"_cp), kbEsc, cmCancel},
-          {"~Alt-X~ Verlassen", kbAltX, cmQuit},
-          {"~Alt-F1~ Hilfe", kbAltF1, cmHelpFile}}},
+         {{"Test │ ~F1~ Info"_cp, kbF1, cmInfo},
+          {"~Esc~ Back", kbEsc, cmCancel},
+          {"~Alt-X~ Exit", kbAltX, cmQuit},
+          {"~Alt-F1~ Help", kbAltF1, cmManual}}},
     };
 }
 
@@ -191,13 +134,13 @@ class TScriptedRoot : public TGroup {
         Focus = Insert(std::make_unique<TFocusProbe>(TRect(0, 1, width, height - 1)));
     }
 
-    // The editor's menu bar and status line (either may be left out).
-    void AddMenuBar(bool linuxTexts = false) {
-        Bar = Insert(std::make_unique<TMenuBar>(TRect(0, 0, Size.X, 1), BuildMenuTree(linuxTexts)));
+    // The test menu bar and status line (either may be left out).
+    void AddMenuBar() {
+        Bar = Insert(std::make_unique<TMenuBar>(TRect(0, 0, Size.X, 1), BuildMenuTree()));
     }
-    void AddStatusLine(bool linuxTexts = false) {
+    void AddStatusLine(bool wide = false) {
         Status = Insert(std::make_unique<TStatusLine>(TRect(0, Size.Y - 1, Size.X, Size.Y),
-                                                      BuildStatusDefs(linuxTexts)));
+                                                      BuildStatusDefs(wide)));
     }
 
     TPalette GetPalette() const override { return cpAppColor; }

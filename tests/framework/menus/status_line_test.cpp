@@ -18,7 +18,7 @@ TEST_F(StatusLine, DefinitionIsTheFirstWhoseRangeHoldsTheHelpContext) {
     struct Case {
         std::uint16_t HelpCtx;
         int Def;
-    } cases[] = {{0, 1}, {hcQuitItem, 0}, {hcMenu, 2}, {1, 2}, {2000, 2}, {65535, 2}};
+    } cases[] = {{0, 1}, {hcExit, 0}, {hcBar, 2}, {1, 2}, {3000, 2}, {65535, 2}};
     TScriptedRoot root;
     root.AddStatusLine();
     for (const Case& c : cases) {
@@ -28,7 +28,7 @@ TEST_F(StatusLine, DefinitionIsTheFirstWhoseRangeHoldsTheHelpContext) {
     }
 
     // No range holds the context: nothing shown, no key taken.
-    TStatusLine only(TRect(0, 0, 80, 1), {{5, 9, {{"~F2~ Speichern", kbF2, cmSave}}}});
+    TStatusLine only(TRect(0, 0, 80, 1), {{5, 9, {{"~F2~ Save", kbF2, cmSave}}}});
     EXPECT_EQ(only.CurrentDef(), nullptr);
     TEvent key = TEvent::Key(kbF2);
     only.HandleEvent(key);
@@ -37,23 +37,22 @@ TEST_F(StatusLine, DefinitionIsTheFirstWhoseRangeHoldsTheHelpContext) {
 
 TEST_F(StatusLine, RowShowsTheItemsWithTextOfTheDefinition) {
     struct Case {
-        bool Linux;
+        bool Wide;
         std::uint16_t HelpCtx;
         std::string Row;
         int HotX = 1;  // the first tilde part
     } cases[] = {
-        // "~F10~ Menue" would end beyond column 80: it is left out, its key still works.
-        // "~F10~ Menü" just fits, its closing blank falls off the row.
-        {false, 0, " KE #  F2 Speichern  F3 Oeffnen  Alt-F3 Schliessen  F5 Zoom  F6 Naechstes "},
-        {true, 0,
-         " KE │  F2 Speichern  F3 Öffnen  Alt-F3 Schließen  F5 Zoom  F6 Nächstes  F10 Menü"},
-        {false, hcMenu, " ZAKO-Edit - F1 Info  ESC Zurueck  Alt-X Verlassen  Alt-F1 Hilfe ", 13},
-        {true, hcMenu, " ZAKO-Edit │ F1 Info  ESC Zurück  Alt-X Verlassen  Alt-F1 Hilfe ", 13},
-        {false, hcQuitItem, " Beenden Sind Sie sich Sicher?  ESC Abbruch "},
+        // "~F10~ Menu" just fits, its closing blank falls off the row; after a wider item it
+        // would end beyond column 80: it is left out, its key still works.
+        {false, 0,
+         " Menu │  F2 Save  F3 Open  Alt-F3 Close frame  F5 Zoom  F6 Next window  F10 Menu"},
+        {true, 0, " Menu │  F2 Save  F3 Open  Alt-F3 Close frame  F5 Zoom  F6 Next windows "},
+        {false, hcBar, " Test │ F1 Info  Esc Back  Alt-X Exit  Alt-F1 Help ", 8},
+        {false, hcExit, " Alt-X Really exit?  Esc Cancel "},
     };
     for (const Case& c : cases) {
         TScriptedRoot root;
-        root.AddStatusLine(c.Linux);
+        root.AddStatusLine(c.Wide);
         root.Focus->HelpCtx = c.HelpCtx;
         root.Status->Update();
         TScreenBuffer s = root.Paint();
@@ -73,7 +72,7 @@ TEST_F(StatusLine, KeysOfTheShownDefinitionBecomeCommands) {
     } cases[] = {
         {0, kbF10, cmMenu},
         {0, kbF2, cmSave},
-        {0, kbF3, cmOpenFile},
+        {0, kbF3, cmLoad},
         {0, kbAltF3, cmClose},
         {0, kbF5, cmZoom},
         {0, kbF6, cmNext},
@@ -81,15 +80,15 @@ TEST_F(StatusLine, KeysOfTheShownDefinitionBecomeCommands) {
         {0, kbF1, 0},
         {0, kbEsc, 0},
         {0, kbAltX, 0},
-        {hcMenu, kbF1, cmAbout},
-        {hcMenu, kbEsc, cmCancel},
-        {hcMenu, kbAltX, cmQuit},
-        {hcMenu, kbAltF1, cmHelpFile},
-        {hcMenu, kbF10, 0},
-        {hcMenu, kbF2, 0},
-        {hcQuitItem, kbAltX, cmQuit},
-        {hcQuitItem, kbEsc, cmCancel},
-        {hcQuitItem, kbF1, 0},
+        {hcBar, kbF1, cmInfo},
+        {hcBar, kbEsc, cmCancel},
+        {hcBar, kbAltX, cmQuit},
+        {hcBar, kbAltF1, cmManual},
+        {hcBar, kbF10, 0},
+        {hcBar, kbF2, 0},
+        {hcExit, kbAltX, cmQuit},
+        {hcExit, kbEsc, cmCancel},
+        {hcExit, kbF1, 0},
     };
     TScriptedRoot root;
     root.AddStatusLine();
@@ -111,34 +110,30 @@ TEST_F(StatusLine, KeysOfTheShownDefinitionBecomeCommands) {
     TEvent e = TEvent::Key(kbF2);
     root.Status->HandleEvent(e);
     EXPECT_EQ(e.What, evKeyDown);
-    EXPECT_EQ(root.Paint().At(10, 24).Attr, 0x78);
+    EXPECT_EQ(root.Paint().At(13, 24).Attr, 0x78);
 }
 
 TEST_F(StatusLine, ReleasingTheMouseOnAnItemFiresIt) {
-    // Windows row: "KE #" 0-5, "F2 Speichern" 6-19, "F3 Oeffnen" 20-31, "F6 Naechstes" 60-73
-    // and "F10 Menue" not shown; Linux "F10 Menü" 71-79.
+    // Row: "Menu │" 0-7, "F2 Save" 8-16, "F3 Open" 17-25, "F10 Menu" 71-79; in the wide
+    // definition "F10 Menu" is not shown. The points are off the hot parts.
     struct Case {
         const char* Name;
-        bool Linux;
+        bool Wide;
         std::vector<TPoint> Path;  // press, moves, release
         std::uint8_t Pressed;      // attribute under the button before the release
         std::vector<TCommand> Fired;
     } cases[] = {
-        {"click", false, {{10, 24}, {10, 24}}, 0x20, {cmSave}},
-        {"first F10 item", false, {{4, 24}, {4, 24}}, 0x20, {cmMenu}},
-        {"second F10 item", true, {{77, 24}, {77, 24}}, 0x20, {cmMenu}},
-        {"drag to a neighbour",
-         false,
-         {{10, 24}, {15, 24}, {25, 24}, {25, 24}},
-         0x20,
-         {cmOpenFile}},
-        {"release elsewhere", false, {{10, 24}, {40, 10}}, 0x20, {}},
-        {"where an item did not fit", false, {{77, 24}, {77, 24}}, 0x70, {}},
+        {"click", false, {{13, 24}, {13, 24}}, 0x20, {cmSave}},
+        {"first F10 item", false, {{6, 24}, {6, 24}}, 0x20, {cmMenu}},
+        {"second F10 item", false, {{77, 24}, {77, 24}}, 0x20, {cmMenu}},
+        {"drag to a neighbour", false, {{13, 24}, {15, 24}, {22, 24}, {22, 24}}, 0x20, {cmLoad}},
+        {"release elsewhere", false, {{13, 24}, {40, 10}}, 0x20, {}},
+        {"where an item did not fit", true, {{77, 24}, {77, 24}}, 0x70, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TScriptedRoot root;
-        root.AddStatusLine(c.Linux);
+        root.AddStatusLine(c.Wide);
         root.Mouse(evMouseDown, c.Path.front());
         for (std::size_t i = 1; i + 1 < c.Path.size(); ++i)
             root.Mouse(evMouseMove, c.Path[i]);
@@ -149,16 +144,16 @@ TEST_F(StatusLine, ReleasingTheMouseOnAnItemFiresIt) {
         root.Mouse(evMouseUp, c.Path.back(), 0);
         root.Run();
         EXPECT_EQ(root.Fired, c.Fired);
-        EXPECT_EQ(root.Paint().At(10, 24).Attr, 0x70);  // nothing left highlighted
+        EXPECT_EQ(root.Paint().At(13, 24).Attr, 0x70);  // nothing left highlighted
     }
 
     // A disabled item is shown dimmed while pressed and does not fire.
     TScriptedRoot root;
     root.AddStatusLine();
     TView::DisableCommand(cmSave);
-    root.Mouse(evMouseDown, {10, 24});
-    root.Check([&] { EXPECT_EQ(root.Paint().At(10, 24).Attr, 0x28); });
-    root.Mouse(evMouseUp, {10, 24}, 0);
+    root.Mouse(evMouseDown, {13, 24});
+    root.Check([&] { EXPECT_EQ(root.Paint().At(13, 24).Attr, 0x28); });
+    root.Mouse(evMouseUp, {13, 24}, 0);
     root.Run();
     EXPECT_TRUE(root.Fired.empty());
 }
@@ -169,7 +164,7 @@ TEST_F(StatusLine, RedrawsOnlyWhenTheContextOrTheCommandsChange) {
     TView::RepaintPending = false;
     root.Status->Update();
     EXPECT_FALSE(TView::RepaintPending);
-    root.Focus->HelpCtx = hcMenu;
+    root.Focus->HelpCtx = hcBar;
     root.Status->Update();
     EXPECT_TRUE(TView::RepaintPending);
 
@@ -184,16 +179,16 @@ TEST_F(StatusLine, HintFollowsTheItems) {
       public:
         using TStatusLine::TStatusLine;
         ShortString Hint(std::uint16_t helpCtx) override {
-            return helpCtx == hcQuitItem ? "Beendet KE" : "";
+            return helpCtx == hcExit ? "Ends the program" : "";
         }
     };
     TScriptedRoot root;
     root.Status =
-        root.Insert(std::make_unique<THintLine>(TRect(0, 24, 80, 25), BuildStatusDefs(false)));
-    root.Focus->HelpCtx = hcQuitItem;
+        root.Insert(std::make_unique<THintLine>(TRect(0, 24, 80, 25), BuildStatusDefs(true)));
+    root.Focus->HelpCtx = hcExit;
     root.Status->Update();
     EXPECT_EQ(Cells(root.Paint(), 0, 24, 80),
-              Padded(" Beenden Sind Sie sich Sicher?  ESC Abbruch │ Beendet KE"));
+              Padded(" Alt-X Really exit?  Esc Cancel │ Ends the program"));
     root.Focus->HelpCtx = 0;
     root.Status->Update();
     EXPECT_EQ(Cells(root.Paint(), 74, 24, 6), "      ");

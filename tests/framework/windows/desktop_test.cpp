@@ -140,6 +140,25 @@ TEST(Desktop, NextSendsTheFrontWindowBackAndPrevBringsTheBackOneForward) {
     EXPECT_EQ(f.Desk->Current, w[0]);
 }
 
+// F6 and Shift-F6 go by the stacking on screen, also once a window was brought forward.
+TEST(Desktop, NextAndPrevFollowTheStackingAfterAWindowIsBroughtForward) {
+    DesktopFixture f;
+    std::vector<TWindow*> w = f.AddWindows(3);  // w[0] front
+    w[2]->Select();
+    ASSERT_EQ(f.FrontToBack(), (std::vector<TView*>{w[2], w[0], w[1], f.Desk->Background}));
+    std::vector<TView*> chosen;
+    for (int i = 0; i < 3; ++i) {
+        TEvent next = TEvent::Command(cmNext);
+        f.Desk->HandleEvent(next);
+        chosen.push_back(f.Desk->Current);
+    }
+    EXPECT_EQ(chosen, (std::vector<TView*>{w[0], w[1], w[2]}));
+    TEvent prev = TEvent::Command(cmPrev);
+    f.Desk->HandleEvent(prev);
+    EXPECT_EQ(f.Desk->Current, w[1]) << "the window at the back";
+    EXPECT_EQ(f.FrontToBack(), (std::vector<TView*>{w[1], w[2], w[0], f.Desk->Background}));
+}
+
 TEST(Desktop, NextAndPrevSkipHiddenWindows) {
     DesktopFixture f;
     std::vector<TWindow*> w = f.AddWindows(3);

@@ -236,6 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "EscRestores",
                           {TEvent::Key(kbLeft), TEvent::Key(kbDown, kbShift), TEvent::Key(kbEsc)},
                           TRect(2, 2, 26, 10)},
+                      // Esc as the status line passes it on.
+                      ResizeCase{"CancelRestores",
+                                 {TEvent::Key(kbRight), TEvent::Command(cmCancel)},
+                                 TRect(2, 2, 26, 10)},
                       ResizeCase{"NeverSmallerThanTheMinimum",
                                  {TEvent::Key(kbUp, kbShift), TEvent::Key(kbUp, kbShift),
                                   TEvent::Key(kbUp, kbShift), TEvent::Key(kbEnter)},

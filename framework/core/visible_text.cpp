@@ -1,0 +1,53 @@
+// Control characters shown as "\xNN"; bytes that are no valid UTF-8 likewise, since a terminal
+// may read a lone 0x9B as CSI.
+#include "framework/core/visible_text.h"
+
+namespace {
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    out += "\\x";
+    out.push_back(Hex[byte >> 4]);
+    out.push_back(Hex[byte & 0x0F]);
+}
+
+// The length of the valid UTF-8 character at the start of `text`, or 0.
+std::size_t Utf8Length(std::string_view text) {
+    auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                         : lead >= 0xE0                ? 3
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                       : 0;
+    if (length == 0 || text.size() < length)
+        return 0;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < Smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return code >= 0x80 && code <= 0x9F ? 0 : length;
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        auto byte = static_cast<unsigned char>(text[0]);
+        std::size_t length = byte < 0x80 ? 1 : Utf8Length(text);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            AppendEscaped(out, byte);
+            length = 1;
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}

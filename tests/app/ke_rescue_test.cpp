@@ -1,0 +1,252 @@
+// The real ke ending at once and keeping every modified text: under an interactive shell whose
+// terminal goes away (the kernel's hang-up and the shell's own), with end signals that follow
+// the first one during the rescue, with a terminal that stopped reading, for every signal whose
+// default is the end; a size limit that fails a save without ending the program; and a closing
+// report that shows the control characters of a file name instead of sending them.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/e2e/harness/pty_session.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class KeRescue : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            c = c == '/' ? '-' : c;
+        Dir = fs::temp_directory_path() / ("ke-rescue-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    e2e::LaunchOptions Options(std::vector<std::string> argv) {
+        e2e::LaunchOptions options;
+        options.Argv = std::move(argv);
+        options.WorkingDirectory = Dir.string();
+        options.SetEnv = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"PS1", "$ "}};
+        options.UnsetEnv = {"KE"};
+        options.CaptureStderr = true;
+        return options;
+    }
+
+    // Writes `count` files f1.txt ... and returns their names.
+    std::vector<std::string> Files(int count, std::size_t size = 0) {
+        std::vector<std::string> names;
+        for (int i = 1; i <= count; ++i) {
+            std::string name = "f" + std::to_string(i) + ".txt";
+            std::string text = "Zeile " + std::to_string(i) + "\n";
+            while (text.size() < size)
+                text += std::string(63, 'a' + static_cast<char>(i % 26)) + "\n";
+            std::ofstream(Dir / name, std::ios::binary) << text;
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    // Types "x" into every window, from the front one back (F6 goes to the next).
+    static void ModifyEach(e2e::PtySession& ke, int windows) {
+        for (int i = 0; i < windows; ++i) {
+            if (i > 0)
+                ke.Press(e2e::Key::F6);
+            ke.Type("x");
+        }
+        ASSERT_TRUE(ke.WaitQuiet(200ms, 10s));
+    }
+
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Every file rescued with the "x" in front, and no temporary file left.
+    void ExpectAllRescued(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            const std::string original = Read(Dir / name);
+            EXPECT_EQ(Read(Dir / (name + ".save")), "x" + original) << name;
+        }
+        for (const auto& entry : fs::directory_iterator(Dir))
+            EXPECT_NE(entry.path().filename().string().rfind(".ke-save", 0), 0u) << entry.path();
+    }
+
+    bool WaitForFile(const fs::path& path, std::chrono::milliseconds timeout) {
+        for (auto end = std::chrono::steady_clock::now() + timeout;
+             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(2ms)) {
+            if (fs::exists(path))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the process has ended (a zombie counts: nobody here reaps it).
+    static bool Gone(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        std::size_t paren = text.rfind(')');
+        return text.empty() || (paren != std::string::npos && text.substr(paren + 2, 1) == "Z");
+    }
+
+    fs::path Dir;
+};
+
+// The terminal window closes while ke runs as a job of an interactive shell: the kernel hangs
+// up, and bash sends its jobs SIGHUP again.
+class KeRescueUnderShell : public KeRescue, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(KeRescueUnderShell, HangUpKeepsEveryText) {
+    const int count = GetParam();
+    std::vector<std::string> names = Files(count);
+    e2e::LaunchOptions options = Options({"bash", "--norc", "--noprofile", "-i"});
+    options.CaptureStderr = false;  // the shell's prompt goes there
+    e2e::PtySession shell(options);
+    ASSERT_TRUE(shell.WaitForText("$", 5s));
+    std::string command =
+        "sh -c 'echo $$ > ke.pid; exec " + std::string(KE_PROGRAM) + " \"$@\"' ke";
+    for (const std::string& name : names)
+        command += " " + name;
+    shell.Send(command + "\r");
+    ASSERT_TRUE(shell.WaitForRowText(0, "Hilfe", 5s));
+    ModifyEach(shell, count);
+    pid_t ke = std::stoi(Read(Dir / "ke.pid"));
+    shell.HangUp();
+    shell.WaitExit(10s);
+    for (auto end = std::chrono::steady_clock::now() + 20s;
+         !Gone(ke) && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(Gone(ke)) << "ke still runs";
+    ExpectAllRescued(names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeRescueUnderShell, ::testing::Values(1, 20));
+
+// End requests after the first never cut the rescue short: SIGTERM and SIGHUP at once (what a
+// session manager sends), and more of them while a slow rescue is writing.
+TEST_F(KeRescue, LaterEndSignalsDoNotStopTheRescue) {
+    struct TCase {
+        const char* Name;
+        int First;
+        bool WaitForFirstSave;  // the next signals come while the texts are being written
+        std::vector<int> Then;
+        std::size_t FileSize;
+    };
+    const TCase cases[] = {
+        {"SIGTERM then SIGHUP", SIGTERM, false, {SIGHUP}, 0},
+        {"hang-up during a slow rescue", SIGHUP, true, {SIGHUP, SIGTERM, SIGINT}, 4 << 20},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        std::vector<std::string> names = Files(20, c.FileSize);
+        std::vector<std::string> argv = {KE_PROGRAM};
+        argv.insert(argv.end(), names.begin(), names.end());
+        e2e::PtySession ke(Options(argv));
+        ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 10s));
+        ModifyEach(ke, 20);
+        ke.Signal(c.First);
+        if (c.WaitForFirstSave) {
+            ASSERT_TRUE(WaitForFile(Dir / (names.back() + ".save"), 10s));
+        }
+        for (int sig : c.Then)
+            ke.Signal(sig);
+        e2e::ExitStatus status = ke.WaitExit(30s);
+        ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+        EXPECT_EQ(status.Code, 128 + c.First);
+        ExpectAllRescued(names);
+    }
+}
+
+// A terminal that takes no more output (a frozen remote session) keeps neither the rescue nor
+// the end from happening.
+TEST_F(KeRescue, ATerminalThatStopsReadingDoesNotHoldTheRescue) {
+    std::vector<std::string> names = Files(1);
+    e2e::PtySession ke(Options({KE_PROGRAM, names[0]}));
+    ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s));
+    ModifyEach(ke, 1);
+    ke.Freeze();
+    // Whole repaints until far more is waiting than a pty holds.
+    for (int i = 0; i < 200; ++i) {
+        ke.Resize(i % 2 ? 25 : 50, i % 2 ? 80 : 132);
+        std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(100ms);
+    ke.Signal(SIGTERM);
+    e2e::ExitStatus status = ke.WaitExit(10s);
+    ASSERT_TRUE(status.Exited) << "timed out " << status.TimedOut;
+    EXPECT_EQ(status.Code, 143);
+    ExpectAllRescued(names);
+}
+
+// Every signal whose default ends the process ends ke the way SIGTERM does: texts kept, the
+// terminal given back, 128 plus the signal as exit code.
+TEST_F(KeRescue, EverySignalThatEndsRescuesFirst) {
+    for (int sig : {SIGINT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU}) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        std::vector<std::string> names = Files(1);
+        e2e::PtySession ke(Options({KE_PROGRAM, names[0]}));
+        ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s));
+        ModifyEach(ke, 1);
+        ke.Mark();
+        ke.Signal(sig);
+        e2e::ExitStatus status = ke.WaitExit(10s);
+        ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
+        EXPECT_EQ(status.Code, 128 + sig);
+        ExpectAllRescued(names);
+        EXPECT_NE(ke.OutputSinceMark().find("\x1b[?1049l"), std::string::npos);
+        EXPECT_NE(ke.TerminalModes().c_lflag & ICANON, 0u) << "the terminal is given back";
+    }
+}
+
+// A file-size limit is a failed save: the German message, the text still there and modified,
+// the file as it was, no temporary file; the program goes on.
+TEST_F(KeRescue, AFileSizeLimitIsAFailedSave) {
+    std::vector<std::string> names = Files(1, 20000);
+    const std::string original = Read(Dir / names[0]);
+    e2e::PtySession ke(
+        Options({"bash", "-c", "ulimit -f 8; exec " + std::string(KE_PROGRAM) + " " + names[0]}));
+    ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s));
+    ModifyEach(ke, 1);
+    ke.Press(e2e::Key::F2);
+    ASSERT_TRUE(ke.WaitForText("Fehler beim Schreiben von", 5s));
+    ke.Press(e2e::Key::Enter);
+    ke.PressAlt('x');
+    ASSERT_TRUE(ke.WaitForText("Speichern?", 3s)) << "the text is still modified";
+    EXPECT_TRUE(ke.Running());
+    EXPECT_EQ(Read(Dir / names[0]), original);
+    for (const auto& entry : fs::directory_iterator(Dir))
+        EXPECT_EQ(entry.path().filename(), names[0]) << "nothing else written";
+}
+
+// A file name with escape sequences and a line break reaches the report as visible text: it
+// neither acts on the terminal nor forges a report line.
+TEST_F(KeRescue, TheReportShowsControlCharactersOfNames) {
+    const std::string name = "a\x1b]0;Titel\x07\x1b[2J\nke: b.txt gesichert in b.save";
+    std::ofstream(Dir / name) << "alt\n";
+    e2e::PtySession ke(Options({KE_PROGRAM, name}));
+    ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s));
+    ModifyEach(ke, 1);
+    ke.Signal(SIGTERM);
+    ASSERT_EQ(ke.WaitExit(10s).Code, 143);
+    EXPECT_EQ(Read(Dir / (name + ".save")), "xalt\n");
+    const std::string shown =
+        (Dir / "a").string() + "\\x1B]0;Titel\\x07\\x1B[2J\\x0Ake: b.txt gesichert in b.save";
+    EXPECT_EQ(ke.Stderr(), "ke: " + shown + " gesichert in " + shown + ".save\n");
+}
