@@ -1,11 +1,11 @@
 // Whole-program figures through the end-to-end harness, 80x25, for ke and any other console
 // editors named on the command line: the bytes written to the terminal for one character
 // typed in the middle of a full screen (samples in which ke's clock ticked are left out), and
-// with --open FILE the time from start to the first screen of FILE beside `wc -l FILE` and
-// the peak memory (VmHWM) then. For ke also a 2 MB bracketed paste into an empty text: the time
-// until its last line is shown and the bytes written to the terminal meanwhile.
-// With --show, the bytes of ke's last sample are printed, escapes written as \e.
-// Usage: keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
+// with --open FILE the time from start to the first screen of FILE beside `wc -l FILE` (median
+// and maximum of nine interleaved rounds) and the peak memory (VmHWM) then. For ke also a 2 MB
+// bracketed paste into an empty text: the time until its last line is shown and the bytes written
+// to the terminal meanwhile. With --show, the bytes of ke's last sample are printed, escapes
+// written as \e. Usage: keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/editor_views/measuring.h"
@@ -145,30 +146,58 @@ std::string FirstLine(const std::string& path) {
     return line.substr(0, n);
 }
 
-void OpenTime(const Program& p, const std::string& file, const std::string& dir, double wc) {
-    const std::string first = FirstLine(file);
-    std::vector<double> runs;
-    long peakKb = -1;
-    for (int i = 0; i < 3; ++i) {
-        std::vector<std::string> argv = p.Argv;
-        argv.push_back(file);
-        PtySession session(Options(argv, dir));
-        if (!session.WaitForText(first, Millis(60000))) {
-            std::printf("%-8s did not show the first line of %s\n", p.Name.c_str(), file.c_str());
-            return;
+// One start with the file until its first screen, in ms (-1 when it never came), and the peak
+// memory then in kB.
+std::pair<double, long> OpenOnce(const Program& p, const std::string& file,
+                                 const std::string& dir) {
+    std::vector<std::string> argv = p.Argv;
+    argv.push_back(file);
+    PtySession session(Options(argv, dir));
+    if (!session.WaitForText(FirstLine(file), Millis(60000)))
+        return {-1, -1};
+    const double ms =
+        std::chrono::duration<double, std::milli>(session.LastOutputTime() - session.StartTime())
+            .count();
+    const long peakKb = measuring::StatusKb(std::to_string(session.Pid()), "VmHWM:");
+    session.Kill();
+    return {ms, peakKb};
+}
+
+// Nine rounds, each of them `wc -l FILE` once and every program once, so that whatever the
+// machine does meanwhile falls on all of them alike.
+void OpenTimes(const std::vector<Program>& programs, const std::string& file,
+               const std::string& dir) {
+    constexpr int Rounds = 9;
+    std::vector<double> wc;
+    std::vector<std::vector<double>> runs(programs.size());
+    std::vector<long> peakKb(programs.size(), -1);
+    for (int r = 0; r < Rounds; ++r) {
+        wc.push_back(measuring::WcOnceMs(file));
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const auto [ms, kb] = OpenOnce(programs[i], file, dir);
+            if (ms >= 0)
+                runs[i].push_back(ms);
+            peakKb[i] = std::max(peakKb[i], kb);
         }
-        runs.push_back(std::chrono::duration<double, std::milli>(session.LastOutputTime() -
-                                                                 session.StartTime())
-                           .count());
-        peakKb = std::max(peakKb, measuring::StatusKb(std::to_string(session.Pid()), "VmHWM:"));
-        session.Kill();
     }
-    const double ms = Median(runs);
+    const double wcMs = Median(wc);
     const double mb = static_cast<double>(std::filesystem::file_size(file)) / (1024 * 1024);
-    std::printf(
-        "%-8s start with the file until its first screen: %.1f ms (%.2f x wc -l); "
-        "peak memory %.1f MB = %.3f x the file + 8 MB\n",
-        p.Name.c_str(), ms, ms / wc, peakKb / 1024.0, (peakKb / 1024.0 - 8) / mb);
+    std::printf("wc -l %s: %.1f ms (median of %d, max %.1f)\n", file.c_str(), wcMs, Rounds,
+                *std::max_element(wc.begin(), wc.end()));
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        if (runs[i].empty()) {
+            std::printf("%-8s did not show the first line of %s\n", programs[i].Name.c_str(),
+                        file.c_str());
+            continue;
+        }
+        const double median = Median(runs[i]);
+        const double max = *std::max_element(runs[i].begin(), runs[i].end());
+        std::printf(
+            "%-8s start with the file until its first screen: median %.1f ms (%.2f x wc -l), "
+            "max %.1f ms (%.2f x) of %zu; peak memory %.1f MB = %.3f x the file + 8 MB\n",
+            programs[i].Name.c_str(), median, median / wcMs, max, max / wcMs, runs[i].size(),
+            peakKb[i] / 1024.0, (peakKb[i] / 1024.0 - 8) / mb);
+    }
 }
 
 }  // namespace
@@ -210,10 +239,8 @@ int main(int argc, char** argv) {
         KeystrokeBytes(p, text, dir, show);
     PasteFigures(programs.front(), dir);
     if (!open.empty()) {
-        const double wc = WcMs(open);
-        std::printf("wc -l %s: %.1f ms\n", open.c_str(), wc);
-        for (const Program& p : programs)
-            OpenTime(p, open, dir, wc);
+        WcMs(open);  // brings the file into the page cache
+        OpenTimes(programs, open, dir);
     }
     std::filesystem::remove_all(dir);
     return 0;

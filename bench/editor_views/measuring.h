@@ -29,24 +29,32 @@ inline double Median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
+// One run of `wc -l path`, in ms; -1 when wc cannot be started.
+inline double WcOnceMs(const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"wc", "-l", path.c_str(), nullptr};
+    const auto start = Clock::now();
+    pid_t pid;
+    const bool started =
+        posix_spawnp(&pid, "wc", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return MsSince(start);
+}
+
 // The median of five runs of `wc -l path`, in ms; -1 when wc cannot be started.
 inline double WcMs(const std::string& path) {
     std::vector<double> runs;
     for (int i = 0; i < 5; ++i) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"wc", "-l", path.c_str(), nullptr};
-        const auto start = Clock::now();
-        pid_t pid;
-        const bool started =
-            posix_spawnp(&pid, "wc", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!started)
+        const double ms = WcOnceMs(path);
+        if (ms < 0)
             return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        runs.push_back(MsSince(start));
+        runs.push_back(ms);
     }
     return Median(runs);
 }

@@ -150,6 +150,8 @@ void TProgram::Repaint() {
     CheckScreenSize();
     if (Buffer.Size() != Size)
         Buffer.Resize(Size.X, Size.Y);
+    TEvent update = TEvent::Broadcast(cmUpdateShown);
+    TGroup::HandleEvent(update);
     RepaintPending = false;
     PaintViewTree(*this, Buffer);
     TPoint cursor;
@@ -158,25 +160,40 @@ void TProgram::Repaint() {
     ScreenDriver->Flush(Buffer, cursor, shape);
 }
 
+bool TProgram::ReadEvent(TEvent& event, int timeoutMs) {
+    bool got = ScreenDriver->GetEvent(event, timeoutMs);
+    if (ScreenDriver->EndRequest() != TEndRequest::None)
+        EndAtOnce();
+    if (ScreenDriver->TakeScreenLost())
+        RepaintPending = true;
+    // A resize takes its place among the events: what follows it sees the new size.
+    CheckScreenSize();
+    if (got && (event.What & (evMouseDown | evMouseUp | evMouseMove))) {
+        MouseButtons = event.What == evMouseUp ? 0 : event.Mouse.Buttons;
+        LastMouse = event.Mouse.Where;
+        LastMouseTime = std::chrono::steady_clock::now();
+    }
+    return got;
+}
+
+void TProgram::EndBatch() {
+    // Idle brings the status line and the command set up to date, so the screen is shown
+    // complete before the loop waits.
+    Idle();
+    Repaint();
+}
+
 void TProgram::GetEvent(TEvent& event) {
     if (Pending.What != evNothing) {
         event = Pending;
         Pending.What = evNothing;
-    } else {
-        CheckScreenSize();
-        // Idle first brings the status line and the command set up to date, so the screen is
-        // shown complete before the loop waits.
-        if (RepaintPending) {
-            Idle();
-            Repaint();
-        }
+    } else if (!ReadEvent(event, 0)) {
+        // Everything that was waiting has been handled: the screen is drawn once for all of
+        // it, and only then does the loop wait.
+        if (RepaintPending)
+            EndBatch();
         int wait = MouseButtons != 0 ? static_cast<int>(MouseAutoDelay.count()) : IdleWaitMs;
-        bool got = ScreenDriver->GetEvent(event, wait);
-        if (ScreenDriver->EndRequest() != TEndRequest::None)
-            EndAtOnce();
-        if (ScreenDriver->TakeScreenLost())
-            RepaintPending = true;
-        if (!got) {
+        if (!ReadEvent(event, wait)) {
             event = TEvent();
             if (MouseButtons != 0 &&
                 std::chrono::steady_clock::now() - LastMouseTime >= MouseAutoDelay) {
@@ -185,11 +202,20 @@ void TProgram::GetEvent(TEvent& event) {
                 Idle();
             }
         }
-        if (event.What & (evMouseDown | evMouseUp | evMouseMove)) {
-            MouseButtons = event.What == evMouseUp ? 0 : event.Mouse.Buttons;
-            LastMouse = event.Mouse.Where;
-            LastMouseTime = std::chrono::steady_clock::now();
-        }
+    }
+    // Views that show state of others (scroll bars) are brought up to date before a mouse
+    // event reaches them, as the user saw them.
+    if (event.What & evMouse) {
+        TEvent update = TEvent::Broadcast(cmUpdateShown);
+        TGroup::HandleEvent(update);
+    }
+    // A key or click may be meant for a command that the events before it enabled: views that
+    // keep the state of commands (the menus) hear of it first. While a burst is typed the set
+    // stays as it is, so this is rare.
+    if (CommandSetChanged && (event.What & (evKeyboard | evMouse))) {
+        CommandSetChanged = false;
+        TEvent changed = TEvent::Broadcast(cmCommandSetChanged);
+        TGroup::HandleEvent(changed);
     }
     if (StatusLine != nullptr) {
         if (event.What == evKeyDown ||

@@ -91,6 +91,11 @@ class TProgram : public TGroup {
 
   private:
     void CheckScreenSize();
+    // One event from the driver, waiting at most timeoutMs; an end request ends the program.
+    bool ReadEvent(TEvent& event, int timeoutMs);
+    // The events that were waiting are handled: views update what they show, Idle runs and
+    // the screen is painted.
+    void EndBatch();
     void FindCursor(TPoint& where, TCursorShape& shape);
 
     std::unique_ptr<TDriver> ScreenDriver;

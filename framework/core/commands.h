@@ -50,6 +50,9 @@ inline constexpr TCommand cmListItemSelected = 56;
 // The program must end at once: every view holding unsaved work writes it aside. InfoPtr
 // points to a TRescueReport (rescue_report.h).
 inline constexpr TCommand cmEmergencySave = 57;
+// The events that were waiting are handled (or a mouse event comes): views that show the state
+// of others, such as scroll bars and the cursor position, are brought up to date now.
+inline constexpr TCommand cmUpdateShown = 58;
 inline constexpr TCommand cmRecordHistory = 60;
 
 // Dialog internals

@@ -227,6 +227,8 @@ void TEditor::HandleEvent(TEvent& event) {
             if (event.Message.Command == cmScrollBarChanged && event.Message.InfoPtr != nullptr &&
                 (event.Message.InfoPtr == HScrollBar || event.Message.InfoPtr == VScrollBar)) {
                 ScrollBarsChanged();
+            } else if (event.Message.Command == cmUpdateShown) {
+                UpdateShown();
             }
             break;
         default:
@@ -389,6 +391,9 @@ void TEditor::TrackMouse(TEvent& event) {
 }
 
 void TEditor::ScrollBarsChanged() {
+    // The bars report what UpdateShown just gave them, or a scroll by the user.
+    if (SettingBars)
+        return;
     TPoint d{HScrollBar != nullptr ? HScrollBar->Value : Delta.X,
              VScrollBar != nullptr ? VScrollBar->Value : Delta.Y};
     if (d != Delta) {
@@ -471,11 +476,7 @@ void TEditor::ScrollTo(int x, int y) {
         Delta = {x, y};
         DrawView();
     }
-    // The bars broadcast their change back; Delta already matches, so that is a no-op.
-    if (HScrollBar != nullptr)
-        HScrollBar->SetValue(Delta.X);
-    if (VScrollBar != nullptr)
-        VScrollBar->SetValue(Delta.Y);
+    ShownOutOfDate = true;
     SetCursor(CurPos.X - Delta.X, CurPos.Y - Delta.Y);
 }
 
@@ -493,13 +494,21 @@ void TEditor::TrackCursor() {
     ScrollTo(x, y);
 }
 
-void TEditor::SetBarParams() {
+void TEditor::UpdateShown() {
+    if (!ShownOutOfDate)
+        return;
+    ShownOutOfDate = false;
+    SettingBars = true;
     if (HScrollBar != nullptr)
         HScrollBar->SetParams(Delta.X, 0, std::max(0, Limit.X - Size.X), std::max(1, Size.X / 2),
                               1);
     if (VScrollBar != nullptr)
         VScrollBar->SetParams(Delta.Y, 0, std::max(0, Limit.Y - Size.Y), std::max(1, Size.Y - 1),
                               1);
+    SettingBars = false;
+    if (Indicator != nullptr)
+        Indicator->SetValue(static_cast<std::size_t>(CurPos.Y), static_cast<std::size_t>(CurPos.X),
+                            Modified);
 }
 
 void TEditor::Update(bool moved) {
@@ -507,14 +516,11 @@ void TEditor::Update(bool moved) {
     CurPos.X = ClampToInt(Metrics.ColumnOf(Buffer, CurPtr));
     Limit.Y = ClampToInt(Buffer.LineCount());
     Limit.X = std::max(Limit.X, CurPos.X + 1);
-    SetBarParams();
     if (moved)
         TrackCursor();
     else
         ScrollTo(Delta.X, Delta.Y);  // keeps Delta within a shrunken text
-    if (Indicator != nullptr)
-        Indicator->SetValue(static_cast<std::size_t>(CurPos.Y), static_cast<std::size_t>(CurPos.X),
-                            Modified);
+    // The commands follow every key at once: the next key may be the hot key of one of them.
     if (GetState(sfActive))
         UpdateCommands();
     DrawView();

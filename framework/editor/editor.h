@@ -110,9 +110,12 @@ class TEditor : public TView {
     virtual void DisableEditCommands();
     // Replaces [from, to) by text, recording one undo step. False when memory ran out.
     bool ReplaceRange(Pos from, Pos to, std::string_view text);
-    // Recomputes the cursor's line and column and brings scroll bars, indicator and commands up
-    // to date after a change.
+    // Recomputes the cursor's line and column, the view's position and the commands after a
+    // change; scroll bars and indicator follow with UpdateShown.
     void Update(bool moved);
+    // Brings scroll bars and indicator up to date; the program asks for it once the events
+    // waiting are handled (cmUpdateShown), so a burst of keys sets them once.
+    void UpdateShown();
     // After Buffer was given a new text: cursor to the start, no history, unmodified.
     void TextReplaced(bool crLf);
 
@@ -140,11 +143,12 @@ class TEditor : public TView {
     void TrackMouse(TEvent& event);
     void ScrollBarsChanged();
     bool Search(std::string_view findStr, std::uint32_t options);
-    void SetBarParams();
 
     Prefix KeyState = Prefix::None;
     Pos SelectAnchor = 0;        // the other end of the selection from the cursor
     std::size_t GoalColumn = 0;  // the column vertical movement aims for
     bool KeepGoal = false;
-    bool TypingGroup = false;  // an overwriting run's undo step is open
+    bool TypingGroup = false;    // an overwriting run's undo step is open
+    bool ShownOutOfDate = true;  // scroll bars and indicator wait for UpdateShown
+    bool SettingBars = false;    // UpdateShown is setting the bars
 };

@@ -133,7 +133,9 @@ bool TFileEditor::SaveFile() {
 
 void TFileEditor::UpdateCommands() {
     TEditor::UpdateCommands();
-    EnableCommands(TCommandSet{cmSave, cmSaveAs});
+    // One by one: this runs for every key, and a whole set is a large bitmap.
+    EnableCommand(cmSave);
+    EnableCommand(cmSaveAs);
 }
 
 void TFileEditor::DisableEditCommands() {

@@ -39,7 +39,10 @@ void StorageRelease::operator()(char* data) const {
 TextBuffer::Storage TextBuffer::Allocate(std::size_t size) {
 #if defined(__linux__)
     // Large texts are mapped with huge pages: a fresh 100 MB then faults in 50 pieces instead of
-    // 25000, which is most of the time a load takes.
+    // 25000, which is most of the time a load takes. In a virtual machine whose host takes back
+    // freed memory, each of those first touches can cost a fault in the host too, and a load
+    // takes several times as long; small pages would make every load slower than the fast
+    // ones, and populating the mapping ahead pays the same faults earlier.
     constexpr std::size_t Large = 4 * 1024 * 1024;
     if (size >= Large) {
         void* data =

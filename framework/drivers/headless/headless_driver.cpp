@@ -15,8 +15,10 @@ void THeadlessDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCursorS
     ++FlushCount;
 }
 
-bool THeadlessDriver::GetEvent(TEvent& event, int) {
-    if (Script.empty() && OnIdle)
+bool THeadlessDriver::GetEvent(TEvent& event, int timeoutMs) {
+    if (timeoutMs != 0)
+        ++Waits;
+    if (Script.empty() && timeoutMs != 0 && OnIdle)
         OnIdle(*this);
     if (Script.empty()) {
         if (++EmptyPolls > MaxEmptyPolls) {

@@ -1,6 +1,7 @@
 // THeadlessDriver: a screen in memory and a script of input events, for tests. Everything the
-// program flushes is kept as the screen; events are handed out in order, and when the script
-// is empty GetEvent reports "nothing" at once so a test never waits.
+// program flushes is kept as the screen; the events of the script are all readable at once and
+// handed out in order, and when the script is empty GetEvent reports "nothing" at once so a
+// test never waits. OnIdle runs where a real program would wait for input.
 #pragma once
 
 #include <deque>
@@ -58,7 +59,10 @@ class THeadlessDriver : public TDriver {
     // Every block handed to the clipboard, converted (UTF-8, LF line ends), and the answer.
     std::vector<std::string> ClipboardCopies;
     TClipboardCopy ClipboardAnswer = TClipboardCopy::Copied;
-    // Called when the script runs dry, so a test can stop the program or add more events.
+    // Calls of GetEvent that would wait for input (a timeout other than 0).
+    int Waits = 0;
+    // Called when the program would wait on a dry script, so a test can stop the program or
+    // add more events (which then arrive as if typed while it waited).
     std::function<void(THeadlessDriver&)> OnIdle;
     // A program that keeps polling a dry script is a test that forgot to end it: after this
     // many empty polls in a row GetEvent throws instead of letting the test hang.

@@ -783,7 +783,8 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
                 continue;
             return false;
         }
-        if (fds[0].revents & POLLIN) {
+        const bool woken = (fds[0].revents & POLLIN) != 0;
+        if (woken) {
             char drain[64];
             while (read(WakePipe[0], drain, sizeof drain) > 0) {
             }
@@ -802,7 +803,6 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
                     s.ScreenLost = true;
                 }
             }
-            return false;  // the program looks at Size() and EndRequest() after every wait
         }
         if (!s.InputGone && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
             char bytes[ReadChunk];
@@ -818,6 +818,10 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
                 return false;
             }
         }
+        // The program looks at Size() and EndRequest() after every call; input that came
+        // with the wake-up is not held back behind it.
+        if (woken)
+            return s.Decoder.Next(event, NowMs());
     }
 }
 

@@ -48,17 +48,16 @@ TEST_F(EditWindowAppTest, TypeAndSaveThroughTheEventLoop) {
     Driver->PushKey(kbEnd);
     Driver->PushText(" Welt");
     Driver->Push(TEvent::Command(cmSave));
-    bool checked = false;
+    int idle = 0;
     Driver->OnIdle = [&](THeadlessDriver& d) {
-        if (checked)
-            return;
-        checked = true;
-        App->Repaint();
-        EXPECT_EQ(d.Row(2).substr(0, 12), "║Hallo Welt "_cp);
-        EXPECT_EQ(d.CursorAt(), (TPoint{11, 2}));
-        EXPECT_EQ(d.CursorShapeShown(), TCursorShape::Underline);
-        d.PushKey(kbIns);
-        d.Push(TEvent::Command(cmQuit));
+        if (++idle == 1) {
+            EXPECT_EQ(d.Row(2).substr(0, 12), "║Hallo Welt "_cp);
+            EXPECT_EQ(d.CursorAt(), (TPoint{11, 2}));
+            EXPECT_EQ(d.CursorShapeShown(), TCursorShape::Underline);
+            d.PushKey(kbIns);
+        } else if (idle == 2) {
+            d.Push(TEvent::Command(cmQuit));
+        }
     };
     App->Run();
     EXPECT_EQ(ReadFileBytes(path), "Hallo Welt\n");

@@ -36,7 +36,13 @@ class TTestRoot : public TGroup {
     }
     void PutEvent(TEvent&) override {}
 
+    // What the program does once the events waiting are handled, and before it paints.
+    void UpdateShown() {
+        TEvent update = TEvent::Broadcast(cmUpdateShown);
+        HandleEvent(update);
+    }
     TScreenBuffer Paint() {
+        UpdateShown();
         TScreenBuffer screen(Size.X, Size.Y);
         PaintViewTree(*this, screen);
         return screen;

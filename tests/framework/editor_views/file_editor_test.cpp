@@ -323,6 +323,7 @@ TEST_F(FileEditorTest, ScrollBarsAndTheWheelScrollTheText) {
     TEditWindow* window = Open(path);
     TEditor& editor = *window->Editor;
     ASSERT_NE(editor.VScrollBar, nullptr);
+    Root->UpdateShown();
     EXPECT_EQ(editor.VScrollBar->Max, 101 - 18);
     editor.VScrollBar->SetValue(40);
     EXPECT_EQ(editor.Delta.Y, 40);
@@ -337,10 +338,12 @@ TEST_F(FileEditorTest, ScrollBarsAndTheWheelScrollTheText) {
     // Moving the cursor brings the text back to it, and the bar follows.
     PressKey(editor, kbDown);
     EXPECT_EQ(editor.Delta.Y, 1);
+    Root->UpdateShown();
     EXPECT_EQ(editor.VScrollBar->Value, 1);
     PressKey(editor, kbEnd);
     for (int i = 0; i < 80; ++i)
         TypeText(editor, "x");
+    Root->UpdateShown();
     EXPECT_EQ(editor.HScrollBar->Value, editor.Delta.X);
     EXPECT_GT(editor.Delta.X, 0);
 }

@@ -1,0 +1,158 @@
+// The program's event loop on the headless driver: everything already waiting is handled in
+// order before the screen is drawn, once per batch, in the program's own loop as in a modal
+// one; a key that arrives while the loop waits is drawn before it waits again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/program.h"
+#include "framework/core/group.h"
+#include "framework/drivers/headless/headless_driver.h"
+
+namespace {
+
+// Remembers how many waits for input had passed at each flush.
+class TCountingDriver : public THeadlessDriver {
+  public:
+    void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override {
+        THeadlessDriver::Flush(screen, cursor, shape);
+        WaitsAtFlush.push_back(Waits);
+    }
+    std::vector<int> WaitsAtFlush;
+};
+
+// Writes down every event it gets with the number of flushes before it, and shows the last
+// key it got. Esc ends its modal run.
+class TRecorder : public TGroup {
+  public:
+    explicit TRecorder(TCountingDriver& driver) : TGroup(TRect(0, 0, 80, 25)), Driver(driver) {
+        Options |= ofSelectable;
+        EventMask = 0xFFFF;
+    }
+    void Draw() override { WriteStr(0, 0, std::string(1, LastKey), 0x07); }
+    void HandleEvent(TEvent& event) override {
+        if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc) {
+            EndModal(cmCancel);
+            ClearEvent(event);
+            return;
+        }
+        std::string seen;
+        switch (event.What) {
+            case evKeyDown:
+                LastKey = static_cast<char>(event.KeyDown.CharCode());
+                seen = std::string("key ") + LastKey;
+                break;
+            case evPaste:
+                seen = "paste " + std::string(event.Paste.Text);
+                break;
+            case evMouseDown:
+                seen = "down " + std::to_string(event.Mouse.Where.X);
+                break;
+            case evMouseUp:
+                seen = "up";
+                break;
+            case evBroadcast:
+                if (event.Message.Command == cmUpdateShown)
+                    ++UpdateShown;
+                return;
+            default:
+                return;
+        }
+        Seen.push_back(seen);
+        FlushesBefore.push_back(Driver.FlushCount);
+        // Typed while the batch is handled: it joins it.
+        if (LastKey == 'b' && event.What == evKeyDown)
+            Driver.PushKey('z');
+        ClearEvent(event);
+        DrawView();
+    }
+
+    TCountingDriver& Driver;
+    char LastKey = '-';
+    int UpdateShown = 0;
+    std::vector<std::string> Seen;
+    std::vector<int> FlushesBefore;
+};
+
+class EventLoop : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        auto owned = std::make_unique<TCountingDriver>();
+        Driver = owned.get();
+        Program = std::make_unique<TProgram>(std::move(owned));
+        Recorder = Program->Insert(std::make_unique<TRecorder>(*Driver));
+    }
+    // In the program's own loop, or modally inside it (as menus and dialogs run).
+    void RunLoop() {
+        if (GetParam()) {
+            Program->ExecView(Recorder);
+        } else {
+            Recorder->Select();
+            Program->Run();
+        }
+    }
+    // Ends the loop that RunLoop started.
+    void End(THeadlessDriver& d) {
+        if (GetParam())
+            d.PushKey(kbEsc);
+        else
+            d.Push(TEvent::Command(cmQuit));
+    }
+
+    TCountingDriver* Driver = nullptr;
+    std::unique_ptr<TProgram> Program;
+    TRecorder* Recorder = nullptr;
+};
+
+TEST_P(EventLoop, EverythingWaitingIsHandledInOrderAndDrawnOnce) {
+    Driver->PushText("ab");
+    Driver->PushClick({7, 3});
+    Driver->PushPaste("Text");
+    Driver->PushText("c");
+    int idle = 0;
+    int flushes = -1;
+    Driver->OnIdle = [&](THeadlessDriver& d) {
+        if (++idle == 1) {
+            flushes = d.FlushCount;
+            End(d);
+        }
+    };
+    RunLoop();
+    const std::vector<std::string> expected = {"key a",      "key b", "down 7", "up",
+                                               "paste Text", "key c", "key z"};
+    EXPECT_EQ(Recorder->Seen, expected);
+    EXPECT_EQ(Recorder->FlushesBefore, std::vector<int>(expected.size(), 0));
+    EXPECT_EQ(flushes, 1);
+    EXPECT_EQ(Driver->Row(0)[0], 'z');
+}
+
+TEST_P(EventLoop, ALoneKeyIsDrawnBeforeTheLoopWaitsAgain) {
+    int idle = 0;
+    int flushesBefore = 0;
+    int updatesBefore = 0;
+    Driver->OnIdle = [&](THeadlessDriver& d) {
+        ++idle;
+        if (idle == 1) {
+            flushesBefore = d.FlushCount;
+            updatesBefore = Recorder->UpdateShown;
+            d.PushKey('x');
+        } else if (idle == 2) {
+            EXPECT_EQ(d.FlushCount, flushesBefore + 1);
+            EXPECT_EQ(Recorder->UpdateShown, updatesBefore + 1);
+            EXPECT_EQ(d.Row(0)[0], 'x');
+            End(d);
+        }
+    };
+    RunLoop();
+    ASSERT_GE(idle, 2);
+    // The key came during the first wait and was on the screen before the second.
+    ASSERT_GE(Driver->WaitsAtFlush.size(), 2u);
+    EXPECT_EQ(Driver->WaitsAtFlush.back(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnAndModalLoop, EventLoop, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Modal" : "Program"; });
+
+}  // namespace
