@@ -1,7 +1,6 @@
-// OSC 52 with the standard string terminator ST rather than BEL: xterm, tmux, kitty, WezTerm,
-// foot and the Windows Terminal take both, and a terminal that knows no OSC 52 but parses
-// control strings as ECMA-48 does ends the string at ST and drops it whole, where BEL would
-// leave it swallowing the screen output that follows.
+// OSC 52 ended by ST rather than BEL: xterm, tmux, kitty, WezTerm, foot and the Windows Terminal
+// take both, but ST is the terminator ECMA-48 defines, so every terminal that parses control
+// strings ends this one there and drops it whole, while to a strict parser BEL is no end.
 #include "framework/drivers/terminal/clipboard_sequence.h"
 
 namespace {
