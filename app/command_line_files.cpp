@@ -7,7 +7,8 @@
 #include "app/editor_app.h"
 #include "app/german_editor_dialog.h"
 #include "app/line_argument.h"
-#include "framework/core/build.h"
+#include "build_rules/command_rules.h"
+#include "build_rules/path_rules.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/editor_dialog.h"
 #include "framework/editor/file_editor.h"
@@ -22,9 +23,8 @@ namespace {
 // Read-only, hidden, system and archive files; directories and volume labels never match.
 constexpr std::uint8_t FileArgumentMask = 39;
 
-// Options start with "-" (and on DOS and Windows with "/"); on Linux "/" starts an absolute path.
 bool StartsLikeOption(std::string_view name) {
-    return !name.empty() && (name[0] == '-' || (!IsLinux && name[0] == '/'));
+    return !name.empty() && IsOptionPrefix(name[0]);
 }
 
 bool IsPattern(const ShortString& name) {
@@ -46,9 +46,7 @@ void MoveToLine(TEditor& editor, std::size_t line) {
 ShortString DirectoryPart(const ShortString& name) {
     std::size_t end = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        bool separator = IsLinux ? c == '/' : (c == '\\' || c == '/' || c == ':');
-        if (separator)
+        if (EndsDirectory(name[i]))
             end = i + 1;
     }
     return name.substr(0, end);
@@ -75,8 +73,7 @@ void OpenCommandLineFiles(TEditorApp& app) {
             continue;
         }
         ShortString name(argument);
-        // Linux file names tell case apart; elsewhere they are upper-cased as typed.
-        if (!IsLinux)
+        if (UpperCasesNames())
             name = UpStr(name);
         const bool plainName = !IsPattern(name) && !StartsLikeOption(name) && !name.empty();
         if (plainName && !FileExists(name) && !host.CreateEmptyFile(name.view())) {

@@ -8,7 +8,7 @@
 
 #include "app/program_version.h"
 #include "app/source_revision.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/core/code_page_437.h"
 #include "framework/host/host.h"
 
@@ -44,24 +44,24 @@ constexpr THelpRow OptionRows[] = {
     {"--version", "zeigt Version, Revision und Build"_cp},
 };
 
-constexpr THelpRow EnvironmentRows[] = {
+const THelpRow EnvironmentRows[] = {
     {"KE", "Optionen vor denen der Befehlszeile, etwa KE=-MONO"_cp},
     {"KE_CLIPBOARD", "aus: Kopiertes bleibt im Clipboard von KE und geht"_cp},
     {"", PerBuild("nicht in die Zwischenablage des Terminals"_cp,
                   "nicht in die Zwischenablage von Windows"_cp, ""_cp)},
 };
 // DOS has no clipboard of the system to hand copies to.
-constexpr std::size_t EnvironmentRowCount = IsDos ? 1 : std::size(EnvironmentRows);
+const std::size_t EnvironmentRowCount = IsDos ? 1 : std::size(EnvironmentRows);
 
 constexpr THelpRow FirstKeyRows[] = {
     {"F10", "Menü"_cp},         {"F2", "Datei speichern"_cp},         {"F3", "Datei öffnen"_cp},
     {"Alt-X", "KE beenden"_cp}, {"Alt-F1", "Hilfe zu den Tasten"_cp},
 };
 
-constexpr std::string_view OptionsTitle =
+const std::string_view OptionsTitle =
     PerBuild("Optionen:"_cp, "Optionen (mit - oder /):"_cp, "Optionen (mit - oder /):"_cp);
 
-constexpr THelpSection Sections[] = {
+const THelpSection Sections[] = {
     {"Dateien:"_cp, FileRows},
     {OptionsTitle, OptionRows},
     {"Umgebung:"_cp, std::span(EnvironmentRows).first(EnvironmentRowCount)},
@@ -70,7 +70,7 @@ constexpr THelpSection Sections[] = {
 
 constexpr std::size_t TermWidth = 16;
 
-constexpr std::string_view BuildName = PerBuild("Linux", "Windows", "DOS");
+const std::string_view BuildName = PerBuild("Linux", "Windows", "DOS");
 
 }  // namespace
 
@@ -107,9 +107,9 @@ std::string VersionText() {
 }
 
 std::string ForStandardOutput(std::string_view cp437Text) {
-    if constexpr (IsLinux) {
+    if (IsLinux) {
         return cp437::ToUtf8(cp437Text);
-    } else if constexpr (IsWindows) {
+    } else if (IsWindows) {
         std::string out;
         for (char c : cp437Text) {
             switch (static_cast<unsigned char>(c)) {

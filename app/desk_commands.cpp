@@ -8,7 +8,8 @@
 #include "app/editor_app.h"
 #include "app/program_version.h"
 #include "app/run_dialog.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
+#include "build_rules/command_rules.h"
 #include "framework/core/code_page_437.h"
 #include "framework/dialogs/chdir_dialog.h"
 #include "framework/dialogs/message_box.h"
@@ -39,7 +40,7 @@ void ShellEscape(TEditorApp& app, TCommand) {
     PrintStr("Bitte starten Sie keine speicherresidenten DOS Programme!\n\r");
     // The interpreter is started directly by its path with no arguments; an unset, empty or
     // unstartable one simply brings the editor back.
-    std::string shell = CurrentHost().Variable(IsLinux ? "SHELL" : "COMSPEC");
+    std::string shell = CurrentHost().Variable(ShellVariable());
     if (!shell.empty())
         CurrentHost().RunProgram(shell);
     app.Resume();

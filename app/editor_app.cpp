@@ -7,8 +7,9 @@
 #include "app/command_line_files.h"
 #include "app/command_table.h"
 #include "app/german_editor_dialog.h"
+#include "app/german_editor_texts.h"
 #include "app/system_clipboard.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/editor_dialog.h"
@@ -46,6 +47,7 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
     Desktop->Redraw();
 
     EditorDialog = GermanEditorDialog;
+    EditorTexts = GermanEditorTexts();
 
     ClipboardWindow = OpenEditorWindow("", false);
     if (ClipboardWindow != nullptr) {
@@ -68,6 +70,7 @@ TEditorApp::~TEditorApp() {
     ClipboardCopied = nullptr;
     ClipboardWindow = nullptr;
     EditorDialog = DefaultEditorDialog;
+    EditorTexts = {};
     CurrentHost().SetBeforeConsoleOutput(nullptr);
 }
 

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/core/code_page_437.h"
 
-inline constexpr std::string_view VersionLine =
+inline const std::string_view VersionLine =
     PerBuild("Version: 4.04 - Stand: Juni 2004"_cp, "Version: 4.11 - Stand: März 2019"_cp,
              "Version: 4.04 - Stand: Jan. 2018"_cp);

@@ -1,37 +1,19 @@
-# KE is one source built for three systems. The build is a compile-time constant (KE_BUILD:
-# 0 Linux, 1 Windows, 2 DOS). Libraries whose rules or texts differ per build are compiled once
-# per build so the tests can check every build's behaviour on this machine.
-if(WIN32)
-    set(KE_NATIVE_BUILD 1)
-else()
-    set(KE_NATIVE_BUILD 0)
-endif()
+# KE is one source built for three systems: Linux, Windows, DOS. The build is chosen when a
+# program is linked: build_rules/build.cpp is the only source compiled per build, everything
+# else is compiled once. A program takes the native build unless its KE_BUILD property names
+# another (linux, windows or dos); the tests and fuzz targets link every build's copy in turn
+# (ke_build_test).
 set(KE_BUILD_NAMES linux windows dos)
-
-# ke_per_build_library(<name> SOURCES <files...> DEPS <libs...>)
-# Creates <name> for the native build and, when tests are built, <name>_linux, <name>_windows
-# and <name>_dos. DEPS that are per-build libraries themselves are given by their base name and
-# followed per build; others are linked as written.
-function(ke_per_build_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PER_BUILD_DEPS" ${ARGN})
-    set(builds ${KE_NATIVE_BUILD})
-    if(KE_TESTS)
-        set(builds 0 1 2)
-    endif()
-    foreach(b ${builds})
-        list(GET KE_BUILD_NAMES ${b} suffix)
-        set(target ${name}_${suffix})
-        add_library(${target} STATIC ${ARG_SOURCES})
-        target_compile_definitions(${target} PUBLIC KE_BUILD=${b})
-        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-        foreach(dep ${ARG_PER_BUILD_DEPS})
-            target_link_libraries(${target} PUBLIC ${dep}_${suffix})
-        endforeach()
-    endforeach()
-    list(GET KE_BUILD_NAMES ${KE_NATIVE_BUILD} native)
-    add_library(${name} ALIAS ${name}_${native})
-endfunction()
+if(WIN32)
+    set(KE_NATIVE_BUILD_NAME windows)
+else()
+    set(KE_NATIVE_BUILD_NAME linux)
+endif()
+if(KE_TESTS OR KE_FUZZ)
+    set(KE_BUILT_BUILDS ${KE_BUILD_NAMES})
+else()
+    set(KE_BUILT_BUILDS ${KE_NATIVE_BUILD_NAME})
+endif()
 
 # ke_gcc_restrict_false_positive(<sources...>)
 # GCC 12 at -O3 reports an overlapping memcpy inside std::string's inlined insert and

@@ -5,20 +5,14 @@
 
 #include <string>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
+#include "build_rules/path_rules.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/host.h"
 
 ShortString ProgramPath;
 
 namespace {
-
-constexpr char ListSeparator = PerBuild(':', ';', ';');
-constexpr char PathSeparator = PerBuild('/', '\\', '\\');
-
-bool EndsDirectory(char ch) {
-    return IsLinux ? ch == '/' : ch == '\\' || ch == '/' || ch == ':';
-}
 
 // Length of the directory part, separator included.
 std::size_t DirectoryLength(const ShortString& path) {
@@ -66,7 +60,7 @@ ShortString DirOf(const ShortString& path) {
 bool FileExists(const ShortString& name) {
     if (name.contains('?') || name.contains('*'))
         return false;
-    constexpr std::uint8_t mask = PerBuild<std::uint8_t>(63, 55, 55);
+    const std::uint8_t mask = PerBuild<std::uint8_t>(63, 55, 55);
     return !CurrentHost().FindEntries(name.view(), mask).empty();
 }
 
@@ -79,7 +73,7 @@ ShortString SearchPathList(const ShortString& name, const ShortString& list) {
         // One entry: up to the next separator outside double quotes, the quotes removed.
         ShortString entry;
         bool quoted = false;
-        for (; pos < list.size() && (quoted || list[pos] != ListSeparator); ++pos) {
+        for (; pos < list.size() && (quoted || list[pos] != ListSeparator()); ++pos) {
             if (list[pos] == '"') {
                 quoted = !quoted;
             } else {
@@ -92,7 +86,7 @@ ShortString SearchPathList(const ShortString& name, const ShortString& list) {
         bool ends = IsLinux ? entry.back() == '/' : entry.back() == '\\' || entry.back() == ':';
         std::string candidate = entry.str();
         if (!ends)
-            candidate += PathSeparator;
+            candidate += PathSeparator();
         found = Existing(candidate + name.str());
     }
     return found;
@@ -100,11 +94,12 @@ ShortString SearchPathList(const ShortString& name, const ShortString& list) {
 
 bool FindFile(const ShortString& name, ShortString& path) {
     THost& host = CurrentHost();
-    ShortString firstList = DirOf(ProgramPath) + ListSeparator + ShortString(host.Variable("PATH"));
+    ShortString firstList =
+        DirOf(ProgramPath) + ListSeparator() + ShortString(host.Variable("PATH"));
     ShortString found = SearchPathList(name, firstList);
     if (found.empty()) {
         ShortString secondList;
-        if constexpr (IsLinux) {
+        if (IsLinux) {
             secondList = ".:" + ShortString(host.Variable("PWD"));
         } else {
             secondList = "C:\\DOS;C:\\WINDOWS;C:\\NWDOS;" + ShortString(host.Variable("windir")) +

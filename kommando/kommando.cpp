@@ -7,7 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
+#include "build_rules/command_rules.h"
 #include "framework/host/host.h"
 #include "kommando/file_location.h"
 #include "kommando/kommando_unit.h"
@@ -83,14 +84,10 @@ double DecimalValue(std::string_view text) {
     return value;
 }
 
-bool IsOptionPrefix(char ch) {
-    return ch == '-' || (!IsLinux && ch == '/');
-}
-
 }  // namespace
 
 TKommando::TKommando() {
-    UpperWords = !IsLinux;
+    UpperWords = UpperCasesNames();
     ReadDefaults();
     THost& host = CurrentHost();
     for (int i = 1; i <= host.ParamCount(); ++i) {
@@ -112,10 +109,10 @@ void TKommando::ReadDefaults() {
     THost& host = CurrentHost();
     ShortString name = ProgramName(ShortString(host.ParamStr(0)));
     // Linux names its program in lower case and its variables in upper case: ke reads KE.
-    if constexpr (IsLinux)
+    if (IsLinux)
         name = UpStr(name);
     ShortString value = host.Variable(name.view());
-    if constexpr (!IsLinux) {
+    if (!IsLinux) {
         if (value.empty()) {
             std::size_t dash = name.find('-');
             std::size_t keep = dash != std::string::npos && dash >= 1 ? dash : 8;
@@ -206,7 +203,7 @@ void TKommando::EasterEgg() const {
                        .view());
     host.Tone(2000, 3000);
     host.WriteLine("Entering the secret area ...");
-    if constexpr (!IsLinux)
+    if (!IsLinux)
         host.WriteLine(KOMMANDO_REVISION);
     host.Wait(5555);
     HaltProgram(1);

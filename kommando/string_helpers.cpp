@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/host/host.h"
 
 namespace {
@@ -69,7 +69,7 @@ std::int32_t BannerWidth() {
     // A host may report anything; keep the arithmetic below far from overflow.
     std::int32_t columns = CurrentHost().ConsoleWidth();
     columns = columns < 0 ? 0 : MinInt(columns, 65535);
-    if constexpr (IsLinux) {
+    if (IsLinux) {
         return MinInt(78, columns - 2);
     } else {
         std::int32_t w = MinInt(columns - 2, 79);

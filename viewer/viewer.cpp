@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "build_rules/memory_rules.h"
 #include "framework/app/program.h"
-#include "framework/core/build.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
 #include "kommando/file_location.h"
@@ -18,26 +18,24 @@ namespace {
 
 // Below this largest free block the Linux build does not even try to open a manual.
 constexpr std::int32_t MinimumFreeBlock = 20000;
-// The room a file needs besides its bytes, by build.
-constexpr std::int64_t FileOverhead = PerBuild<std::int64_t>(8096, 8192, 8192);
 
 std::int32_t LargestFreeBlock() {
-    if constexpr (IsLinux)
+    if (MeasuresMemory())
         return CurrentHost().FreeMemory().LargestBlock;
-    return MemoryCeiling;
+    return FixedLargestBlock();
 }
 
 // (size + overhead) × 1.2 > limit, in exact integer arithmetic.
 bool TooLarge(std::int64_t size, std::int32_t limit) {
     if (size > limit)
         return true;
-    return (size + FileOverhead) * 12 > static_cast<std::int64_t>(limit) * 10;
+    return (size + FileOverhead()) * 12 > static_cast<std::int64_t>(limit) * 10;
 }
 
 }  // namespace
 
 void ShowManual(const ShortString& name) {
-    if (LowMemory() || (IsLinux && LargestFreeBlock() < MinimumFreeBlock)) {
+    if (LowMemory() || (MeasuresMemory() && LargestFreeBlock() < MinimumFreeBlock)) {
         LowMemoryWarning();
         return;
     }
@@ -65,10 +63,10 @@ void ShowManual(const ShortString& name) {
 }
 
 void ShowFreeMemory() {
-    if constexpr (IsLinux) {
+    if (MeasuresMemory()) {
         ShowFreeMemoryBox(FormatNumber(CurrentHost().FreeMemory().TotalFree));
     } else {
-        ShowFreeMemoryBox(FormatNumber(FreeMemoryShown));
+        ShowFreeMemoryBox(FormatNumber(FixedFreeMemory()));
     }
 }
 

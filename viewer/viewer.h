@@ -7,10 +7,6 @@
 
 #include "framework/core/short_string.h"
 
-// The fixed figures of the Windows and DOS builds; the Linux build measures instead.
-inline constexpr std::int32_t FreeMemoryShown = 2030043136;
-inline constexpr std::int32_t MemoryCeiling = 2097152000;
-
 // Locates name (FindFile) and opens it in a new manual window on the desktop, or tells why not.
 void ShowManual(const ShortString& name);
 // The free-memory figure in an information box.

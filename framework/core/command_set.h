@@ -24,7 +24,6 @@ class TCommandSet {
     void DisableCmd(TCommand c) { Bits.reset(c); }
     void EnableCmd(const TCommandSet& s) { Bits |= s.Bits; }
     void DisableCmd(const TCommandSet& s) { Bits &= ~s.Bits; }
-    bool IsEmpty() const { return Bits.none(); }
 
     friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
 

@@ -39,7 +39,6 @@ struct TKeyDownEvent {
     std::uint16_t ControlKeyState = 0;
 
     std::uint8_t CharCode() const { return static_cast<std::uint8_t>(KeyCode & 0xFF); }
-    std::uint8_t ScanCode() const { return static_cast<std::uint8_t>(KeyCode >> 8); }
 };
 
 struct TMouseEvent {

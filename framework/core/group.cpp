@@ -20,15 +20,15 @@ TGroup::~TGroup() {
         Owned.pop_back();
 }
 
-void TGroup::InsertOwned(std::unique_ptr<TView> view, TView* target) {
+void TGroup::InsertOwned(std::unique_ptr<TView> view) {
     if (!view)
         return;
     TView* raw = view.get();
     Owned.push_back(std::move(view));
-    InsertView(raw, target);
+    InsertView(raw);
 }
 
-void TGroup::InsertView(TView* view, TView* target) {
+void TGroup::InsertView(TView* view) {
     if (view->Options & ofCenterX)
         view->Origin.X = (Size.X - view->Size.X) / 2;
     if (view->Options & ofCenterY)
@@ -38,21 +38,14 @@ void TGroup::InsertView(TView* view, TView* target) {
     view->Owner = this;
     view->Layout.Known = false;
     InsertionOrder.push_back(view);
-    if (target == nullptr) {
-        Children.push_back(view);
-    } else {
-        auto it = std::find(Children.begin(), Children.end(), target);
-        Children.insert(it + 1, view);
-    }
+    Children.push_back(view);
     if (saveState & sfVisible)
         view->SetState(sfVisible, true);
     // A view inserted into an active group is active too (a scroll bar added to a shown window).
     if (State & sfActive)
         view->SetState(sfActive, true);
-    if ((view->Options & ofSelectable) && view->GetState(sfVisible) &&
-        (target == nullptr || Current == nullptr)) {
+    if ((view->Options & ofSelectable) && view->GetState(sfVisible))
         SetCurrent(view, TSelectMode::Normal);
-    }
     RepaintPending = true;
 }
 
@@ -350,7 +343,7 @@ TCommand TGroup::ExecView(TView* view) {
     view->SetState(sfModal, true);
     SetCurrent(view, TSelectMode::Enter);
     if (saveOwner == nullptr)
-        InsertView(view, nullptr);
+        InsertView(view);
     TCommand result = view->Execute();
     if (saveOwner == nullptr)
         Remove(view);

@@ -24,14 +24,7 @@ class TGroup : public TView {
     template <typename T>
     T* Insert(std::unique_ptr<T> view) {
         T* raw = view.get();
-        InsertOwned(std::move(view), nullptr);
-        return raw;
-    }
-    // Inserts behind `target` (nullptr: in front of all others).
-    template <typename T>
-    T* InsertBefore(std::unique_ptr<T> view, TView* target) {
-        T* raw = view.get();
-        InsertOwned(std::move(view), target);
+        InsertOwned(std::move(view));
         return raw;
     }
     // Takes a subview out; the caller gets ownership (nullptr if the view was borrowed).
@@ -73,8 +66,8 @@ class TGroup : public TView {
     TCommand EndState = 0;
 
   private:
-    void InsertOwned(std::unique_ptr<TView> view, TView* target);
-    void InsertView(TView* view, TView* target);
+    void InsertOwned(std::unique_ptr<TView> view);
+    void InsertView(TView* view);
     void FocusView(TView* view, bool enable);
     void SelectView(TView* view, bool enable);
     void DoHandleEvent(TView* view, TEvent& event);

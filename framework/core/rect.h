@@ -31,7 +31,6 @@ struct TRect {
     TRect(int ax, int ay, int bx, int by) : A{ax, ay}, B{bx, by} {}
     TRect(TPoint a, TPoint b) : A(a), B(b) {}
 
-    void Assign(int ax, int ay, int bx, int by) { *this = TRect(ax, ay, bx, by); }
     void Move(int dx, int dy) {
         A += {dx, dy};
         B += {dx, dy};

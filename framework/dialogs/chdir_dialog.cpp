@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/core/build.h"
+#include "build_rules/path_rules.h"
 #include "framework/core/code_page_437.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file_path.h"
@@ -40,7 +40,7 @@ bool NameBefore(const std::string& a, const std::string& b) {
 // Root of a full path ("/" or "C:\") and its steps below the root.
 std::pair<std::string, std::vector<std::string>> SplitSteps(std::string_view path) {
     std::size_t rootLength = 0;
-    if (!IsLinux && path.size() >= 2 && path[1] == ':')
+    if (HasDrive(path))
         rootLength = 2;
     if (rootLength < path.size() && IsPathSeparator(path[rootLength]))
         ++rootLength;

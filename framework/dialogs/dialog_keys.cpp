@@ -1,8 +1,5 @@
-// Hot letters and the WordStar cursor keys of the dialog controls.
+// Hot letters of the dialog controls.
 #include "framework/dialogs/dialog_keys.h"
-
-#include <array>
-#include <utility>
 
 namespace {
 
@@ -26,25 +23,4 @@ bool IsHotKey(TKeyCode code, char hotKey, bool plainLetterCounts) {
         return true;
     auto ch = static_cast<char>(code & 0xFF);
     return plainLetterCounts && ch != 0 && UpperAscii(ch) == hotKey;
-}
-
-TKeyCode CtrlToArrow(TKeyCode code) {
-    static constexpr std::array<std::pair<char, TKeyCode>, 11> map = {{
-        {'S', kbLeft},
-        {'D', kbRight},
-        {'E', kbUp},
-        {'X', kbDown},
-        {'A', kbHome},
-        {'F', kbEnd},
-        {'G', kbDel},
-        {'V', kbIns},
-        {'R', kbPgUp},
-        {'C', kbPgDn},
-        {'H', kbBack},
-    }};
-    for (const auto& [letter, arrow] : map) {
-        if (code == CtrlLetter(letter))
-            return arrow;
-    }
-    return code;
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdio>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file_path.h"
 #include "framework/dialogs/history.h"
@@ -54,7 +54,7 @@ bool EntryBefore(const TSearchRec& a, const TSearchRec& b) {
 
 bool IsRootDirectory(std::string_view directory) {
     std::string_view rest = directory;
-    if (!IsLinux && rest.size() >= 2 && rest[1] == ':')
+    if (HasDrive(rest))
         rest.remove_prefix(2);
     return rest.size() <= 1;
 }
@@ -64,7 +64,7 @@ bool IsValidFileName(std::string_view path) {
     std::string_view name = NamePart(path);
     if (name.empty() || name == "." || name == "..")
         return false;
-    if constexpr (!IsLinux) {
+    if (!IsLinux) {
         if (name.find_first_of("<>\"|:") != std::string_view::npos)
             return false;
     }

@@ -1,23 +1,11 @@
-// Path rules by build; directory tests go through the host so tests may fake the file system.
+// Paths in the file dialogs, by the build's path rules; directory tests go through the host so
+// tests may fake the file system.
 #include "framework/dialogs/file_path.h"
 
-#include "framework/core/build.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/host.h"
 
-char PathSeparator() {
-    return PerBuild('/', '\\', '\\');
-}
-
-bool IsPathSeparator(char ch) {
-    return ch == '/' || (!IsLinux && ch == '\\');
-}
-
 namespace {
-
-bool HasDrive(std::string_view path) {
-    return !IsLinux && path.size() >= 2 && path[1] == ':';
-}
 
 bool IsRoot(std::string_view path) {
     if (HasDrive(path))

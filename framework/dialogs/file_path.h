@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
-// The separator this build writes between directories ("/" on Linux, "\" elsewhere).
-char PathSeparator();
-bool IsPathSeparator(char ch);
+#include "build_rules/path_rules.h"
+
 bool IsAbsolutePath(std::string_view path);
 // The directory part with its trailing separator ("" when there is none) and the name after it.
 std::string_view DirectoryPart(std::string_view path);

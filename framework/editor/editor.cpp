@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "framework/core/word_star_keys.h"
 #include "framework/editor/file_io.h"
 #include "framework/editor/indicator.h"
 #include "framework/editor/text_search.h"
@@ -26,17 +27,16 @@ struct KeyBinding {
     TCommand Command;
 };
 
-// Control letters by character code (drivers differ in the scan code they report).
+// The editor's own control letters by character code (drivers differ in the scan code they
+// report); the other WordStar letters stand for their cursor keys (CtrlToArrow).
 constexpr KeyBinding ControlKeys[] = {
-    {'A' - '@', cmWordLeft},   {'C' - '@', cmPageDown},    {'D' - '@', cmCharRight},
-    {'E' - '@', cmLineUp},     {'F' - '@', cmWordRight},   {'G' - '@', cmDelChar},
-    {'H' - '@', cmBackSpace},  {'L' - '@', cmSearchAgain}, {'M' - '@', cmNewLine},
-    {'O' - '@', cmIndentMode}, {'R' - '@', cmPageUp},      {'S' - '@', cmCharLeft},
-    {'T' - '@', cmDelWord},    {'U' - '@', cmUndo},        {'V' - '@', cmInsMode},
-    {'X' - '@', cmLineDown},   {'Y' - '@', cmDelLine},
+    {'A' - '@', cmWordLeft}, {'F' - '@', cmWordRight},  {'L' - '@', cmSearchAgain},
+    {'M' - '@', cmNewLine},  {'O' - '@', cmIndentMode}, {'T' - '@', cmDelWord},
+    {'U' - '@', cmUndo},     {'Y' - '@', cmDelLine},
 };
 
-// Keys without a character, by full code.
+// Keys by full code: those without a character, and the cursor keys the WordStar letters
+// stand for (Backspace among them).
 constexpr KeyBinding SpecialKeys[] = {
     {kbLeft, cmCharLeft},
     {kbRight, cmCharRight},
@@ -58,6 +58,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbShiftDel, cmCut},
     {kbCtrlIns, cmCopy},
     {kbCtrlDel, cmClear},
+    {kbBack, cmBackSpace},
 };
 
 // Second keys after ^Q and ^K, by letter.
@@ -182,6 +183,8 @@ void TEditor::ConvertEvent(TEvent& event) {
             return;
         }
         command = Lookup(ControlKeys, ch);
+        if (command == 0)
+            command = Lookup(SpecialKeys, CtrlToArrow(CtrlLetter(static_cast<char>('@' + ch))));
     } else if (ch == 0) {
         command = Lookup(SpecialKeys, key);
     }

@@ -3,30 +3,19 @@
 #include "framework/editor/emergency_save.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <system_error>
 
+#include "build_rules/path_rules.h"
+#include "framework/editor/editor_texts.h"
 #include "framework/editor/file_io.h"
-
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
+#include "framework/host/host.h"
 
 namespace {
 
 // Names tried in one directory before it counts as unusable.
 constexpr int MaxSuffix = 1000;
-
-#ifdef _WIN32
-constexpr std::string_view Separators = "\\/:";
-constexpr char Separator = '\\';
-#else
-constexpr std::string_view Separators = "/";
-constexpr char Separator = '/';
-#endif
 
 // Tries base.save, base.save.1, ...; the path written, or "" when the directory refuses.
 std::string SaveInSeries(const TextBuffer& text, const std::string& base) {
@@ -45,24 +34,11 @@ std::string SaveInSeries(const TextBuffer& text, const std::string& base) {
 
 }  // namespace
 
-std::string HomeDirectory() {
-#ifdef _WIN32
-    const char* home = std::getenv("USERPROFILE");
-#else
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        const passwd* user = getpwuid(getuid());
-        home = user != nullptr ? user->pw_dir : nullptr;
-    }
-#endif
-    return home != nullptr ? home : "";
-}
-
 std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int untitledNumber) {
     std::string own;
     std::string baseName;
     if (fileName.empty()) {
-        baseName = "KE-unbenannt-" + std::to_string(untitledNumber);
+        baseName = EditorTexts.UntitledFilePrefix + std::to_string(untitledNumber);
         // The full name, so the report says where to look; a current directory that is gone
         // takes no file, which the relative name finds out.
         std::error_code error;
@@ -70,13 +46,14 @@ std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int
         own = error ? baseName : (cwd / baseName).string();
     } else {
         own = std::string(fileName);
-        std::size_t slash = fileName.find_last_of(Separators);
-        baseName =
-            std::string(slash == std::string_view::npos ? fileName : fileName.substr(slash + 1));
+        std::size_t baseStart = fileName.size();
+        while (baseStart > 0 && !EndsDirectory(fileName[baseStart - 1]))
+            --baseStart;
+        baseName = std::string(fileName.substr(baseStart));
     }
-    std::string home = HomeDirectory();
+    std::string home = CurrentHost().HomeDirectory();
     for (const std::string& base :
-         {own, home.empty() ? std::string() : home + Separator + baseName}) {
+         {own, home.empty() ? std::string() : home + PathSeparator() + baseName}) {
         if (base.empty())
             continue;
         std::string written = SaveInSeries(text, base);

@@ -8,11 +8,9 @@
 
 #include "framework/editor/text_buffer.h"
 
-// Writes `text` as "<fileName>.save", or "KE-unbenannt-<untitledNumber>.save" in the current
+// Writes `text` as "<fileName>.save", or "<prefix><untitledNumber>.save" (the prefix from
+// EditorTexts) in the current
 // directory for an untitled text; a name that is taken gets ".1", ".2", ... appended. Where the
 // first place cannot be written, the same name goes to the home directory. Returns the path
 // written, or "" when nothing could be written anywhere.
 std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int untitledNumber);
-
-// The home directory ($HOME, on Windows %USERPROFILE%); "" when unknown.
-std::string HomeDirectory();

@@ -1,24 +1,18 @@
 // TFileEditor: loading, saving and the close question, each answered through EditorDialog.
 #include "framework/editor/file_editor.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "framework/core/group.h"
 #include "framework/core/rescue_report.h"
 #include "framework/core/visible_text.h"
+#include "framework/editor/editor_texts.h"
 #include "framework/editor/emergency_save.h"
 #include "framework/editor/file_io.h"
+#include "framework/host/host.h"
 
 ShortString FullFileName(std::string_view name) {
-    if (name.empty())
-        return {};
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(name), error);
-    if (error)
-        return ShortString(name);
-    return ShortString(path.lexically_normal().string());
+    return name.empty() ? ShortString() : ShortString(CurrentHost().FullPath(name));
 }
 
 TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
@@ -54,12 +48,12 @@ void TFileEditor::HandleEvent(TEvent& event) {
             auto& report = *static_cast<TRescueReport*>(event.Message.InfoPtr);
             // The report goes to a terminal: names show their control characters.
             const std::string name =
-                FileName.empty() ? "Unbenannter Text" : VisibleText(FileName.str());
+                FileName.empty() ? EditorTexts.UntitledText : VisibleText(FileName.str());
             const std::string written =
                 EmergencySave(Buffer, FileName, FileName.empty() ? ++report.Untitled : 0);
-            report.Lines.push_back(written.empty()
-                                       ? "ke: " + name + " konnte nicht gesichert werden."
-                                       : "ke: " + name + " gesichert in " + VisibleText(written));
+            report.Lines.push_back(EditorTexts.ProgramName + ": " + name +
+                                   (written.empty() ? EditorTexts.NotSaved
+                                                    : EditorTexts.SavedIn + VisibleText(written)));
         }
         return;
     }

@@ -19,7 +19,9 @@
 #include <new>
 #include <random>
 
-#include "framework/core/build.h"
+#include "build_rules/path_rules.h"
+#include "framework/editor/editor_texts.h"
+#include "framework/host/host.h"
 
 #ifdef _WIN32
 #include "framework/host/windows_code_page.h"
@@ -29,22 +31,6 @@ namespace {
 
 constexpr std::size_t ReadPiece = 256 * 1024;
 constexpr std::size_t MaxLinkHops = 40;
-
-std::size_t PhysicalMemory() {
-#ifdef _WIN32
-    MEMORYSTATUSEX status{};
-    status.dwLength = sizeof status;
-    if (!GlobalMemoryStatusEx(&status))
-        return static_cast<std::size_t>(-1);
-    return static_cast<std::size_t>(status.ullTotalPhys);
-#else
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return static_cast<std::size_t>(-1);
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
-#endif
-}
 
 // Closes a descriptor on every path out.
 class FileHandle {
@@ -178,7 +164,7 @@ std::string UniqueName(const std::string& dir, std::string_view stem) {
 
 // A new file written completely and flushed before it gets its name. Where the file system
 // allows, it has no name at all until then (O_TMPFILE), so a process killed half-way leaves
-// nothing behind; elsewhere it is a ".ke-save-XXXXXX" beside the target.
+// nothing behind; elsewhere it is a ".<program>-save-XXXXXX" beside the target.
 class TTemporary {
   public:
     // Writes the text to a new file in dir; prepare(fd) sets owner and permissions first.
@@ -190,7 +176,7 @@ class TTemporary {
         Fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #endif
         if (Fd < 0) {
-            Path = dir + "/.ke-save-XXXXXX";
+            Path = dir + "/." + EditorTexts.ProgramName + "-save-XXXXXX";
             Fd = mkstemp(Path.data());
             if (Fd < 0) {
                 failure = {SaveStatus::CreateError, errno};
@@ -230,7 +216,7 @@ class TTemporary {
     bool Replace(const std::string& name) {
         if (Path.empty()) {
             // rename(2) needs a name to move: one for the moment, the text already complete.
-            std::string named = UniqueName(Dir, ".ke-save-");
+            std::string named = UniqueName(Dir, "." + EditorTexts.ProgramName + "-save-");
             if (!LinkAnonymous(named))
                 return false;
             Path = named;
@@ -284,7 +270,7 @@ class TTemporary {
 }  // namespace
 
 LoadResult LoadFile(const std::string& path, TextBuffer& text) {
-    return LoadFile(path, text, PhysicalMemory());
+    return LoadFile(path, text, CurrentHost().PhysicalMemory());
 }
 
 LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memoryLimit) {
@@ -342,18 +328,10 @@ bool HasCrLfLineEnds(const TextBuffer& text) {
     return next >= 2 && text.At(next - 1) == '\n' && text.At(next - 2) == '\r';
 }
 
-std::string_view LineEndFor(bool loadedWithCrLf) {
-    if constexpr (IsLinux) {
-        return loadedWithCrLf ? "\r\n" : "\n";
-    } else {
-        return "\r\n";
-    }
-}
-
 std::string BackupName(std::string_view path) {
-    // DOS and Windows paths also end a directory with a backslash or a drive with a colon.
-    std::size_t slash = path.find_last_of(IsLinux ? std::string_view("/") : "/\\:");
-    std::size_t baseStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::size_t baseStart = path.size();
+    while (baseStart > 0 && !EndsDirectory(path[baseStart - 1]))
+        --baseStart;
     std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || dot <= baseStart)
         return std::string(path) + ".BAK";
@@ -431,7 +409,7 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     auto fail = [&](SaveStatus status) { return SaveResult{status, errno}; };
 
     if (exists && backup && backupName != target) {
-        const std::string link = UniqueName(dir, ".ke-bak-");
+        const std::string link = UniqueName(dir, "." + EditorTexts.ProgramName + "-bak-");
         if (::link(target.c_str(), link.c_str()) == 0) {
             if (!temp.Replace(target)) {
                 SaveResult result = fail(SaveStatus::WriteError);

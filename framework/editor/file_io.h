@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "build_rules/line_ends.h"
 #include "framework/editor/text_buffer.h"
 
 enum class LoadStatus {
@@ -30,10 +31,6 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memor
 
 // Whether the text's first line ends in CR LF.
 bool HasCrLfLineEnds(const TextBuffer& text);
-
-// What Enter inserts in a file: this build's line end for new text, but CR LF in any build when
-// the file was loaded with CR LF, so a file's line ends are never mixed or converted.
-std::string_view LineEndFor(bool loadedWithCrLf);
 
 enum class SaveStatus {
     Saved,

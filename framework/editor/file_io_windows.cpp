@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <random>
 
+#include "framework/editor/editor_texts.h"
 #include "framework/editor/file_io.h"
 #include "framework/host/windows_code_page.h"
 
@@ -42,8 +43,10 @@ std::wstring DirectoryOf(const std::wstring& path) {
 // Creates a new file in dir that did not exist a moment ago; INVALID_HANDLE_VALUE on failure.
 HANDLE CreateTemporary(const std::wstring& dir, std::wstring& name) {
     static std::mt19937 rng(std::random_device{}());
+    const std::string& program = EditorTexts.ProgramName;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = dir + L"\\ke" + std::to_wstring(rng() % 1000000) + L".$$$";
+        name = dir + L"\\" + std::wstring(program.begin(), program.end()) +
+               std::to_wstring(rng() % 1000000) + L".$$$";
         HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)

@@ -11,4 +11,7 @@ class TEnvironment {
 
     // The value of the variable, or the empty string when it is not set.
     virtual std::string Variable(std::string_view name) const = 0;
+
+    // The user's home directory; "" when unknown.
+    virtual std::string HomeDirectory() const = 0;
 };

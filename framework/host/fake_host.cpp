@@ -110,6 +110,10 @@ std::vector<std::string> TFakeHost::Lines() const {
     return lines;
 }
 
+std::string TFakeHost::HomeDirectory() const {
+    return Variable(Style == TPathStyle::Unix ? "HOME" : "USERPROFILE");
+}
+
 std::string TFakeHost::Variable(std::string_view name) const {
     for (const auto& [key, value] : Env) {
         if (SameName(key, name))
@@ -168,6 +172,10 @@ TRunResult TFakeHost::RunProgram(const std::string& path) {
 
 TMemoryFigures TFakeHost::FreeMemory() const {
     return Memory;
+}
+
+std::size_t TFakeHost::PhysicalMemory() const {
+    return Physical;
 }
 
 void TFakeHost::DoWriteLine(std::string_view text) {

@@ -32,6 +32,7 @@ class TFakeHost final : public THost {
     int Column = 1;
     int Width = 80;
     TMemoryFigures Memory;
+    std::size_t Physical = static_cast<std::size_t>(-1);
     TRunResult RunAnswer{true, 0};
     // "line <text>", "tone <hertz> <ms>", "wait <ms>", "run <path>", "exit <code>".
     std::vector<std::string> Log;
@@ -45,6 +46,7 @@ class TFakeHost final : public THost {
     std::vector<std::string> Lines() const;
 
     std::string Variable(std::string_view name) const override;
+    std::string HomeDirectory() const override;
     int ParamCount() const override;
     std::string ParamStr(int i) const override;
     std::string FullPath(std::string_view path) const override;
@@ -57,6 +59,7 @@ class TFakeHost final : public THost {
     void Wait(int milliseconds) override;
     TRunResult RunProgram(const std::string& path) override;
     TMemoryFigures FreeMemory() const override;
+    std::size_t PhysicalMemory() const override;
 
   protected:
     void DoWriteLine(std::string_view text) override;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -166,6 +167,15 @@ std::string TLinuxHost::ParamStr(int i) const {
     if (i < 0 || i >= static_cast<int>(Params.size()))
         return {};
     return Params[static_cast<std::size_t>(i)];
+}
+
+std::string TLinuxHost::HomeDirectory() const {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        const passwd* user = getpwuid(getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    return home != nullptr ? home : "";
 }
 
 std::string TLinuxHost::FullPath(std::string_view path) const {
@@ -364,6 +374,14 @@ TMemoryFigures TLinuxHost::FreeMemory() const {
     }
     unsigned long long heap = mallinfo2().fordblks;
     return {Capped(system + heap), Capped(std::max(system, heap))};
+}
+
+std::size_t TLinuxHost::PhysicalMemory() const {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return static_cast<std::size_t>(-1);
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
 }
 
 THost& NativeHost() {

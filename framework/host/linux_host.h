@@ -14,6 +14,7 @@ class TLinuxHost final : public THost {
     TLinuxHost();
 
     std::string Variable(std::string_view name) const override;
+    std::string HomeDirectory() const override;
 
     int ParamCount() const override;
     std::string ParamStr(int i) const override;
@@ -30,6 +31,7 @@ class TLinuxHost final : public THost {
 
     TRunResult RunProgram(const std::string& path) override;
     TMemoryFigures FreeMemory() const override;
+    std::size_t PhysicalMemory() const override;
 
   protected:
     void DoWriteLine(std::string_view text) override;

@@ -41,6 +41,8 @@ class TProcess {
     virtual TRunResult RunProgram(const std::string& path) = 0;
 
     virtual TMemoryFigures FreeMemory() const = 0;
+    // The machine's physical memory in bytes; the largest size_t when unknown.
+    virtual std::size_t PhysicalMemory() const = 0;
 
   protected:
     [[noreturn]] virtual void EndProcess(int code) = 0;

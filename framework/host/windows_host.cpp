@@ -87,6 +87,10 @@ std::string TWindowsHost::ParamStr(int i) const {
     return Params[static_cast<std::size_t>(i)];
 }
 
+std::string TWindowsHost::HomeDirectory() const {
+    return Variable("USERPROFILE");
+}
+
 std::string TWindowsHost::FullPath(std::string_view path) const {
     std::wstring wide = WideFromConsole(path.empty() ? std::string_view(".") : path);
     DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -216,6 +220,14 @@ TMemoryFigures TWindowsHost::FreeMemory() const {
     // The commit limit still free counts physical memory and the paging file together.
     return {Capped(status.ullAvailPageFile),
             Capped(std::min(status.ullAvailVirtual, status.ullAvailPageFile))};
+}
+
+std::size_t TWindowsHost::PhysicalMemory() const {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status))
+        return static_cast<std::size_t>(-1);
+    return static_cast<std::size_t>(status.ullTotalPhys);
 }
 
 THost& NativeHost() {

@@ -5,35 +5,12 @@
 #include <algorithm>
 
 #include "framework/core/group.h"
+#include "framework/core/word_star_keys.h"
 
 namespace {
 
 constexpr std::array<char, 5> VerticalChars{'\x1E', '\x1F', '\xB0', '\xFE', '\xB0'};
 constexpr std::array<char, 5> HorizontalChars{'\x11', '\x10', '\xB0', '\xFE', '\xB0'};
-
-// The classic WordStar keys work on scroll bars as their arrow keys.
-TKeyCode CtrlToArrow(TKeyCode code) {
-    switch (code) {
-        case CtrlLetter('S'):
-            return kbLeft;
-        case CtrlLetter('D'):
-            return kbRight;
-        case CtrlLetter('E'):
-            return kbUp;
-        case CtrlLetter('X'):
-            return kbDown;
-        case CtrlLetter('A'):
-            return kbHome;
-        case CtrlLetter('F'):
-            return kbEnd;
-        case CtrlLetter('R'):
-            return kbPgUp;
-        case CtrlLetter('C'):
-            return kbPgDn;
-        default:
-            return code;
-    }
-}
 
 void Broadcast(TGroup* receiver, TCommand command, void* info) {
     if (receiver == nullptr)

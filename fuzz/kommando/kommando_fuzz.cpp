@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/host/fake_host.h"
 #include "kommando/kommando.h"
 #include "kommando/string_helpers.h"

@@ -9,7 +9,7 @@
 
 #include "app/app_commands.h"
 #include "app/app_menus.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/core/code_page_437.h"
 #include "framework/menus/menu.h"
 #include "framework/menus/menu_bar.h"

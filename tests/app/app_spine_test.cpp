@@ -4,7 +4,7 @@
 
 #include "app/app_commands.h"
 #include "app/app_texts.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/core/palettes.h"
 #include "tests/app/app_fixture.h"
 

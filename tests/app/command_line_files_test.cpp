@@ -10,10 +10,12 @@
 
 #include "app/app_commands.h"
 #include "app/shortcut_files.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/file_editor.h"
+#ifndef _WIN32
 #include "framework/host/linux_host.h"
+#endif
 #include "framework/windows/desktop.h"
 #include "tests/app/app_fixture.h"
 
@@ -67,6 +69,7 @@ TEST(CommandLineFiles, DirectoryPartAsWritten) {
     }
 }
 
+#ifndef _WIN32  // the Linux host on the real file system
 TEST(CommandLineFiles, RealDirectoryOnLinux) {
     if (!IsLinux)
         GTEST_SKIP() << "the real file system is the Linux build's";
@@ -149,6 +152,7 @@ TEST(CommandLineFiles, NamesThatCannotBeOpenedAreToldAndTheRestOpens) {
     fs::current_path(saved);
     fs::remove_all(dir);
 }
+#endif
 
 TEST(CommandLineFiles, DosAndWindowsUpperCaseAndNeverCreateOptions) {
     if (IsLinux)

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/app_commands.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/editor/edit_window.h"
 #include "framework/windows/desktop.h"
 #include "tests/app/app_fixture.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app/app_commands.h"
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/file_editor.h"
 #include "framework/host/linux_host.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/editor/editor_dialog.h"
 #include "tests/app/app_fixture.h"
 

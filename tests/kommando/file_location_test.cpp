@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/host/fake_host.h"
 #include "kommando/kommando_unit.h"
 
@@ -29,7 +29,7 @@ TEST(ProgramName, DropsDirectoryAndExtension) {
 // A fake host in the path style of the build under test.
 class FileLocationTest : public ::testing::Test {
   protected:
-    static constexpr bool Dos = !IsLinux;
+    static inline const bool Dos = !IsLinux;
     TFakeHost Host{Dos ? TPathStyle::Dos : TPathStyle::Unix};
     TScopedHost Scope{Host};
 };
@@ -73,7 +73,7 @@ TEST_F(FileLocationTest, FileExistsForFilesAndDirectoriesButNeverPatterns) {
 // with windir and NWDOSCFG. Each case puts the file in one place (and in all later ones, to
 // show that the earlier place wins).
 TEST_F(FileLocationTest, FindFileSearchesInTheDosOrder) {
-    if constexpr (IsLinux)
+    if (IsLinux)
         GTEST_SKIP() << "the Linux order has its own test";
     const char* places[] = {
         "C:\\WORK",  "C:\\KE",    "C:\\BIN",   "D:\\UTIL",     "C:\\DOS",     "C:\\WINDOWS",
@@ -97,7 +97,7 @@ TEST_F(FileLocationTest, FindFileSearchesInTheDosOrder) {
 }
 
 TEST_F(FileLocationTest, FindFileDosListsSkipEmptyEntriesAndTakeQuotes) {
-    if constexpr (IsLinux)
+    if (IsLinux)
         GTEST_SKIP() << "Linux lists have no quotes";
     ProgramPath = "C:\\KE\\KE.EXE";
     Host.AddFile("C:\\Program Files\\Tools;2\\KE.DOC");
@@ -114,7 +114,7 @@ TEST_F(FileLocationTest, FindFileDosListsSkipEmptyEntriesAndTakeQuotes) {
 }
 
 TEST_F(FileLocationTest, FindFileWithNoVariablesSetStillSearchesTheFixedList) {
-    if constexpr (IsLinux)
+    if (IsLinux)
         GTEST_SKIP() << "no fixed list on Linux";
     ProgramPath = "C:\\KE\\KE.EXE";
     Host.AddFile("C:\\OPENDOS\\X.CFG");
@@ -124,7 +124,7 @@ TEST_F(FileLocationTest, FindFileWithNoVariablesSetStillSearchesTheFixedList) {
 }
 
 TEST_F(FileLocationTest, FindFileSearchesInTheLinuxOrder) {
-    if constexpr (!IsLinux)
+    if (!IsLinux)
         GTEST_SKIP() << "the DOS order has its own test";
     const char* places[] = {"/work", "/opt/ke", "/usr/bin", "/srv/pwd"};
     for (std::size_t first = 0; first < std::size(places); ++first) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "kommando/string_helpers.h"
 #include "tests/kommando/kommando_test_support.h"
 
@@ -309,7 +309,7 @@ TEST(TKommando, EasterEggSoundsWritesWaitsAndEndsWithCode1) {
         "hook", "tone 1000 3000", "hook", "line " + banner.str(),
         "hook", "tone 2000 3000", "hook", "line Entering the secret area ...",
     };
-    if constexpr (!IsLinux) {
+    if (!IsLinux) {
         expected.push_back("hook");
         ASSERT_GT(log.size(), expected.size());
         EXPECT_EQ(log[expected.size()].rfind("line $Id: kommando.cpp ", 0), 0u)

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/host/fake_host.h"
 
 class KommandoHost {

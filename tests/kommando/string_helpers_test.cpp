@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/core/code_page_437.h"
 #include "framework/host/fake_host.h"
 

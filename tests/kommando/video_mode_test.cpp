@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "tests/kommando/kommando_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/host/fake_host.h"
 #include "kommando/file_location.h"
 #include "tests/viewer/viewer_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/host/fake_host.h"
 #include "tests/viewer/viewer_fixture.h"

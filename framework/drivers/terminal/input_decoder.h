@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "framework/core/event.h"
-#include "framework/drivers/terminal/key_mapping.h"
+#include "framework/drivers/key_mapping.h"
 
 // Terminals that disagree on what a sequence means (shifted function keys).
 enum class TTerminalFlavour : std::uint8_t { Xterm, Linux, Rxvt };

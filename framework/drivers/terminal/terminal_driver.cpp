@@ -132,21 +132,20 @@ bool ChooseUtf8Locale() {
 // cur_term for the driver's lifetime). Returns the terminfo name in use.
 std::string CheckTerminal() {
     if (!isatty(STDIN_FILENO))
-        throw TTerminalError("ke: Die Standardeingabe ist kein Terminal.");
+        throw TTerminalError(TTerminalRefusal::InputNotTerminal);
     if (!isatty(STDOUT_FILENO))
-        throw TTerminalError("ke: Die Standardausgabe ist kein Terminal.");
+        throw TTerminalError(TTerminalRefusal::OutputNotTerminal);
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
-        throw TTerminalError("ke: Die Umgebungsvariable TERM ist nicht gesetzt.");
+        throw TTerminalError(TTerminalRefusal::NoTerminalType);
     }
     int error = 0;
     if (setupterm(term, STDOUT_FILENO, &error) != OK) {
-        throw TTerminalError("ke: Unbekannter Terminaltyp \"" + Printable(term) + "\".");
+        throw TTerminalError(TTerminalRefusal::UnknownTerminalType, Printable(term));
     }
     if (Capability("cup").empty()) {
         del_curterm(cur_term);
-        throw TTerminalError("ke: Der Terminaltyp \"" + Printable(term) +
-                             "\" kann den Cursor nicht setzen.");
+        throw TTerminalError(TTerminalRefusal::NoCursorAddressing, Printable(term));
     }
     // COLORTERM tells that the terminal shows more colours than an 8-colour TERM admits; its
     // 256-colour entry (same terminal, more colours) then gives the bright ones.
@@ -593,7 +592,7 @@ void CatchUnlessIgnored(int sig, const struct sigaction& action, struct sigactio
 
 void InstallSignalHandlers() {
     if (pipe2(WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw TTerminalError("ke: Das Terminal kann nicht eingerichtet werden.");
+        throw TTerminalError(TTerminalRefusal::SetupFailed);
     }
     EndSignal = 0;
     Continued = 0;

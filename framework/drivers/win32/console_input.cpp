@@ -5,7 +5,7 @@
 #include "framework/drivers/win32/console_input.h"
 
 #include "framework/core/code_page_437.h"
-#include "framework/drivers/terminal/key_mapping.h"
+#include "framework/drivers/key_mapping.h"
 
 namespace {
 

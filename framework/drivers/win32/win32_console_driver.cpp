@@ -175,7 +175,7 @@ TWin32ConsoleDriver::TWin32ConsoleDriver() : State(std::make_unique<TState>()) {
     s.Input = GetStdHandle(STD_INPUT_HANDLE);
     s.Output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!s.SaveConsole())
-        throw std::runtime_error("KE braucht ein Konsolenfenster.");
+        throw TNoConsoleError();
     InstallHooks();
     LiveState = &s;
     s.Acquire();

@@ -6,12 +6,19 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include "framework/drivers/driver.h"
 
+// The process has no console to take; the program words the refusal.
+class TNoConsoleError : public std::runtime_error {
+  public:
+    TNoConsoleError() : std::runtime_error("no console window") {}
+};
+
 class TWin32ConsoleDriver final : public TDriver {
   public:
-    // Takes the console of standard input and output. Throws std::runtime_error, leaving the
+    // Takes the console of standard input and output. Throws TNoConsoleError, leaving the
     // console untouched, when the process has none.
     TWin32ConsoleDriver();
     ~TWin32ConsoleDriver() override;

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "framework/core/build.h"
+#include "build_rules/build.h"
 #include "framework/dialogs/file_path.h"
 
 namespace {

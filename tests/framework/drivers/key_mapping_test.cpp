@@ -1,6 +1,6 @@
 // Tests of MapKey: terminal key presses with modifiers to the PC key codes the menus, status
 // line and editor bind.
-#include "framework/drivers/terminal/key_mapping.h"
+#include "framework/drivers/key_mapping.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/driver_refusals.h"
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/terminal/terminal_driver.h"
 
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     try {
         driver = CreateTerminalDriver();
     } catch (const TTerminalError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s\n", RefusalText(error).c_str());
         return 1;
     }
     TPoint size = driver->Size();

@@ -93,13 +93,12 @@ TEST_F(EmergencySaveTest, UntitledTextsGoToTheCurrentDirectory) {
     fs::current_path(Dir);
     // Written under their full names, which the closing report shows.
     const fs::path cwd = fs::current_path();
-    EXPECT_EQ(EmergencySave(TextBuffer("eins"), "", 1), (cwd / "KE-unbenannt-1.save").string());
-    EXPECT_EQ(EmergencySave(TextBuffer("zwei"), "", 2), (cwd / "KE-unbenannt-2.save").string());
-    EXPECT_EQ(EmergencySave(TextBuffer("noch eins"), "", 1),
-              (cwd / "KE-unbenannt-1.save.1").string());
-    EXPECT_EQ(ReadBytes(Path("KE-unbenannt-1.save")), "eins");
-    EXPECT_EQ(ReadBytes(Path("KE-unbenannt-2.save")), "zwei");
-    EXPECT_EQ(ReadBytes(Path("KE-unbenannt-1.save.1")), "noch eins");
+    EXPECT_EQ(EmergencySave(TextBuffer("eins"), "", 1), (cwd / "untitled-1.save").string());
+    EXPECT_EQ(EmergencySave(TextBuffer("zwei"), "", 2), (cwd / "untitled-2.save").string());
+    EXPECT_EQ(EmergencySave(TextBuffer("noch eins"), "", 1), (cwd / "untitled-1.save.1").string());
+    EXPECT_EQ(ReadBytes(Path("untitled-1.save")), "eins");
+    EXPECT_EQ(ReadBytes(Path("untitled-2.save")), "zwei");
+    EXPECT_EQ(ReadBytes(Path("untitled-1.save.1")), "noch eins");
 }
 
 // A place that takes no file (its directory is gone; root gets past permissions, so they would
@@ -114,7 +113,7 @@ TEST_F(EmergencySaveTest, HomeDirectoryWhenTheFirstPlaceTakesNoFile) {
     fs::create_directories(Dir / "lost");
     fs::current_path(Dir / "lost");
     fs::remove(Dir / "lost");
-    const std::string untitled = (fs::path(Home) / "KE-unbenannt-1.save").string();
+    const std::string untitled = (fs::path(Home) / "untitled-1.save").string();
     EXPECT_EQ(EmergencySave(TextBuffer("ohne Namen"), "", 1), untitled);
     EXPECT_EQ(ReadBytes(untitled), "ohne Namen");
 #endif

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
+#include "build_rules/build.h"
 #include "editor_test_support.h"
-#include "framework/core/build.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/file_editor.h"
 #include "framework/editor/indicator.h"

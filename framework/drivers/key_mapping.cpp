@@ -1,7 +1,7 @@
 // Translation of terminal key presses to PC key codes. The tables follow the PC BIOS: Ctrl
 // changes the navigation keys' scan codes, Shift only the shift state (the editor selects with
 // it), Ins and Del have their own Shift and Ctrl codes.
-#include "framework/drivers/terminal/key_mapping.h"
+#include "framework/drivers/key_mapping.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The line end Enter inserts, for the build this program is linked with: LF for new text in
 // the Linux build, CR LF in the others, and CR LF in every build for a file loaded with it.
-#include "framework/core/build.h"
-#include "framework/editor/file_io.h"
+#include "build_rules/build.h"
+#include "build_rules/line_ends.h"
 
 #include <gtest/gtest.h>
 

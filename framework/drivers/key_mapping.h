@@ -1,6 +1,7 @@
-// TTermKeyPress and MapKey: a key as the terminal names it (a navigation key, a function key by
-// number, a character) with xterm's modifier bits, and its translation to the framework's 16-bit
-// PC key code with the shift state. Pure; the decoder produces the presses, MapKey the events.
+// TTermKeyPress and MapKey: the key model both drivers share. A key as a driver names it (a
+// navigation key, a function key by number, a character) with xterm's modifier bits, and its
+// translation to the framework's 16-bit PC key code with the shift state. Pure; the terminal's
+// decoder and the Windows console's record mapping produce the presses, MapKey the events.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,16 @@
+// KE's name and words for what the editors write outside the screen (the report after an
+// emergency end, the names of the files a save or a rescue writes), installed into the
+// framework's EditorTexts hook at start-up.
+#pragma once
+
+#include "framework/editor/editor_texts.h"
+
+inline TEditorTexts GermanEditorTexts() {
+    TEditorTexts texts;
+    texts.ProgramName = "ke";
+    texts.UntitledText = "Unbenannter Text";
+    texts.UntitledFilePrefix = "KE-unbenannt-";
+    texts.SavedIn = " gesichert in ";
+    texts.NotSaved = " konnte nicht gesichert werden.";
+    return texts;
+}

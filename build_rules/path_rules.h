@@ -1,0 +1,15 @@
+// Paths as each build writes and reads them: Linux writes and reads "/"; DOS and Windows write
+// "\", read "/" too and start a path with a drive ("C:"). Search lists such as PATH separate
+// their entries with ":" on Linux and ";" elsewhere.
+#pragma once
+
+#include <string_view>
+
+// The separator the build writes between directories.
+char PathSeparator();
+bool IsPathSeparator(char ch);
+// True when the path starts with a drive ("C:"), which only DOS and Windows paths do.
+bool HasDrive(std::string_view path);
+// Where a directory part may end: a separator, or on DOS and Windows the colon of a drive.
+bool EndsDirectory(char ch);
+char ListSeparator();
