@@ -10,6 +10,7 @@
 #include "app/german_editor_texts.h"
 #include "app/system_clipboard.h"
 #include "build_rules/build.h"
+#include "framework/core/text_mode.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/editor_dialog.h"
@@ -27,6 +28,25 @@ namespace {
 const TCommandSet EditingCommands = {cmCut,  cmCopy,   cmPaste, cmUndo,    cmClear,
                                      cmSave, cmSaveAs, cmFind,  cmReplace, cmSearchAgain};
 const TCommandSet WindowCommands = {cmZoom, cmResize, cmTile, cmCascade};
+
+// New and empty texts are UTF-8 when the screen shows Unicode and the locale's character set,
+// named by the first of LC_ALL, LC_CTYPE and LANG that is set, is UTF-8.
+TextEncoding NewTextEncoding() {
+    if (!IsLinux || !UnicodeScreen())
+        return TextEncoding::Cp437;
+    const TEnvironment& environment = CurrentHost();
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        std::string value = environment.Variable(name);
+        if (value.empty())
+            continue;
+        for (char& c : value)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const bool utf8 =
+            value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
+        return utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    }
+    return TextEncoding::Cp437;
+}
 
 }  // namespace
 
@@ -48,11 +68,15 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
 
     EditorDialog = GermanEditorDialog;
     EditorTexts = GermanEditorTexts();
+    TEditor::NewTextEncoding = NewTextEncoding();
 
     ClipboardWindow = OpenEditorWindow("", false);
     if (ClipboardWindow != nullptr) {
         Clipboard = ClipboardWindow->Editor;
         Clipboard->CanUndo = false;
+        // Holds what any text gives it: code page 437 converts to UTF-8 without loss.
+        if (UnicodeScreen())
+            Clipboard->SetEncoding(TextEncoding::Utf8);
         if (SystemClipboardWanted(CurrentHost()))
             ClipboardCopied = CopyToSystemClipboard;
     }

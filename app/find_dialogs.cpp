@@ -2,6 +2,7 @@
 // Both name history list 10 for the search text, so either dialog offers what was searched in
 // the other.
 #include "app/find_dialogs.h"
+#include "framework/core/text_mode.h"
 
 #include "app/app_texts.h"
 #include "framework/dialogs/button.h"
@@ -20,6 +21,7 @@ std::unique_ptr<TDialog> NewFindDialog() {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 38, 12), "Suchen");
     d->Options |= ofCentered;
     auto* input = d->Insert(std::make_unique<TInputLine>(TRect(3, 3, 32, 4), SearchTextLength));
+    input->Utf8 = UnicodeScreen();
     d->Insert(std::make_unique<TLabel>(TRect(2, 2, 15, 3), "~S~uchbegriff", input));
     d->Insert(std::make_unique<THistory>(TRect(32, 3, 35, 4), input, 10));
     d->Insert(std::make_unique<TCheckBoxes>(
@@ -38,9 +40,11 @@ std::unique_ptr<TDialog> NewReplaceDialog() {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 16), "Ersetzen");
     d->Options |= ofCentered;
     auto* find = d->Insert(std::make_unique<TInputLine>(TRect(3, 3, 34, 4), SearchTextLength));
+    find->Utf8 = UnicodeScreen();
     d->Insert(std::make_unique<TLabel>(TRect(2, 2, 15, 3), "~S~uchbegriff", find));
     d->Insert(std::make_unique<THistory>(TRect(34, 3, 37, 4), find, 10));
     auto* replace = d->Insert(std::make_unique<TInputLine>(TRect(3, 6, 34, 7), SearchTextLength));
+    replace->Utf8 = UnicodeScreen();
     d->Insert(std::make_unique<TLabel>(TRect(2, 5, 14, 6), "~N~euer Text", replace));
     d->Insert(std::make_unique<THistory>(TRect(34, 6, 37, 7), replace, 11));
     d->Insert(std::make_unique<TCheckBoxes>(

@@ -7,6 +7,8 @@
 #include "app/german_file_dialog.h"
 #include "app/run_dialog.h"
 #include "framework/app/program.h"
+#include "framework/core/code_page_437.h"
+#include "framework/core/text_mode.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/editor_dialog.h"
 #include "framework/windows/desktop.h"
@@ -20,8 +22,21 @@ const ShortString& NameOf(void* info) {
     return *static_cast<const ShortString*>(info);
 }
 
+// Messages are code page 437; a file name that is UTF-8 (on a Unicode screen) is shown in it
+// as far as code page 437 has its characters.
 TCommand Named(std::string_view msg, void* info, std::uint16_t options) {
+    if (UnicodeScreen())
+        return CenteredMessage(msg, {cp437::FromUtf8(NameOf(info).view())}, options);
     return CenteredMessage(msg, {NameOf(info).view()}, options);
+}
+
+// "U+20AC": how a character that the message cannot show is named.
+ShortString CodePointName(char32_t ch) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (int shift = ch > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
+        digits.push_back(Hex[(ch >> shift) & 0xF]);
+    return ShortString("U+" + digits);
 }
 
 TCommand SaveAs(void* info) {
@@ -103,6 +118,13 @@ TCommand GermanEditorDialog(int dialog, void* info) {
             return Replace(info);
         case edReplacePrompt:
             return ReplacePrompt(info);
+        case edNoCodePageChar:
+            CenteredMessage(texts::Pick("Das Zeichen %s fehlt in Codepage 437 und wird nicht "
+                                        "eingefuegt.",
+                                        "Das Zeichen %s fehlt in Codepage 437 und wird nicht "
+                                        "eingefügt."_cp),
+                            {CodePointName(*static_cast<const char32_t*>(info)).view()}, ErrorOk);
+            return cmOK;
         default:
             // The editors pass no other code; a question nobody can answer is cancelled.
             return cmCancel;

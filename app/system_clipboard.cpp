@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <new>
 #include <string>
 
 #include "app/app_texts.h"
@@ -18,15 +17,8 @@ bool SystemClipboardWanted(const TEnvironment& environment) {
     return value != "aus" && value != "nein" && value != "off" && value != "0";
 }
 
-void CopyToSystemClipboard(std::string_view block, TTextEncoding encoding) {
-    TClipboardCopy result = TClipboardCopy::Failed;
-    try {
-        result = Application->Driver().CopyToClipboard(block, encoding);
-    } catch (const std::bad_alloc&) {
-        Application->OutOfMemory();
-        return;
-    }
-    switch (result) {
+void CopyToSystemClipboard(std::string_view utf8) {
+    switch (Application->Driver().CopyToClipboard(utf8)) {
         case TClipboardCopy::Copied:
             break;
         case TClipboardCopy::TooLarge:

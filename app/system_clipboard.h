@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "framework/core/text_encoding.h"
 #include "framework/host/environment.h"
 
 // The variable that turns it off, and whether its value does ("aus", also "nein", "off", "0",
@@ -12,6 +11,6 @@
 inline constexpr std::string_view ClipboardVariable = "KE_CLIPBOARD";
 bool SystemClipboardWanted(const TEnvironment& environment);
 
-// Hands the block to the program's driver; a block that stayed in KE's clipboard only is
-// reported in a message box.
-void CopyToSystemClipboard(std::string_view block, TTextEncoding encoding);
+// Hands the block (UTF-8, LF line ends) to the program's driver; a block that stayed in KE's
+// clipboard only is reported in a message box.
+void CopyToSystemClipboard(std::string_view utf8);

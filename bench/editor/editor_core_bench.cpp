@@ -1,6 +1,8 @@
 // Editor core figures on a 100 MB file of about 60-character lines whose only occurrence of the
 // search text is its last line. The file is made once (KE_BENCH_FILE names it, default under
-// /tmp). Before the benchmarks run, the memory held after one load is printed.
+// /tmp). Before the benchmarks run, the memory held after one load is printed. With
+// KE_BENCH_UTF8=1 the file is UTF-8, German words with umlauts and Chinese ones, and the search
+// text has an umlaut: the figures of a UTF-8 text (validated while loading, searched as UTF-8).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,6 +18,7 @@
 
 #include "framework/editor/file_io.h"
 #include "framework/editor/text_buffer.h"
+#include "framework/editor/text_metrics.h"
 #include "framework/editor/text_search.h"
 
 extern char** environ;
@@ -23,12 +26,25 @@ extern char** environ;
 namespace {
 
 constexpr std::size_t FileSize = 100 * 1000 * 1000;
-constexpr const char* Marker = "Zielmarke am Dateiende";
-constexpr const char* MarkerOtherCase = "zIELMARKE AM DATEIENDE";
+
+bool Utf8Bench() {
+    const char* value = std::getenv("KE_BENCH_UTF8");
+    return value != nullptr && std::string(value) == "1";
+}
+
+TextEncoding BenchEncoding() {
+    return Utf8Bench() ? TextEncoding::Utf8 : TextEncoding::Cp437;
+}
+
+const char* const Marker = Utf8Bench() ? "Zielmarke Köln am Dateiende" : "Zielmarke am Dateiende";
+const char* const MarkerOtherCase =
+    Utf8Bench() ? "zIELMARKE kÖLN AM DATEIENDE" : "zIELMARKE AM DATEIENDE";
 
 std::string BenchFile() {
     const char* name = std::getenv("KE_BENCH_FILE");
-    return name ? name : "/tmp/ke-editor-bench-100mb.txt";
+    return name          ? name
+           : Utf8Bench() ? "/tmp/ke-editor-bench-100mb-utf8.txt"
+                         : "/tmp/ke-editor-bench-100mb.txt";
 }
 
 // Lines of words, German and English, with code page 437 umlauts, written in small pieces so
@@ -58,6 +74,11 @@ void MakeFile(const std::string& path) {
                                   "ersetzen",
                                   "ist",
                                   "ein"};
+    // The UTF-8 file: German with umlauts and Chinese, half of the words each.
+    static const char* utf8Words[] = {"der",      "Text",   "Zeile", "für",  "Größe", "Köln",
+                                      "Änderung", "Straße", "und",   "编辑", "文本",  "文件",
+                                      "搜索",     "替换",   "窗口",  "中文", "字符",  "行"};
+    const bool utf8 = Utf8Bench();
     std::mt19937 rng(1);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     std::string line;
@@ -66,7 +87,8 @@ void MakeFile(const std::string& path) {
     while (written + last.size() < FileSize) {
         line.clear();
         while (line.size() < 55) {
-            line += words[rng() % (sizeof words / sizeof *words)];
+            line += utf8 ? utf8Words[rng() % (sizeof utf8Words / sizeof *utf8Words)]
+                         : words[rng() % (sizeof words / sizeof *words)];
             line += ' ';
         }
         line.back() = '\n';
@@ -96,7 +118,8 @@ long StatusKilobytes(const char* field) {
 TextBuffer& Loaded() {
     static TextBuffer text;
     if (text.Empty()) {
-        if (LoadFile(BenchFile(), text).Status != LoadStatus::Loaded)
+        const LoadResult result = LoadFile(BenchFile(), text);
+        if (result.Status != LoadStatus::Loaded || result.Utf8 != Utf8Bench())
             std::abort();
     }
     return text;
@@ -177,7 +200,7 @@ BENCHMARK(EditAtTheOtherEnd)->Unit(benchmark::kMillisecond);
 void Find(benchmark::State& state, const char* pattern, std::uint32_t options) {
     TextBuffer& text = Loaded();
     for (auto _ : state) {
-        TextBuffer::Pos at = FindForward(text, pattern, 0, options);
+        TextBuffer::Pos at = FindForward(text, pattern, 0, options, BenchEncoding());
         if (at != text.Size() - 1 - std::string_view(Marker).size()) {
             state.SkipWithError("marker not found at the end");
         }

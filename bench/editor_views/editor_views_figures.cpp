@@ -3,6 +3,8 @@
 // after opening, Ctrl-PgDn until the last lines are painted, and for one typed character in
 // the middle of a full screen the cells that change and the time it takes; End and typing on
 // a single line of 10 MB.
+// With KE_BENCH_UTF8=1 the screen shows Unicode and the file is UTF-8, German with umlauts and
+// Chinese, the typed character is "ä" and the long line is Chinese.
 // Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE or a 100 MB file made in /tmp)
 #include <sys/stat.h>
 
@@ -30,14 +32,22 @@ using measuring::MsSince;
 using measuring::WcMs;
 constexpr std::size_t FileSize = 100 * 1000 * 1000;
 
+bool Utf8Bench() {
+    const char* value = std::getenv("KE_BENCH_UTF8");
+    return value != nullptr && std::string(value) == "1";
+}
+
 // Lines of about 60 characters of words, written in small pieces so that making the file does
 // not raise this process's peak memory.
 void MakeFile(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) >= FileSize / 2)
         return;
-    static const char* words[] = {"der", "Text",  "editor", "Zeile", "und",    "the", "quick",
-                                  "mit", "Datei", "buffer", "line",  "Suchen", "ist", "ein"};
+    static const char* plainWords[] = {"der", "Text",  "editor", "Zeile", "und",    "the", "quick",
+                                       "mit", "Datei", "buffer", "line",  "Suchen", "ist", "ein"};
+    static const char* utf8Words[] = {"der",  "Größe", "Köln", "für",  "Straße", "und",  "Zeile",
+                                      "编辑", "文本",  "文件", "搜索", "中文",   "字符", "行"};
+    const char** words = Utf8Bench() ? utf8Words : plainWords;
     std::mt19937 random(7);
     std::ofstream out(path, std::ios::binary);
     std::string chunk;
@@ -73,7 +83,11 @@ void Press(TEditor& editor, TKeyCode key) {
 
 int main(int argc, char** argv) {
     const char* env = std::getenv("KE_BENCH_FILE");
-    const std::string path = argc > 1 ? argv[1] : env ? env : "/tmp/ke-editor-bench-100mb.txt";
+    const bool utf8 = Utf8Bench();
+    const std::string path = argc > 1 ? argv[1]
+                             : env    ? env
+                             : utf8   ? "/tmp/ke-editor-bench-100mb-utf8.txt"
+                                      : "/tmp/ke-editor-bench-100mb.txt";
     if (argc <= 1)
         MakeFile(path);
     struct stat st;
@@ -85,6 +99,8 @@ int main(int argc, char** argv) {
     const double wc = WcMs(path);  // also brings the file into the page cache
 
     auto driver = std::make_unique<THeadlessDriver>(80, 25);
+    driver->Unicode = utf8;
+    TEditor::NewTextEncoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
     TApplication app(std::move(driver));
     app.InitViews();
     app.Repaint();
@@ -111,6 +127,7 @@ int main(int argc, char** argv) {
         openRuns.push_back(MsSince(start));
     }
     TFileEditor& editor = *window->Editor;
+    const bool utf8Text = editor.Encoding() == TextEncoding::Utf8;
     const std::size_t lines = editor.Text().LineCount();
 
     std::vector<double> endRuns;
@@ -135,7 +152,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 9; ++i) {
         const TScreenBuffer before = app.Screen();
         start = Clock::now();
-        TEvent e = TEvent::Key('x');
+        TEvent e = TEvent::Typed(utf8 ? U'ä' : U'x');
         editor.HandleEvent(e);
         app.Repaint();
         keyRuns.push_back(MsSince(start));
@@ -147,7 +164,10 @@ int main(int argc, char** argv) {
     Desktop->Destroy(window);  // `editor` is gone from here on
     auto* single = static_cast<TEditWindow*>(
         app.InsertWindow(std::make_unique<TEditWindow>(Desktop->GetExtent(), "", wnNoNumber)));
-    single->Editor->InsertText(std::string(10 * 1000 * 1000, 'x'), false);
+    std::string line;
+    while (line.size() < 10 * 1000 * 1000)
+        line += utf8 ? "中" : "x";
+    single->Editor->InsertText(line, false);
     Press(*single->Editor, kbCtrlPgUp);
     app.Repaint();
     start = Clock::now();
@@ -163,7 +183,8 @@ int main(int argc, char** argv) {
         lineKeyRuns.push_back(MsSince(start));
     }
 
-    std::printf("file: %s, %.1f MB, %zu lines\n", path.c_str(), size / 1e6, lines);
+    std::printf("file: %s, %.1f MB, %zu lines, %s text\n", path.c_str(), size / 1e6, lines,
+                utf8Text ? "UTF-8" : "code page 437");
     std::printf(
         "open until the first screen:  %8.1f ms  first open in the process, %.1f ms "
         "median of 5 more (wc -l: %.1f ms; ratios %.2f and %.2f; goal <= 2)\n",

@@ -5,10 +5,12 @@
 // and maximum of nine interleaved rounds) and the peak memory (VmHWM) then. For ke also a 2 MB
 // bracketed paste into an empty text: the time until its last line is shown and the bytes written
 // to the terminal meanwhile. With --show, the bytes of ke's last sample are printed, escapes
-// written as \e. Usage: keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
+// written as \e. With KE_BENCH_UTF8=1 the screen's text is UTF-8 with umlauts and Chinese and
+// "ä" is typed. Usage: keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +54,11 @@ std::string TopRight(const e2e::TerminalScreen& t) {
     return out;
 }
 
+bool Utf8Bench() {
+    const char* value = std::getenv("KE_BENCH_UTF8");
+    return value != nullptr && std::string(value) == "1";
+}
+
 // Lines wider than the screen, so the screen is full of text wherever the cursor goes.
 std::string MakeText(const std::string& dir) {
     std::string path = dir + "/screen.txt";
@@ -59,7 +66,7 @@ std::string MakeText(const std::string& dir) {
     for (int i = 0; i < 200; ++i) {
         out << "Zeile " << (100 + i) << ":";
         for (int w = 0; w < 9; ++w)
-            out << " abcdefghi";
+            out << (Utf8Bench() ? " Größe文本" : " abcdefghi");
         out << "\n";
     }
     return path;
@@ -85,7 +92,7 @@ void KeystrokeBytes(const Program& p, const std::string& file, const std::string
     for (int i = 0; i < 15; ++i) {
         const std::string clock = TopRight(session.Screen());
         session.Mark();
-        session.Type("x");
+        session.Type(Utf8Bench() ? "ä" : "x");
         session.WaitQuiet(Millis(150), Millis(5000));
         if (TopRight(session.Screen()) != clock) {
             ++ticks;  // the clock's own update is in this sample
@@ -139,10 +146,13 @@ std::string FirstLine(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
     std::getline(in, line);
+    // ASCII, or with KE_BENCH_UTF8 whole UTF-8 characters, as the screen shows them.
     std::size_t n = 0;
-    while (n < line.size() && n < 40 && static_cast<unsigned char>(line[n]) < 0x80 &&
-           line[n] != '\t')
+    while (n < line.size() && n < 40 && line[n] != '\t' &&
+           (Utf8Bench() || static_cast<unsigned char>(line[n]) < 0x80))
         ++n;
+    while (n > 0 && n < line.size() && (static_cast<unsigned char>(line[n]) & 0xC0) == 0x80)
+        --n;
     return line.substr(0, n);
 }
 

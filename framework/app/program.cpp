@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "framework/core/palettes.h"
+#include "framework/core/text_mode.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/menus/menu_bar.h"
 #include "framework/menus/status_line.h"
@@ -60,6 +61,7 @@ void SetLowMemoryForTesting(bool low) {
 TProgram::TProgram(std::unique_ptr<TDriver> driver)
     : TGroup(TRect({0, 0}, driver->Size())), ScreenDriver(std::move(driver)) {
     Application = this;
+    SetUnicodeScreen(ScreenDriver->UnicodeTexts());
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     Options = 0;
     Buffer.Resize(Size.X, Size.Y);

@@ -72,6 +72,9 @@ constexpr char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     return ch;
 }
 
+// FromUnicode for run time: a table lookup instead of a search.
+int ByteOf(char32_t ch);
+
 // UTF-8 text to code page 437 bytes; characters without a byte become '?'.
 inline std::string FromUtf8(std::string_view text) {
     std::string out;

@@ -1,13 +1,44 @@
 // Filling draw buffers; every write is clipped to the buffer's width.
 #include "framework/core/draw_buffer.h"
 
+#include <algorithm>
+
+#include "framework/core/code_page_437.h"
+#include "framework/core/unicode_properties.h"
+#include "framework/core/utf8.h"
+
+namespace {
+
+char32_t GlyphOf(char ch) {
+    return cp437::Glyphs[static_cast<unsigned char>(ch)];
+}
+
+// Walks UTF-8 text as characters with their cells; combining marks (width 0) come with 0.
+template <typename Visit>
+void ForEachChar(std::string_view text, Visit visit) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        char32_t ch = utf8::Decode(text, i, length);
+        if (ch == utf8::Invalid)
+            ch = GlyphOf(text[i]);
+        else if (ch < 0x20)
+            ch = GlyphOf(static_cast<char>(ch));
+        i += length;
+        visit(ch, unicode::Width(ch));
+    }
+}
+
+}  // namespace
+
 void TDrawBuffer::MoveChar(int indent, char ch, std::uint8_t attr, int count) {
     for (int i = indent; i < indent + count && i < MaxWidth; ++i) {
         if (i < 0)
             continue;
         auto& cell = Cells[static_cast<std::size_t>(i)];
-        if (ch != 0)
-            cell.Char = static_cast<std::uint8_t>(ch);
+        if (ch != 0) {
+            cell.Char = GlyphOf(ch);
+            cell.Marks = {};
+        }
         if (attr != 0)
             cell.Attr = attr;
     }
@@ -20,7 +51,8 @@ int TDrawBuffer::MoveStr(int indent, std::string_view text, std::uint8_t attr) {
             break;
         if (i >= 0) {
             auto& cell = Cells[static_cast<std::size_t>(i)];
-            cell.Char = static_cast<std::uint8_t>(ch);
+            cell.Char = GlyphOf(ch);
+            cell.Marks = {};
             if (attr != 0)
                 cell.Attr = attr;
         }
@@ -41,7 +73,8 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs
             break;
         if (i >= 0) {
             auto& cell = Cells[static_cast<std::size_t>(i)];
-            cell.Char = static_cast<std::uint8_t>(ch);
+            cell.Char = GlyphOf(ch);
+            cell.Marks = {};
             cell.Attr = static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
         }
         ++i;
@@ -56,8 +89,65 @@ void TDrawBuffer::PutAttribute(int indent, std::uint8_t attr) {
 
 void TDrawBuffer::PutChar(int indent, char ch) {
     if (indent >= 0 && indent < MaxWidth) {
-        Cells[static_cast<std::size_t>(indent)].Char = static_cast<std::uint8_t>(ch);
+        Cells[static_cast<std::size_t>(indent)].Char = GlyphOf(ch);
+        Cells[static_cast<std::size_t>(indent)].Marks = {};
     }
+}
+
+void TDrawBuffer::PutGlyph(int indent, char32_t ch, int width,
+                           const std::array<char32_t, 2>& marks) {
+    if (indent < 0 || indent >= MaxWidth)
+        return;
+    auto& cell = Cells[static_cast<std::size_t>(indent)];
+    cell.Char = ch;
+    cell.Marks = marks;
+    if (width == 2 && indent + 1 < MaxWidth) {
+        auto& tail = Cells[static_cast<std::size_t>(indent + 1)];
+        tail.Char = TScreenCell::WideTail;
+        tail.Marks = {};
+        tail.Attr = cell.Attr;
+    }
+}
+
+int TDrawBuffer::MoveUtf8(int indent, std::string_view text, std::uint8_t attr, int maxCells) {
+    const int end = std::min(MaxWidth, indent + maxCells);
+    int i = indent;
+    int last = -1;  // the cell of the last character, for its marks
+    ForEachChar(text, [&](char32_t ch, int width) {
+        if (width == 0) {
+            if (last >= 0) {
+                auto& marks = Cells[static_cast<std::size_t>(last)].Marks;
+                if (marks[0] == 0)
+                    marks[0] = ch;
+                else if (marks[1] == 0)
+                    marks[1] = ch;
+            }
+            return;
+        }
+        if (i >= end)
+            return;
+        if (i >= 0) {
+            if (attr != 0)
+                Cells[static_cast<std::size_t>(i)].Attr = attr;
+            if (width == 2 && i + 1 >= end) {
+                PutGlyph(i, CutGlyph, 1);
+                width = 1;
+            } else {
+                if (width == 2 && attr != 0)
+                    Cells[static_cast<std::size_t>(i + 1)].Attr = attr;
+                PutGlyph(i, ch, width);
+            }
+            last = i;
+        }
+        i += width;
+    });
+    return std::min(i, end) - indent;
+}
+
+int Utf8Width(std::string_view text) {
+    int cells = 0;
+    ForEachChar(text, [&](char32_t, int width) { cells += width; });
+    return cells;
 }
 
 int CStrLen(std::string_view text) {

@@ -1,5 +1,6 @@
 // TDrawBuffer: one row of cells that a view fills before writing it to the screen. Texts with a
-// tilde pair ("~D~atei") are drawn with the second attribute between the tildes.
+// tilde pair ("~D~atei") are drawn with the second attribute between the tildes. Texts are code
+// page 437 bytes unless a method says UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,16 @@ class TDrawBuffer {
     int MoveCStr(int indent, std::string_view text, std::uint16_t attrs);
     void PutAttribute(int indent, std::uint8_t attr);
     void PutChar(int indent, char ch);
+    // UTF-8 text (a byte that is no UTF-8 shows as its code page 437 glyph) in at most maxCells
+    // cells from indent on: wide characters take two cells, combining marks join the character
+    // before; a wide character without room shows as CutGlyph. attr 0 keeps the attributes.
+    // Returns the cells written.
+    int MoveUtf8(int indent, std::string_view text, std::uint8_t attr, int maxCells = MaxWidth);
+    // One character of `width` cells (1 or 2) with its marks.
+    void PutGlyph(int indent, char32_t ch, int width, const std::array<char32_t, 2>& marks = {});
+
+    // Shown in place of a wide character that the edge of a view cuts.
+    static constexpr char32_t CutGlyph = U'…';
 
     const TScreenCell* Data() const { return Cells.data(); }
     TScreenCell& operator[](int i) { return Cells[static_cast<std::size_t>(i)]; }
@@ -34,3 +45,5 @@ class TDrawBuffer {
 
 // Number of cells a text with tilde pairs takes on screen.
 int CStrLen(std::string_view text);
+// Number of cells UTF-8 text takes (as MoveUtf8 draws it).
+int Utf8Width(std::string_view text);

@@ -37,6 +37,9 @@ inline constexpr std::uint8_t mwDown = 0x02;
 struct TKeyDownEvent {
     TKeyCode KeyCode = kbNoKey;
     std::uint16_t ControlKeyState = 0;
+    // The typed character as Unicode, 0 for keys that type none. A character that code page 437
+    // lacks comes with KeyCode kbNoKey and only this set.
+    char32_t Unicode = 0;
 
     std::uint8_t CharCode() const { return static_cast<std::uint8_t>(KeyCode & 0xFF); }
 };
@@ -49,10 +52,12 @@ struct TMouseEvent {
     std::uint16_t ControlKeyState = 0;
 };
 
-// Code page 437 bytes with '\n' ending each line. The text belongs to whoever produced the
-// event (the driver) and stays valid until the next event is fetched.
+// Text with '\n' ending each line: UTF-8 as the terminal sent it when Utf8 is set, else code
+// page 437 bytes. The text belongs to whoever produced the event (the driver) and stays valid
+// until the next event is fetched.
 struct TPasteEvent {
     std::string_view Text;
+    bool Utf8 = false;
 };
 
 struct TMessageEvent {
@@ -85,12 +90,14 @@ struct TEvent {
         e.Message = {command, info};
         return e;
     }
-    static TEvent Pasted(std::string_view text) {
+    static TEvent Pasted(std::string_view text, bool utf8 = false) {
         TEvent e;
         e.What = evPaste;
-        e.Paste.Text = text;
+        e.Paste = {text, utf8};
         return e;
     }
+    // A typed character: its code page 437 key code when it has one, else only the Unicode.
+    static TEvent Typed(char32_t ch);
     static TEvent MouseAt(std::uint16_t what, TPoint where, std::uint8_t buttons = mbLeftButton) {
         TEvent e;
         e.What = what;

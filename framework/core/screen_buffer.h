@@ -1,8 +1,11 @@
-// TScreenBuffer: the composed screen, one cell per character position. A cell holds a code page
-// 437 character and a PC text attribute (foreground in the low nibble, background in the high
-// nibble; bit 3 bright foreground, bit 7 bright background). Views draw into it; drivers show it.
+// TScreenBuffer: the composed screen, one cell per character position. A cell holds a Unicode
+// character (with up to two combining marks drawn on it) and a PC text attribute (foreground in
+// the low nibble, background in the high nibble; bit 3 bright foreground, bit 7 bright
+// background). A wide character takes its cell and the next, which holds WideTail. Views draw
+// into it; drivers show it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,8 +13,15 @@
 #include "framework/core/rect.h"
 
 struct TScreenCell {
-    std::uint8_t Char = ' ';
+    // The right half of the wide character in the cell before.
+    static constexpr char32_t WideTail = 0xFFFFFFFF;
+
+    char32_t Char = U' ';
     std::uint8_t Attr = 0x07;
+    std::array<char32_t, 2> Marks{};
+
+    // The code page 437 byte the cell shows ('?' for a character code page 437 lacks).
+    char Byte() const;
 
     friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
 };
@@ -39,9 +49,11 @@ class TScreenBuffer {
     std::string RowText(int y) const {
         std::string row;
         for (int x = 0; x < Width; ++x)
-            row.push_back(static_cast<char>(At(x, y).Char));
+            row.push_back(At(x, y).Byte());
         return row;
     }
+    // Row y as UTF-8, a wide character once.
+    std::string RowUtf8(int y) const;
 
   private:
     std::size_t Index(int x, int y) const {

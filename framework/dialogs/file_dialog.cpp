@@ -1,5 +1,7 @@
 // The file dialog, its name field, list and info pane. Directory searches go through the host.
 #include "framework/dialogs/file_dialog.h"
+#include "framework/core/code_page_437.h"
+#include "framework/core/text_mode.h"
 
 #include <algorithm>
 #include <array>
@@ -76,6 +78,9 @@ bool IsValidFileName(std::string_view path) {
 
 TFileInputLine::TFileInputLine(const TRect& bounds, int maxLen) : TInputLine(bounds, maxLen) {
     EventMask |= evBroadcast;
+    // The system's names are UTF-8 where the screen shows Unicode: typed as such, they name
+    // the file.
+    Utf8 = UnicodeScreen();
 }
 
 void TFileInputLine::HandleEvent(TEvent& event) {
@@ -128,6 +133,10 @@ void TFileList::ReadDirectory(std::string_view directory, std::string_view wildc
     DrawView();
 }
 
+bool TFileList::TextIsUtf8() const {
+    return UnicodeScreen();
+}
+
 ShortString TFileList::GetText(int item, int) {
     const TSearchRec& rec = Entries.at(static_cast<std::size_t>(item));
     ShortString text(rec.Name);
@@ -168,16 +177,26 @@ void TFileList::HandleEvent(TEvent& event) {
     if (event.What == evKeyDown && GetState(sfFocused)) {
         auto ch = static_cast<char>(event.KeyDown.CharCode());
         if (event.KeyDown.KeyCode == kbBack && !Typed.empty()) {
+            // A whole character: the names are UTF-8 on a Unicode screen.
+            while (Typed.size() > 1 && UnicodeScreen() &&
+                   (static_cast<unsigned char>(Typed.back()) & 0xC0) == 0x80)
+                Typed.pop_back();
             Typed.pop_back();
             if (!Typed.empty())
                 Search(Typed);
             ClearEvent(event);
             return;
         }
-        if (static_cast<unsigned char>(ch) > ' ') {
+        std::string typed;
+        if (UnicodeScreen() && event.KeyDown.Unicode > ' ' &&
+            (static_cast<unsigned char>(ch) > ' ' || event.KeyDown.KeyCode == kbNoKey))
+            cp437::AppendUtf8(typed, event.KeyDown.Unicode);
+        else if (static_cast<unsigned char>(ch) > ' ')
+            typed.push_back(ch);
+        if (!typed.empty()) {
             // A letter that leads nowhere is not taken into the search.
-            if (Search(Typed + ch))
-                Typed.push_back(ch);
+            if (Search(Typed + typed))
+                Typed += typed;
             ClearEvent(event);
             return;
         }
@@ -223,7 +242,10 @@ void TFileInfoPane::Draw() {
     if (listed.size() > room)
         listed = listed.substr(listed.size() - room);
     b.MoveChar(0, ' ', color, Size.X);
-    b.MoveStr(1, listed, color);
+    if (UnicodeScreen())
+        b.MoveUtf8(1, listed, color, static_cast<int>(room));
+    else
+        b.MoveStr(1, listed, color);
     WriteLine(0, 0, Size.X, 1, b);
 
     // Row 1: name, then size (files only), date and time at fixed places from the right.
@@ -243,7 +265,10 @@ void TFileInfoPane::Draw() {
         if (IsDir(Entry))
             name.push_back(PathSeparator());
         auto nameRoom = static_cast<std::size_t>(std::max(0, detailsAt - 2));
-        b.MoveStr(1, std::string_view(name).substr(0, nameRoom), color);
+        if (UnicodeScreen())
+            b.MoveUtf8(1, name, color, static_cast<int>(nameRoom));
+        else
+            b.MoveStr(1, std::string_view(name).substr(0, nameRoom), color);
         b.MoveStr(detailsAt, right, color);
     }
     WriteLine(0, 1, Size.X, 1, b);

@@ -40,6 +40,7 @@ class TFileList : public TListViewer {
     // Lists directory (with its trailing separator) for wildcard.
     void ReadDirectory(std::string_view directory, std::string_view wildcard);
     ShortString GetText(int item, int maxLen) override;
+    bool TextIsUtf8() const override;
     void FocusItem(int item) override;
     void SelectItem(int item) override;
     // Letters typed while the list has the focus go to the first name they begin (ignoring

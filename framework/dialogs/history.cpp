@@ -53,6 +53,7 @@ void THistory::OpenList() {
     if (r.Empty())
         return;
     auto window = std::make_unique<THistoryWindow>(r, HistoryId);
+    window->Viewer->Utf8 = Link->Utf8;
     // Choosing from an empty list leaves the line as it was.
     if (Owner->ExecView(window.get()) == cmOK && window->Viewer->Range > 0) {
         Link->SetText(window->GetSelection());

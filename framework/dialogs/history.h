@@ -32,10 +32,13 @@ class THistoryViewer : public TListViewer {
                    std::uint8_t historyId);
 
     ShortString GetText(int item, int maxLen) override;
+    bool TextIsUtf8() const override { return Utf8; }
     void HandleEvent(TEvent& event) override;
     TPalette GetPalette() const override;
 
     std::uint8_t HistoryId;
+    // The texts are UTF-8, as the input line they belong to.
+    bool Utf8 = false;
 };
 
 class THistoryWindow : public TWindow {

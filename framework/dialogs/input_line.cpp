@@ -1,8 +1,12 @@
 // Input lines: editing, selection and sideways scrolling. Positions are byte offsets into
-// Data; FirstPos is the first byte shown in column 1.
+// Data (at character starts in a UTF-8 line); FirstPos is the first byte shown in column 1.
 #include "framework/dialogs/input_line.h"
 
 #include <algorithm>
+
+#include "framework/core/code_page_437.h"
+#include "framework/core/unicode_properties.h"
+#include "framework/core/utf8.h"
 
 #include "framework/dialogs/dialog_keys.h"
 
@@ -15,7 +19,54 @@ bool IsWordChar(char ch) {
     return ch != ' ';
 }
 
+// The end of the UTF-8 character at pos with the combining marks that follow it.
+std::size_t NextUtf8(std::string_view text, std::size_t pos) {
+    std::size_t length = 1;
+    utf8::Decode(text, pos, length);
+    pos += length;
+    while (pos < text.size()) {
+        const char32_t ch = utf8::Decode(text, pos, length);
+        if (ch == utf8::Invalid || unicode::Width(ch) != 0)
+            break;
+        pos += length;
+    }
+    return pos;
+}
+
+// The longest start of text that is at most `room` bytes and ends between characters.
+std::string_view CutUtf8(std::string_view text, std::size_t room) {
+    if (text.size() <= room)
+        return text;
+    while (room > 0 && utf8::IsContinuation(static_cast<unsigned char>(text[room])))
+        --room;
+    return text.substr(0, room);
+}
+
 }  // namespace
+
+int TInputLine::Next(int pos) const {
+    if (pos >= static_cast<int>(Data.size()))
+        return static_cast<int>(Data.size());
+    return Utf8 ? static_cast<int>(NextUtf8(Data.view(), static_cast<std::size_t>(pos))) : pos + 1;
+}
+
+int TInputLine::Prev(int pos) const {
+    if (pos <= 0)
+        return 0;
+    if (!Utf8)
+        return pos - 1;
+    int start = 0;
+    for (int p = 0; p < pos; p = Next(p))
+        start = p;
+    return start;
+}
+
+int TInputLine::Columns(int from, int to) const {
+    if (!Utf8)
+        return to - from;
+    return Utf8Width(Data.view().substr(static_cast<std::size_t>(from),
+                                        static_cast<std::size_t>(std::max(0, to - from))));
+}
 
 TInputLine::TInputLine(const TRect& bounds, int maxLen)
     : TView(bounds), MaxLen(std::clamp(maxLen, 0, static_cast<int>(ShortString::MaxLength))) {
@@ -32,7 +83,7 @@ bool TInputLine::CanScroll(int delta) const {
     if (delta < 0)
         return FirstPos > 0;
     if (delta > 0)
-        return static_cast<int>(Data.size()) - FirstPos + 2 > Size.X;
+        return Columns(FirstPos, static_cast<int>(Data.size())) + 2 > Size.X;
     return false;
 }
 
@@ -41,7 +92,9 @@ void TInputLine::Draw() {
     TDrawBuffer b;
     b.MoveChar(0, ' ', color, Size.X);
     int width = std::max(0, Size.X - 2);
-    if (FirstPos < static_cast<int>(Data.size())) {
+    if (Utf8 && FirstPos < static_cast<int>(Data.size())) {
+        b.MoveUtf8(1, Data.view().substr(static_cast<std::size_t>(FirstPos)), color, width);
+    } else if (FirstPos < static_cast<int>(Data.size())) {
         b.MoveStr(
             1,
             Data.view().substr(static_cast<std::size_t>(FirstPos), static_cast<std::size_t>(width)),
@@ -52,13 +105,13 @@ void TInputLine::Draw() {
     if (GetState(sfSelected)) {
         if (CanScroll(-1))
             b.MoveChar(0, LeftArrow, static_cast<std::uint8_t>(GetColor(4)), 1);
-        int l = std::max(0, SelStart - FirstPos);
-        int r = std::min(width, SelEnd - FirstPos);
+        int l = SelStart <= FirstPos ? 0 : Columns(FirstPos, SelStart);
+        int r = SelEnd <= FirstPos ? 0 : std::min(width, Columns(FirstPos, SelEnd));
         if (l < r)
             b.MoveChar(l + 1, 0, static_cast<std::uint8_t>(GetColor(3)), r - l);
     }
     WriteLine(0, 0, Size.X, Size.Y, b);
-    Cursor = {CurPos - FirstPos + 1, 0};
+    Cursor = {Columns(FirstPos, CurPos) + 1, 0};
 }
 
 void TInputLine::GetData(TDataRecord& record) {
@@ -74,14 +127,16 @@ void TInputLine::SetData(const TDataRecord& record, std::size_t& index) {
 }
 
 void TInputLine::SetText(std::string_view text, bool selectAll) {
-    Data = ShortString(text.substr(0, static_cast<std::size_t>(MaxLen)));
+    const auto room = static_cast<std::size_t>(MaxLen);
+    Data = ShortString(Utf8 ? CutUtf8(text, room) : text.substr(0, room));
     SelectAll(selectAll);
 }
 
 void TInputLine::SelectAll(bool enable) {
     SelStart = 0;
     CurPos = SelEnd = enable ? static_cast<int>(Data.size()) : 0;
-    FirstPos = std::max(0, CurPos - Size.X + 2);
+    FirstPos = 0;
+    KeepCursorVisible();
     DrawView();
 }
 
@@ -102,8 +157,13 @@ int TInputLine::MouseDelta(const TEvent& event) const {
 
 int TInputLine::MousePos(const TEvent& event) const {
     TPoint mouse = MakeLocal(event.Mouse.Where);
-    int pos = std::max(mouse.X, 1) + FirstPos - 1;
-    return std::clamp(pos, 0, static_cast<int>(Data.size()));
+    const int column = std::max(mouse.X, 1) - 1;
+    if (!Utf8)
+        return std::clamp(column + FirstPos, 0, static_cast<int>(Data.size()));
+    int pos = FirstPos;
+    while (pos < static_cast<int>(Data.size()) && Columns(FirstPos, Next(pos)) <= column)
+        pos = Next(pos);
+    return pos;
 }
 
 void TInputLine::DeleteSelect() {
@@ -121,7 +181,12 @@ void TInputLine::AdjustSelectBlock(int anchor) {
 void TInputLine::KeepCursorVisible() {
     if (FirstPos > CurPos)
         FirstPos = CurPos;
-    FirstPos = std::max(FirstPos, CurPos - Size.X + 2);
+    if (!Utf8) {
+        FirstPos = std::max(FirstPos, CurPos - Size.X + 2);
+        return;
+    }
+    while (FirstPos < CurPos && Columns(FirstPos, CurPos) > Size.X - 2)
+        FirstPos = Next(FirstPos);
 }
 
 void TInputLine::HandleEvent(TEvent& event) {
@@ -133,7 +198,7 @@ void TInputLine::HandleEvent(TEvent& event) {
         if (CanScroll(delta)) {
             do {
                 if (CanScroll(delta)) {
-                    FirstPos += delta;
+                    FirstPos = delta < 0 ? Prev(FirstPos) : Next(FirstPos);
                     DrawView();
                 }
             } while (MouseEvent(event, evMouseAuto));
@@ -145,7 +210,7 @@ void TInputLine::HandleEvent(TEvent& event) {
                 if (event.What == evMouseAuto) {
                     delta = MouseDelta(event);
                     if (CanScroll(delta))
-                        FirstPos += delta;
+                        FirstPos = delta < 0 ? Prev(FirstPos) : Next(FirstPos);
                 }
                 CurPos = MousePos(event);
                 AdjustSelectBlock(anchor);
@@ -154,7 +219,7 @@ void TInputLine::HandleEvent(TEvent& event) {
         }
         ClearEvent(event);
     } else if (event.What == evPaste) {
-        InsertPasted(event.Paste.Text);
+        InsertPasted(event.Paste.Text, event.Paste.Utf8);
         KeepCursorVisible();
         DrawView();
         ClearEvent(event);
@@ -167,25 +232,34 @@ void TInputLine::HandleEvent(TEvent& event) {
     }
 }
 
-void TInputLine::InsertPasted(std::string_view text) {
+void TInputLine::InsertPasted(std::string_view text, bool utf8) {
     // One line only: a field has no line ends, and nothing pasted acts as a key.
     text = text.substr(0, text.find('\n'));
     if (SelStart < SelEnd)
         DeleteSelect();
     std::string printable;
     for (char ch : text) {
-        if (static_cast<unsigned char>(ch) >= ' ')
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80 && !utf8 && Utf8)
+            cp437::AppendUtf8(printable, cp437::Glyphs[byte]);
+        else if (byte >= ' ')
             printable.push_back(ch);
         else if (ch == '\t')
             printable.push_back(' ');
     }
-    const std::size_t room = static_cast<std::size_t>(MaxLen) -
-                             std::min<std::size_t>(Data.size(), static_cast<std::size_t>(MaxLen));
-    printable.resize(std::min(printable.size(), room));
-    Data.insert(static_cast<std::size_t>(CurPos), printable);
-    CurPos += static_cast<int>(printable.size());
+    if (utf8 && !Utf8)
+        printable = cp437::FromUtf8(printable);
+    InsertAtCursor(printable);
     SelStart = 0;
     SelEnd = 0;
+}
+
+void TInputLine::InsertAtCursor(std::string_view bytes) {
+    const std::size_t room = static_cast<std::size_t>(MaxLen) -
+                             std::min<std::size_t>(Data.size(), static_cast<std::size_t>(MaxLen));
+    bytes = Utf8 ? CutUtf8(bytes, room) : bytes.substr(0, room);
+    Data.insert(static_cast<std::size_t>(CurPos), bytes);
+    CurPos += static_cast<int>(bytes.size());
 }
 
 // Applies one key; false when the key is not the input line's, so that the dialog sees it.
@@ -201,12 +275,10 @@ bool TInputLine::HandleKey(TEvent& event) {
         anchor = (SelStart == SelEnd) ? CurPos : (CurPos == SelEnd ? SelStart : SelEnd);
     switch (code) {
         case kbLeft:
-            if (CurPos > 0)
-                --CurPos;
+            CurPos = Prev(CurPos);
             break;
         case kbRight:
-            if (CurPos < length)
-                ++CurPos;
+            CurPos = Next(CurPos);
             break;
         case kbCtrlLeft:
             while (CurPos > 0 && !IsWordChar(Data[static_cast<std::size_t>(CurPos - 1)]))
@@ -230,16 +302,18 @@ bool TInputLine::HandleKey(TEvent& event) {
             if (SelStart < SelEnd) {
                 DeleteSelect();
             } else if (CurPos > 0) {
-                Data.erase(static_cast<std::size_t>(CurPos - 1), 1);
-                --CurPos;
+                const int before = Prev(CurPos);
+                Data.erase(static_cast<std::size_t>(before),
+                           static_cast<std::size_t>(CurPos - before));
+                CurPos = before;
                 if (FirstPos > 0)
-                    --FirstPos;
+                    FirstPos = Prev(FirstPos);
             }
             break;
         case kbDel:
             if (SelStart == SelEnd && CurPos < length) {
                 SelStart = CurPos;
-                SelEnd = CurPos + 1;
+                SelEnd = Next(CurPos);
             }
             DeleteSelect();
             break;
@@ -248,19 +322,25 @@ bool TInputLine::HandleKey(TEvent& event) {
             break;
         default: {
             auto ch = static_cast<unsigned char>(event.KeyDown.CharCode());
+            const char32_t unicode = event.KeyDown.Unicode;
+            // A UTF-8 line also takes the characters that have no code page 437 key.
+            const bool typed = ch >= ' ' || (Utf8 && code == kbNoKey && unicode >= ' ');
             if (code == CtrlLetter('Y')) {
                 Data.clear();
                 CurPos = 0;
-            } else if (ch >= ' ') {
+            } else if (typed) {
+                std::string bytes;
+                if (Utf8)
+                    cp437::AppendUtf8(bytes, unicode != 0 ? unicode : cp437::Glyphs[ch]);
+                else
+                    bytes.push_back(static_cast<char>(ch));
                 if (SelStart < SelEnd)
                     DeleteSelect();
                 else if (GetState(sfCursorIns) && CurPos < static_cast<int>(Data.size()))
-                    Data.erase(static_cast<std::size_t>(CurPos), 1);
-                if (static_cast<int>(Data.size()) < MaxLen) {
-                    Data.insert(static_cast<std::size_t>(CurPos),
-                                std::string_view(reinterpret_cast<const char*>(&ch), 1));
-                    ++CurPos;
-                }
+                    Data.erase(static_cast<std::size_t>(CurPos),
+                               static_cast<std::size_t>(Next(CurPos) - CurPos));
+                if (Data.size() + bytes.size() <= static_cast<std::size_t>(MaxLen))
+                    InsertAtCursor(bytes);
             } else {
                 return false;
             }

@@ -2,7 +2,9 @@
 // scrolls sideways when it is longer than the field, with ◄ ► marks where more text lies;
 // Shift with the cursor keys or a mouse drag selects, and the whole text is selected when the
 // field gains the focus, so typing replaces it. Ins switches between inserting and
-// overwriting. Its data is a ShortString, cut to MaxLen when loaded.
+// overwriting. Its data is a ShortString, cut to MaxLen when loaded. An input line with Utf8
+// set holds UTF-8 (MaxLen counts bytes then) and edits, draws and scrolls by character: wide
+// characters take two columns, a letter's combining marks go with it.
 #pragma once
 
 #include "framework/core/view.h"
@@ -25,12 +27,17 @@ class TInputLine : public TView {
 
     ShortString Data;
     int MaxLen;
+    bool Utf8 = false;
     int CurPos = 0;
     int FirstPos = 0;
     int SelStart = 0;
     int SelEnd = 0;
 
   private:
+    // The position after / before the character at / before pos; the columns of [from, to).
+    int Next(int pos) const;
+    int Prev(int pos) const;
+    int Columns(int from, int to) const;
     bool CanScroll(int delta) const;
     int MouseDelta(const TEvent& event) const;
     int MousePos(const TEvent& event) const;
@@ -39,5 +46,7 @@ class TInputLine : public TView {
     void KeepCursorVisible();
     bool HandleKey(TEvent& event);
     // The first line of a paste, its tabs as blanks and other control codes left out.
-    void InsertPasted(std::string_view text);
+    void InsertPasted(std::string_view text, bool utf8);
+    // Inserts bytes at the cursor as far as MaxLen leaves room, whole characters only.
+    void InsertAtCursor(std::string_view bytes);
 };

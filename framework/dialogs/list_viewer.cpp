@@ -69,9 +69,12 @@ void TListViewer::Draw() {
                 shown = indent < static_cast<int>(shown.size())
                             ? shown.substr(static_cast<std::size_t>(indent))
                             : std::string_view();
-                b.MoveStr(curCol + 1,
-                          shown.substr(0, static_cast<std::size_t>(std::max(0, colWidth - 2))),
-                          color);
+                if (TextIsUtf8())
+                    b.MoveUtf8(curCol + 1, shown, color, std::max(0, colWidth - 2));
+                else
+                    b.MoveStr(curCol + 1,
+                              shown.substr(0, static_cast<std::size_t>(std::max(0, colWidth - 2))),
+                              color);
             } else if (i == 0 && j == 0) {
                 b.MoveStr(curCol + 1, "<empty>", static_cast<std::uint8_t>(GetColor(1)));
             }

@@ -19,6 +19,9 @@ class TListViewer : public TView {
     TPalette GetPalette() const override;
 
     virtual ShortString GetText(int item, int maxLen) = 0;
+    // Whether the items' texts are UTF-8 (file names on a Unicode screen) rather than code page
+    // 437.
+    virtual bool TextIsUtf8() const { return false; }
     virtual bool IsSelected(int item) { return item == Focused; }
     virtual void FocusItem(int item);
     virtual void SelectItem(int item);

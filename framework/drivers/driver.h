@@ -12,7 +12,6 @@
 
 #include "framework/core/event.h"
 #include "framework/core/screen_buffer.h"
-#include "framework/core/text_encoding.h"
 
 // Screen modes in the PC's encoding: the low byte is the text mode, smFont8x8 the small font
 // (43 or 50 lines).
@@ -74,8 +73,11 @@ class TDriver {
     // honoured by the framework's palette choice, not by the driver.
     virtual void SetScreenMode(std::uint16_t mode) = 0;
 
-    // Puts a copied block of text in the given encoding on the system's clipboard, converted
-    // as that clipboard wants it. Never waits for the screen: what must be sent goes out with
-    // the next Flush.
-    virtual TClipboardCopy CopyToClipboard(std::string_view block, TTextEncoding encoding) = 0;
+    // Whether the screen shows every Unicode character and the keyboard types them (a UTF-8
+    // terminal): then texts may be UTF-8 beside code page 437.
+    virtual bool UnicodeTexts() const { return false; }
+    // Puts a copied block (UTF-8, LF line ends) on the system's clipboard, in the form that
+    // clipboard wants. Never waits for the screen: what must be sent goes out with the next
+    // Flush.
+    virtual TClipboardCopy CopyToClipboard(std::string_view utf8) = 0;
 };

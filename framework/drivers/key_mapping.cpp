@@ -3,6 +3,8 @@
 // it), Ins and Del have their own Shift and Ctrl codes.
 #include "framework/drivers/key_mapping.h"
 
+#include "framework/core/code_page_437.h"
+
 namespace {
 
 struct TNavCodes {
@@ -132,5 +134,10 @@ TEvent MapKey(const TTermKeyPress& press) {
             break;
         }
     }
-    return TEvent::Key(code, ControlKeyStateOf(press.Mods));
+    TEvent event = TEvent::Key(code, ControlKeyStateOf(press.Mods));
+    if (press.Key == TTermKey::Char && !ctrl && !alt)
+        event.KeyDown.Unicode = press.Unicode != 0    ? press.Unicode
+                                : press.Number < 0x80 ? press.Number
+                                                      : cp437::Glyphs[press.Number];
+    return event;
 }

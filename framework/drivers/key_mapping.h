@@ -9,7 +9,7 @@
 #include "framework/core/event.h"
 
 enum class TTermKey : std::uint8_t {
-    Char,      // Number holds the code page 437 byte
+    Char,      // Number holds the code page 437 byte (0 when it has none), Unicode the character
     Function,  // Number holds 1..12
     Up,
     Down,
@@ -36,6 +36,7 @@ struct TTermKeyPress {
     TTermKey Key = TTermKey::Char;
     std::uint8_t Number = 0;
     std::uint8_t Mods = 0;
+    char32_t Unicode = 0;
 
     friend bool operator==(const TTermKeyPress&, const TTermKeyPress&) = default;
 };
@@ -44,5 +45,6 @@ struct TTermKeyPress {
 std::uint16_t ControlKeyStateOf(std::uint8_t mods);
 
 // The key event for a press: Ctrl and Alt letters and the Ctrl/Shift navigation and function
-// keys get the PC's own codes; other modified keys keep their code with the state set.
+// keys get the PC's own codes; other modified keys keep their code with the state set. A
+// character typed without Ctrl or Alt also carries its Unicode.
 TEvent MapKey(const TTermKeyPress& press);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "framework/core/text_mode.h"
+#include "framework/editor/encoding_indicator.h"
 #include "framework/editor/indicator.h"
 
 TEditWindow::TEditWindow(const TRect& bounds, std::string_view fileName, short number)
@@ -22,6 +24,30 @@ TEditWindow::TEditWindow(const TRect& bounds, std::string_view fileName, short n
     inside.Grow(-1, -1);
     Editor =
         Insert(std::make_unique<TFileEditor>(inside, hScrollBar, vScrollBar, indicator, fileName));
+    if (UnicodeScreen()) {
+        // Where texts can be UTF-8, the window says which kind its text is; the scroll bar
+        // makes room.
+        std::string label = TEncodingIndicator::Label(Editor->Encoding(), Editor->CrLfText);
+        const int width = static_cast<int>(label.size());
+        hScrollBar->ChangeBounds(TRect(18, Size.Y - 1, Size.X - 2 - width, Size.Y));
+        EncodingIndicator = Insert(std::make_unique<TEncodingIndicator>(
+            TRect(Size.X - 2 - width, Size.Y - 1, Size.X - 2, Size.Y), std::move(label)));
+        EncodingIndicator->Hide();
+    }
+}
+
+void TEditWindow::SetState(std::uint16_t state, bool enable) {
+    TWindow::SetState(state, enable);
+    if (state == sfActive && EncodingIndicator != nullptr) {
+        if (enable)
+            EncodingIndicator->Show();
+        else
+            EncodingIndicator->Hide();
+    }
+}
+
+bool TEditWindow::TitleIsUtf8() const {
+    return UnicodeScreen() && !Editor->IsClipboard() && !Editor->FileName.empty();
 }
 
 void TEditWindow::Close() {
@@ -39,6 +65,21 @@ ShortString TEditWindow::GetTitle(int maxSize) {
         return "Untitled";
     // A path too long for the frame keeps its end, where the file's own name is.
     const std::string_view name = Editor->FileName;
+    if (TitleIsUtf8()) {
+        if (maxSize <= 3 || Utf8Width(name) <= maxSize)
+            return Editor->FileName;
+        // Whole characters from the end, as many as fit behind the "...".
+        std::size_t start = name.size();
+        while (start > 0) {
+            std::size_t before = start - 1;
+            while (before > 0 && (static_cast<unsigned char>(name[before]) & 0xC0) == 0x80)
+                --before;
+            if (Utf8Width(name.substr(before)) > maxSize - 3)
+                break;
+            start = before;
+        }
+        return ShortString("...") + name.substr(start);
+    }
     if (maxSize > 3 && name.size() > static_cast<std::size_t>(maxSize))
         return ShortString("...") +
                name.substr(name.size() - static_cast<std::size_t>(maxSize - 3));
@@ -56,6 +97,8 @@ void TEditWindow::HandleEvent(TEvent& event) {
 
 void TEditWindow::SizeLimits(TPoint& min, TPoint& max) {
     TWindow::SizeLimits(min, max);
-    // Room for the indicator and a little of the horizontal bar.
+    // Room for the indicator and a little of the horizontal bar (and for the encoding label).
     min.X = std::max(min.X, 23);
+    if (EncodingIndicator != nullptr)
+        min.X = std::max(min.X, 23 + EncodingIndicator->Size.X);
 }

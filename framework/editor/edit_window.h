@@ -8,6 +8,8 @@
 #include "framework/editor/file_editor.h"
 #include "framework/windows/window.h"
 
+class TEncodingIndicator;
+
 class TEditWindow : public TWindow {
   public:
     TEditWindow(const TRect& bounds, std::string_view fileName, short number);
@@ -16,7 +18,11 @@ class TEditWindow : public TWindow {
     // "Clipboard", "Untitled" or the full file name ("..." and its end when longer than maxSize).
     ShortString GetTitle(int maxSize) override;
     void HandleEvent(TEvent& event) override;
+    void SetState(std::uint16_t state, bool enable) override;
     void SizeLimits(TPoint& min, TPoint& max) override;
+    // A file's name is UTF-8 where the screen shows Unicode (the system's names are).
+    bool TitleIsUtf8() const override;
 
     TFileEditor* Editor = nullptr;
+    TEncodingIndicator* EncodingIndicator = nullptr;
 };

@@ -7,12 +7,16 @@
 #include <new>
 #include <optional>
 
+#include "framework/core/code_page_437.h"
+#include "framework/core/text_mode.h"
 #include "framework/core/word_star_keys.h"
 #include "framework/editor/file_io.h"
 #include "framework/editor/indicator.h"
+#include "framework/editor/text_conversion.h"
 #include "framework/editor/text_search.h"
 #include "framework/windows/scroll_bar.h"
 
+TextEncoding TEditor::NewTextEncoding = TextEncoding::Cp437;
 ShortString TEditor::FindStr;
 ShortString TEditor::ReplaceStr;
 std::uint32_t TEditor::EditorFlags = efPromptOnReplace;
@@ -84,6 +88,19 @@ bool IsTypedChar(std::uint8_t ch) {
     return ch == '\t' || (ch >= 0x20 && ch != 0x7F);
 }
 
+// A key that types a character: one with a code page 437 byte, or one that has only Unicode.
+bool TypesText(const TKeyDownEvent& key) {
+    return IsTypedChar(key.CharCode()) ||
+           (key.KeyCode == kbNoKey && key.Unicode >= 0x20 && key.Unicode != 0x7F);
+}
+
+// The encoding of what the input lines give (find and replace texts).
+TextEncoding InputEncoding() {
+    return UnicodeScreen() ? TextEncoding::Utf8 : TextEncoding::Cp437;
+}
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 int ClampToInt(std::size_t value) {
     return value > static_cast<std::size_t>(INT_MAX / 2) ? INT_MAX / 2 : static_cast<int>(value);
 }
@@ -140,16 +157,24 @@ void TEditor::Draw() {
             std::size_t col = Metrics.ColumnOf(Buffer, p);
             while (p < lineEnd && col < right) {
                 const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
-                const char byte = Buffer.At(p);
-                const char shown = byte == '\t' ? ' ' : byte;
+                const Pos next = Metrics.NextChar(Buffer, p);
+                const TextGlyph glyph = Metrics.Glyph(Buffer, p, next);
                 const std::uint8_t attr = p >= SelStart && p < SelEnd ? selected : normal;
+                // A wide character that the edge of the view cuts shows as a placeholder.
+                const bool whole = cells != 2 || (col >= left && col + 2 <= right);
                 for (std::size_t c = std::max(col, left); c < col + cells && c < right; ++c) {
                     TScreenCell& cell = b[static_cast<int>(c - left)];
-                    cell.Char = static_cast<std::uint8_t>(shown);
                     cell.Attr = attr;
+                    if (!whole)
+                        b.PutGlyph(static_cast<int>(c - left), TDrawBuffer::CutGlyph, 1);
+                    else if (c == col)
+                        b.PutGlyph(static_cast<int>(c - left), glyph.Char, cells == 2 ? 2 : 1,
+                                   glyph.Marks);
+                    else if (cells != 2)
+                        b.PutGlyph(static_cast<int>(c - left), U' ', 1);  // a tab's blanks
                 }
                 col += cells;
-                p = Metrics.NextChar(Buffer, p);
+                p = next;
             }
             lineStart = Buffer.NextLineStart(lineStart);
         }
@@ -195,7 +220,7 @@ void TEditor::ConvertEvent(TEvent& event) {
 void TEditor::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if ((event.What & (evMouseDown | evCommand)) ||
-        (event.What == evKeyDown && !(Overwrite && IsTypedChar(event.KeyDown.CharCode()))))
+        (event.What == evKeyDown && !(Overwrite && TypesText(event.KeyDown))))
         EndTypingGroup();
     std::uint8_t selectMode = Selecting ? smExtend : smNone;
     if (event.What == evKeyDown && (event.KeyDown.ControlKeyState & kbShift))
@@ -210,16 +235,14 @@ void TEditor::HandleEvent(TEvent& event) {
             if (VScrollBar != nullptr)
                 VScrollBar->HandleEvent(event);
             break;
-        case evKeyDown: {
-            const std::uint8_t ch = event.KeyDown.CharCode();
-            if (IsTypedChar(ch)) {
-                InsertChar(static_cast<char>(ch));
+        case evKeyDown:
+            if (TypesText(event.KeyDown)) {
+                InsertTyped(event.KeyDown);
                 ClearEvent(event);
             }
             break;
-        }
         case evPaste:
-            InsertPasted(event.Paste.Text);
+            InsertPasted(event.Paste.Text, event.Paste.Utf8);
             ClearEvent(event);
             break;
         case evCommand:
@@ -441,8 +464,9 @@ void TEditor::ChangeBounds(const TRect& bounds) {
 
 void TEditor::SetSelect(Pos from, Pos to, bool cursorAtStart) {
     const Pos size = Buffer.Size();
-    from = std::min(from, size);
-    to = std::min(to, size);
+    const Pos start = TextStart();
+    from = std::clamp(from, start, size);
+    to = std::clamp(to, start, size);
     if (from > to)
         std::swap(from, to);
     SelStart = from;
@@ -455,7 +479,7 @@ void TEditor::SetSelect(Pos from, Pos to, bool cursorAtStart) {
 }
 
 void TEditor::SetCurPtr(Pos pos, std::uint8_t selectMode) {
-    pos = std::min(pos, Buffer.Size());
+    pos = std::clamp(pos, TextStart(), Buffer.Size());
     Pos anchor = (selectMode & smExtend) ? SelectAnchor : pos;
     if (selectMode & smDouble) {
         if (pos < anchor) {
@@ -543,7 +567,7 @@ TEditor::Pos TEditor::LineMove(Pos pos, long lines, std::size_t column) const {
 
 TEditor::Pos TEditor::WordLeft(Pos pos) const {
     auto wordBefore = [&](Pos p) {
-        return IsWordByte(static_cast<unsigned char>(Buffer.At(Metrics.PrevChar(Buffer, p))));
+        return Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, p));
     };
     while (pos > 0 && !wordBefore(pos))
         pos = Metrics.PrevChar(Buffer, pos);
@@ -554,7 +578,7 @@ TEditor::Pos TEditor::WordLeft(Pos pos) const {
 
 TEditor::Pos TEditor::WordRight(Pos pos) const {
     const Pos size = Buffer.Size();
-    auto wordAt = [&](Pos p) { return IsWordByte(static_cast<unsigned char>(Buffer.At(p))); };
+    auto wordAt = [&](Pos p) { return Metrics.IsWordChar(Buffer, p); };
     while (pos < size && wordAt(pos))
         pos = Metrics.NextChar(Buffer, pos);
     while (pos < size && !wordAt(pos))
@@ -563,15 +587,15 @@ TEditor::Pos TEditor::WordRight(Pos pos) const {
 }
 
 TEditor::Pos TEditor::WordStartAt(Pos pos) const {
-    while (pos > 0 && IsWordByte(static_cast<unsigned char>(Buffer.At(pos - 1))))
-        --pos;
+    while (pos > 0 && Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, pos)))
+        pos = Metrics.PrevChar(Buffer, pos);
     return pos;
 }
 
 TEditor::Pos TEditor::WordEndAt(Pos pos) const {
     const Pos size = Buffer.Size();
-    while (pos < size && IsWordByte(static_cast<unsigned char>(Buffer.At(pos))))
-        ++pos;
+    while (pos < size && Metrics.IsWordChar(Buffer, pos))
+        pos = Metrics.NextChar(Buffer, pos);
     return pos;
 }
 
@@ -589,11 +613,25 @@ void TEditor::SetText(std::string_view text) {
     TextReplaced(HasCrLfLineEnds(Buffer));
 }
 
+void TEditor::SetEncoding(TextEncoding encoding) {
+    Metrics = TextMetrics(encoding);
+}
+
+TEditor::Pos TEditor::TextStart() const {
+    if (Encoding() != TextEncoding::Utf8 || Buffer.Size() < ByteOrderMark.size())
+        return 0;
+    for (std::size_t i = 0; i < ByteOrderMark.size(); ++i) {
+        if (Buffer.At(i) != ByteOrderMark[i])
+            return 0;
+    }
+    return ByteOrderMark.size();
+}
+
 void TEditor::TextReplaced(bool crLf) {
     EndTypingGroup();
     History.Clear();
     CrLfText = crLf;
-    CurPtr = SelStart = SelEnd = SelectAnchor = 0;
+    CurPtr = SelStart = SelEnd = SelectAnchor = TextStart();
     Delta = {};
     Limit = {MinLineLimit, 1};
     Modified = false;
@@ -655,7 +693,22 @@ bool TEditor::InsertText(std::string_view text, bool selectText) {
 bool TEditor::InsertFrom(TEditor* editor) {
     if (editor == nullptr)
         return false;
-    return InsertText(editor->SelectedText(), IsClipboard());
+    std::string text;
+    if (!ConvertForText(editor->SelectedText(), editor->Encoding(), text))
+        return false;
+    return InsertText(text, IsClipboard());
+}
+
+bool TEditor::ConvertForText(std::string_view text, TextEncoding from, std::string& out) {
+    char32_t missing = 0;
+    if (ConvertText(text, from, Encoding(), out, missing))
+        return true;
+    RefuseChar(missing);
+    return false;
+}
+
+void TEditor::RefuseChar(char32_t ch) {
+    EditorDialog(edNoCodePageChar, &ch);
 }
 
 std::string TEditor::SelectedText() const {
@@ -671,13 +724,27 @@ void TEditor::DeleteRange(Pos from, Pos to, bool delSelect) {
         DeleteSelect();
         return;
     }
+    from = std::max(from, TextStart());
     if (from < to && ReplaceRange(from, to, {}))
         SetSelect(from, from, false);
 }
 
-void TEditor::InsertChar(char ch) {
+void TEditor::InsertTyped(const TKeyDownEvent& key) {
+    const std::uint8_t code = key.CharCode();
+    std::string typed;
+    if (code == '\t') {
+        typed = "\t";
+    } else if (Encoding() == TextEncoding::Cp437 && IsTypedChar(code)) {
+        typed.push_back(static_cast<char>(code));
+    } else {
+        const char32_t ch = key.Unicode != 0 ? key.Unicode : cp437::Glyphs[code];
+        if (!Metrics.Encode(ch, typed)) {
+            RefuseChar(ch);
+            return;
+        }
+    }
     if (!Overwrite || HasSelection()) {
-        InsertText(std::string_view(&ch, 1), false);
+        InsertText(typed, false);
         return;
     }
     // A run of overwriting is one undo step, as a run of inserting is.
@@ -688,8 +755,8 @@ void TEditor::InsertChar(char ch) {
     KeepGoal = false;
     const Pos at = CurPtr;
     const Pos to = at < Buffer.LineEnd(at) ? Metrics.NextChar(Buffer, at) : at;
-    if (ReplaceRange(at, to, std::string_view(&ch, 1)))
-        SetSelect(at + 1, at + 1, false);
+    if (ReplaceRange(at, to, typed))
+        SetSelect(at + typed.size(), at + typed.size(), false);
 }
 
 void TEditor::EndTypingGroup() {
@@ -699,8 +766,13 @@ void TEditor::EndTypingGroup() {
     }
 }
 
-void TEditor::InsertPasted(std::string_view text) {
+void TEditor::InsertPasted(std::string_view pasted, bool utf8) {
     // Pasted text is one undo step of its own, with no indentation added.
+    std::string own;
+    const TextEncoding from = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    if (from != Encoding() && !ConvertForText(pasted, from, own))
+        return;
+    const std::string_view text = from != Encoding() ? std::string_view(own) : pasted;
     History.Boundary();
     const std::string_view lineEnd = LineEndFor(CrLfText);
     if (lineEnd == "\n") {
@@ -722,7 +794,7 @@ void TEditor::InsertPasted(std::string_view text) {
 void TEditor::NewLine() {
     std::string text(LineEndFor(CrLfText));
     if (AutoIndent) {
-        const Pos start = Buffer.LineStart(CurPtr);
+        const Pos start = std::max(Buffer.LineStart(CurPtr), TextStart());
         Pos p = start;
         while (p < CurPtr && (Buffer.At(p) == ' ' || Buffer.At(p) == '\t'))
             ++p;
@@ -761,8 +833,13 @@ bool TEditor::ClipCopy() {
     const bool copied = Clipboard->InsertFrom(this);
     Selecting = false;
     Update(false);
-    if (copied && ClipboardCopied)
-        ClipboardCopied(SelectedText(), TTextEncoding::Cp437);
+    if (copied && ClipboardCopied) {
+        try {
+            ClipboardCopied(ClipboardText(SelectedText(), Encoding()));
+        } catch (const std::bad_alloc&) {
+            EditorDialog(edOutOfMemory, nullptr);
+        }
+    }
     return copied;
 }
 
@@ -802,12 +879,18 @@ void TEditor::DisableEditCommands() {
 // Find and replace ---------------------------------------------------------------------------
 
 bool TEditor::Search(std::string_view findStr, std::uint32_t options) {
-    const Pos at = FindForward(Buffer, findStr, CurPtr, options);
+    // The search text is found in either encoding; a character this text cannot hold is
+    // nowhere in it.
+    std::string pattern;
+    char32_t missing = 0;
+    if (!ConvertText(findStr, InputEncoding(), Encoding(), pattern, missing))
+        return false;
+    const Pos at = FindForward(Buffer, pattern, CurPtr, options, Encoding());
     if (at == TextBuffer::NotFound)
         return false;
     KeepGoal = false;
     const TPoint before = Delta;
-    SetSelect(at, at + findStr.size(), false);
+    SetSelect(at, at + pattern.size(), false);
     // A match that was out of sight comes to the middle of the view, not to its edge.
     const bool wasVisible = CurPos.X >= before.X && CurPos.X < before.X + Size.X &&
                             CurPos.Y >= before.Y && CurPos.Y < before.Y + Size.Y;
@@ -840,6 +923,9 @@ void TEditor::Replace() {
 void TEditor::DoSearchReplace() {
     const std::uint32_t flags = EditorFlags;
     const bool replaceAll = (flags & efDoReplace) && (flags & efReplaceAll);
+    std::string replacement;
+    if ((flags & efDoReplace) && !ConvertForText(ReplaceStr, InputEncoding(), replacement))
+        return;
     bool foundAny = false;
     TCommand answer;
     // Replacing all is taken back in one step.
@@ -860,7 +946,7 @@ void TEditor::DoSearchReplace() {
                     answer = EditorDialog(edReplacePrompt, &where);
                 }
                 if (answer == cmYes)
-                    InsertText(ReplaceStr, false);
+                    InsertText(replacement, false);
             }
         }
     } while (answer != cmCancel && replaceAll);

@@ -2,7 +2,9 @@
 // auto-indent, undo, find and replace, and cut, copy and paste through the Clipboard editor.
 // The editor owns its text and history; the scroll bars and the indicator belong to the window
 // and are only pointed at. Positions are byte offsets; columns and lines count from 0, and
-// only the visible part of the text is ever measured or drawn.
+// only the visible part of the text is ever measured or drawn. A text is code page 437 or
+// UTF-8 (see TextMetrics); typed, pasted and copied text is converted to the text's encoding,
+// and a character the text's encoding lacks is refused whole, with edNoCodePageChar.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +43,12 @@ class TEditor : public TView {
 
     // The text
     const TextBuffer& Text() const { return Buffer; }
+    TextEncoding Encoding() const { return Metrics.GetEncoding(); }
+    // Takes the text's bytes as `encoding` from now on (loading decides it).
+    void SetEncoding(TextEncoding encoding);
+    // Where the text proper begins: after a UTF-8 text's byte order mark, which is kept but
+    // never edited.
+    Pos TextStart() const;
     // Replaces the whole text without undo; the cursor goes to the start and the text counts as
     // unmodified (loading).
     void SetText(std::string_view text);
@@ -95,7 +103,12 @@ class TEditor : public TView {
     // The text's line ends are CR LF, so Enter inserts CR LF in every build.
     bool CrLfText = false;
 
-    // The last find and replace settings, shared by all editors (^L repeats them).
+    // The encoding of new and empty texts: UTF-8 when the program runs on a Unicode screen under
+    // a UTF-8 locale, else code page 437. Set by the program.
+    static TextEncoding NewTextEncoding;
+
+    // The last find and replace settings, shared by all editors (^L repeats them). They are
+    // UTF-8 on a Unicode screen (see UnicodeScreen), else code page 437.
     static ShortString FindStr;
     static ShortString ReplaceStr;
     static std::uint32_t EditorFlags;
@@ -127,9 +140,14 @@ class TEditor : public TView {
     enum class Prefix { None, Q, K };
 
     void NewLine();
-    void InsertChar(char ch);
+    void InsertTyped(const TKeyDownEvent& key);
     // Text from a paste ('\n' line ends), inserted with this text's line ends.
-    void InsertPasted(std::string_view text);
+    void InsertPasted(std::string_view text, bool utf8);
+    // Converts text given in `from` to this text's encoding; false after refusing a character
+    // this encoding lacks.
+    bool ConvertForText(std::string_view text, TextEncoding from, std::string& out);
+    // Says that ch cannot go into this text.
+    void RefuseChar(char32_t ch);
     // Closes the undo step of a run of overwriting.
     void EndTypingGroup();
     // Deletes [from, to), or the selection instead when there is one and delSelect is set.

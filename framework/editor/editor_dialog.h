@@ -10,22 +10,22 @@
 
 #include "framework/core/commands.h"
 #include "framework/core/short_string.h"
-#include "framework/core/text_encoding.h"
 #include "framework/core/view.h"
 #include "framework/editor/text_search.h"  // the ef… option bits of the records
 
 // Dialog codes, with what Info points to.
-inline constexpr int edOutOfMemory = 0;     // nothing
-inline constexpr int edReadError = 1;       // ShortString: the file name
-inline constexpr int edWriteError = 2;      // ShortString: the file name
-inline constexpr int edCreateError = 3;     // ShortString: the file name
-inline constexpr int edSaveModify = 4;      // ShortString: the file name
-inline constexpr int edSaveUntitled = 5;    // nothing
-inline constexpr int edSaveAs = 6;          // ShortString: the file name, replaced by the choice
-inline constexpr int edFind = 7;            // TFindDialogRec
-inline constexpr int edSearchFailed = 8;    // nothing
-inline constexpr int edReplace = 9;         // TReplaceDialogRec
-inline constexpr int edReplacePrompt = 10;  // TPoint: the cursor in screen coordinates
+inline constexpr int edOutOfMemory = 0;      // nothing
+inline constexpr int edReadError = 1;        // ShortString: the file name
+inline constexpr int edWriteError = 2;       // ShortString: the file name
+inline constexpr int edCreateError = 3;      // ShortString: the file name
+inline constexpr int edSaveModify = 4;       // ShortString: the file name
+inline constexpr int edSaveUntitled = 5;     // nothing
+inline constexpr int edSaveAs = 6;           // ShortString: the file name, replaced by the choice
+inline constexpr int edFind = 7;             // TFindDialogRec
+inline constexpr int edSearchFailed = 8;     // nothing
+inline constexpr int edReplace = 9;          // TReplaceDialogRec
+inline constexpr int edReplacePrompt = 10;   // TPoint: the cursor in screen coordinates
+inline constexpr int edNoCodePageChar = 11;  // char32_t: a character a code page 437 text lacks
 
 using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
 
@@ -61,8 +61,8 @@ class TEditor;
 // The editor whose selection cut, copy and paste exchange text with; nullptr when there is none.
 extern TEditor* Clipboard;
 
-// Told of every block that enters the clipboard by copy or cut, with the encoding of the text
-// it was copied from, so that the program can hand it on to the system's clipboard. Empty:
-// nobody is told.
-using TClipboardCopied = std::function<void(std::string_view block, TTextEncoding encoding)>;
+// Told of every block that enters the clipboard by copy or cut, as UTF-8 with LF line ends
+// whatever its text's encoding, so that the program can hand it on to the system's clipboard.
+// Empty: nobody is told.
+using TClipboardCopied = std::function<void(std::string_view utf8)>;
 extern TClipboardCopied ClipboardCopied;

@@ -5,6 +5,7 @@
 
 #include "framework/core/group.h"
 #include "framework/core/rescue_report.h"
+#include "framework/core/text_mode.h"
 #include "framework/core/visible_text.h"
 #include "framework/editor/editor_texts.h"
 #include "framework/editor/emergency_save.h"
@@ -18,6 +19,7 @@ ShortString FullFileName(std::string_view name) {
 TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
                          TIndicator* indicator, std::string_view fileName)
     : TEditor(bounds, hScrollBar, vScrollBar, indicator), FileName(FullFileName(fileName)) {
+    SetEncoding(NewTextEncoding);
     if (!FileName.empty())
         LoadText();
 }
@@ -37,6 +39,12 @@ void TFileEditor::LoadText() {
             IsValid = false;
             break;
     }
+    // A file keeps its encoding: valid UTF-8 is a UTF-8 text where the screen shows Unicode,
+    // anything else code page 437; an empty file is a new text.
+    if (Buffer.Empty())
+        SetEncoding(NewTextEncoding);
+    else
+        SetEncoding(result.Utf8 && UnicodeScreen() ? TextEncoding::Utf8 : TextEncoding::Cp437);
     TextReplaced(result.CrLf);
 }
 

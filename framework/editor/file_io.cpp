@@ -20,6 +20,7 @@
 #include <random>
 
 #include "build_rules/path_rules.h"
+#include "framework/core/utf8.h"
 #include "framework/editor/editor_texts.h"
 #include "framework/host/host.h"
 
@@ -291,18 +292,23 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memor
     if (!S_ISREG(st.st_mode))
         return {LoadStatus::ReadError, false, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
     const auto size = static_cast<std::size_t>(st.st_size);
+    bool utf8Text = false;
     if (size >= memoryLimit)
         return {LoadStatus::OutOfMemory, false, ENOMEM};
     try {
         TextBuffer fresh;
         char* dest = fresh.BeginLoad(size);
         std::size_t filled = 0;
+        // Checked while each piece is still in cache, so knowing the encoding costs no second
+        // pass over the text.
+        utf8::Validator validator;
         while (filled < size) {
             ssize_t got = ReadSome(fd, dest + filled, std::min(ReadPiece, size - filled));
             if (got < 0)
                 return {LoadStatus::ReadError, false, errno};
             if (got == 0)
                 break;  // the file shrank meanwhile
+            validator.Feed(dest + filled, static_cast<std::size_t>(got));
             filled += static_cast<std::size_t>(got);
             fresh.Loaded(filled);
         }
@@ -314,13 +320,15 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memor
                 return {LoadStatus::ReadError, false, errno};
             fresh.Insert(fresh.Size(),
                          std::string_view(more.data(), static_cast<std::size_t>(got)));
+            validator.Feed(more.data(), static_cast<std::size_t>(got));
         }
         text = std::move(fresh);
+        utf8Text = validator.Valid();
     } catch (const std::bad_alloc&) {
         text.Clear();
         return {LoadStatus::OutOfMemory, false, ENOMEM};
     }
-    return {LoadStatus::Loaded, HasCrLfLineEnds(text), 0};
+    return {LoadStatus::Loaded, HasCrLfLineEnds(text), 0, utf8Text};
 }
 
 bool HasCrLfLineEnds(const TextBuffer& text) {

@@ -22,6 +22,7 @@ struct LoadResult {
     LoadStatus Status = LoadStatus::Loaded;
     bool CrLf = false;  // the text's line ends are CR LF
     int Error = 0;      // errno of a failure
+    bool Utf8 = false;  // every byte is well-formed UTF-8
 };
 
 // Replaces `text` by the bytes of the file at `path` (emptied on every result but Loaded).

@@ -1,117 +1,68 @@
-// TextMetrics for bytes as characters. Column arithmetic skips from tab to tab with memchr, so a
-// single line of many megabytes costs one fast scan and not a loop per byte.
+// TextMetrics: each question handed to the metrics of the text's encoding.
 #include "framework/editor/text_metrics.h"
 
-#include <array>
-#include <cstring>
-
-namespace {
-
-constexpr std::array<bool, 256> WordBytes = [] {
-    std::array<bool, 256> table{};
-    for (int c = '0'; c <= '9'; ++c)
-        table[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        table[c] = table[c + 32] = true;
-    table['_'] = true;
-    // Code page 437 letters: Ç..Ü, á..Ñ with ª º, the Greek block with ß, and φ ε.
-    for (int c = 0x80; c <= 0x9A; ++c)
-        table[c] = true;
-    for (int c = 0xA0; c <= 0xA7; ++c)
-        table[c] = true;
-    for (int c = 0xE0; c <= 0xEB; ++c)
-        table[c] = true;
-    table[0xED] = table[0xEE] = true;
-    return table;
-}();
-
-std::size_t NextTabStop(std::size_t column) {
-    return (column / TextMetrics::TabWidth + 1) * TextMetrics::TabWidth;
-}
-
-}  // namespace
-
-bool IsWordByte(unsigned char byte) {
-    return WordBytes[byte];
-}
+#include "framework/core/code_page_437.h"
+#include "framework/core/unicode_properties.h"
+#include "framework/core/utf8.h"
+#include "framework/editor/cp437_text_metrics.h"
+#include "framework/editor/utf8_text_metrics.h"
 
 TextMetrics::Pos TextMetrics::NextChar(const TextBuffer& text, Pos pos) const {
-    const std::size_t size = text.Size();
-    if (pos >= size)
-        return size;
-    if (text.At(pos) == '\r' && pos + 1 < size && text.At(pos + 1) == '\n')
-        return pos + 2;
-    return pos + 1;
+    return Encoding == TextEncoding::Utf8 ? Utf8TextMetrics::NextChar(text, pos)
+                                          : Cp437TextMetrics::NextChar(text, pos);
 }
 
 TextMetrics::Pos TextMetrics::PrevChar(const TextBuffer& text, Pos pos) const {
-    pos = pos < text.Size() ? pos : text.Size();
-    if (pos == 0)
-        return 0;
-    if (pos >= 2 && text.At(pos - 1) == '\n' && text.At(pos - 2) == '\r')
-        return pos - 2;
-    return pos - 1;
+    return Encoding == TextEncoding::Utf8 ? Utf8TextMetrics::PrevChar(text, pos)
+                                          : Cp437TextMetrics::PrevChar(text, pos);
 }
 
 std::size_t TextMetrics::CharWidth(const TextBuffer& text, Pos pos, std::size_t column) const {
-    if (pos >= text.Size())
-        return 0;
-    switch (text.At(pos)) {
-        case '\t':
-            return NextTabStop(column) - column;
-        case '\n':
-            return 0;
-        case '\r':
-            return pos + 1 < text.Size() && text.At(pos + 1) == '\n' ? 0 : 1;
-        default:
-            return 1;
-    }
+    return Encoding == TextEncoding::Utf8 ? Utf8TextMetrics::CharWidth(text, pos, column)
+                                          : Cp437TextMetrics::CharWidth(text, pos, column);
 }
 
 std::size_t TextMetrics::ColumnOf(const TextBuffer& text, Pos pos) const {
-    auto [first, second] = text.Pieces(text.LineStart(pos), pos);
-    std::size_t column = 0;
-    for (std::string_view piece : {first, second}) {
-        const char* at = piece.data();
-        const char* end = at + piece.size();
-        while (at < end) {
-            auto tab = static_cast<const char*>(std::memchr(at, '\t', end - at));
-            if (tab == nullptr) {
-                column += end - at;
-                break;
-            }
-            column = NextTabStop(column + (tab - at));
-            at = tab + 1;
-        }
-    }
-    return column;
+    return Encoding == TextEncoding::Utf8 ? Utf8TextMetrics::ColumnOf(text, pos)
+                                          : Cp437TextMetrics::ColumnOf(text, pos);
 }
 
 TextMetrics::Pos TextMetrics::PositionOfColumn(const TextBuffer& text, Pos lineStart,
                                                std::size_t column) const {
-    const Pos lineEnd = text.LineEnd(lineStart);
-    auto [first, second] = text.Pieces(lineStart, lineEnd);
-    Pos pos = lineStart;
-    std::size_t col = 0;
-    for (std::string_view piece : {first, second}) {
-        const char* at = piece.data();
-        const char* end = at + piece.size();
-        while (at < end) {
-            auto tab = static_cast<const char*>(std::memchr(at, '\t', end - at));
-            std::size_t plain = static_cast<std::size_t>((tab ? tab : end) - at);
-            if (column < col + plain)
-                return pos + (column - col);
-            col += plain;
-            pos += plain;
-            if (tab == nullptr)
-                break;
-            std::size_t stop = NextTabStop(col);
-            if (column < stop)
-                return pos;
-            col = stop;
-            ++pos;
-            at = tab + 1;
-        }
+    return Encoding == TextEncoding::Utf8
+               ? Utf8TextMetrics::PositionOfColumn(text, lineStart, column)
+               : Cp437TextMetrics::PositionOfColumn(text, lineStart, column);
+}
+
+TextGlyph TextMetrics::Glyph(const TextBuffer& text, Pos pos, Pos next) const {
+    if (Encoding == TextEncoding::Utf8)
+        return Utf8TextMetrics::Glyph(text, pos, next);
+    const char byte = text.At(pos);
+    TextGlyph glyph;
+    glyph.Char = byte == '\t' ? U' ' : cp437::Glyphs[static_cast<unsigned char>(byte)];
+    return glyph;
+}
+
+bool TextMetrics::IsWordChar(const TextBuffer& text, Pos pos) const {
+    if (pos >= text.Size())
+        return false;
+    const auto byte = static_cast<unsigned char>(text.At(pos));
+    if (Encoding != TextEncoding::Utf8 || byte < 0x80)
+        return IsWordByte(byte);
+    std::size_t length = 1;
+    return unicode::IsWordChar(Utf8TextMetrics::CodePointAt(text, pos, length));
+}
+
+bool TextMetrics::Encode(char32_t ch, std::string& out) const {
+    if (Encoding == TextEncoding::Utf8) {
+        if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+            return false;
+        utf8::Append(out, ch);
+        return true;
     }
-    return lineEnd;
+    const int byte = cp437::ByteOf(ch);
+    if (byte < 0x20 && ch != '\t')
+        return false;
+    out.push_back(static_cast<char>(byte));
+    return true;
 }

@@ -1,7 +1,8 @@
 // Search over the two halves of the gap buffer: each half is searched in place, and a match
 // that straddles the gap is looked for in a small copy of the bytes on both sides of it.
 // Case-sensitive search uses the C library's memmem; folded search scans for both cases of the
-// pattern's rarest byte and compares the rest through the fold table.
+// pattern's rarest byte and compares the rest through the fold table. In UTF-8 texts only ASCII
+// folds byte by byte; an umlaut's second byte folds when it follows the umlauts' lead byte.
 #include "framework/editor/text_search.h"
 
 #include <array>
@@ -39,9 +40,44 @@ constexpr std::array<unsigned char, 256> OtherCase = [] {
     return table;
 }();
 
+constexpr unsigned char Utf8UmlautLead = 0xC3;
+
+constexpr std::array<unsigned char, 256> Utf8FoldTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = static_cast<unsigned char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[c] = static_cast<unsigned char>(c + 32);
+    return table;
+}();
+
+// The second bytes of Ä Ö Ü after 0xC3, and of ä ö ü.
+bool IsUpperUmlautTail(unsigned char byte) {
+    return byte == 0x84 || byte == 0x96 || byte == 0x9C;
+}
+bool IsLowerUmlautTail(unsigned char byte) {
+    return byte == 0xA4 || byte == 0xB6 || byte == 0xBC;
+}
+
+// The byte at p[i] folded; an umlaut's second byte needs the byte before it.
+unsigned char FoldUtf8(const char* p, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(p[i]);
+    if (byte < 0x80)
+        return Utf8FoldTable[byte];
+    if (i > 0 && static_cast<unsigned char>(p[i - 1]) == Utf8UmlautLead && IsUpperUmlautTail(byte))
+        return static_cast<unsigned char>(byte + 0x20);
+    return byte;
+}
+
 // How common a folded byte is in ordinary text, higher is more common; the search anchors on
 // the rarest byte of the pattern so that few candidates need a full comparison.
-int Commonness(unsigned char folded) {
+int Commonness(unsigned char folded, bool utf8) {
+    if (utf8 && folded >= 0x80) {
+        // Umlauts are rare; continuation bytes and the leads of East Asian scripts are not.
+        if (folded == Utf8UmlautLead)
+            return 8;
+        return folded < 0xC0 || folded >= 0xE0 ? 30 : 10;
+    }
     constexpr std::string_view byFrequency = "enisratdhulcgmobwfkzpvjyxq";
     if (folded == ' ')
         return 100;
@@ -59,20 +95,30 @@ int Commonness(unsigned char folded) {
 
 class Matcher {
   public:
-    Matcher(std::string_view pattern, bool fold) : Pattern(pattern), Fold(fold) {
+    Matcher(std::string_view pattern, bool fold, bool utf8)
+        : Pattern(pattern), Fold(fold), Utf8(utf8) {
         if (!Fold)
             return;
         Folded.resize(pattern.size());
         for (std::size_t i = 0; i < pattern.size(); ++i) {
-            Folded[i] = static_cast<char>(FoldTable[static_cast<unsigned char>(pattern[i])]);
-            if (Commonness(static_cast<unsigned char>(Folded[i])) <
-                Commonness(static_cast<unsigned char>(Folded[Anchor]))) {
+            Folded[i] = static_cast<char>(Utf8 ? FoldUtf8(pattern.data(), i)
+                                               : FoldTable[static_cast<unsigned char>(pattern[i])]);
+            if (Commonness(static_cast<unsigned char>(Folded[i]), Utf8) <
+                Commonness(static_cast<unsigned char>(Folded[Anchor]), Utf8)) {
                 Anchor = i;
             }
         }
         auto anchor = static_cast<unsigned char>(Folded[Anchor]);
         AnchorA = static_cast<char>(anchor);
-        AnchorB = static_cast<char>(OtherCase[anchor]);
+        if (!Utf8)
+            AnchorB = static_cast<char>(OtherCase[anchor]);
+        else if (anchor < 0x80)
+            AnchorB = static_cast<char>(OtherCase[anchor]);
+        else if (IsLowerUmlautTail(anchor) && Anchor > 0 &&
+                 static_cast<unsigned char>(Folded[Anchor - 1]) == Utf8UmlautLead)
+            AnchorB = static_cast<char>(anchor - 0x20);
+        else
+            AnchorB = AnchorA;
     }
 
     // Offset of the first match inside [p, p + n), or NotFound.
@@ -104,6 +150,14 @@ class Matcher {
 
   private:
     bool Equal(const char* start) const {
+        if (Utf8) {
+            // The first byte of a pattern never continues a character, so start[-1] is not needed.
+            for (std::size_t i = 0; i < Folded.size(); ++i) {
+                if (FoldUtf8(start, i) != static_cast<unsigned char>(Folded[i]))
+                    return false;
+            }
+            return true;
+        }
         for (std::size_t i = 0; i < Folded.size(); ++i) {
             if (FoldTable[static_cast<unsigned char>(start[i])] !=
                 static_cast<unsigned char>(Folded[i])) {
@@ -115,6 +169,7 @@ class Matcher {
 
     std::string_view Pattern;
     bool Fold;
+    bool Utf8;
     std::string Folded;
     std::size_t Anchor = 0;
     char AnchorA = 0;
@@ -146,10 +201,10 @@ TextBuffer::Pos FindAny(const TextBuffer& text, const Matcher& matcher, TextBuff
     return at == TextBuffer::NotFound ? at : from + at;
 }
 
-bool IsWholeWord(const TextBuffer& text, TextBuffer::Pos at, std::size_t length) {
-    bool before = at == 0 || !IsWordByte(static_cast<unsigned char>(text.At(at - 1)));
-    bool after =
-        at + length >= text.Size() || !IsWordByte(static_cast<unsigned char>(text.At(at + length)));
+bool IsWholeWord(const TextBuffer& text, TextBuffer::Pos at, std::size_t length,
+                 const TextMetrics& metrics) {
+    bool before = at == 0 || !metrics.IsWordChar(text, metrics.PrevChar(text, at));
+    bool after = at + length >= text.Size() || !metrics.IsWordChar(text, at + length);
     return before && after;
 }
 
@@ -160,15 +215,17 @@ unsigned char FoldCase(unsigned char byte) {
 }
 
 TextBuffer::Pos FindForward(const TextBuffer& text, std::string_view pattern, TextBuffer::Pos from,
-                            std::uint32_t options) {
+                            std::uint32_t options, TextEncoding encoding) {
     if (pattern.empty() || pattern.size() > text.Size())
         return TextBuffer::NotFound;
-    const Matcher matcher(pattern, (options & efCaseSensitive) == 0);
+    const bool utf8 = encoding == TextEncoding::Utf8;
+    const TextMetrics metrics(encoding);
+    const Matcher matcher(pattern, (options & efCaseSensitive) == 0, utf8);
     while (from <= text.Size() - pattern.size()) {
         TextBuffer::Pos at = FindAny(text, matcher, from);
         if (at == TextBuffer::NotFound)
             return at;
-        if ((options & efWholeWordsOnly) == 0 || IsWholeWord(text, at, pattern.size()))
+        if ((options & efWholeWordsOnly) == 0 || IsWholeWord(text, at, pattern.size(), metrics))
             return at;
         from = at + 1;
     }

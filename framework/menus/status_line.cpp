@@ -125,7 +125,8 @@ void TStatusLine::HandleEvent(TEvent& event) {
             if (Current == nullptr)
                 break;
             for (const TStatusItem& item : Current->Items) {
-                if (item.KeyCode == event.KeyDown.KeyCode && CommandEnabled(item.Command)) {
+                if (item.KeyCode != kbNoKey && item.KeyCode == event.KeyDown.KeyCode &&
+                    CommandEnabled(item.Command)) {
                     event = TEvent::Command(item.Command);
                     return;
                 }

@@ -67,7 +67,13 @@ void TFrame::Draw() {
     FrameLine(b, width, chars->TopLeft, chars->Horizontal, chars->TopRight, frameAttr);
     if (window != nullptr) {
         ShortString title = window->GetTitle(width - 10);
-        if (!title.empty()) {
+        if (!title.empty() && window->TitleIsUtf8()) {
+            int l = std::max(0, std::min(Utf8Width(title), width - 10));
+            int i = (width - l) / 2;
+            b.PutChar(i - 1, ' ');
+            b.MoveUtf8(i, title, static_cast<std::uint8_t>(cTitle), l);
+            b.PutChar(i + l, ' ');
+        } else if (!title.empty()) {
             int l = std::max(0, std::min(static_cast<int>(title.size()), width - 10));
             int i = (width - l) / 2;
             b.PutChar(i - 1, ' ');

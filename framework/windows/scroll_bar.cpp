@@ -66,7 +66,7 @@ void TScrollBar::DrawPos(int pos) {
     }
     // A draw buffer is one row; a vertical bar writes its cells one per row.
     for (int y = 0; y < Size.Y && y <= s; ++y)
-        WriteChar(0, y, static_cast<char>(b[y].Char), b[y].Attr, 1);
+        WriteChar(0, y, b[y].Byte(), b[y].Attr, 1);
 }
 
 TPalette TScrollBar::GetPalette() const {

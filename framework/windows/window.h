@@ -38,6 +38,8 @@ class TWindow : public TGroup {
     // window is gone on return: callers must not touch it afterwards.
     virtual void Close();
     virtual ShortString GetTitle(int maxSize);
+    // Whether the title is UTF-8 (a file name) rather than code page 437.
+    virtual bool TitleIsUtf8() const { return false; }
     TPalette GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t state, bool enable) override;

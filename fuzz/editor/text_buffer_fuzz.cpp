@@ -1,5 +1,6 @@
 // Drives a TextBuffer, its undo history and search with operations decoded from the input and
-// checks every result against a std::string model. Any difference aborts.
+// checks every result against a std::string model. Any difference aborts. The UTF-8 metrics
+// step through whatever bytes the buffer holds: both directions agree on every boundary.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "framework/editor/text_buffer.h"
+#include "framework/editor/text_metrics.h"
 #include "framework/editor/text_search.h"
 #include "framework/editor/undo_history.h"
 
@@ -57,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string model;
     std::vector<std::string> steps{model};
     while (!in.Empty()) {
-        const std::size_t op = in.Byte() % 7;
+        const std::size_t op = in.Byte() % 8;
         const std::size_t pos = model.empty() ? 0 : in.Number() % (model.size() + 1);
         switch (op) {
             case 0:
@@ -105,6 +107,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 5:
                 history.Boundary();
                 break;
+            case 6: {
+                const TextMetrics utf8(TextEncoding::Utf8);
+                const std::size_t start = text.LineStart(pos);
+                std::size_t column = 0;
+                std::size_t p = start;
+                for (int k = 0; k < 64 && p < text.Size(); ++k) {
+                    const std::size_t next = utf8.NextChar(text, p);
+                    Check(next > p && next <= text.Size());
+                    // Stepping back looks for an ASCII character at most 64 bytes back (a
+                    // certain boundary); within that reach both directions must agree.
+                    bool reach = p == start;
+                    for (std::size_t b = p; b > start && next - b <= 64 && !reach; --b)
+                        reach = static_cast<unsigned char>(text.At(b - 1)) < 0x80;
+                    const std::size_t prev = utf8.PrevChar(text, next);
+                    Check(prev < next);
+                    Check(!reach || prev == p);
+                    Check(utf8.ColumnOf(text, p) >= column);
+                    column = utf8.ColumnOf(text, p);
+                    Check(utf8.PositionOfColumn(text, start, column) <= p);
+                    if (text.At(next - 1) == '\n')
+                        break;  // the line end (LF or CR LF) was the last character
+                    p = next;
+                }
+                break;
+            }
             default:
                 if (history.Undo(text)) {
                     model = text.Text();

@@ -2,16 +2,31 @@
 // times, mixed with the introducers and terminators of the terminal's reports (strings, 8-bit
 // forms, paste markers): it must never crash or loop, every Next must make progress, once
 // drained it may hold no more than one unfinished sequence or string, or an unfinished paste,
-// and after the timeouts nothing at all.
+// and after the timeouts nothing at all. Typed characters carry a valid Unicode scalar that
+// agrees with their code page 437 key, and a UTF-8 terminal's pastes are valid UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "framework/core/code_page_437.h"
+#include "framework/core/utf8.h"
 #include "framework/drivers/terminal/input_decoder.h"
 
 namespace {
+
+void CheckKey(const TKeyDownEvent& key, bool utf8) {
+    const char32_t ch = key.Unicode;
+    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        std::abort();
+    if (key.KeyCode == kbNoKey && ch != 0 && ch < 0x20)
+        std::abort();
+    // A character with a code page 437 key above ASCII is that key's glyph.
+    const std::uint8_t code = key.CharCode();
+    if (utf8 && ch != 0 && code >= 0x80 && cp437::ByteOf(ch) != code)
+        std::abort();
+}
 
 // What a chunk may start with, so that the fuzzer reaches the string and paste states quickly.
 constexpr std::string_view Tokens[] = {
@@ -26,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     auto flavour = static_cast<TTerminalFlavour>(data[0] % 3);
-    TInputDecoder decoder(flavour, (data[0] & 0x80) == 0);
+    const bool utf8 = (data[0] & 0x80) == 0;
+    TInputDecoder decoder(flavour, utf8);
     std::int64_t now = 0;
     std::size_t i = 1;
     while (i < size) {
@@ -48,8 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();  // more events than bytes fed
             if (event.What != evKeyDown && event.What != evPaste && (event.What & evMouse) == 0)
                 std::abort();
-            if (event.What == evPaste && event.Paste.Text.size() > 2 * size + 16)
+            // Each byte fed becomes at most one U+FFFD.
+            if (event.What == evPaste && event.Paste.Text.size() > 3 * (2 * size + 16))
                 std::abort();
+            if (event.What == evPaste && event.Paste.Utf8 != utf8)
+                std::abort();
+            if (event.What == evPaste && utf8 && !utf8::IsValid(event.Paste.Text))
+                std::abort();
+            if (event.What == evKeyDown)
+                CheckKey(event.KeyDown, utf8);
         }
         if (!decoder.InPaste() && decoder.PendingBytes() > TInputDecoder::MaxString)
             std::abort();

@@ -234,19 +234,8 @@ TEST_F(KeWorkflow, BracketedPasteLandsByteForByteInOneUndoStep) {
     std::string sent = text;
     for (char& c : sent)
         c = c == '\n' ? '\r' : c;  // terminals paste line ends as CR
-    // The text in code page 437, as the editor keeps it.
-    const std::string stored = [&] {
-        std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text.compare(i, 2, "ü") == 0) {
-                out += '\x81';
-                ++i;
-            } else {
-                out += text[i];
-            }
-        }
-        return out;
-    }();
+    // A new text under a UTF-8 locale is UTF-8: the paste is kept as the terminal sent it.
+    const std::string& stored = text;
     ke->Send("\x1b[200~" + sent + "\x1b[201~");
     ke->Press(e2e::Key::F2);
     ASSERT_TRUE(ke->WaitFor(
@@ -260,6 +249,52 @@ TEST_F(KeWorkflow, BracketedPasteLandsByteForByteInOneUndoStep) {
     ASSERT_TRUE(ke->WaitFor(
         [&](const e2e::TerminalScreen&) { return fs::file_size(Dir / "neu.txt") == 0; }, 10s))
         << "one undo took the whole paste back";
+    ke->PressAlt('x');
+    EXPECT_EQ(ke->WaitExit(5s).Code, 0);
+}
+
+// A UTF-8 file and a code page 437 file edited with the terminal's own bytes: "ä" typed,
+// Delete on a CJK character, "€" pasted (refused in the code page 437 text), "Köln" found in
+// both, and each saved in its own encoding; a UTF-8 file name typed in the file dialog.
+TEST_F(KeWorkflow, Utf8AndCodePage437TextsKeepTheirEncoding) {
+    Write("utf.txt", "中文 Köln\n");
+    Write("dos.txt", "K\x94ln\r\n");
+    Write("Grüße.txt", "Hallo Welt\n");
+    auto ke = Start({"utf.txt", "dos.txt"});
+    ASSERT_TRUE(ke->WaitForText("CP437 CR LF", 3s)) << ke->Screen().Dump();
+    ke->Type("ä");
+    ke->Send("\x1b[200~€\x1b[201~");
+    ASSERT_TRUE(ke->WaitForText("U+20AC fehlt in Codepage 437", 3s)) << ke->Screen().Dump();
+    ke->Press(e2e::Key::Enter);
+    ke->Send(
+        "\x11"
+        "f");  // ^Q F
+    ASSERT_TRUE(ke->WaitForText("Suchen", 3s)) << ke->Screen().Dump();
+    ke->Type("köln\r");
+    ASSERT_TRUE(ke->WaitForText(" 1:6 ", 3s)) << ke->Screen().Dump();
+    ke->Press(e2e::Key::F2);
+    ASSERT_TRUE(ke->WaitFor(
+        [&](const e2e::TerminalScreen&) { return Read(Dir / "dos.txt") == "\x84K\x94ln\r\n"; }, 3s))
+        << Read(Dir / "dos.txt");
+
+    ke->Press(e2e::Key::F6);
+    ASSERT_TRUE(ke->WaitForText("UTF-8 LF", 3s)) << ke->Screen().Dump();
+    ke->Press(e2e::Key::Delete);
+    ke->Type("ä");
+    ke->Send("\x1b[200~€\x1b[201~");
+    ASSERT_TRUE(ke->WaitForText("ä€文 Köln", 3s)) << ke->Screen().Dump();
+    ke->Send("\x0c");  // ^L: the same search again
+    ASSERT_TRUE(ke->WaitForText(" 1:10 ", 3s)) << ke->Screen().Dump();
+    ke->Press(e2e::Key::F2);
+    ASSERT_TRUE(ke->WaitFor(
+        [&](const e2e::TerminalScreen&) { return Read(Dir / "utf.txt") == "ä€文 Köln\n"; }, 3s))
+        << Read(Dir / "utf.txt");
+    // A name typed in the file dialog as the terminal's UTF-8 opens that file, titled so.
+    ke->Press(e2e::Key::F3);
+    ASSERT_TRUE(ke->WaitForText("Grüße.txt", 3s)) << "listed as UTF-8\n" << ke->Screen().Dump();
+    ke->Type("Grüße.txt\r");
+    ASSERT_TRUE(ke->WaitForText("Hallo Welt", 3s)) << ke->Screen().Dump();
+    EXPECT_NE(ke->Screen().Row(1).find("/Grüße.txt"), std::string::npos) << ke->Screen().Row(1);
     ke->PressAlt('x');
     EXPECT_EQ(ke->WaitExit(5s).Code, 0);
 }

@@ -95,10 +95,11 @@ TEST_F(ManualViewer, LongLinesEmptyLinesAndControlCharacters) {
     EXPECT_EQ(ViewerFixture::Text(F.Screen, 1, 2, 78), digits.substr(0, 78));
     EXPECT_EQ(ViewerFixture::Text(F.Screen, 1, 3, 78), "zweite Zeile" + std::string(66, ' '));
     EXPECT_EQ(ViewerFixture::Text(F.Screen, 1, 4, 78), std::string(78, ' '));
-    EXPECT_EQ(F.Screen.At(1, 5).Char, '\t');
-    EXPECT_EQ(F.Screen.At(5, 5).Char, 0x1B);
-    EXPECT_EQ(F.Screen.At(9, 5).Char, ' ') << "the CR before the LF is no character";
-    EXPECT_EQ(F.Screen.At(2, 6).Char, 0x81) << "ü as its code page 437 byte";
+    EXPECT_EQ(F.Screen.At(1, 5).Byte(), '\t');
+    EXPECT_EQ(F.Screen.At(5, 5).Byte(), 0x1B);
+    EXPECT_EQ(F.Screen.At(9, 5).Byte(), ' ') << "the CR before the LF is no character";
+    EXPECT_EQ(static_cast<unsigned char>(F.Screen.At(2, 6).Byte()), 0x81)
+        << "ü as its code page 437 byte";
     for (int x = 1; x < 79; ++x)
         EXPECT_EQ(F.Screen.At(x, 2).Attr, FrameIcons) << x;
 

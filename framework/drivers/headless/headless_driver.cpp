@@ -3,7 +3,8 @@
 
 #include <stdexcept>
 
-#include "framework/core/clipboard_text.h"
+#include "framework/core/code_page_437.h"
+#include "framework/core/utf8.h"
 
 THeadlessDriver::THeadlessDriver(int width, int height)
     : ScreenSize{width, height}, NormalHeight(height) {}
@@ -38,19 +39,33 @@ void THeadlessDriver::SetScreenMode(std::uint16_t mode) {
         ScreenSize.Y = (mode & smFont8x8) ? SmallFontHeight : NormalHeight;
 }
 
-TClipboardCopy THeadlessDriver::CopyToClipboard(std::string_view block, TTextEncoding encoding) {
-    ClipboardCopies.push_back(ClipboardText(block, encoding));
+TClipboardCopy THeadlessDriver::CopyToClipboard(std::string_view utf8) {
+    ClipboardCopies.emplace_back(utf8);
     return ClipboardAnswer;
 }
 
 void THeadlessDriver::PushText(std::string_view text) {
-    for (char ch : text)
-        PushKey(static_cast<TKeyCode>(static_cast<unsigned char>(ch)));
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        TEvent key = TEvent::Key(byte);
+        if (byte >= 0x20)
+            key.KeyDown.Unicode = cp437::Glyphs[byte];
+        Push(key);
+    }
 }
 
-void THeadlessDriver::PushPaste(std::string text) {
+void THeadlessDriver::PushUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const char32_t ch = utf8::Decode(text, i, length);
+        Push(TEvent::Typed(ch == utf8::Invalid ? U'?' : ch));
+        i += length;
+    }
+}
+
+void THeadlessDriver::PushPaste(std::string text, bool utf8) {
     PastedTexts.push_back(std::move(text));
-    Push(TEvent::Pasted(PastedTexts.back()));
+    Push(TEvent::Pasted(PastedTexts.back(), utf8));
 }
 
 void THeadlessDriver::PushClick(TPoint where, bool isDouble) {

@@ -28,16 +28,20 @@ class THeadlessDriver : public TDriver {
     void Resume() override { Suspended = false; }
     std::uint16_t ScreenMode() const override { return Mode; }
     bool CanChangeHeight() const override { return HeightSwitchable; }
+    bool UnicodeTexts() const override { return Unicode; }
     void SetScreenMode(std::uint16_t mode) override;
-    // Keeps the block as the system's clipboard would get it and gives ClipboardAnswer.
-    TClipboardCopy CopyToClipboard(std::string_view block, TTextEncoding encoding) override;
+    // Keeps the block and gives ClipboardAnswer.
+    TClipboardCopy CopyToClipboard(std::string_view utf8) override;
 
     // Test controls
     void Push(const TEvent& event) { Script.push_back(event); }
     void PushKey(TKeyCode code, std::uint16_t shift = 0) { Push(TEvent::Key(code, shift)); }
+    // Code page 437 bytes typed one by one.
     void PushText(std::string_view text);
-    // A bracketed paste of code page 437 text with '\n' line ends; the driver keeps the text.
-    void PushPaste(std::string text);
+    // UTF-8 text typed character by character, as a UTF-8 terminal delivers it.
+    void PushUtf8(std::string_view text);
+    // A bracketed paste with '\n' line ends, code page 437 or UTF-8; the driver keeps the text.
+    void PushPaste(std::string text, bool utf8 = false);
     void PushClick(TPoint where, bool isDouble = false);
     void Resize(int width, int height) { ScreenSize = {width, height}; }
     bool ScriptEmpty() const { return Script.empty(); }
@@ -49,6 +53,8 @@ class THeadlessDriver : public TDriver {
 
     // The height a switchable screen gets with smFont8x8 (the normal height is the start height).
     bool HeightSwitchable = false;
+    // Plays a UTF-8 terminal: UTF-8 texts exist beside code page 437 ones.
+    bool Unicode = false;
     int SmallFontHeight = 50;
     std::uint16_t Mode = smCO80;
     TEndRequest End = TEndRequest::None;
@@ -56,7 +62,7 @@ class THeadlessDriver : public TDriver {
     int FlushCount = 0;
     int SuspendCount = 0;
     bool Suspended = false;
-    // Every block handed to the clipboard, converted (UTF-8, LF line ends), and the answer.
+    // Every block handed to the clipboard, and the answer given.
     std::vector<std::string> ClipboardCopies;
     TClipboardCopy ClipboardAnswer = TClipboardCopy::Copied;
     // Calls of GetEvent that would wait for input (a timeout other than 0).

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "framework/core/code_page_437.h"
+#include "framework/core/utf8.h"
 
 namespace {
 
@@ -70,8 +71,10 @@ bool ParseParams(std::string_view body, TParams& params) {
     return true;
 }
 
-// Pasted bytes as code page 437 text: CR LF, CR and LF each end a line as '\n', NUL is dropped,
-// a character without a code page 437 byte becomes '?'. Control codes stay text.
+// Pasted bytes as text with '\n' line ends: CR LF, CR and LF each end a line, NUL is dropped,
+// control codes stay text. A UTF-8 terminal's paste stays UTF-8 byte for byte (a byte that is
+// no UTF-8 becomes U+FFFD); otherwise each byte is ISO 8859-1 and becomes its code page 437
+// byte, '?' where code page 437 has none.
 std::string PasteBytes(std::string_view raw, bool utf8) {
     std::string out;
     out.reserve(raw.size());
@@ -86,14 +89,17 @@ std::string PasteBytes(std::string_view raw, bool utf8) {
             if (b != 0)
                 out.push_back(static_cast<char>(b));
             ++i;
-        } else {
-            char32_t ch = b;
-            if (utf8)
-                ch = cp437::DecodeUtf8(raw, i);
+        } else if (utf8) {
+            std::size_t length = 1;
+            if (utf8::Decode(raw, i, length) == utf8::Invalid)
+                utf8::Append(out, U'\uFFFD');
             else
-                ++i;
-            int byte = cp437::FromUnicode(ch);
+                out.append(raw.substr(i, length));
+            i += length;
+        } else {
+            int byte = cp437::FromUnicode(b);
             out.push_back(static_cast<char>(byte < 0 ? '?' : byte));
+            ++i;
         }
     }
     return out;
@@ -202,7 +208,7 @@ bool TInputDecoder::TakePaste(TEvent& event, std::int64_t nowMs) {
     Pasting = false;
     if (nothing)
         return false;
-    event = TEvent::Pasted(PasteText);
+    event = TEvent::Pasted(PasteText, Utf8);
     return true;
 }
 
@@ -466,12 +472,11 @@ TInputDecoder::TResult TInputDecoder::ParseChar(std::string_view in, bool expire
         if (ch < MinOf[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
             return r;
     }
-    // Characters whose code page 437 byte is a control code would arrive as control keys.
-    int byte = cp437::FromUnicode(ch);
-    if (byte < 0x80)
-        return r;
+    // Characters whose code page 437 byte is a control code would arrive as control keys: they
+    // and the characters code page 437 lacks come with their Unicode only.
+    int byte = cp437::ByteOf(ch);
     r.Kind = TKind::Key;
-    r.Key = {TTermKey::Char, static_cast<std::uint8_t>(byte), 0};
+    r.Key = {TTermKey::Char, static_cast<std::uint8_t>(byte < 0x80 ? 0 : byte), 0, ch};
     return r;
 }
 
@@ -557,10 +562,13 @@ bool CodePointKey(int cp, std::uint8_t mods, TTermKeyPress& press) {
         press = {TTermKey::Char, static_cast<std::uint8_t>(cp), mods};
         return true;
     }
-    int byte = cp437::FromUnicode(static_cast<char32_t>(cp));
-    if (byte < 0x80)
+    // Kitty reports its keypad and media keys in the private use area: no characters.
+    if (cp == 0x7F || (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xE000 && cp <= 0xF8FF) ||
+        cp > 0x10FFFF)
         return false;
-    press = {TTermKey::Char, static_cast<std::uint8_t>(byte), mods};
+    int byte = cp437::ByteOf(static_cast<char32_t>(cp));
+    press = {TTermKey::Char, static_cast<std::uint8_t>(byte < 0x80 ? 0 : byte), mods,
+             static_cast<char32_t>(cp)};
     return true;
 }
 

@@ -32,7 +32,6 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/core/clipboard_text.h"
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/terminal/clipboard_sequence.h"
 #include "framework/drivers/terminal/input_decoder.h"
@@ -869,6 +868,10 @@ void TTerminalDriver::Resume() {
     s.TakeBack();
 }
 
+bool TTerminalDriver::UnicodeTexts() const {
+    return State->Utf8;
+}
+
 std::uint16_t TTerminalDriver::ScreenMode() const {
     return State->Mode;
 }
@@ -878,12 +881,8 @@ void TTerminalDriver::SetScreenMode(std::uint16_t mode) {
     State->Mode = static_cast<std::uint16_t>(mode & ~smFont8x8);
 }
 
-TClipboardCopy TTerminalDriver::CopyToClipboard(std::string_view block, TTextEncoding encoding) {
-    // Converting shortens a block by its CRs at most, so one of more than twice the bound is
-    // refused before a copy of it is made.
-    if (block.size() / 2 > MaxClipboardText)
-        return TClipboardCopy::TooLarge;
-    std::optional<std::string> sequence = ClipboardSequence(ClipboardText(block, encoding));
+TClipboardCopy TTerminalDriver::CopyToClipboard(std::string_view utf8) {
+    std::optional<std::string> sequence = ClipboardSequence(utf8);
     if (!sequence)
         return TClipboardCopy::TooLarge;
     // Only the newest copy matters to the terminal; it waits for the screen's next update,

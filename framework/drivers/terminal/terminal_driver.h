@@ -32,8 +32,9 @@ class TTerminalDriver final : public TDriver {
     std::uint16_t ScreenMode() const override;
     bool CanChangeHeight() const override { return false; }
     void SetScreenMode(std::uint16_t mode) override;
+    bool UnicodeTexts() const override;
     // OSC 52, sent with the next Flush; a text over MaxClipboardText is not sent.
-    TClipboardCopy CopyToClipboard(std::string_view block, TTextEncoding encoding) override;
+    TClipboardCopy CopyToClipboard(std::string_view utf8) override;
 
     struct TState;
 

@@ -7,6 +7,11 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/core/code_page_437.h"
+#include "framework/core/draw_buffer.h"
+#include "framework/core/unicode_properties.h"
+#include "framework/core/utf8.h"
+
 // Last: term.h defines capability names as macros.
 #include <curses.h>
 #include <term.h>
@@ -214,16 +219,54 @@ void TTerminalRenderer::SetPen(const TPen& pen, TState& state, std::string& out)
     state.PenKnown = true;
 }
 
+TGlyphBytes TTerminalRenderer::GlyphOf(const TScreenCell& cell) const {
+    const int byte = cp437::ByteOf(cell.Char);
+    TGlyphBytes glyph;
+    if (byte >= 0 && cell.Marks[0] == 0)
+        return Glyphs[static_cast<std::size_t>(byte)];
+    if (byte >= 0)
+        glyph = Glyphs[static_cast<std::size_t>(byte)];
+    else
+        utf8::Append(glyph.Bytes, cell.Char);
+    for (char32_t mark : cell.Marks) {
+        if (mark != 0)
+            utf8::Append(glyph.Bytes, mark);
+    }
+    return glyph;
+}
+
+int TTerminalRenderer::CellsOf(const TScreenBuffer& screen, int x, int y) const {
+    return IsWide(screen, x, y) ? 2 : 1;
+}
+
+bool TTerminalRenderer::IsWide(const TScreenBuffer& screen, int x, int y) const {
+    return x + 1 < Width && x + 1 < screen.GetWidth() &&
+           screen.At(x + 1, y).Char == TScreenCell::WideTail &&
+           screen.At(x, y).Char != TScreenCell::WideTail;
+}
+
 void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen,
                                    TRow* row, TState& state, std::string& out) const {
+    // A run never starts on the right half of a wide character: the whole character is written.
+    if (from > 0 && from < to && screen.At(from, y).Char == TScreenCell::WideTail &&
+        IsWide(screen, from - 1, y)) {
+        --from;
+        MoveTo(from, y, state, out);
+    }
     for (int x = from; x < to;) {
         TScreenCell cell = screen.At(x, y);
-        const TGlyphBytes& glyph = Glyphs[cell.Char];
-        if (x == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) {
+        const int cells = CellsOf(screen, x, y);
+        if (cells == 1 && cell.Char == TScreenCell::WideTail) {
+            cell.Char = U' ';  // a half without its other half
+        } else if (cells == 1 && unicode::Width(cell.Char) == 2) {
+            cell.Char = TDrawBuffer::CutGlyph;  // a wide character cut by the edge
+        }
+        const TGlyphBytes glyph = GlyphOf(cell);
+        if (x + cells - 1 == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) {
             // Writing here would scroll the screen; the cell keeps what it shows.
-            if (row != nullptr)
-                (*row)[static_cast<std::size_t>(x)] = {cell, true};
-            ++x;
+            for (int i = 0; row != nullptr && i < cells; ++i)
+                (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y), true};
+            x += cells;
             continue;
         }
         TPen pen = Pens[cell.Attr];
@@ -232,7 +275,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         int run = 1;
         // REP only for ASCII: terminals that take a UTF-8 TERM entry on trust (tmux) drop the
         // repeat of a multi-byte character.
-        if (!glyph.Acs && !Caps.Rep.empty() && glyph.Bytes.size() == 1 &&
+        if (cells == 1 && !glyph.Acs && !Caps.Rep.empty() && glyph.Bytes.size() == 1 &&
             static_cast<unsigned char>(glyph.Bytes[0]) < 0x80) {
             while (x + run <= last && screen.At(x + run, y) == cell)
                 ++run;
@@ -245,11 +288,11 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             out += glyph.Bytes;
             out += rep;
         } else {
-            run = 1;
+            run = cells;
             out += glyph.Bytes;
         }
         for (int i = 0; row != nullptr && i < run; ++i)
-            (*row)[static_cast<std::size_t>(x + i)] = {cell, true};
+            (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y), true};
         x += run;
         state.X = x;
     }
@@ -331,7 +374,13 @@ void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width,
         r.erase(r.begin() + at, r.begin() + at + k);
         r.resize(static_cast<std::size_t>(Width), TCellShown{});
     };
-    auto ich = [&](int k) { return k == 1 && !Caps.Ich1.empty() ? Caps.Ich1 : Param(Caps.Ich, k); };
+    auto ich = [&](int k) {
+        if (k == 1 && !Caps.Ich1.empty())
+            return Caps.Ich1;
+        // ECMA-48's ICH inserts one character without a parameter: "\e[@" for "\e[1@".
+        std::string op = Param(Caps.Ich, k);
+        return k == 1 && op == "\x1b[1@" ? std::string("\x1b[@") : op;
+    };
     auto dch = [&](int k) { return k == 1 && !Caps.Dch1.empty() ? Caps.Dch1 : Param(Caps.Dch, k); };
     auto tryPlan = [&](std::initializer_list<std::pair<bool, int>> ops, int k) {
         // ops: (insert?, column), each shifting k cells
@@ -340,7 +389,8 @@ void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width,
         std::string bytes;
         for (auto [isInsert, at] : ops) {
             std::string op = isInsert ? ich(k) : dch(k);
-            if (op.empty())
+            // A shift that starts inside a wide character would split it on the terminal.
+            if (op.empty() || r[static_cast<std::size_t>(at)].Cell.Char == TScreenCell::WideTail)
                 return;
             MoveTo(at, y, s, bytes);
             bytes += op;
@@ -348,6 +398,10 @@ void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width,
                 insert(r, at, k);
             else
                 remove(r, at, k);
+            // A wide character pushed half over the edge is gone on the terminal.
+            TCellShown& edge = r[static_cast<std::size_t>(Width - 1)];
+            if (edge.Known && unicode::Width(edge.Cell.Char) == 2)
+                edge = TCellShown{};
         }
         DiffRow(y, screen, width, r, s, bytes);
         if (bytes.size() < best.size()) {

@@ -37,6 +37,7 @@ struct TPen {
 };
 
 // A code page 437 byte as the terminal's bytes, and whether they need the line-graphics set.
+// Characters code page 437 lacks (only in UTF-8 texts, on UTF-8 terminals) are sent as UTF-8.
 struct TGlyphBytes {
     std::string Bytes;
     bool Acs = false;
@@ -76,6 +77,11 @@ class TTerminalRenderer {
     void WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen, TRow* row,
                     TState& state, std::string& out) const;
     void MoveTo(int x, int y, TState& state, std::string& out) const;
+    // The terminal's bytes for a cell: code page 437 glyphs from the table, the rest as UTF-8.
+    TGlyphBytes GlyphOf(const TScreenCell& cell) const;
+    // Whether the cell at x starts a wide character whose right half follows; its cells.
+    bool IsWide(const TScreenBuffer& screen, int x, int y) const;
+    int CellsOf(const TScreenBuffer& screen, int x, int y) const;
     std::string HorizontalMove(int from, int to) const;
     std::string VerticalMove(int from, int to) const;
     void SetPen(const TPen& pen, TState& state, std::string& out) const;

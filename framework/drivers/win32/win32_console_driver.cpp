@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "framework/core/clipboard_text.h"
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/win32/console_input.h"
 #include "framework/drivers/win32/windows_clipboard.h"
@@ -213,7 +212,9 @@ void TWin32ConsoleDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCur
         for (int x = first; x <= last; ++x) {
             const TScreenCell& cell = screen.At(x, y);
             CHAR_INFO& out = row[static_cast<std::size_t>(x - first)];
-            out.Char.UnicodeChar = static_cast<WCHAR>(cp437::Glyphs[cell.Char]);
+            // The console's cells hold one UTF-16 unit: this build's texts are code page 437,
+            // whose glyphs all fit.
+            out.Char.UnicodeChar = cell.Char <= 0xFFFF ? static_cast<WCHAR>(cell.Char) : L'?';
             out.Attributes = CellAttribute(cell.Attr);
         }
         SMALL_RECT region{static_cast<SHORT>(s.Origin.X + first),
@@ -315,8 +316,6 @@ void TWin32ConsoleDriver::SetScreenMode(std::uint16_t mode) {
     s.Shown = TScreenBuffer();
 }
 
-TClipboardCopy TWin32ConsoleDriver::CopyToClipboard(std::string_view block,
-                                                    TTextEncoding encoding) {
-    return PutOnWindowsClipboard(ClipboardText(block, encoding)) ? TClipboardCopy::Copied
-                                                                 : TClipboardCopy::Failed;
+TClipboardCopy TWin32ConsoleDriver::CopyToClipboard(std::string_view utf8) {
+    return PutOnWindowsClipboard(utf8) ? TClipboardCopy::Copied : TClipboardCopy::Failed;
 }

@@ -43,7 +43,7 @@ class TWin32ConsoleDriver final : public TDriver {
     // or mode 255, keeps its height. A console that refuses the new size keeps its own.
     void SetScreenMode(std::uint16_t mode) override;
     // The Windows clipboard, as Unicode text with CR LF line ends.
-    TClipboardCopy CopyToClipboard(std::string_view block, TTextEncoding encoding) override;
+    TClipboardCopy CopyToClipboard(std::string_view utf8) override;
 
     struct TState;
 

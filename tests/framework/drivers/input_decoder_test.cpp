@@ -139,8 +139,10 @@ const std::vector<TKeyCase> CommonKeys = {
     {"\xc3\x9f", {{0x00E1, 0}}},
     {"\xe2\x89\xa1", {{0x00F0, 0}}},
     {"\xe2\x94\x82", {{0x00B3, 0}}},
-    {"\xe2\x82\xac", {}},
-    {"\xe2\x98\xba", {}},
+    // Characters without a code page 437 key (or whose byte is a control code) come as
+    // kbNoKey with their Unicode (see DecoderUnicode below).
+    {"\xe2\x82\xac", {{kbNoKey, 0}}},
+    {"\xe2\x98\xba", {{kbNoKey, 0}}},
     {"\xff\x80"
      "a",
      {{0x1E61, 0}}},
@@ -163,7 +165,7 @@ const std::vector<TKeyCase> CommonKeys = {
     {"\x1b[97:65;6u", {{CtrlLetter('A'), S | C}}},
     {"\x1b[27;5;121~", {{CtrlLetter('Y'), C}}},
     {"\x1b[57399u", {}},
-    {"\x1b[8364u", {}},
+    {"\x1b[8364u", {{kbNoKey, 0}}},
     // Unknown and malformed sequences vanish whole; what follows them survives.
     {"\x1b[?1;2c", {}},
     {"\x1b[12;40R", {}},
@@ -223,6 +225,34 @@ TEST(InputDecoderTest, FlavourFollowsTerm) {
     for (auto term : {"xterm-256color", "tmux-256color", "screen-256color", "vt100", ""}) {
         EXPECT_EQ(FlavourOfTerm(term), TTerminalFlavour::Xterm) << term;
     }
+}
+
+TEST(InputDecoderTest, TypedCharactersCarryTheirUnicode) {
+    struct TCase {
+        std::string_view Bytes;
+        TKeyCode Code;  // the code page 437 key, kbNoKey where it has none
+        char32_t Unicode;
+    };
+    const TCase cases[] = {
+        {"a", 0x1E61, U'a'},
+        {"\xc3\xa4", 0x0084, U'ä'},
+        {"\xc3\x9f", 0x00E1, U'ß'},
+        {"\xe2\x82\xac", kbNoKey, U'€'},
+        {"\xe4\xb8\xad", kbNoKey, U'中'},
+        {"\xf0\x9f\x98\x80", kbNoKey, U'😀'},
+        {"\xcc\x81", kbNoKey, U'\u0301'},  // a combining mark typed alone
+        {"\x1b[8364u", kbNoKey, U'€'},
+        {"\x1b[228u", 0x0084, U'ä'},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<TEvent> events = DecodeAll(c.Bytes);
+        ASSERT_EQ(events.size(), 1u) << Visible(c.Bytes);
+        EXPECT_EQ(events[0].KeyDown.KeyCode, c.Code) << Visible(c.Bytes);
+        EXPECT_EQ(events[0].KeyDown.Unicode, c.Unicode) << Visible(c.Bytes);
+    }
+    // Ctrl and Alt keys type nothing.
+    EXPECT_EQ(DecodeAll("\x01")[0].KeyDown.Unicode, 0u);
+    EXPECT_EQ(DecodeAll("\x1bx")[0].KeyDown.Unicode, 0u);
 }
 
 TEST(InputDecoderTest, Latin1CharactersWithoutUtf8) {
@@ -553,10 +583,12 @@ TEST_F(DecoderPaste, TextBetweenTheMarkersIsOneEvent) {
         {"  indented\tand tab", "  indented\tand tab"},
         {"a\r\nb\rc\nd", "a\nb\nc\nd"},                        // every line end as '\n'
         {"\x0b\x02\x1b[A\x1b\x03", "\x0b\x02\x1b[A\x1b\x03"},  // ^K^B, an arrow, Esc, ^C
+        // A UTF-8 terminal's paste stays UTF-8 byte for byte; what is no UTF-8 becomes U+FFFD.
         {"gr\xc3\xb6\xc3\x9f"
-         "e \xe2\x82\xac",
-         "gr\x94\xe1"
-         "e ?"},  // umlauts; no euro
+         "e \xe2\x82\xac \xe4\xb8\xad \xf0\x9f\x98\x80",
+         "gr\xc3\xb6\xc3\x9f"
+         "e \xe2\x82\xac \xe4\xb8\xad \xf0\x9f\x98\x80"},
+        {"a\xc3 b\xff", "a\xef\xbf\xbd b\xef\xbf\xbd"},
         {std::string("nul\0byte", 8), "nulbyte"},
         {"", ""},
     };
@@ -565,6 +597,16 @@ TEST_F(DecoderPaste, TextBetweenTheMarkersIsOneEvent) {
         EXPECT_EQ(EventsAt(0), (std::vector<TSeen>{Key("2D78"), Paste(c.Text), Key("1579")}))
             << Escaped(c.Raw);
     }
+}
+
+TEST_F(DecoderPaste, ALatin1TerminalsPasteBecomesCodePage437) {
+    TInputDecoder latin1(TTerminalFlavour::Xterm, false);
+    latin1.Feed("\x1b[200~gr\xf6\xdf \xa4\x1b[201~", 0);
+    TEvent e;
+    ASSERT_TRUE(latin1.Next(e, 0));
+    EXPECT_EQ(e.What, evPaste);
+    EXPECT_FALSE(e.Paste.Utf8);
+    EXPECT_EQ(std::string(e.Paste.Text), "gr\x94\xe1 ?");
 }
 
 TEST_F(DecoderPaste, AnEscInAPasteWaitsForTheEndMarker) {

@@ -324,15 +324,11 @@ TEST_F(TerminalDriverTest, CopiedBlocksReachTheTerminalsClipboard) {
          "cGr\x81\xE1"
          "e aus K\x94ln\r\n\tEnde",
          "copied", Osc52("R3LDvMOfZSBhdXMgS8O2bG4KCUVuZGU=")},
-        {"control bytes as their glyphs", "c\x01\x1B\r\x7F\xFF ", "copied",
-         Osc52("4pi64oaQ4pmq4oyCwqAg")},
         {"UTF-8 with CJK", "u日本語\r\nテキスト", "copied",
          Osc52("5pel5pys6KqeCuODhuOCreOCueODiA==")},
         {"empty", "c", "copied", ""},
         {"at the bound", "u" + std::string(MaxClipboardText, 'a'), "copied", Osc52(atBound)},
         {"over the bound", "u" + std::string(MaxClipboardText + 1, 'a'), "too large", ""},
-        {"over the bound with CR LF", "c" + std::string(MaxClipboardText, 'a') + "\r\n",
-         "too large", ""},
     };
     TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
     probe.ReadUntilQuiet();

@@ -23,6 +23,7 @@
 #include "app/driver_refusals.h"
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/terminal/terminal_driver.h"
+#include "framework/editor/text_conversion.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void Put(TScreenBuffer& screen, int x, int y, std::string_view cp437Text, std::u
     for (char c : cp437Text) {
         if (x >= screen.GetWidth() || y >= screen.GetHeight())
             return;
-        screen.At(x++, y) = {static_cast<std::uint8_t>(c), attr};
+        screen.At(x++, y) = {cp437::Glyphs[static_cast<unsigned char>(c)], attr};
     }
 }
 
@@ -51,8 +52,9 @@ const char* CopyBlock(TDriver& driver, const std::string& file) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty())
         return "no block";
-    const TTextEncoding encoding = bytes[0] == 'u' ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
-    switch (driver.CopyToClipboard(std::string_view(bytes).substr(1), encoding)) {
+    const TextEncoding encoding = bytes[0] == 'u' ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    // Converted as the editor does before it hands a block on.
+    switch (driver.CopyToClipboard(ClipboardText(std::string_view(bytes).substr(1), encoding))) {
         case TClipboardCopy::Copied:
             return "copied";
         case TClipboardCopy::TooLarge:
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
                 break;             // q
             if (code == 0x2E63) {  // c: the clock's seconds tick
                 seconds = (seconds + 1) % 10;
-                screen.At(size.X - 2, 0).Char = static_cast<std::uint8_t>('0' + seconds);
+                screen.At(size.X - 2, 0).Char = static_cast<char32_t>('0' + seconds);
             }
             if (code == 0x1F73) {  // s: hand the terminal back, look at it, take it again
                 driver->Suspend();
@@ -157,7 +159,7 @@ int main(int argc, char** argv) {
                 screen.At(cursor.X, cursor.Y) = {'x', 0x1E};
                 ++cursor.X;
                 ++column;
-                screen.At(4, 6).Char = static_cast<std::uint8_t>('0' + column % 10);
+                screen.At(4, 6).Char = static_cast<char32_t>('0' + column % 10);
                 shape = TCursorShape::Underline;
             }
         } else if (event.What == evPaste) {

@@ -66,13 +66,13 @@ TScreenBuffer Filled(int width, int height, char ch, std::uint8_t attr) {
     TScreenBuffer screen(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            screen.At(x, y) = {static_cast<std::uint8_t>(ch), attr};
+            screen.At(x, y) = {cp437::Glyphs[static_cast<unsigned char>(ch)], attr};
     return screen;
 }
 
 void Put(TScreenBuffer& screen, int x, int y, std::string_view text, std::uint8_t attr) {
     for (char c : text)
-        screen.At(x++, y) = {static_cast<std::uint8_t>(c), attr};
+        screen.At(x++, y) = {cp437::Glyphs[static_cast<unsigned char>(c)], attr};
 }
 
 std::string Render(TTerminalRenderer& renderer, const TScreenBuffer& screen,
@@ -90,11 +90,8 @@ void ExpectShown(const e2e::TerminalScreen& term, const TScreenBuffer& screen,
         for (int x = 0; x < screen.GetWidth(); ++x) {
             TScreenCell cell = screen.At(x, y);
             e2e::Cell shown = term.CellAt(y, x);
-            char byte = static_cast<char>(cell.Char);
-            std::string text = cell.Char == 0 ? std::string(" ")
-                               : cell.Char >= 0x20 && cell.Char < 0x7F
-                                   ? std::string(1, byte)
-                                   : cp437::ToUtf8(std::string_view(&byte, 1));
+            std::string text;
+            cp437::AppendUtf8(text, cell.Char);
             ASSERT_EQ(shown.Text, text) << "at " << x << "," << y << " " << context;
             ASSERT_EQ(shown.Foreground, e2e::Color::Indexed(cell.Attr & 0x0F))
                 << "at " << x << "," << y << " " << context;
@@ -144,7 +141,8 @@ TEST_F(TerminalRendererTest, ARowShiftedByATypedCharacterIsAnInsert) {
     Put(Screen, 2, 2, "hello world, hello moon", 0x07);
     Render(Renderer, Screen);
     Put(Screen, 8, 2, "Xworld, hello moon", 0x07);
-    EXPECT_EQ(Render(Renderer, Screen, {9, 2}), "\x1b[9G\x1b[1@X\x1b[?12l\x1b[?25h");
+    EXPECT_EQ(Render(Renderer, Screen, {9, 2}), "\x1b[9G\x1b[@X\x1b[?12l\x1b[?25h")
+        << "ICH without its default parameter";
     // A character deleted within a region whose right end stays: delete, then insert there.
     Put(Screen, 8, 2, "world, hello moon.", 0x07);
     Screen.At(39, 2) = {'|', 0x07};
@@ -191,7 +189,7 @@ TEST(TerminalRendererRandomTest, TheTerminalShowsEveryScreen) {
             };
             const char chars[] = {'a', 'b', ' ', '.', '\xCD', '\xB0', '\x84', 'z'};
             auto cell = [&] {
-                return TScreenCell{static_cast<std::uint8_t>(chars[pick(8)]),
+                return TScreenCell{cp437::Glyphs[static_cast<unsigned char>(chars[pick(8)])],
                                    static_cast<std::uint8_t>(pick(3) == 0 ? 0x1E : 0x07)};
             };
             for (int step = 0; step < 40; ++step) {

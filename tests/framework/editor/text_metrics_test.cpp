@@ -66,3 +66,60 @@ TEST(TextMetrics, WordBytes) {
     }
     EXPECT_FALSE(IsWordByte(0));
 }
+
+// UTF-8 texts: every character boundary, its column and width, through a gap anywhere, and
+// stepping both ways over the same clusters.
+TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
+    struct TCase {
+        std::string Line;
+        std::vector<std::size_t> Starts;   // byte offsets where characters start
+        std::vector<std::size_t> Columns;  // their columns
+    };
+    const TCase cases[] = {
+        {"abc", {0, 1, 2}, {0, 1, 2}},
+        {"Grüße", {0, 1, 2, 4, 6}, {0, 1, 2, 3, 4}},
+        {"中a文", {0, 3, 4}, {0, 2, 3}},
+        {"e\xcc\x81x", {0, 3}, {0, 1}},                // e with a combining acute
+        {"a\xf0\x9f\x98\x80z", {0, 1, 5}, {0, 1, 3}},  // an emoji, two columns
+        {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9!", {0, 11}, {0, 2}},  // a joined pair
+        {"\xef\xbb\xbfx", {0, 3}, {0, 0}},  // the BOM takes no column
+        {"\t中\t!", {0, 1, 4, 5}, {0, 8, 10, 16}},
+    };
+    const TextMetrics m(TextEncoding::Utf8);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        for (std::size_t gapAt = 0; gapAt <= c.Line.size(); gapAt += 2) {
+            TextBuffer text(c.Line + "\nnext");
+            text.Insert(gapAt, "#");
+            text.Delete(gapAt, 1);
+            for (std::size_t i = 0; i < c.Starts.size(); ++i) {
+                const std::size_t end = i + 1 < c.Starts.size() ? c.Starts[i + 1] : c.Line.size();
+                EXPECT_EQ(m.NextChar(text, c.Starts[i]), end);
+                EXPECT_EQ(m.PrevChar(text, end), c.Starts[i]);
+                EXPECT_EQ(m.ColumnOf(text, c.Starts[i]), c.Columns[i]);
+                if (c.Line.compare(c.Starts[i], 3, "\xef\xbb\xbf") != 0) {
+                    EXPECT_EQ(m.PositionOfColumn(text, 0, c.Columns[i]), c.Starts[i]);
+                }
+            }
+            EXPECT_EQ(m.NextChar(text, c.Line.size()), c.Line.size() + 1) << "the line end";
+            EXPECT_EQ(m.PrevChar(text, c.Line.size() + 1), c.Line.size()) << "back over it";
+        }
+    }
+}
+
+TEST(Utf8TextMetrics, WordCharactersAndEncoding) {
+    const TextMetrics m(TextEncoding::Utf8);
+    TextBuffer text("Köln-中文 ß€_1");
+    std::string letters;
+    for (std::size_t p = 0; p < text.Size(); p = m.NextChar(text, p))
+        letters += m.IsWordChar(text, p) ? 'w' : '.';
+    EXPECT_EQ(letters, "wwww.ww.w.ww");
+    std::string out;
+    EXPECT_TRUE(m.Encode(U'€', out));
+    EXPECT_EQ(out, "€");
+    const TextMetrics cp(TextEncoding::Cp437);
+    out.clear();
+    EXPECT_TRUE(cp.Encode(U'ä', out));
+    EXPECT_FALSE(cp.Encode(U'€', out));
+    EXPECT_EQ(out, "\x84");
+}

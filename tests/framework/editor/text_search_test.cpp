@@ -104,3 +104,53 @@ TEST(TextSearch, FoldTableFoldsOnlyLetterPairs) {
     EXPECT_EQ(FoldCase('['), '[');    // not '{'
     EXPECT_EQ(FoldCase('@'), '@');
 }
+
+namespace {
+
+// One search text, typed as Unicode, in both kinds of text: the editor converts it to the
+// text's encoding first.
+TEST(TextSearchEncodings, UmlautsFoldAndWordsCountUnicodeLetters) {
+    struct TCase {
+        std::string Text;  // UTF-8; the code page 437 form is searched too where it exists
+        std::string Pattern;
+        std::uint32_t Options;
+        std::size_t Utf8At;  // NotFound when no match
+    };
+    const std::size_t No = TextBuffer::NotFound;
+    const TCase cases[] = {
+        {"Grüße aus Köln", "Köln", 0, 12},
+        {"Grüße aus KÖLN", "köln", 0, 12},
+        {"ÄÖÜ äöü", "äöü", 0, 0},
+        {"ÄÖÜ äöü", "äöü", efCaseSensitive, 7},
+        {"Straße STRASSE", "straße", 0, 0},
+        {"Kölner", "Köln", efWholeWordsOnly, No},
+        {"Köln, Kölner", "köln", efWholeWordsOnly, 0},
+        {"中Köln Köln", "Köln", efWholeWordsOnly, 9},  // CJK letters join words too
+        {"éköln ä-köln", "köln", efWholeWordsOnly, 11},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text + " / " + c.Pattern);
+        TextBuffer utf8(c.Text);
+        EXPECT_EQ(FindForward(utf8, c.Pattern, 0, c.Options, TextEncoding::Utf8), c.Utf8At);
+        const std::string dosText = cp437::FromUtf8(c.Text);
+        if (dosText.find('?') != std::string::npos)
+            continue;
+        TextBuffer dos(dosText);
+        const std::size_t dosAt =
+            c.Utf8At == No ? No : cp437::FromUtf8(c.Text.substr(0, c.Utf8At)).size();
+        EXPECT_EQ(FindForward(dos, cp437::FromUtf8(c.Pattern), 0, c.Options), dosAt) << "cp437";
+    }
+}
+
+// UTF-8 folding looks at the byte before an umlaut's second byte: other characters that share
+// the byte do not fold.
+TEST(TextSearchEncodings, Utf8FoldingKeepsOtherCharactersApart) {
+    TextBuffer text("\xc4\x84 \xc3\x84");  // Ą then Ä
+    EXPECT_EQ(FindForward(text, "\xc3\xa4", 0, 0, TextEncoding::Utf8), 3u);
+    TextBuffer gap("xxxxKÖLNxxxx");
+    gap.Insert(6, "#");
+    gap.Delete(6, 1);
+    EXPECT_EQ(FindForward(gap, "köln", 0, 0, TextEncoding::Utf8), 4u) << "a match over the gap";
+}
+
+}  // namespace

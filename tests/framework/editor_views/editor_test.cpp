@@ -708,14 +708,14 @@ std::vector<std::string> Rows(const TScreenBuffer& screen, int x, int y, int w, 
 TEST_F(EditorTest, DrawsBytesAsGlyphsAndTabsAsBlanks) {
     Load(std::string("a\tb\x01\x84\xDB\r\n\0z", 11));
     const TScreenBuffer screen = Root->Paint();
-    EXPECT_EQ(screen.At(0, 0).Char, 'a');
-    EXPECT_EQ(screen.At(8, 0).Char, 'b');
-    EXPECT_EQ(screen.At(9, 0).Char, 0x01);
-    EXPECT_EQ(screen.At(10, 0).Char, 0x84);
-    EXPECT_EQ(screen.At(11, 0).Char, 0xDB);
-    EXPECT_EQ(screen.At(12, 0).Char, ' ');  // the CR LF is the line end
-    EXPECT_EQ(screen.At(0, 1).Char, 0x00);
-    EXPECT_EQ(screen.At(1, 1).Char, 'z');
+    EXPECT_EQ(screen.At(0, 0).Byte(), 'a');
+    EXPECT_EQ(screen.At(8, 0).Byte(), 'b');
+    EXPECT_EQ(static_cast<unsigned char>(screen.At(9, 0).Byte()), 0x01);
+    EXPECT_EQ(static_cast<unsigned char>(screen.At(10, 0).Byte()), 0x84);
+    EXPECT_EQ(static_cast<unsigned char>(screen.At(11, 0).Byte()), 0xDB);
+    EXPECT_EQ(screen.At(12, 0).Byte(), ' ');  // the CR LF is the line end
+    EXPECT_EQ(screen.At(0, 1).Byte(), ' ');   // NUL shows as a blank
+    EXPECT_EQ(screen.At(1, 1).Byte(), 'z');
 }
 
 TEST_F(EditorTest, DrawsTheSelectionInItsOwnColour) {

@@ -1,0 +1,22 @@
+// What the screen and the editor need to know of a Unicode character: its width in cells, where
+// grapheme clusters (a letter with its combining marks, an emoji sequence) begin, and whether it
+// is a letter or digit. Answered by utf8proc; builds without it (Windows, whose texts are code
+// page 437 only) treat every character as one cell of its own.
+#pragma once
+
+#include <cstdint>
+
+namespace unicode {
+
+// Cells the character takes: 2 for East Asian wide ones, 0 for combining marks and other
+// zero-width characters, 1 otherwise (control codes included: they are shown as glyphs).
+int Width(char32_t ch);
+
+// Whether a new grapheme cluster begins between prev and next. `state` carries what the rules
+// need across a run (start it at 0 for each new run of text).
+bool IsClusterBreak(char32_t prev, char32_t next, std::int32_t& state);
+
+// Letters and digits of every script, and the underscore: what words are made of.
+bool IsWordChar(char32_t ch);
+
+}  // namespace unicode

@@ -1,0 +1,21 @@
+// Character properties for builds without utf8proc (Windows): there every text is code page
+// 437, whose characters are all one cell wide and stand alone.
+#include "framework/core/unicode_properties.h"
+
+namespace unicode {
+
+int Width(char32_t) {
+    return 1;
+}
+
+bool IsClusterBreak(char32_t prev, char32_t next, std::int32_t& state) {
+    state = 0;
+    return !(prev == '\r' && next == '\n');
+}
+
+bool IsWordChar(char32_t ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+           ch == '_' || (ch >= 0xC0 && ch <= 0x24F && ch != 0xD7 && ch != 0xF7);
+}
+
+}  // namespace unicode

@@ -1,0 +1,113 @@
+// TextMetrics for bytes as characters. Column arithmetic skips from tab to tab with memchr, so a
+// single line of many megabytes costs one fast scan and not a loop per byte.
+#include "framework/editor/cp437_text_metrics.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<bool, 256> WordBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[c] = table[c + 32] = true;
+    table['_'] = true;
+    // Code page 437 letters: Ç..Ü, á..Ñ with ª º, the Greek block with ß, and φ ε.
+    for (int c = 0x80; c <= 0x9A; ++c)
+        table[c] = true;
+    for (int c = 0xA0; c <= 0xA7; ++c)
+        table[c] = true;
+    for (int c = 0xE0; c <= 0xEB; ++c)
+        table[c] = true;
+    table[0xED] = table[0xEE] = true;
+    return table;
+}();
+
+}  // namespace
+
+bool IsWordByte(unsigned char byte) {
+    return WordBytes[byte];
+}
+
+Cp437TextMetrics::Pos Cp437TextMetrics::NextChar(const TextBuffer& text, Pos pos) {
+    const std::size_t size = text.Size();
+    if (pos >= size)
+        return size;
+    if (text.At(pos) == '\r' && pos + 1 < size && text.At(pos + 1) == '\n')
+        return pos + 2;
+    return pos + 1;
+}
+
+Cp437TextMetrics::Pos Cp437TextMetrics::PrevChar(const TextBuffer& text, Pos pos) {
+    pos = pos < text.Size() ? pos : text.Size();
+    if (pos == 0)
+        return 0;
+    if (pos >= 2 && text.At(pos - 1) == '\n' && text.At(pos - 2) == '\r')
+        return pos - 2;
+    return pos - 1;
+}
+
+std::size_t Cp437TextMetrics::CharWidth(const TextBuffer& text, Pos pos, std::size_t column) {
+    if (pos >= text.Size())
+        return 0;
+    switch (text.At(pos)) {
+        case '\t':
+            return NextTabStop(column) - column;
+        case '\n':
+            return 0;
+        case '\r':
+            return pos + 1 < text.Size() && text.At(pos + 1) == '\n' ? 0 : 1;
+        default:
+            return 1;
+    }
+}
+
+std::size_t Cp437TextMetrics::ColumnOf(const TextBuffer& text, Pos pos) {
+    auto [first, second] = text.Pieces(text.LineStart(pos), pos);
+    std::size_t column = 0;
+    for (std::string_view piece : {first, second}) {
+        const char* at = piece.data();
+        const char* end = at + piece.size();
+        while (at < end) {
+            auto tab = static_cast<const char*>(std::memchr(at, '\t', end - at));
+            if (tab == nullptr) {
+                column += end - at;
+                break;
+            }
+            column = NextTabStop(column + (tab - at));
+            at = tab + 1;
+        }
+    }
+    return column;
+}
+
+Cp437TextMetrics::Pos Cp437TextMetrics::PositionOfColumn(const TextBuffer& text, Pos lineStart,
+                                                         std::size_t column) {
+    const Pos lineEnd = text.LineEnd(lineStart);
+    auto [first, second] = text.Pieces(lineStart, lineEnd);
+    Pos pos = lineStart;
+    std::size_t col = 0;
+    for (std::string_view piece : {first, second}) {
+        const char* at = piece.data();
+        const char* end = at + piece.size();
+        while (at < end) {
+            auto tab = static_cast<const char*>(std::memchr(at, '\t', end - at));
+            std::size_t plain = static_cast<std::size_t>((tab ? tab : end) - at);
+            if (column < col + plain)
+                return pos + (column - col);
+            col += plain;
+            pos += plain;
+            if (tab == nullptr)
+                break;
+            std::size_t stop = NextTabStop(col);
+            if (column < stop)
+                return pos;
+            col = stop;
+            ++pos;
+            at = tab + 1;
+        }
+    }
+    return lineEnd;
+}

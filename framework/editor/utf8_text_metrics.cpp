@@ -1,0 +1,235 @@
+// UTF-8 stepping and widths over the gap buffer, byte by byte through TextBuffer::At: lines
+// are short next to the cost of a screen update, and ASCII needs no decoding at all.
+#include "framework/editor/utf8_text_metrics.h"
+
+#include <algorithm>
+
+#include "framework/core/code_page_437.h"
+#include "framework/core/unicode_properties.h"
+#include "framework/core/utf8.h"
+#include "framework/editor/cp437_text_metrics.h"
+
+namespace {
+
+using Pos = TextBuffer::Pos;
+
+// Longest cluster stepped over as one character; longer ones are cut (no real text has them).
+constexpr int MaxClusterPoints = 64;
+constexpr char32_t ZeroWidthJoiner = 0x200D;
+// How far PrevChar looks back for a certain boundary.
+constexpr std::size_t MaxBackScan = 64;
+
+// Characters that take no room and show nothing: the byte order mark, the zero-width space and
+// joiners. A text's BOM is one, so the first line starts in column 0 after it.
+bool IsFormatChar(char32_t ch) {
+    return ch == 0xFEFF || ch == 0x200B || ch == 0x200C || ch == ZeroWidthJoiner || ch == 0x2060;
+}
+
+unsigned char ByteAt(const TextBuffer& text, Pos pos) {
+    return static_cast<unsigned char>(text.At(pos));
+}
+
+// A plain ASCII character at pos that is a cluster of its own: no line end or tab, and no
+// combining mark can follow (the next byte is ASCII too, or the end).
+bool IsLoneAscii(const TextBuffer& text, Pos pos) {
+    const unsigned char b = ByteAt(text, pos);
+    if (b >= 0x80 || b == '\t' || b == '\n' || b == '\r')
+        return false;
+    return pos + 1 >= text.Size() || ByteAt(text, pos + 1) < 0x80;
+}
+
+// Regional indicators pair up into flags: never a cluster of their own by this shortcut.
+bool IsRegionalIndicator(char32_t ch) {
+    return ch >= 0x1F1E6 && ch <= 0x1F1FF;
+}
+
+// A character other than ASCII that is a cluster of its own because nothing after it can join
+// it (ASCII, or a character with a width that is no emoji modifier): its end and width, without
+// asking for cluster boundaries. Most East Asian and European text is stepped this way.
+bool IsLoneWide(const TextBuffer& text, Pos pos, Pos& next, std::size_t& width) {
+    std::size_t length = 1;
+    const char32_t ch = Utf8TextMetrics::CodePointAt(text, pos, length);
+    if (ch == utf8::Invalid || ch < 0x80 || IsRegionalIndicator(ch))
+        return false;
+    const int w = unicode::Width(ch);
+    if (w == 0)
+        return false;
+    const Pos after = pos + length;
+    if (after < text.Size() && ByteAt(text, after) >= 0x80) {
+        std::size_t nextLength = 1;
+        const char32_t following = Utf8TextMetrics::CodePointAt(text, after, nextLength);
+        if (following == utf8::Invalid || unicode::Width(following) == 0 ||
+            (following >= 0x1F3FB && following <= 0x1F3FF) ||
+            (following >= 0x1160 && following <= 0x11FF))
+            return false;
+    }
+    next = after;
+    width = static_cast<std::size_t>(w);
+    return true;
+}
+
+// Walks the clusters of a line from lineStart, giving each one's start, end and width, until
+// visit returns false or the line ends.
+template <typename Visit>
+void WalkLine(const TextBuffer& text, Pos lineStart, Pos lineEnd, Visit visit) {
+    std::size_t column = 0;
+    for (Pos p = lineStart; p < lineEnd;) {
+        Pos next;
+        std::size_t width;
+        if (IsLoneAscii(text, p)) {
+            next = p + 1;
+            width = 1;
+        } else if (IsLoneWide(text, p, next, width)) {
+        } else {
+            next = Utf8TextMetrics::NextChar(text, p);
+            width = Utf8TextMetrics::CharWidth(text, p, column);
+        }
+        if (!visit(p, next, column, width))
+            return;
+        column += width;
+        p = next;
+    }
+}
+
+}  // namespace
+
+char32_t Utf8TextMetrics::CodePointAt(const TextBuffer& text, Pos pos, std::size_t& length) {
+    length = 1;
+    const unsigned char lead = ByteAt(text, pos);
+    if (lead < 0x80)
+        return lead;
+    const int n = utf8::SequenceLength(lead);
+    if (n == 0 || pos + static_cast<std::size_t>(n) > text.Size())
+        return utf8::Invalid;
+    unsigned char bytes[4];
+    for (int k = 0; k < n; ++k)
+        bytes[k] = ByteAt(text, pos + static_cast<std::size_t>(k));
+    const char32_t ch = utf8::DecodeSequence(bytes, n);
+    if (ch != utf8::Invalid)
+        length = static_cast<std::size_t>(n);
+    return ch;
+}
+
+Pos Utf8TextMetrics::NextChar(const TextBuffer& text, Pos pos) {
+    const std::size_t size = text.Size();
+    if (pos >= size)
+        return size;
+    const unsigned char b = ByteAt(text, pos);
+    if (b == '\r' && pos + 1 < size && ByteAt(text, pos + 1) == '\n')
+        return pos + 2;
+    std::size_t length = 1;
+    char32_t prev = CodePointAt(text, pos, length);
+    Pos p = pos + length;
+    if (prev == utf8::Invalid || prev < 0x20)
+        return p;
+    std::int32_t state = 0;
+    for (int points = 1; points < MaxClusterPoints && p < size; ++points) {
+        if (ByteAt(text, p) < 0x80)
+            break;  // nothing joins an ASCII character to what comes before
+        const char32_t next = CodePointAt(text, p, length);
+        if (next == utf8::Invalid || unicode::IsClusterBreak(prev, next, state))
+            break;
+        p += length;
+        prev = next;
+    }
+    return p;
+}
+
+Pos Utf8TextMetrics::PrevChar(const TextBuffer& text, Pos pos) {
+    pos = std::min(pos, text.Size());
+    if (pos == 0)
+        return 0;
+    if (pos >= 2 && ByteAt(text, pos - 1) == '\n' && ByteAt(text, pos - 2) == '\r')
+        return pos - 2;
+    // Cluster rules look back over whole sequences (emoji joined by ZWJ), so start from a
+    // boundary certain in both directions, an ASCII character, and step forward to the last
+    // cluster start before pos.
+    Pos start = pos;
+    while (start > 0 && pos - start < MaxBackScan && ByteAt(text, start - 1) >= 0x80)
+        --start;
+    if (start > 0 && ByteAt(text, start - 1) < 0x80) {
+        --start;
+    } else if (start > 0) {
+        // Stopped by the reach inside a long run: begin at a code point's start.
+        for (int k = 0; k < 3 && start < pos && utf8::IsContinuation(ByteAt(text, start)); ++k)
+            ++start;
+    }
+    for (Pos next = NextChar(text, start); next < pos; next = NextChar(text, start))
+        start = next;
+    return start;
+}
+
+std::size_t Utf8TextMetrics::CharWidth(const TextBuffer& text, Pos pos, std::size_t column) {
+    if (pos >= text.Size())
+        return 0;
+    const unsigned char b = ByteAt(text, pos);
+    if (b < 0x80)
+        return Cp437TextMetrics::CharWidth(text, pos, column);
+    const Pos end = NextChar(text, pos);
+    std::size_t width = 0;
+    bool joined = false;
+    std::size_t length = 1;
+    for (Pos p = pos; p < end;) {
+        const char32_t ch = CodePointAt(text, p, length);
+        if (ch == utf8::Invalid)
+            width += 1;
+        else if (!joined)
+            width += static_cast<std::size_t>(unicode::Width(ch));
+        joined = ch == ZeroWidthJoiner;
+        p += length;
+    }
+    if (width == 0 && !IsFormatChar(CodePointAt(text, pos, length)))
+        return 1;  // a combining mark with nothing to combine with stands on its own
+    return std::min<std::size_t>(width, 2);
+}
+
+std::size_t Utf8TextMetrics::ColumnOf(const TextBuffer& text, Pos pos) {
+    std::size_t result = 0;
+    WalkLine(text, text.LineStart(pos), pos,
+             [&](Pos, Pos next, std::size_t column, std::size_t width) {
+                 result = next <= pos ? column + width : column;
+                 return true;
+             });
+    return result;
+}
+
+Pos Utf8TextMetrics::PositionOfColumn(const TextBuffer& text, Pos lineStart, std::size_t column) {
+    const Pos lineEnd = text.LineEnd(lineStart);
+    Pos found = lineEnd;
+    WalkLine(text, lineStart, lineEnd, [&](Pos p, Pos, std::size_t col, std::size_t width) {
+        if (column < col + width) {
+            found = p;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+TextGlyph Utf8TextMetrics::Glyph(const TextBuffer& text, Pos pos, Pos next) {
+    TextGlyph glyph;
+    std::size_t length = 1;
+    const char32_t first = CodePointAt(text, pos, length);
+    if (first == '\t')
+        return glyph;
+    if (unicode::Width(first) == 0 && !IsFormatChar(first)) {
+        glyph.Marks[0] = first;  // a lone combining mark, shown on a blank
+        return glyph;
+    }
+    if (first == utf8::Invalid)
+        glyph.Char = U'\uFFFD';
+    else if (first < 0x20)
+        glyph.Char = cp437::Glyphs[first];
+    else
+        glyph.Char = first;
+    // Combining marks are drawn on the character; a joined sequence (emoji) shows its first
+    // character only, so that the terminal's columns stay the text's.
+    std::size_t marks = 0;
+    for (Pos p = pos + length; p < next && marks < glyph.Marks.size(); p += length) {
+        const char32_t ch = CodePointAt(text, p, length);
+        if (ch == utf8::Invalid || ch == ZeroWidthJoiner || unicode::Width(ch) != 0)
+            break;
+        glyph.Marks[marks++] = ch;
+    }
+    return glyph;
+}

@@ -1,0 +1,237 @@
+// Texts in both encodings on a Unicode screen: a table of texts through load, cursor moves,
+// Delete, typing and saving; characters code page 437 lacks refused whole (typed, pasted,
+// copied between windows); wide characters cut by the window edge; the encoding label.
+#include <gtest/gtest.h>
+
+#include "editor_test_support.h"
+#include "framework/core/text_mode.h"
+#include "framework/core/utf8.h"
+#include "framework/editor/edit_window.h"
+#include "framework/editor/encoding_indicator.h"
+#include "framework/editor/file_editor.h"
+#include "framework/editor/file_io.h"
+#include "framework/editor/indicator.h"
+
+namespace {
+
+class UnicodeTextTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TView::SetCommands(TCommandSet());
+        SetUnicodeScreen(true);
+        TEditor::NewTextEncoding = TextEncoding::Utf8;
+        Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
+    }
+    void TearDown() override {
+        Clipboard = nullptr;
+        SetUnicodeScreen(false);
+        TEditor::NewTextEncoding = TextEncoding::Cp437;
+    }
+
+    TEditWindow* Open(const std::string& name, std::string_view bytes, int width = 60) {
+        WriteFileBytes(Dir.File(name), bytes);
+        return Root->Insert(
+            std::make_unique<TEditWindow>(TRect(0, 0, width, 20), Dir.File(name), wnNoNumber));
+    }
+    static void Type(TView& view, std::string_view utf8Text) {
+        for (std::size_t i = 0; i < utf8Text.size();) {
+            std::size_t length = 1;
+            TEvent e = TEvent::Typed(utf8::Decode(utf8Text, i, length));
+            view.HandleEvent(e);
+            i += length;
+        }
+    }
+    static void Paste(TView& view, std::string_view text, bool utf8) {
+        TEvent e = TEvent::Pasted(text, utf8);
+        view.HandleEvent(e);
+    }
+
+    TempDir Dir;
+    ScriptedDialog Dialog;
+    std::unique_ptr<TTestRoot> Root;
+};
+
+TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        TextEncoding Encoding;
+        int Rights;          // Right presses from the start
+        int Column;          // the cursor's column then
+        int NextColumn;      // after one more Right
+        std::string Delete;  // the file after Delete there
+        std::string Typed;   // and after typing "ä"
+    };
+    const auto U = TextEncoding::Utf8;
+    const auto C = TextEncoding::Cp437;
+    const TCase cases[] = {
+        {"ascii", "abc\n", U, 1, 1, 2, "ac\n", "aäc\n"},
+        {"umlauts", "Küche\n", U, 1, 1, 2, "Kche\n", "Käche\n"},
+        {"sharp s", "Straße\n", U, 4, 4, 5, "Strae\n", "Straäe\n"},
+        {"euro", "5 €!\n", U, 2, 2, 3, "5 !\n", "5 ä!\n"},
+        {"cjk", "中文字\n", U, 1, 2, 4, "中字\n", "中ä字\n"},
+        {"combining mark", "ae\xcc\x81x\n", U, 1, 1, 2, "ax\n", "aäx\n"},
+        {"emoji",
+         "a\xf0\x9f\x98\x80"
+         "b\n",
+         U, 1, 1, 3, "ab\n", "aäb\n"},
+        {"byte order mark",
+         "\xef\xbb\xbf"
+         "ab\n",
+         U, 0, 0, 1,
+         "\xef\xbb\xbf"
+         "b\n",
+         "\xef\xbb\xbf"
+         "äb\n"},
+        {"crlf", "ü\r\nx", U, 1, 1, 0, "üx", "üäx"},
+        // One stray byte: the whole file is code page 437, every byte a character.
+        {"almost utf-8",
+         "Gr\xc3\xbc\x81"
+         "e\n",
+         C, 2, 2, 3,
+         "Gr\xbc\x81"
+         "e\n",
+         "Gr\x84\xbc\x81"
+         "e\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = std::string(c.Name) + ".txt";
+        TEditWindow* window = Open(name, c.Bytes);
+        TFileEditor& editor = *window->Editor;
+        EXPECT_EQ(editor.Encoding(), c.Encoding);
+        for (int i = 0; i < c.Rights; ++i)
+            PressKey(editor, kbRight);
+        EXPECT_EQ(editor.CurPos.X, c.Column);
+        const TextBuffer::Pos at = editor.CurPtr;
+        PressKey(editor, kbRight);
+        EXPECT_EQ(editor.CurPos.X, c.NextColumn);
+        editor.SetCurPtr(at, smNone);
+        PressKey(editor, kbDel);
+        EXPECT_EQ(editor.Text().Text(), c.Delete);
+        Type(editor, "ä");
+        SendCommand(editor, cmSave);
+        EXPECT_EQ(ReadFileBytes(Dir.File(name)), c.Typed);
+        EXPECT_EQ(ReadFileBytes(Dir.File(std::string(c.Name) + ".BAK")), c.Bytes);
+        // Backspace at the start never takes the byte order mark; the start is after it.
+        PressKey(editor, kbCtrlPgUp);
+        PressKey(editor, kbBack);
+        EXPECT_EQ(editor.Text().Text(), c.Typed);
+        window->Close();
+    }
+}
+
+TEST_F(UnicodeTextTest, NewAndEmptyTextsTakeTheLocalesEncoding) {
+    TEditWindow* fresh = Root->Insert(
+        std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), Dir.File("neu.txt"), wnNoNumber));
+    EXPECT_EQ(fresh->Editor->Encoding(), TextEncoding::Utf8);
+    Type(*fresh->Editor, "€");
+    SendCommand(*fresh->Editor, cmSave);
+    EXPECT_EQ(ReadFileBytes(Dir.File("neu.txt")), "€");
+    EXPECT_EQ(Open("leer.txt", "")->Editor->Encoding(), TextEncoding::Utf8);
+    TEditor::NewTextEncoding = TextEncoding::Cp437;
+    EXPECT_EQ(Open("leer2.txt", "")->Editor->Encoding(), TextEncoding::Cp437);
+    // Without a Unicode screen every text is code page 437, as ever.
+    SetUnicodeScreen(false);
+    EXPECT_EQ(Open("utf.txt", "Köln")->Editor->Encoding(), TextEncoding::Cp437);
+}
+
+TEST_F(UnicodeTextTest, CharactersCodePage437LacksAreRefusedWhole) {
+    TEditWindow* window = Open("dos.txt", "K\x94ln\r\n");
+    TFileEditor& editor = *window->Editor;
+    ASSERT_EQ(editor.Encoding(), TextEncoding::Cp437);
+    Type(editor, "ä€");
+    Paste(editor, "x€y", true);
+    Paste(editor, "中", true);
+    EXPECT_EQ(editor.Text().Text(), "\x84K\x94ln\r\n");
+    EXPECT_EQ(Dialog.Codes(),
+              (std::vector<int>{edNoCodePageChar, edNoCodePageChar, edNoCodePageChar}));
+    // What code page 437 has is converted, line ends to the text's.
+    Paste(editor, "ß\nü", true);
+    EXPECT_EQ(editor.Text().Text(), "\x84\xe1\r\n\x81K\x94ln\r\n");
+}
+
+TEST_F(UnicodeTextTest, PastesIntoUtf8TextsAreByteExact) {
+    TEditWindow* window = Open("utf.txt", "");
+    Paste(*window->Editor, "€ 中 \xf0\x9f\x98\x80 e\xcc\x81\n", true);
+    Paste(*window->Editor, "\x84", false);  // a code page 437 paste (a Latin-1 terminal)
+    EXPECT_EQ(window->Editor->Text().Text(),
+              "€ 中 \xf0\x9f\x98\x80 e\xcc\x81" + std::string(LineEndFor(false)) + "ä");
+    EXPECT_TRUE(Dialog.Calls.empty());
+}
+
+TEST_F(UnicodeTextTest, TheClipboardConvertsBetweenWindows) {
+    TEditWindow* clip =
+        Root->Insert(std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), "", wnNoNumber));
+    Clipboard = clip->Editor;
+    Clipboard->CanUndo = false;
+    TEditWindow* utf = Open("utf.txt", "Köln 中\n");
+    TEditWindow* dos = Open("dos.txt", "M\x81nchen\n");
+    auto copyAll = [](TFileEditor& from) {
+        from.SetSelect(from.TextStart(), from.Text().Size(), false);
+        SendCommand(from, cmCopy);
+    };
+    copyAll(*dos->Editor);
+    dos->Editor->SetCurPtr(0, smNone);
+    SendCommand(*utf->Editor, cmPaste);
+    EXPECT_EQ(utf->Editor->Text().Text(), "München\nKöln 中\n");
+    // The CJK character has no code page 437 byte: nothing of the selection goes in.
+    utf->Editor->SetSelect(0, utf->Editor->Text().Size(), false);
+    SendCommand(*utf->Editor, cmCopy);
+    dos->Editor->SetCurPtr(0, smNone);
+    SendCommand(*dos->Editor, cmPaste);
+    EXPECT_EQ(dos->Editor->Text().Text(), "M\x81nchen\n");
+    EXPECT_EQ(Dialog.Codes(), std::vector<int>{edNoCodePageChar});
+    // Without it the copy converts.
+    utf->Editor->SetSelect(9, 15, false);  // "Köln "
+    SendCommand(*utf->Editor, cmCopy);
+    SendCommand(*dos->Editor, cmPaste);
+    EXPECT_EQ(dos->Editor->Text().Text(), "K\x94ln M\x81nchen\n");
+}
+
+TEST_F(UnicodeTextTest, WideCharactersAtTheEdgesShowAPlaceholder) {
+    // 26 cells of text inside: "a" and the wide characters from column 1 on, so one straddles
+    // the right edge; scrolled by one column, the first one straddles the left edge.
+    TEditWindow* window = Open("wide.txt", "a中中中中中中中中中中中中中中中中中中\n", 28);
+    TFileEditor& editor = *window->Editor;
+    ASSERT_EQ(editor.Size.X, 26);
+    TScreenBuffer screen = Root->Paint();
+    EXPECT_EQ(screen.RowUtf8(1).substr(0, std::string("║a中").size()), "║a中");
+    EXPECT_EQ(screen.At(1 + 25, 1).Char, TDrawBuffer::CutGlyph) << "cut at the right edge";
+    EXPECT_EQ(screen.At(1 + 24, 1).Char, TScreenCell::WideTail);
+    editor.ScrollTo(2, 0);
+    screen = Root->Paint();
+    EXPECT_EQ(screen.At(1, 1).Char, TDrawBuffer::CutGlyph) << "cut at the left edge";
+    EXPECT_EQ(screen.At(2, 1).Char, U'中');
+}
+
+TEST_F(UnicodeTextTest, TheWindowShowsEncodingAndLineEnds) {
+    struct TCase {
+        std::string Bytes;
+        std::string Label;
+    };
+    const TCase cases[] = {
+        {"Köln\n", " UTF-8 LF "},
+        {"Köln\r\n", " UTF-8 CR LF "},
+        {"K\x94ln\r\n", " CP437 CR LF "},
+        {"K\x94ln\n", " CP437 LF "},
+    };
+    for (const TCase& c : cases) {
+        TEditWindow* window = Open("label.txt", c.Bytes);
+        window->SetState(sfActive, true);
+        ASSERT_NE(window->EncodingIndicator, nullptr);
+        const std::string bottom = Root->Paint().RowText(19);
+        EXPECT_EQ(bottom.substr(58 - c.Label.size(), c.Label.size()), c.Label) << bottom;
+        window->Close();
+    }
+    SetUnicodeScreen(false);
+    EXPECT_EQ(Open("plain.txt", "x")->EncodingIndicator, nullptr) << "nothing new without Unicode";
+}
+
+TEST_F(UnicodeTextTest, FileNamesShowAsUtf8InTheTitle) {
+    Open("Grüße.txt", "x");
+    const std::string top = Root->Paint().RowUtf8(0);
+    EXPECT_NE(top.find("Grüße.txt"), std::string::npos) << top;
+}
+
+}  // namespace
