@@ -1,6 +1,7 @@
 // The real ke in a pseudo-terminal hands copied blocks to the terminal's clipboard: a block
 // selected and copied (Ctrl-Ins, the Editor menu) or cut arrives on the pty as OSC 52, and
-// decoded it is the block in UTF-8 with LF line ends. KE_CLIPBOARD=aus sends nothing; a block
+// decoded it is the block in UTF-8 with LF line ends, from a code page 437 text converted and
+// from a UTF-8 text as it is. KE_CLIPBOARD=aus sends nothing; a block
 // over the bound is not sent and the message says so.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -74,6 +75,8 @@ class KeClipboard : public ::testing::Test {
         // Code page 437 umlauts (no valid UTF-8) with CR LF line ends.
         std::ofstream(Dir / "a.txt", std::ios::binary) << "Gr\x81\xE1"
                                                           "e aus K\x94ln\r\nzweite Zeile\r\n";
+        // UTF-8 with CJK and an emoji, CR LF line ends.
+        std::ofstream(Dir / "u.txt", std::ios::binary) << "日本語 Köln 😀\r\nzweite Zeile\r\n";
     }
     void TearDown() override { fs::remove_all(Dir); }
 
@@ -109,6 +112,7 @@ class KeClipboard : public ::testing::Test {
 TEST_F(KeClipboard, ACopiedOrCutBlockArrivesAsOsc52InUtf8) {
     struct TCase {
         const char* Name;
+        const char* File;
         std::function<void(PtySession&)> Select;
         std::function<void(PtySession&)> Copy;
         std::string Text;
@@ -119,28 +123,30 @@ TEST_F(KeClipboard, ACopiedOrCutBlockArrivesAsOsc52InUtf8) {
     };
     auto firstLine = [](PtySession& ke) { ke.Press(Key::End, Shift); };
     const TCase cases[] = {
-        {"Ctrl-Ins", twoLines, [](PtySession& ke) { ke.Press(Key::Insert, Ctrl); },
+        {"Ctrl-Ins", "a.txt", twoLines, [](PtySession& ke) { ke.Press(Key::Insert, Ctrl); },
          "Grüße aus Köln\nzweite Zeile\n"},
-        {"Shift-Del", firstLine, [](PtySession& ke) { ke.Press(Key::Delete, Shift); },
+        {"Shift-Del", "a.txt", firstLine, [](PtySession& ke) { ke.Press(Key::Delete, Shift); },
          "Grüße aus Köln"},
-        {"menu In's Clipboard Kopieren", firstLine,
+        {"menu In's Clipboard Kopieren", "a.txt", firstLine,
          [](PtySession& ke) {
              ke.PressAlt('e');
              ASSERT_TRUE(ke.WaitForText("Kopieren und", 5s));
              ke.Type("k");
          },
          "Grüße aus Köln"},
-        {"menu Kopieren und Löschen", twoLines,
+        {"menu Kopieren und Löschen", "a.txt", twoLines,
          [](PtySession& ke) {
              ke.PressAlt('e');
              ASSERT_TRUE(ke.WaitForText("Kopieren und", 5s));
              ke.Type("l");
          },
          "Grüße aus Köln\nzweite Zeile\n"},
+        {"UTF-8 text, Ctrl-Ins", "u.txt", twoLines,
+         [](PtySession& ke) { ke.Press(Key::Insert, Ctrl); }, "日本語 Köln 😀\nzweite Zeile\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto ke = Start({"a.txt"});
+        auto ke = Start({c.File});
         c.Select(*ke);
         ASSERT_TRUE(ke->WaitQuiet(Millis(100), 5s));
         ke->Mark();
