@@ -54,8 +54,13 @@ const THelpRow EnvironmentRows[] = {
 const std::size_t EnvironmentRowCount = IsDos ? 1 : std::size(EnvironmentRows);
 
 constexpr THelpRow FirstKeyRows[] = {
-    {"F10", "Menü"_cp},         {"F2", "Datei speichern"_cp},         {"F3", "Datei öffnen"_cp},
-    {"Alt-X", "KE beenden"_cp}, {"Alt-F1", "Hilfe zu den Tasten"_cp},
+    {"F10", "Menü"_cp},
+    {"F2", "Datei speichern"_cp},
+    {"F3", "Datei öffnen"_cp},
+    {"Alt-X", "KE beenden"_cp},
+    {"Alt-F1", "Hilfe zu den Tasten"_cp},
+    {"F9, Shift-F9", "Rückgängig, Wiederherstellen"_cp},
+    {"Alt-G", "gehe zu Zeile"_cp},
 };
 
 const std::string_view OptionsTitle =

@@ -45,6 +45,9 @@ void ShellEscape(TEditorApp& app, TCommand) {
         CurrentHost().RunProgram(shell);
     app.Resume();
     app.Redraw();
+    // Files may have changed meanwhile; every editor looks at its own.
+    TEvent back = TEvent::Broadcast(cmScreenFocused);
+    app.HandleEvent(back);
 }
 
 void ToggleVideoMode(TEditorApp& app, TCommand) {

@@ -25,8 +25,9 @@ TEditWindow* ClipboardWindow = nullptr;
 
 namespace {
 
-const TCommandSet EditingCommands = {cmCut,  cmCopy,   cmPaste, cmUndo,    cmClear,
-                                     cmSave, cmSaveAs, cmFind,  cmReplace, cmSearchAgain};
+const TCommandSet EditingCommands = {cmCut,  cmCopy,    cmPaste,       cmUndo,
+                                     cmRedo, cmClear,   cmSave,        cmSaveAs,
+                                     cmFind, cmReplace, cmSearchAgain, cmGotoLine};
 const TCommandSet WindowCommands = {cmZoom, cmResize, cmTile, cmCascade};
 
 // New and empty texts are UTF-8 when the screen shows Unicode and the locale's character set,

@@ -60,3 +60,14 @@ std::unique_ptr<TDialog> NewReplaceDialog() {
     d->SelectNext(true);
     return d;
 }
+
+std::unique_ptr<TDialog> NewGotoLineDialog() {
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Gehe zu Zeile");
+    d->Options |= ofCentered;
+    auto* line = d->Insert(std::make_unique<TInputLine>(TRect(3, 3, 15, 4), 10));
+    d->Insert(std::make_unique<TLabel>(TRect(2, 2, 16, 3), "~Z~eilennummer", line));
+    d->Insert(std::make_unique<TButton>(TRect(4, 5, 14, 7), "~O~K", cmOK, bfDefault));
+    d->Insert(std::make_unique<TButton>(TRect(16, 5, 26, 7), "Abbruch", cmCancel, bfNormal));
+    d->SelectNext(true);
+    return d;
+}

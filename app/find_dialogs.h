@@ -1,5 +1,5 @@
-// The German find and replace dialogs. Their controls are inserted in the order of the editor's
-// find and replace records, so the records load into them field by field.
+// The German find, replace and go-to-line dialogs. Their controls are inserted in the order of the
+// editor's find and replace records, so the records load into them field by field.
 #pragma once
 
 #include <memory>
@@ -8,3 +8,5 @@
 
 std::unique_ptr<TDialog> NewFindDialog();
 std::unique_ptr<TDialog> NewReplaceDialog();
+// One input line for a line number (its data: the number as text).
+std::unique_ptr<TDialog> NewGotoLineDialog();

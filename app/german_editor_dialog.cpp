@@ -11,12 +11,16 @@
 #include "framework/core/text_mode.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/editor_dialog.h"
+#include "framework/editor/file_change.h"
 #include "framework/windows/desktop.h"
 
 namespace {
 
 constexpr std::uint16_t ErrorOk = mfError | mfOKButton;               // 0x0401
 constexpr std::uint16_t YesNoCancel = mfInformation | mfYesNoCancel;  // 0x0B02
+constexpr std::uint16_t YesCancel = mfConfirmation | mfYesButton | mfCancelButton;
+constexpr std::uint16_t YesNo = mfConfirmation | mfYesButton | mfNoButton;
+constexpr std::uint16_t WarningOk = mfWarning | mfOKButton;
 
 const ShortString& NameOf(void* info) {
     return *static_cast<const ShortString*>(info);
@@ -68,6 +72,78 @@ TCommand Replace(void* info) {
     if (result != cmCancel)
         rec.FromData(data);
     return result;
+}
+
+// The line number as typed: digits only (spaces around them allowed); 0 and numbers beyond the
+// end are the editor's to clamp.
+TCommand GotoLine(void* info) {
+    auto& line = *static_cast<std::size_t*>(info);
+    TDataRecord data{ShortString(std::to_string(line))};
+    if (RunDialog(NewGotoLineDialog(), &data) == cmCancel)
+        return cmCancel;
+    const auto* typed = data.empty() ? nullptr : std::get_if<ShortString>(&data[0]);
+    std::string_view text = typed != nullptr ? typed->view() : std::string_view();
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty())
+        return cmCancel;
+    std::size_t value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') {
+            CenteredMessage(
+                texts::Pick("Ungueltige Zeilennummer: %s", "Ungültige Zeilennummer: %s"_cp), {text},
+                ErrorOk);
+            return cmCancel;
+        }
+        // Beyond any text: the last line all the same.
+        value = value > 100000000000 ? value : value * 10 + static_cast<std::size_t>(ch - '0');
+    }
+    line = value;
+    return cmOK;
+}
+
+TCommand FileChanged(int dialog, void* info) {
+    const auto& change = *static_cast<const TFileChangeInfo*>(info);
+    const std::string_view name = change.Name->view();
+    if (dialog == edFileChangedOnSave) {
+        switch (change.Change) {
+            case TFileChange::Deleted:
+                return CenteredMessage(
+                    texts::Pick("%s wurde ausserhalb von KE geloescht. Neu anlegen?",
+                                "%s wurde außerhalb von KE gelöscht. Neu anlegen?"_cp),
+                    {name}, YesCancel);
+            case TFileChange::Unknown:
+                return CenteredMessage(
+                    texts::Pick("%s kann nicht geprueft werden. Trotzdem speichern?",
+                                "%s kann nicht geprüft werden. Trotzdem speichern?"_cp),
+                    {name}, YesCancel);
+            default:
+                return CenteredMessage(
+                    texts::Pick("%s wurde ausserhalb von KE geaendert. Ueberschreiben?",
+                                "%s wurde außerhalb von KE geändert. Überschreiben?"_cp),
+                    {name}, YesCancel);
+        }
+    }
+    if (dialog == edFileChangedUnmodified) {
+        return CenteredMessage(texts::Pick("%s wurde ausserhalb von KE geaendert. Neu laden?",
+                                           "%s wurde außerhalb von KE geändert. Neu laden?"_cp),
+                               {name}, YesNo);
+    }
+    if (change.Change == TFileChange::Deleted) {
+        CenteredMessage(
+            texts::Pick("%s wurde ausserhalb von KE geloescht. Der Text bleibt im Fenster.",
+                        "%s wurde außerhalb von KE gelöscht. Der Text bleibt im Fenster."_cp),
+            {name}, WarningOk);
+    } else {
+        CenteredMessage(
+            texts::Pick(
+                "%s wurde ausserhalb von KE geaendert. Ihre Aenderungen bleiben im Fenster.",
+                "%s wurde außerhalb von KE geändert. Ihre Änderungen bleiben im Fenster."_cp),
+            {name}, WarningOk);
+    }
+    return cmOK;
 }
 
 // A 40x7 box on the second desktop row, centred across; moved down to two rows above the
@@ -125,6 +201,12 @@ TCommand GermanEditorDialog(int dialog, void* info) {
                                         "eingefügt."_cp),
                             {CodePointName(*static_cast<const char32_t*>(info)).view()}, ErrorOk);
             return cmOK;
+        case edGotoLine:
+            return GotoLine(info);
+        case edFileChangedOnSave:
+        case edFileChangedUnmodified:
+        case edFileChangedModified:
+            return FileChanged(dialog, info);
         default:
             // The editors pass no other code; a question nobody can answer is cancelled.
             return cmCancel;

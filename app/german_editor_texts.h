@@ -1,5 +1,6 @@
 // KE's name and words for what the editors write outside the screen (the report after an
-// emergency end, the names of the files a save or a rescue writes), installed into the
+// emergency end, the names of the files a save or a rescue writes, the line of long work),
+// installed into the
 // framework's EditorTexts hook at start-up.
 #pragma once
 
@@ -12,5 +13,10 @@ inline TEditorTexts GermanEditorTexts() {
     texts.UntitledFilePrefix = "KE-unbenannt-";
     texts.SavedIn = " gesichert in ";
     texts.NotSaved = " konnte nicht gesichert werden.";
+    texts.Finding = "Suche";
+    texts.Replacing = "Ersetze";
+    texts.Loading = "Lade";
+    texts.Saving = "Speichere";
+    texts.StopHint = " (Esc bricht ab)";
     return texts;
 }

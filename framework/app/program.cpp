@@ -23,6 +23,10 @@ namespace {
 
 // How long the loop waits for input before it lets Idle run (the clock needs a few per second).
 constexpr int IdleWaitMs = 100;
+// The line of long work is drawn again at most this often.
+constexpr auto WorkRedraw = std::chrono::milliseconds(250);
+// Keys typed during long work that are kept for afterwards.
+constexpr std::size_t MaxDeferred = 256;
 // Mouse buttons held this long without a report produce evMouseAuto (scroll bar arrows).
 constexpr auto MouseAutoDelay = std::chrono::milliseconds(50);
 
@@ -72,9 +76,11 @@ TProgram::TProgram(std::unique_ptr<TDriver> driver)
     LowMemory();
     // Dialogs and message boxes run modally on the desktop of the program.
     SetExecDialogHook([](TView* view) { return Application->ExecView(view); });
+    SetWorkProgress(this);
 }
 
 TProgram::~TProgram() {
+    SetWorkProgress(nullptr);
     // The views go first, while the globals still point at live objects for their destructors.
     while (!Subviews().empty())
         Destroy(Subviews().back());
@@ -150,16 +156,61 @@ void TProgram::FindCursor(TPoint& where, TCursorShape& shape) {
 
 void TProgram::Repaint() {
     CheckScreenSize();
-    if (Buffer.Size() != Size)
-        Buffer.Resize(Size.X, Size.Y);
     TEvent update = TEvent::Broadcast(cmUpdateShown);
     TGroup::HandleEvent(update);
+    Paint();
+}
+
+void TProgram::Paint() {
+    if (Buffer.Size() != Size)
+        Buffer.Resize(Size.X, Size.Y);
     RepaintPending = false;
     PaintViewTree(*this, Buffer);
+    if (!WorkLine.empty() && Size.Y > 0) {
+        const auto attr = static_cast<std::uint8_t>(
+            StatusLine != nullptr ? StatusLine->GetColor(1) & 0xFF : 0x70);
+        const int y = Size.Y - 1;
+        for (int x = 0; x < Size.X; ++x) {
+            const std::size_t i = static_cast<std::size_t>(x) - 1;
+            const char ch = x > 0 && i < WorkLine.size() ? WorkLine[i] : ' ';
+            Buffer.At(x, y) = {static_cast<std::uint8_t>(ch), attr};
+        }
+    }
     TPoint cursor;
     TCursorShape shape;
     FindCursor(cursor, shape);
     ScreenDriver->Flush(Buffer, cursor, shape);
+}
+
+bool TProgram::Poll(std::string_view line) {
+    // Keeping the texts at the end is long work too; it runs to its end, unshown.
+    if (Ending)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!line.empty() && (WorkLine.empty() || now - WorkDrawn >= WorkRedraw)) {
+        WorkLine = line;
+        WorkDrawn = now;
+        // Neither resized nor brought up to date: the views are in the middle of a change.
+        Paint();
+    }
+    bool stop = false;
+    TEvent event;
+    while (ScreenDriver->GetEvent(event, 0)) {
+        if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc)
+            stop = true;
+        else if (event.What == evKeyDown && Deferred.size() < MaxDeferred)
+            Deferred.push_back(event);
+    }
+    if (ScreenDriver->EndRequest() != TEndRequest::None)
+        EndAtOnce();
+    return stop;
+}
+
+void TProgram::Finished() {
+    if (!WorkLine.empty()) {
+        WorkLine.clear();
+        RepaintPending = true;
+    }
 }
 
 bool TProgram::ReadEvent(TEvent& event, int timeoutMs) {
@@ -186,7 +237,10 @@ void TProgram::EndBatch() {
 }
 
 void TProgram::GetEvent(TEvent& event) {
-    if (Pending.What != evNothing) {
+    if (!Deferred.empty()) {
+        event = Deferred.front();
+        Deferred.pop_front();
+    } else if (Pending.What != evNothing) {
         event = Pending;
         Pending.What = evNothing;
     } else if (!ReadEvent(event, 0)) {
@@ -273,6 +327,7 @@ TRescueReport TProgram::EmergencySave() {
 }
 
 void TProgram::EndAtOnce() {
+    Ending = true;
     // The texts first: giving the screen back may find a terminal that takes nothing.
     const TRescueReport report = EmergencySave();
     ScreenDriver->Suspend();

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <memory>
+#include <string>
 
 #include "framework/core/group.h"
 #include "framework/core/rescue_report.h"
 #include "framework/core/screen_buffer.h"
+#include "framework/core/work_progress.h"
 #include "framework/drivers/driver.h"
 
 class TDesktop;
@@ -23,7 +26,7 @@ void SetLowMemoryForTesting(bool low);
 class TStatusLine;
 class TWindow;
 
-class TProgram : public TGroup {
+class TProgram : public TGroup, private TWorkProgress {
   public:
     explicit TProgram(std::unique_ptr<TDriver> driver);
     ~TProgram() override;
@@ -97,6 +100,17 @@ class TProgram : public TGroup {
     // the screen is painted.
     void EndBatch();
     void FindCursor(TPoint& where, TCursorShape& shape);
+    // The tree painted as it stands and flushed, at the current size.
+    void Paint();
+    // Long work in a command: its line drawn over the status line, input looked at for Esc
+    // (keys typed meanwhile wait in Deferred), the end request honoured.
+    bool Poll(std::string_view line) override;
+    void Finished() override;
+
+    bool Ending = false;  // EndAtOnce is keeping the texts
+    std::string WorkLine;
+    std::chrono::steady_clock::time_point WorkDrawn;
+    std::deque<TEvent> Deferred;
 
     std::unique_ptr<TDriver> ScreenDriver;
     TScreenBuffer Buffer;

@@ -53,6 +53,9 @@ inline constexpr TCommand cmEmergencySave = 57;
 // The events that were waiting are handled (or a mouse event comes): views that show the state
 // of others, such as scroll bars and the cursor position, are brought up to date now.
 inline constexpr TCommand cmUpdateShown = 58;
+// Broadcast when the screen is the program's again (the terminal window got the focus back, a
+// program run from the editor ended): a good moment to look whether files changed meanwhile.
+inline constexpr TCommand cmScreenFocused = 59;
 inline constexpr TCommand cmRecordHistory = 60;
 
 // Dialog internals
@@ -98,3 +101,5 @@ inline constexpr TCommand cmSelectAll = 524;
 inline constexpr TCommand cmWindowStart = 525;
 inline constexpr TCommand cmWindowEnd = 526;
 inline constexpr TCommand cmEndSelect = 527;
+inline constexpr TCommand cmRedo = 528;
+inline constexpr TCommand cmGotoLine = 529;

@@ -69,6 +69,7 @@ inline constexpr TKeyCode kbShiftF1 = 0x5400;
 inline constexpr TKeyCode kbShiftF4 = 0x5700;
 inline constexpr TKeyCode kbShiftF5 = 0x5800;
 inline constexpr TKeyCode kbShiftF6 = 0x5900;
+inline constexpr TKeyCode kbShiftF9 = 0x5C00;
 inline constexpr TKeyCode kbCtrlF1 = 0x5E00;
 inline constexpr TKeyCode kbCtrlF5 = 0x6200;
 inline constexpr TKeyCode kbAltF1 = 0x6800;
@@ -111,6 +112,7 @@ constexpr TKeyCode CtrlLetter(char letter) {
 
 inline constexpr TKeyCode kbAltX = AltLetter('X');
 inline constexpr TKeyCode kbAltF = AltLetter('F');
+inline constexpr TKeyCode kbAltG = AltLetter('G');
 
 // The letter an Alt key stands for, or 0 when the code is not an Alt-letter.
 constexpr char GetAltChar(TKeyCode code) {

@@ -10,6 +10,8 @@
 #include "framework/core/code_page_437.h"
 #include "framework/core/text_mode.h"
 #include "framework/core/word_star_keys.h"
+#include "framework/core/work_progress.h"
+#include "framework/editor/editor_texts.h"
 #include "framework/editor/file_io.h"
 #include "framework/editor/indicator.h"
 #include "framework/editor/text_conversion.h"
@@ -25,6 +27,10 @@ namespace {
 
 // The horizontal scroll range before the cursor has been further right.
 constexpr int MinLineLimit = 256;
+// Find and replace all go through the text in pieces of this size, looking at the keys
+// between them.
+constexpr std::size_t SearchPiece = 4 * 1024 * 1024;
+constexpr std::size_t ReplacePiece = 1024 * 1024;
 
 struct KeyBinding {
     TKeyCode Key;
@@ -63,6 +69,8 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbCtrlIns, cmCopy},
     {kbCtrlDel, cmClear},
     {kbBack, cmBackSpace},
+    {kbShiftF9, cmRedo},
+    {kbAltG, cmGotoLine},
 };
 
 // Second keys after ^Q and ^K, by letter.
@@ -106,8 +114,8 @@ int ClampToInt(std::size_t value) {
 }
 
 const TCommandSet& EditCommands() {
-    static const TCommandSet commands{cmCut,   cmCopy, cmPaste,   cmUndo,
-                                      cmClear, cmFind, cmReplace, cmSearchAgain};
+    static const TCommandSet commands{cmCut,   cmCopy, cmPaste,   cmUndo,        cmRedo,
+                                      cmClear, cmFind, cmReplace, cmSearchAgain, cmGotoLine};
     return commands;
 }
 
@@ -278,6 +286,12 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             break;
         case cmUndo:
             Undo();
+            break;
+        case cmRedo:
+            Redo();
+            break;
+        case cmGotoLine:
+            GotoLine();
             break;
         case cmClear:
             DeleteSelect();
@@ -804,12 +818,20 @@ void TEditor::NewLine() {
 }
 
 void TEditor::Undo() {
+    TakeBack(true);
+}
+
+void TEditor::Redo() {
+    TakeBack(false);
+}
+
+void TEditor::TakeBack(bool undo) {
     EndTypingGroup();
     if (!CanUndo)
         return;
     std::optional<EditState> state;
     try {
-        state = History.Undo(Buffer);
+        state = undo ? History.Undo(Buffer) : History.Redo(Buffer);
     } catch (const std::bad_alloc&) {
         EditorDialog(edOutOfMemory, nullptr);
         return;
@@ -861,6 +883,8 @@ void TEditor::UpdateCommands() {
             DisableCommand(command);
     };
     set(cmUndo, CanUndo && History.CanUndo());
+    set(cmRedo, CanUndo && History.CanRedo());
+    set(cmGotoLine, true);
     if (!IsClipboard()) {
         set(cmCut, HasSelection());
         set(cmCopy, HasSelection());
@@ -878,14 +902,29 @@ void TEditor::DisableEditCommands() {
 
 // Find and replace ---------------------------------------------------------------------------
 
-bool TEditor::Search(std::string_view findStr, std::uint32_t options) {
+TEditor::Pos TEditor::FindFrom(Pos from, std::string_view pattern, std::uint32_t options,
+                               TLongWork& work) {
+    const Pos size = Buffer.Size();
+    for (Pos at = from; at < size;) {
+        const Pos end = size - at > SearchPiece ? at + SearchPiece : size;
+        const Pos hit = FindForward(Buffer, pattern, at, options, Encoding(), end);
+        if (hit != TextBuffer::NotFound || end == size)
+            return hit;
+        at = end;
+        if (work.Stopped(at - from, size - from))
+            break;
+    }
+    return TextBuffer::NotFound;
+}
+
+bool TEditor::Search(std::string_view findStr, std::uint32_t options, TLongWork& work) {
     // The search text is found in either encoding; a character this text cannot hold is
     // nowhere in it.
     std::string pattern;
     char32_t missing = 0;
     if (!ConvertText(findStr, InputEncoding(), Encoding(), pattern, missing))
         return false;
-    const Pos at = FindForward(Buffer, pattern, CurPtr, options, Encoding());
+    const Pos at = FindFrom(CurPtr, pattern, options, work);
     if (at == TextBuffer::NotFound)
         return false;
     KeepGoal = false;
@@ -926,16 +965,22 @@ void TEditor::DoSearchReplace() {
     std::string replacement;
     if ((flags & efDoReplace) && !ConvertForText(ReplaceStr, InputEncoding(), replacement))
         return;
+    if (replaceAll && !(flags & efPromptOnReplace)) {
+        ReplaceAllAtOnce(flags, replacement);
+        return;
+    }
     bool foundAny = false;
     TCommand answer;
+    TLongWork work(EditorTexts.Finding, EditorTexts.StopHint);
     // Replacing all is taken back in one step.
     if (replaceAll)
         History.BeginGroup();
     do {
         answer = cmCancel;
-        if (!Search(FindStr, flags)) {
-            // Replace all ends quietly after its last match; finding nothing at all is said.
-            if (!replaceAll || !foundAny)
+        if (!Search(FindStr, flags, work)) {
+            // Replace all ends quietly after its last match; finding nothing at all is said, a
+            // search stopped with Esc is not.
+            if ((!replaceAll || !foundAny) && !work.WasStopped())
                 EditorDialog(edSearchFailed, nullptr);
         } else {
             foundAny = true;
@@ -952,4 +997,92 @@ void TEditor::DoSearchReplace() {
     } while (answer != cmCancel && replaceAll);
     if (replaceAll)
         History.EndGroup();
+}
+
+void TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement) {
+    TLongWork work(EditorTexts.Replacing, EditorTexts.StopHint);
+    std::string pattern;
+    char32_t missing = 0;
+    if (!ConvertText(FindStr, InputEncoding(), Encoding(), pattern, missing))
+        pattern.clear();  // a character this text cannot hold: nothing to find
+    const std::size_t m = pattern.size();
+    const bool wholeWords = (flags & efWholeWordsOnly) != 0;
+    const EditState before{CurPtr, SelStart, SelEnd};
+    Pos at = CurPtr;
+    Pos lastEnd = TextBuffer::NotFound;  // after the last replacement, in the text as it is now
+    bool stopped = false;
+    EndTypingGroup();
+    History.BeginGroup();
+    try {
+        while (m > 0 && at < Buffer.Size() && !stopped) {
+            const Pos pieceEnd =
+                Buffer.Size() - at > ReplacePiece ? at + ReplacePiece : Buffer.Size();
+            Substitution change;
+            change.OldLength = m;
+            change.New = replacement;
+            Pos next = at;
+            Pos resume = TextBuffer::NotFound;
+            for (;;) {
+                const Pos hit = FindForward(Buffer, pattern, next, flags, Encoding(), pieceEnd);
+                if (hit == TextBuffer::NotFound)
+                    break;
+                // Right after a replacement, whether a whole word starts depends on the
+                // replacement's last character: judged once it stands in the text.
+                if (wholeWords && !change.Offsets.empty() && hit == next) {
+                    resume = hit;
+                    break;
+                }
+                if (change.Offsets.empty())
+                    change.Pos = hit;
+                change.Offsets.push_back(static_cast<std::uint32_t>(hit - change.Pos));
+                change.Old += Buffer.Text(hit, m);
+                next = hit + m;
+            }
+            if (resume == TextBuffer::NotFound)
+                resume = std::max(pieceEnd, next);
+            if (!change.Offsets.empty()) {
+                const std::size_t count = change.Offsets.size();
+                const Pos lastOld = change.Pos + change.Offsets.back() + m;
+                change.Apply(Buffer, true);
+                lastEnd = lastOld - count * m + count * replacement.size();
+                resume = resume - count * m + count * replacement.size();
+                Modified = true;
+                if (CanUndo) {
+                    try {
+                        History.RecordSubstitution(std::move(change), before);
+                    } catch (const std::bad_alloc&) {
+                        History.Clear();  // a step that could not be recorded cannot be undone
+                    }
+                }
+            }
+            at = resume;
+            stopped = work.Stopped(at, Buffer.Size());
+        }
+    } catch (const std::bad_alloc&) {
+        EditorDialog(edOutOfMemory, nullptr);
+    }
+    History.EndGroup();
+    if (lastEnd == TextBuffer::NotFound) {
+        if (!stopped)
+            EditorDialog(edSearchFailed, nullptr);
+        return;
+    }
+    Selecting = false;
+    KeepGoal = false;
+    SetSelect(lastEnd, lastEnd, false);
+}
+
+void TEditor::GotoLine() {
+    std::size_t line = static_cast<std::size_t>(CurPos.Y) + 1;
+    if (EditorDialog(edGotoLine, &line) == cmCancel)
+        return;
+    const std::size_t last = Buffer.LineCount();
+    line = std::clamp<std::size_t>(line, 1, last);
+    Selecting = false;
+    KeepGoal = false;
+    const TPoint before = Delta;
+    SetCurPtr(Buffer.LineStartOf(line - 1), smNone);
+    // A line far away comes to the middle of the view, as a found text does.
+    if (CurPos.Y < before.Y || CurPos.Y >= before.Y + Size.Y)
+        ScrollTo(0, CurPos.Y - Size.Y / 2);
 }

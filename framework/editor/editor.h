@@ -20,6 +20,7 @@
 
 class TScrollBar;
 class TIndicator;
+class TLongWork;
 
 // How SetCurPtr treats the selection: collapse it to the cursor, or extend it to the cursor.
 inline constexpr std::uint8_t smNone = 0;
@@ -73,6 +74,11 @@ class TEditor : public TView {
     void ClipCut();
     void ClipPaste();
     void Undo();
+    // Makes the last undone step again.
+    void Redo();
+    // Asks for a line number (edGotoLine) and moves to the start of that line; beyond the
+    // end, to the last line.
+    void GotoLine();
     void Find();
     void Replace();
     // Searches (and replaces, with efDoReplace) with the program-wide settings below.
@@ -160,7 +166,13 @@ class TEditor : public TView {
     Pos PosOfPoint(TPoint local) const;
     void TrackMouse(TEvent& event);
     void ScrollBarsChanged();
-    bool Search(std::string_view findStr, std::uint32_t options);
+    void TakeBack(bool undo);
+    // The next match from `from`, searched in pieces; NotFound also when Esc stopped it.
+    Pos FindFrom(Pos from, std::string_view pattern, std::uint32_t options, TLongWork& work);
+    bool Search(std::string_view findStr, std::uint32_t options, TLongWork& work);
+    // Replace all without prompting: piece by piece, each piece one substitution of the one
+    // undo step; Esc stops between pieces, keeping what was replaced.
+    void ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement);
 
     Prefix KeyState = Prefix::None;
     Pos SelectAnchor = 0;        // the other end of the selection from the cursor

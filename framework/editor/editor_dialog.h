@@ -26,6 +26,11 @@ inline constexpr int edSearchFailed = 8;     // nothing
 inline constexpr int edReplace = 9;          // TReplaceDialogRec
 inline constexpr int edReplacePrompt = 10;   // TPoint: the cursor in screen coordinates
 inline constexpr int edNoCodePageChar = 11;  // char32_t: a character a code page 437 text lacks
+inline constexpr int edGotoLine = 12;  // std::size_t: the line (from 1), replaced by the choice
+// The file changed on disk since it was loaded or saved. Info: TFileChangeInfo.
+inline constexpr int edFileChangedOnSave = 13;      // overwrite it? cmYes overwrites
+inline constexpr int edFileChangedUnmodified = 14;  // load it again? cmYes loads
+inline constexpr int edFileChangedModified = 15;    // told; the text stays
 
 using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
 

@@ -1,7 +1,7 @@
 // The hook through which the program names itself and words what the editors write outside the
 // screen: the report after an emergency end and the names of the files a save or a rescue
-// writes. The program sets its own, as it installs EditorDialog; until then these plain words
-// stand.
+// writes, and the line long work shows. The program sets its own, as it installs EditorDialog;
+// until then these plain words stand.
 #pragma once
 
 #include <string>
@@ -16,6 +16,12 @@ struct TEditorTexts {
     // Report lines: "<name>: <text><SavedIn><path>" or "<name>: <text><NotSaved>".
     std::string SavedIn = " saved in ";
     std::string NotSaved = " could not be saved.";
+    // The line of long work: "<work> ... 45 %<StopHint>".
+    std::string Finding = "Searching";
+    std::string Replacing = "Replacing";
+    std::string Loading = "Loading";
+    std::string Saving = "Saving";
+    std::string StopHint = " (Esc stops)";
 };
 
 extern TEditorTexts EditorTexts;

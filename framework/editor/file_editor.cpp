@@ -9,6 +9,7 @@
 #include "framework/core/visible_text.h"
 #include "framework/editor/editor_texts.h"
 #include "framework/editor/emergency_save.h"
+#include "framework/editor/file_change.h"
 #include "framework/editor/file_io.h"
 #include "framework/host/host.h"
 
@@ -25,6 +26,8 @@ TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar
 }
 
 void TFileEditor::LoadText() {
+    // Looked at before reading: a change while reading then shows as a change later.
+    DiskIdentity = ToldIdentity = CurrentHost().FileIdentity(FileName.view());
     const LoadResult result = LoadFile(std::string(FileName), Buffer);
     switch (result.Status) {
         case LoadStatus::Loaded:
@@ -63,6 +66,10 @@ void TFileEditor::HandleEvent(TEvent& event) {
                                    (written.empty() ? EditorTexts.NotSaved
                                                     : EditorTexts.SavedIn + VisibleText(written)));
         }
+        return;
+    }
+    if (event.What == evBroadcast && event.Message.Command == cmScreenFocused) {
+        CheckDisk();
         return;
     }
     if (event.What != evCommand)
@@ -107,7 +114,12 @@ bool TFileEditor::SaveAs() {
     ShortString name = FileName;
     if (EditorDialog(edSaveAs, &name) == cmCancel)
         return false;
-    FileName = FullFileName(name);
+    const ShortString chosen = FullFileName(name);
+    if (chosen != FileName) {
+        // Another file: the user chose to write it as it is now.
+        DiskIdentity = ToldIdentity = CurrentHost().FileIdentity(chosen.view());
+    }
+    FileName = chosen;
     if (Owner != nullptr) {
         TEvent retitle = TEvent::Broadcast(cmUpdateTitle, this);
         Owner->HandleEvent(retitle);
@@ -116,9 +128,14 @@ bool TFileEditor::SaveAs() {
 }
 
 bool TFileEditor::SaveFile() {
+    TFileChangeInfo info{
+        &FileName, CompareIdentity(DiskIdentity, CurrentHost().FileIdentity(FileName.view()))};
+    if (info.Change != TFileChange::None && EditorDialog(edFileChangedOnSave, &info) != cmYes)
+        return false;
     const SaveResult result = ::SaveFile(std::string(FileName), Buffer);
     switch (result.Status) {
         case SaveStatus::Saved:
+            DiskIdentity = ToldIdentity = CurrentHost().FileIdentity(FileName.view());
             Modified = false;
             History.MarkSaved();
             Update(false);
@@ -143,4 +160,41 @@ void TFileEditor::UpdateCommands() {
 void TFileEditor::DisableEditCommands() {
     TEditor::DisableEditCommands();
     DisableCommands(TCommandSet{cmSave, cmSaveAs});
+}
+
+void TFileEditor::CheckDisk() {
+    if (FileName.empty() || IsClipboard() || !IsValid)
+        return;
+    const TFileIdentity now = CurrentHost().FileIdentity(FileName.view());
+    TFileChangeInfo info{&FileName, CompareIdentity(DiskIdentity, now)};
+    // Unknown says nothing new; a change already told is not told again.
+    if (info.Change == TFileChange::None || info.Change == TFileChange::Unknown ||
+        now == ToldIdentity)
+        return;
+    ToldIdentity = now;
+    if (Modified || info.Change == TFileChange::Deleted) {
+        EditorDialog(edFileChangedModified, &info);
+        return;
+    }
+    if (EditorDialog(edFileChangedUnmodified, &info) == cmYes)
+        Reload();
+}
+
+void TFileEditor::Reload() {
+    const TFileIdentity identity = CurrentHost().FileIdentity(FileName.view());
+    TextBuffer fresh;
+    const LoadResult result = LoadFile(std::string(FileName), fresh);
+    if (result.Status != LoadStatus::Loaded) {
+        EditorDialog(result.Status == LoadStatus::OutOfMemory ? edOutOfMemory : edReadError,
+                     &FileName);
+        return;
+    }
+    const Pos cursor = CurPtr;
+    const TPoint delta = Delta;
+    Buffer = std::move(fresh);
+    DiskIdentity = ToldIdentity = identity;
+    TextReplaced(result.CrLf);
+    // Where the user was, as near as the new text allows.
+    ScrollTo(delta.X, delta.Y);
+    SetCurPtr(Buffer.LineStart(std::min(cursor, Buffer.Size())), smNone);
 }

@@ -1,13 +1,17 @@
 // TFileEditor: a TEditor bound to a file. It loads the file at construction, saves it (with a
 // ".BAK" of the previous contents) on cmSave and cmSaveAs, and asks before a modified text is
 // closed. Every question and error goes through EditorDialog; the file itself is only ever
-// replaced by a complete new copy (see file_io.h).
+// replaced by a complete new copy (see file_io.h). It remembers the file's identity as loaded
+// or saved: a save over a file changed behind its back asks first, and when the screen comes
+// back (cmScreenFocused) a changed file is offered for loading again, or reported when the text
+// has changes of its own.
 #pragma once
 
 #include <string_view>
 
 #include "framework/core/short_string.h"
 #include "framework/editor/editor.h"
+#include "framework/host/file_system.h"
 
 class TFileEditor : public TEditor {
   public:
@@ -26,8 +30,12 @@ class TFileEditor : public TEditor {
     bool Save();
     // Asks for a name (edSaveAs), then saves under it.
     bool SaveAs();
-    // Writes the text to FileName; a failure is reported and leaves the text modified.
+    // Writes the text to FileName; a failure is reported and leaves the text modified. A file
+    // changed on disk since it was loaded or saved is only overwritten when the user says so.
     bool SaveFile();
+    // Tells the user when the file changed on disk (once per change); an unmodified text is
+    // offered to be loaded again.
+    void CheckDisk();
 
     // The full path of the file; empty while untitled.
     ShortString FileName;
@@ -37,6 +45,11 @@ class TFileEditor : public TEditor {
 
   private:
     void LoadText();
+    // Loads the file again in place of an unmodified text; the old text stays when it fails.
+    void Reload();
+
+    TFileIdentity DiskIdentity;  // as loaded or last saved
+    TFileIdentity ToldIdentity;  // the last change the user was told of
 };
 
 // The full path of a file name as given (relative to the current directory); empty stays empty.

@@ -21,6 +21,7 @@
 
 #include "build_rules/path_rules.h"
 #include "framework/core/utf8.h"
+#include "framework/core/work_progress.h"
 #include "framework/editor/editor_texts.h"
 #include "framework/host/host.h"
 
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr std::size_t ReadPiece = 256 * 1024;
+// Saving writes pieces of this size, so that a big text shows how far it is.
+constexpr std::size_t WritePiece = 4 * 1024 * 1024;
 constexpr std::size_t MaxLinkHops = 40;
 
 // Closes a descriptor on every path out.
@@ -73,6 +76,24 @@ bool WriteAll(int fd, std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+
+// Writes the whole text in pieces, telling how far it is after each.
+bool WriteText(int fd, const TextBuffer& text) {
+    TLongWork work(EditorTexts.Saving, {});
+    std::uint64_t done = 0;
+    auto [front, back] = text.Halves();
+    for (std::string_view half : {front, back}) {
+        while (!half.empty()) {
+            const std::string_view piece = half.substr(0, WritePiece);
+            if (!WriteAll(fd, piece))
+                return false;
+            half.remove_prefix(piece.size());
+            done += piece.size();
+            work.Stopped(done, text.Size());
+        }
     }
     return true;
 }
@@ -188,8 +209,7 @@ class TTemporary {
         SaveStatus status = SaveStatus::CreateError;
         if (prepare(Fd)) {
             status = SaveStatus::WriteError;
-            auto [front, back] = text.Halves();
-            if (WriteAll(Fd, front) && WriteAll(Fd, back) && fsync(Fd) == 0) {
+            if (WriteText(Fd, text) && fsync(Fd) == 0) {
                 Written = true;
                 return;
             }
@@ -299,10 +319,12 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memor
         TextBuffer fresh;
         char* dest = fresh.BeginLoad(size);
         std::size_t filled = 0;
+        TLongWork work(EditorTexts.Loading, {});
         // Checked while each piece is still in cache, so knowing the encoding costs no second
         // pass over the text.
         utf8::Validator validator;
         while (filled < size) {
+            work.Stopped(filled, size);
             ssize_t got = ReadSome(fd, dest + filled, std::min(ReadPiece, size - filled));
             if (got < 0)
                 return {LoadStatus::ReadError, false, errno};
@@ -373,10 +395,8 @@ SaveResult SaveInPlace(const std::string& target, const struct stat& old, const 
     if (fd < 0)
         return {SaveStatus::CreateError, errno};
     FileHandle file(fd);
-    auto [front, back] = text.Halves();
-    if (!WriteAll(fd, front) || !WriteAll(fd, back) ||
-        ftruncate(fd, static_cast<off_t>(text.Size())) != 0 || fsync(fd) != 0 ||
-        file.Close() != 0) {
+    if (!WriteText(fd, text) || ftruncate(fd, static_cast<off_t>(text.Size())) != 0 ||
+        fsync(fd) != 0 || file.Close() != 0) {
         return {SaveStatus::WriteError, errno};
     }
     return {SaveStatus::Saved, 0};

@@ -5,6 +5,7 @@
 // folds byte by byte; an umlaut's second byte folds when it follows the umlauts' lead byte.
 #include "framework/editor/text_search.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -176,9 +177,17 @@ class Matcher {
     char AnchorB = 0;
 };
 
-TextBuffer::Pos FindAny(const TextBuffer& text, const Matcher& matcher, TextBuffer::Pos from) {
+// The first match lying wholly in [from, end).
+TextBuffer::Pos FindAny(const TextBuffer& text, const Matcher& matcher, TextBuffer::Pos from,
+                        TextBuffer::Pos end) {
     const std::size_t m = matcher.Size();
     auto [front, back] = text.Halves();
+    if (end < front.size()) {
+        front = front.substr(0, end);
+        back = {};
+    } else {
+        back = back.substr(0, end - front.size());
+    }
     if (from < front.size()) {
         std::size_t at = matcher.In(front.data() + from, front.size() - from);
         if (at != TextBuffer::NotFound)
@@ -215,14 +224,17 @@ unsigned char FoldCase(unsigned char byte) {
 }
 
 TextBuffer::Pos FindForward(const TextBuffer& text, std::string_view pattern, TextBuffer::Pos from,
-                            std::uint32_t options, TextEncoding encoding) {
+                            std::uint32_t options, TextEncoding encoding, TextBuffer::Pos before) {
     if (pattern.empty() || pattern.size() > text.Size())
         return TextBuffer::NotFound;
     const bool utf8 = encoding == TextEncoding::Utf8;
     const TextMetrics metrics(encoding);
     const Matcher matcher(pattern, (options & efCaseSensitive) == 0, utf8);
-    while (from <= text.Size() - pattern.size()) {
-        TextBuffer::Pos at = FindAny(text, matcher, from);
+    const TextBuffer::Pos lastStart = std::min(text.Size() - pattern.size(), before - 1);
+    const TextBuffer::Pos end =
+        before == TextBuffer::NotFound ? text.Size() : lastStart + pattern.size();
+    while (from <= lastStart && before != 0) {
+        TextBuffer::Pos at = FindAny(text, matcher, from, end);
         if (at == TextBuffer::NotFound)
             return at;
         if ((options & efWholeWordsOnly) == 0 || IsWholeWord(text, at, pattern.size(), metrics))

@@ -20,7 +20,8 @@ inline constexpr std::uint32_t efBackupFiles = 0x0100;
 // The byte with letters folded to lower case (A-Z and the code page 437 pairs such as Ä/ä).
 unsigned char FoldCase(unsigned char byte);
 
-// The first match of pattern starting at or after from, or TextBuffer::NotFound. A match may
-// straddle the gap. An empty pattern is never found.
+// The first match of pattern starting at or after from (and before `before`), or
+// TextBuffer::NotFound. A match may straddle the gap. An empty pattern is never found.
 TextBuffer::Pos FindForward(const TextBuffer& text, std::string_view pattern, TextBuffer::Pos from,
-                            std::uint32_t options, TextEncoding encoding = TextEncoding::Cp437);
+                            std::uint32_t options, TextEncoding encoding = TextEncoding::Cp437,
+                            TextBuffer::Pos before = TextBuffer::NotFound);

@@ -1,29 +1,66 @@
-// UndoHistory: steps of records, newest last. A step grows only while typing continues at its
-// end or while a group is open; everything else starts a new step.
+// UndoHistory: steps of records, newest last, and the undone steps for redo. A step grows only
+// while typing continues at its end or while a group is open; everything else starts a new step.
 #include "framework/editor/undo_history.h"
 
 #include <utility>
+
+void Substitution::Apply(TextBuffer& text, bool forward) const {
+    if (Offsets.empty())
+        return;
+    const std::size_t from = forward ? OldLength : New.size();
+    const std::size_t n = Offsets.size();
+    // Piece i starts at Offsets[i] in the old stretch, shifted by the pieces before it in the
+    // new one.
+    auto start = [&](std::size_t i) -> std::size_t {
+        return forward ? Offsets[i] : Offsets[i] - i * OldLength + i * New.size();
+    };
+    const std::size_t span = start(n - 1) + from;
+    const std::size_t to = forward ? New.size() : OldLength;
+    std::string result;
+    result.reserve(span - n * from + n * to);
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = start(i);
+        result += text.Text(Pos + copied, at - copied);
+        if (forward)
+            result += New;
+        else
+            result.append(Old, i * OldLength, OldLength);
+        copied = at + from;
+    }
+    // Inserting first: only it can run out of memory, and then nothing has changed yet.
+    text.Insert(Pos, result);
+    text.Delete(Pos + result.size(), span);
+}
 
 void UndoHistory::RecordInsert(TextBuffer::Pos pos, std::string_view text,
                                const EditState& before) {
     if (text.empty())
         return;
-    Add({true, pos, std::string(text), before}, text.size() == 1);
+    Add({Kind::Insert, pos, std::string(text), before, std::nullopt}, text.size() == 1);
 }
 
 void UndoHistory::RecordDelete(TextBuffer::Pos pos, std::string_view removed,
                                const EditState& before) {
     if (removed.empty())
         return;
-    Add({false, pos, std::string(removed), before}, false);
+    Add({Kind::Delete, pos, std::string(removed), before, std::nullopt}, false);
+}
+
+void UndoHistory::RecordSubstitution(Substitution change, const EditState& before) {
+    if (change.Offsets.empty())
+        return;
+    const TextBuffer::Pos pos = change.Pos;
+    Add({Kind::Substitute, pos, {}, before, std::move(change)}, false);
 }
 
 void UndoHistory::Add(Record record, bool typed) {
+    Undone.clear();
     if (!Steps.empty()) {
         Step& top = Steps.back();
         Record& last = top.Records.back();
-        bool joinsTyping =
-            typed && top.Typing && last.IsInsert && last.Pos + last.Bytes.size() == record.Pos;
+        bool joinsTyping = typed && top.Typing && last.What == Kind::Insert &&
+                           last.Pos + last.Bytes.size() == record.Pos;
         if (joinsTyping || (GroupDepth > 0 && GroupOpen)) {
             // The saved state was this step as it stood; it is gone once the step grows.
             if (SavedSteps == Steps.size())
@@ -61,25 +98,60 @@ void UndoHistory::EndGroup() {
     Boundary();
 }
 
+void UndoHistory::Apply(TextBuffer& text, const Record& record, bool forward) {
+    switch (record.What) {
+        case Kind::Insert:
+        case Kind::Delete:
+            if ((record.What == Kind::Insert) == forward)
+                text.Insert(record.Pos, record.Bytes);
+            else
+                text.Delete(record.Pos, record.Bytes.size());
+            break;
+        case Kind::Substitute:
+            record.Change->Apply(text, forward);
+            break;
+    }
+}
+
 std::optional<EditState> UndoHistory::Undo(TextBuffer& text) {
     if (Steps.empty())
         return std::nullopt;
     Step step = std::move(Steps.back());
     Steps.pop_back();
-    for (auto it = step.Records.rbegin(); it != step.Records.rend(); ++it) {
-        if (it->IsInsert) {
-            text.Delete(it->Pos, it->Bytes.size());
-        } else {
-            text.Insert(it->Pos, it->Bytes);
-        }
-    }
+    for (auto it = step.Records.rbegin(); it != step.Records.rend(); ++it)
+        Apply(text, *it, false);
     GroupOpen = false;
     Boundary();
-    return step.Records.front().Before;
+    const EditState before = step.Records.front().Before;
+    step.Typing = false;
+    Undone.push_back(std::move(step));
+    return before;
+}
+
+std::optional<EditState> UndoHistory::Redo(TextBuffer& text) {
+    if (Undone.empty())
+        return std::nullopt;
+    Step step = std::move(Undone.back());
+    Undone.pop_back();
+    for (const Record& record : step.Records)
+        Apply(text, record, true);
+    const Record& last = step.Records.back();
+    TextBuffer::Pos cursor = last.Pos;
+    if (last.What == Kind::Insert) {
+        cursor += last.Bytes.size();
+    } else if (last.What == Kind::Substitute) {
+        const Substitution& c = *last.Change;
+        const std::size_t n = c.Offsets.size();
+        cursor += c.Offsets.back() - (n - 1) * c.OldLength + n * c.New.size();
+    }
+    Steps.push_back(std::move(step));
+    GroupOpen = false;
+    return EditState{cursor, cursor, cursor};
 }
 
 void UndoHistory::Clear() {
     Steps.clear();
+    Undone.clear();
     GroupOpen = false;
     SavedSteps = 0;
 }

@@ -1,10 +1,12 @@
 // UndoHistory: the edits made to one TextBuffer since it was opened, in steps that Undo takes
-// back one at a time. Each record keeps the bytes it inserted or removed and the cursor and
-// selection from before it. Consecutive one-byte inserts at the advancing position (typing) join
-// one step until Boundary() is called; BeginGroup/EndGroup make a compound edit one step.
+// back one at a time and Redo brings back again, as far as undo went. Each record keeps the
+// bytes it inserted or removed and the cursor and selection from before it. Consecutive one-byte
+// inserts at the advancing position (typing) join one step until Boundary() is called;
+// BeginGroup/EndGroup make a compound edit one step. A new edit after Undo ends the redo chain.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,11 +22,27 @@ struct EditState {
     friend bool operator==(const EditState&, const EditState&) = default;
 };
 
+// Many equal-length pieces of a stretch of text replaced by one text (replace all), kept
+// compactly: where each piece was, what it held, and what took its place.
+struct Substitution {
+    TextBuffer::Pos Pos = 0;             // where the stretch starts
+    std::vector<std::uint32_t> Offsets;  // of the pieces in the old stretch, ascending
+    std::size_t OldLength = 0;           // every piece's length in the old text
+    std::string Old;                     // the pieces' old bytes, one after the other
+    std::string New;                     // what replaces each piece
+
+    // Replaces the pieces by New (forward) or puts the old pieces back (backward). Throws
+    // std::bad_alloc with the text unchanged.
+    void Apply(TextBuffer& text, bool forward) const;
+};
+
 class UndoHistory {
   public:
     // Call after the buffer changed: `text` was inserted at `pos` / removed from `pos`.
     void RecordInsert(TextBuffer::Pos pos, std::string_view text, const EditState& before);
     void RecordDelete(TextBuffer::Pos pos, std::string_view removed, const EditState& before);
+    // Call after `change` was applied forward.
+    void RecordSubstitution(Substitution change, const EditState& before);
 
     // Ends the current run of typing, so the next edit starts a new step.
     void Boundary();
@@ -33,10 +51,13 @@ class UndoHistory {
     void EndGroup();
 
     bool CanUndo() const { return !Steps.empty(); }
+    bool CanRedo() const { return !Undone.empty(); }
     std::size_t StepCount() const { return Steps.size(); }
     // Takes back the last step on `text` and returns the cursor and selection from before it,
     // or nothing when there is no step.
     std::optional<EditState> Undo(TextBuffer& text);
+    // Makes the last undone step again and returns the cursor at the end of its last change.
+    std::optional<EditState> Redo(TextBuffer& text);
     void Clear();
 
     // The saved state: whether undoing (or editing) has brought the text back to it.
@@ -44,11 +65,13 @@ class UndoHistory {
     bool AtSavePoint() const { return SavedSteps == Steps.size(); }
 
   private:
+    enum class Kind : std::uint8_t { Insert, Delete, Substitute };
     struct Record {
-        bool IsInsert;
+        Kind What;
         TextBuffer::Pos Pos;
         std::string Bytes;
         EditState Before;
+        std::optional<Substitution> Change;
     };
     struct Step {
         std::vector<Record> Records;
@@ -56,8 +79,10 @@ class UndoHistory {
     };
 
     void Add(Record record, bool typed);
+    static void Apply(TextBuffer& text, const Record& record, bool forward);
 
     std::vector<Step> Steps;
+    std::vector<Step> Undone;  // newest last
     int GroupDepth = 0;
     bool GroupOpen = false;  // the current group already has its step
     // Steps at the last save; Unreachable once the saved state was undone and edited over.

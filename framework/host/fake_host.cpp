@@ -192,6 +192,11 @@ void TFakeHost::EndProcess(int code) {
     throw TFakeExit{code};
 }
 
+TFileIdentity TFakeHost::FileIdentity(std::string_view path) const {
+    auto it = Identities.find(FullPath(path));
+    return it == Identities.end() ? TFileIdentity{} : it->second;
+}
+
 bool TFakeHost::CreateEmptyFile(std::string_view path) {
     std::string full = FullPath(path);
     auto [directory, name] = Split(full);

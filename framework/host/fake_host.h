@@ -36,6 +36,8 @@ class TFakeHost final : public THost {
     TRunResult RunAnswer{true, 0};
     // "line <text>", "tone <hertz> <ms>", "wait <ms>", "run <path>", "exit <code>".
     std::vector<std::string> Log;
+    // What FileIdentity answers, by full path; a path not listed is Missing.
+    std::map<std::string, TFileIdentity> Identities;
 
     // Adds an entry, creating missing parent directories; relative paths start at CurrentDir.
     void AddFile(std::string_view path, std::uint8_t attr = faArchive, std::int64_t size = 0,
@@ -54,6 +56,7 @@ class TFakeHost final : public THost {
     std::vector<TSearchRec> FindEntries(std::string_view pattern,
                                         std::uint8_t attributes) const override;
     bool CreateEmptyFile(std::string_view path) override;
+    TFileIdentity FileIdentity(std::string_view path) const override;
     int CursorColumn() override;
     int ConsoleWidth() override;
     void Wait(int milliseconds) override;

@@ -26,6 +26,27 @@ struct TSearchRec {
     TFileTime Time;
 };
 
+// A file's state on disk as far as telling a change goes: size, modification and status-change
+// times with their nanoseconds, device and inode. A change that keeps the size and puts the
+// modification time back still moves the status-change time; a file replaced by another (a
+// rename, a save by another program) has another inode.
+struct TFileIdentity {
+    enum class TState : std::uint8_t {
+        Present,
+        Missing,  // no such file
+        Unknown,  // could not be looked at: no permission on the way, or the disk did not answer
+    };
+    TState State = TState::Missing;
+    std::uint64_t Size = 0;
+    std::int64_t ModifiedSeconds = 0;
+    std::int64_t ModifiedNanoseconds = 0;
+    std::int64_t ChangedSeconds = 0;
+    std::int64_t ChangedNanoseconds = 0;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
+};
+
 class TFileSystem {
   public:
     virtual ~TFileSystem() = default;
@@ -46,4 +67,8 @@ class TFileSystem {
     // Creates an empty file where none exists yet; false when it cannot. An existing file is
     // left as it is.
     virtual bool CreateEmptyFile(std::string_view path) = 0;
+
+    // The state of the file a path names (symbolic links followed). Answers within about a
+    // second even when the disk does not: a file on a mount that hangs is Unknown.
+    virtual TFileIdentity FileIdentity(std::string_view path) const = 0;
 };

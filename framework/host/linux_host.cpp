@@ -21,10 +21,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <string>
+#include <thread>
 
 #include "framework/host/file_attributes.h"
 #include "framework/host/name_pattern.h"
@@ -395,4 +401,79 @@ bool TLinuxHost::CreateEmptyFile(std::string_view path) {
         return false;
     ::close(fd);
     return true;
+}
+
+namespace {
+
+TFileIdentity IdentityOf(const std::string& path) {
+    struct stat st;
+    TFileIdentity id;
+    if (stat(path.c_str(), &st) != 0) {
+        id.State = errno == ENOENT || errno == ENOTDIR ? TFileIdentity::TState::Missing
+                                                       : TFileIdentity::TState::Unknown;
+        return id;
+    }
+    id.State = TFileIdentity::TState::Present;
+    id.Size = static_cast<std::uint64_t>(st.st_size);
+    id.ModifiedSeconds = st.st_mtim.tv_sec;
+    id.ModifiedNanoseconds = st.st_mtim.tv_nsec;
+    id.ChangedSeconds = st.st_ctim.tv_sec;
+    id.ChangedNanoseconds = st.st_ctim.tv_nsec;
+    id.Device = static_cast<std::uint64_t>(st.st_dev);
+    id.Inode = static_cast<std::uint64_t>(st.st_ino);
+    return id;
+}
+
+// A stat that does not come back (a hard NFS mount whose server is gone) would freeze the
+// editor for good; it runs on a thread of its own, and the answer is Unknown after the wait.
+// The thread is left to finish whenever the kernel lets it; while it hangs, the same path is
+// answered Unknown at once instead of piling up more stuck threads.
+constexpr auto IdentityWait = std::chrono::milliseconds(1000);
+
+struct TPendingStat {
+    std::mutex Lock;
+    std::condition_variable Done;
+    bool Finished = false;
+    TFileIdentity Answer;
+};
+
+std::mutex StuckLock;
+std::set<std::string> StuckPaths;
+
+}  // namespace
+
+TFileIdentity TLinuxHost::FileIdentity(std::string_view path) const {
+    const std::string name(path);
+    {
+        std::lock_guard<std::mutex> guard(StuckLock);
+        if (StuckPaths.count(name) != 0)
+            return {TFileIdentity::TState::Unknown};
+    }
+    auto pending = std::make_shared<TPendingStat>();
+    try {
+        std::thread([pending, name] {
+            TFileIdentity answer = IdentityOf(name);
+            {
+                std::lock_guard<std::mutex> guard(pending->Lock);
+                pending->Answer = answer;
+                pending->Finished = true;
+            }
+            pending->Done.notify_one();
+            std::lock_guard<std::mutex> guard(StuckLock);
+            StuckPaths.erase(name);
+        }).detach();
+    } catch (const std::system_error&) {
+        return IdentityOf(name);  // no thread to be had: ask directly
+    }
+    std::unique_lock<std::mutex> lock(pending->Lock);
+    if (pending->Done.wait_for(lock, IdentityWait, [&] { return pending->Finished; }))
+        return pending->Answer;
+    lock.unlock();
+    std::lock_guard<std::mutex> guard(StuckLock);
+    // The thread may have finished just now; then it has already taken its name out.
+    std::lock_guard<std::mutex> again(pending->Lock);
+    if (pending->Finished)
+        return pending->Answer;
+    StuckPaths.insert(name);
+    return {TFileIdentity::TState::Unknown};
 }

@@ -150,6 +150,41 @@ bool TWindowsHost::CreateEmptyFile(std::string_view path) {
     return true;
 }
 
+TFileIdentity TWindowsHost::FileIdentity(std::string_view path) const {
+    TFileIdentity id;
+    HANDLE file = CreateFileW(WideFromConsole(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        id.State = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                       ? TFileIdentity::TState::Missing
+                       : TFileIdentity::TState::Unknown;
+        return id;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO basic{};
+    const bool known = GetFileInformationByHandle(file, &info) &&
+                       GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic);
+    CloseHandle(file);
+    if (!known) {
+        id.State = TFileIdentity::TState::Unknown;
+        return id;
+    }
+    // Times in 100 ns steps; the volume serial and file index are the device and inode.
+    auto split = [](std::int64_t ticks, std::int64_t& seconds, std::int64_t& nanoseconds) {
+        seconds = ticks / 10000000;
+        nanoseconds = ticks % 10000000 * 100;
+    };
+    id.State = TFileIdentity::TState::Present;
+    id.Size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    split(basic.LastWriteTime.QuadPart, id.ModifiedSeconds, id.ModifiedNanoseconds);
+    split(basic.ChangeTime.QuadPart, id.ChangedSeconds, id.ChangedNanoseconds);
+    id.Device = info.dwVolumeSerialNumber;
+    id.Inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return id;
+}
+
 int TWindowsHost::CursorColumn() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     return ScreenInfo(info) ? info.dwCursorPosition.X + 1 : 1;

@@ -23,6 +23,7 @@ class TWindowsHost final : public THost {
     std::vector<TSearchRec> FindEntries(std::string_view pattern,
                                         std::uint8_t attributes) const override;
     bool CreateEmptyFile(std::string_view path) override;
+    TFileIdentity FileIdentity(std::string_view path) const override;
 
     int CursorColumn() override;
     int ConsoleWidth() override;

@@ -110,6 +110,8 @@ TEST_F(KeWorkflow, AFailedSaveIsReportedAndNothingIsLost) {
     fs::remove_all(Dir / "weg");  // the directory goes away under the editor
     ke->Type("Text ");
     ke->Press(e2e::Key::F2);
+    ASSERT_TRUE(ke->WaitForText("Neu anlegen?", 3s)) << "the file is gone: saving asks first";
+    ke->Type("y");
     ASSERT_TRUE(ke->WaitForText("Fehler beim", 3s));
     ke->Press(e2e::Key::Enter);
     ke->PressAlt('x');

@@ -2,7 +2,9 @@
 // terminal under Wine cannot deliver as such), mouse records, window-size records, screen
 // output through the code page 437 glyphs, and the console as it was after the driver ends.
 #include <chrono>
+#include <memory>
 
+#include "framework/core/commands.h"
 #include "framework/core/keys.h"
 #include "framework/drivers/win32/win32_console_driver.h"
 #include "tests/win32/console_test_support.h"
@@ -185,6 +187,63 @@ TEST_F(Win32DriverTest, WindowSizeRecordEndsTheWaitAndRedrawsEverything) {
     driver.Flush(screen, {0, 0}, TCursorShape::Hidden);
     EXPECT_EQ(CellAt(3, 1).Char.UnicodeChar, L'K');
     EXPECT_EQ(CellAt(3, 1).Attributes & 0xFF, 0x1E);
+}
+
+// Closing the console window, logging off and shutting down: the handler's thread asks the
+// program to end and wakes its wait, then waits itself until the driver is gone (in the real
+// program: until the process has kept its texts and ended).
+TEST_F(Win32DriverTest, CloseLogoffAndShutdownAskTheProgramToEnd) {
+    struct TCase {
+        DWORD Type;
+        TEndRequest Why;
+    };
+    const TCase cases[] = {{CTRL_CLOSE_EVENT, TEndRequest::HangUp},
+                           {CTRL_LOGOFF_EVENT, TEndRequest::Terminate},
+                           {CTRL_SHUTDOWN_EVENT, TEndRequest::Terminate}};
+    for (const TCase& c : cases) {
+        auto driver = std::make_unique<TWin32ConsoleDriver>();
+        EXPECT_EQ(driver->EndRequest(), TEndRequest::None);
+        struct TCall {
+            DWORD Type;
+            bool Handled = false;
+        } call{c.Type};
+        HANDLE thread = CreateThread(
+            nullptr, 0,
+            [](void* p) -> DWORD {
+                auto* call = static_cast<TCall*>(p);
+                call->Handled = TWin32ConsoleDriver::HandleControlEvent(call->Type);
+                return 0;
+            },
+            &call, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        TEvent event;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(driver->GetEvent(event, 5000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        EXPECT_EQ(driver->EndRequest(), c.Why);
+        EXPECT_EQ(WaitForSingleObject(thread, 100), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "the handler waits while the program keeps its texts";
+        driver.reset();
+        EXPECT_EQ(WaitForSingleObject(thread, 4000), static_cast<DWORD>(WAIT_OBJECT_0));
+        CloseHandle(thread);
+        EXPECT_TRUE(call.Handled);
+    }
+    EXPECT_FALSE(TWin32ConsoleDriver::HandleControlEvent(CTRL_BREAK_EVENT));
+}
+
+// The console window getting the focus back is the program's cue to look at its files.
+TEST_F(Win32DriverTest, FocusComingBackIsABroadcast) {
+    TWin32ConsoleDriver driver;
+    INPUT_RECORD focus{};
+    focus.EventType = FOCUS_EVENT;
+    focus.Event.FocusEvent.bSetFocus = FALSE;
+    Inject(focus);
+    focus.Event.FocusEvent.bSetFocus = TRUE;
+    Inject(focus);
+    TEvent event;
+    ASSERT_TRUE(driver.GetEvent(event, 2000));
+    EXPECT_EQ(event.What, evBroadcast);
+    EXPECT_EQ(event.Message.Command, cmScreenFocused);
 }
 
 TEST_F(Win32DriverTest, ConsoleIsRestoredWhenTheDriverEnds) {

@@ -108,6 +108,25 @@ TEST_F(WindowsHostTest, CreateEmptyFileLeavesAnExistingFileAlone) {
     EXPECT_FALSE(Host.CreateEmptyFile(Dir + "\\NO\\SUCH\\DIR.TXT"));
 }
 
+// A file's identity: present with its size, another file index once another file was moved
+// over it, missing once deleted (also below a missing directory).
+TEST_F(WindowsHostTest, FileIdentityFollowsReplacementAndRemoval) {
+    MakeFile("BRIEF.TXT", "alt\r\n");
+    const std::string path = Dir + "\\BRIEF.TXT";
+    const TFileIdentity loaded = Host.FileIdentity(path);
+    ASSERT_EQ(loaded.State, TFileIdentity::TState::Present);
+    EXPECT_EQ(loaded.Size, 5u);
+    EXPECT_EQ(Host.FileIdentity(path), loaded);
+    MakeFile("NEU.TXT", "neuer Inhalt");
+    ASSERT_TRUE(MoveFileExA((Dir + "\\NEU.TXT").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+    const TFileIdentity replaced = Host.FileIdentity(path);
+    EXPECT_EQ(replaced.Size, 12u);
+    EXPECT_NE(replaced, loaded);
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+    EXPECT_EQ(Host.FileIdentity(path).State, TFileIdentity::TState::Missing);
+    EXPECT_EQ(Host.FileIdentity(Dir + "\\NO\\SUCH.TXT").State, TFileIdentity::TState::Missing);
+}
+
 TEST_F(WindowsHostTest, EnvironmentAndProgramPath) {
     ASSERT_TRUE(SetEnvironmentVariableW(L"KE_HOST_TEST", L"Gr\u00f6\u00dfe"));
     // The console's code page holds the umlauts as single bytes (0x94 and 0xE1 in 437).

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "framework/core/code_page_437.h"
+#include "framework/core/commands.h"
 #include "framework/core/utf8.h"
 
 namespace {
@@ -243,6 +244,9 @@ bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
         } else if (r.Kind == TKind::PasteStart) {
             Pasting = true;
             PasteScan = Start;
+        } else if (r.Kind == TKind::FocusIn) {
+            event = TEvent::Broadcast(cmScreenFocused);
+            found = true;
         }
     }
     if (Start == Pending.size()) {
@@ -710,6 +714,11 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
     if (TTermKeyPress press; FinalLetterKey(final, mods, tmShift, press))
         return key(press);
     switch (final) {
+        case 'I':
+            // The terminal window got the focus back (focus reports); losing it means nothing.
+            if (params.Count == 0)
+                r.Kind = TKind::FocusIn;
+            return r;
         case 'Z':
             return key({TTermKey::Tab, 0, static_cast<std::uint8_t>(mods | tmShift)});
         case 'u': {

@@ -57,7 +57,7 @@ class TInputDecoder {
     bool InPaste() const { return Pasting; }
 
   private:
-    enum class TKind : std::uint8_t { NeedMore, Nothing, Key, Mouse, PasteStart };
+    enum class TKind : std::uint8_t { NeedMore, Nothing, Key, Mouse, PasteStart, FocusIn };
     struct TMouseReport {
         int Code = 0;  // xterm's button byte without the offset 32
         int X = 0;     // 1-based, as reported

@@ -47,8 +47,10 @@ enum class TColourMode { Mono, Eight, Sixteen };
 
 constexpr std::string_view MouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view MouseOff = "\x1b[?1006l\x1b[?1002l";
-constexpr std::string_view PasteOn = "\x1b[?2004h";
-constexpr std::string_view PasteOff = "\x1b[?2004l";
+// Bracketed paste, and focus reports (so the program can look at its files when the user comes
+// back from another window).
+constexpr std::string_view PasteOn = "\x1b[?2004h\x1b[?1004h";
+constexpr std::string_view PasteOff = "\x1b[?1004l\x1b[?2004l";
 // What a read of the terminal takes at most; a large paste arrives in few reads.
 constexpr std::size_t ReadChunk = 64 * 1024;
 

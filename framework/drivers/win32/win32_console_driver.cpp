@@ -1,8 +1,10 @@
 // The Windows console driver. The one live driver is known to the process-wide restore hooks
 // (atexit, the console control handler, the unhandled-exception filter, std::terminate), so the
-// console gets its modes and contents back however the program ends. Repeat counts of key
-// records become repeated events; a window-size record ends the wait at once so the program
-// sees the new size.
+// console gets its modes and contents back however the program ends. Closing the console,
+// logging off and shutting down reach the program as an end request, as a hang-up and SIGTERM
+// do on Linux: the handler's thread waits while the program's own thread keeps the texts. Repeat
+// counts of key records become repeated events; a window-size record ends the wait at once so the
+// program sees the new size.
 #include "framework/drivers/win32/win32_console_driver.h"
 
 #include <windows.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "framework/core/code_page_437.h"
+#include "framework/core/commands.h"
 #include "framework/drivers/win32/console_input.h"
 #include "framework/drivers/win32/windows_clipboard.h"
 
@@ -115,6 +118,11 @@ struct TWin32ConsoleDriver::TState {
                 ReadWindow();
                 Shown = TScreenBuffer();
                 return true;
+            case FOCUS_EVENT:
+                if (!record.Event.FocusEvent.bSetFocus)
+                    return false;
+                Queue.push_back(TEvent::Broadcast(cmScreenFocused));
+                return true;
             default:
                 return false;
         }
@@ -124,6 +132,14 @@ struct TWin32ConsoleDriver::TState {
 namespace {
 
 TWin32ConsoleDriver::TState* LiveState = nullptr;
+// Set by the control handler's thread, read by the program's.
+volatile LONG EndAsked = static_cast<LONG>(TEndRequest::None);
+// Wakes the wait for input; Released lets a waiting control handler go when the driver ends.
+HANDLE WakeEvent = nullptr;
+HANDLE ReleasedEvent = nullptr;
+// The system ends a console process some seconds after these events whatever it does; this
+// is a bound for a program that no longer reacts.
+constexpr DWORD EndGraceMs = 10000;
 LPTOP_LEVEL_EXCEPTION_FILTER PreviousFilter = nullptr;
 std::terminate_handler PreviousTerminate = nullptr;
 
@@ -133,6 +149,8 @@ void RestoreLive() {
 }
 
 BOOL WINAPI OnConsoleControl(DWORD type) {
+    if (TWin32ConsoleDriver::HandleControlEvent(type))
+        return TRUE;
     // With processed input off, Ctrl-C is a key; the others end the process after this.
     if (type != CTRL_C_EVENT)
         RestoreLive();
@@ -175,6 +193,13 @@ TWin32ConsoleDriver::TWin32ConsoleDriver() : State(std::make_unique<TState>()) {
     s.Output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!s.SaveConsole())
         throw TNoConsoleError();
+    if (WakeEvent == nullptr)
+        WakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (ReleasedEvent == nullptr)
+        ReleasedEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ResetEvent(WakeEvent);
+    ResetEvent(ReleasedEvent);
+    InterlockedExchange(&EndAsked, static_cast<LONG>(TEndRequest::None));
     InstallHooks();
     LiveState = &s;
     s.Acquire();
@@ -182,8 +207,29 @@ TWin32ConsoleDriver::TWin32ConsoleDriver() : State(std::make_unique<TState>()) {
 
 TWin32ConsoleDriver::~TWin32ConsoleDriver() {
     State->Restore();
-    if (LiveState == State.get())
+    if (LiveState == State.get()) {
         LiveState = nullptr;
+        SetEvent(ReleasedEvent);
+    }
+}
+
+bool TWin32ConsoleDriver::HandleControlEvent(unsigned long type) {
+    if (type != CTRL_CLOSE_EVENT && type != CTRL_LOGOFF_EVENT && type != CTRL_SHUTDOWN_EVENT)
+        return false;
+    if (LiveState == nullptr || WakeEvent == nullptr)
+        return false;
+    const TEndRequest why = type == CTRL_CLOSE_EVENT ? TEndRequest::HangUp : TEndRequest::Terminate;
+    InterlockedExchange(&EndAsked, static_cast<LONG>(why));
+    SetEvent(WakeEvent);
+    // Returning would let the system end the process at once; the program ends it itself once
+    // its texts are kept.
+    if (WaitForSingleObject(ReleasedEvent, EndGraceMs) != WAIT_OBJECT_0)
+        RestoreLive();
+    return true;
+}
+
+TEndRequest TWin32ConsoleDriver::EndRequest() const {
+    return static_cast<TEndRequest>(InterlockedCompareExchange(&EndAsked, 0, 0));
 }
 
 TPoint TWin32ConsoleDriver::Size() const {
@@ -251,8 +297,9 @@ bool TWin32ConsoleDriver::GetEvent(TEvent& event, int timeoutMs) {
                        ? 0
                        : static_cast<DWORD>(static_cast<ULONGLONG>(timeoutMs) - spent);
         }
-        if (WaitForSingleObject(s.Input, wait) != WAIT_OBJECT_0)
-            return false;
+        const HANDLE handles[2] = {s.Input, WakeEvent};
+        if (WaitForMultipleObjects(2, handles, FALSE, wait) != WAIT_OBJECT_0)
+            return false;  // timed out, or woken to end: the program looks at EndRequest()
         INPUT_RECORD records[16];
         DWORD count = 0;
         if (!ReadConsoleInputW(s.Input, records, 16, &count) || count == 0)

@@ -28,9 +28,10 @@ class TWin32ConsoleDriver final : public TDriver {
     TPoint Size() const override;
     void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
     bool GetEvent(TEvent& event, int timeoutMs) override;
-    // A console window being closed ends the process from the system's side; there is no
-    // request to end that the program could act on.
-    TEndRequest EndRequest() const override { return TEndRequest::None; }
+    // HangUp once the console window is being closed, Terminate when the user logs off or the
+    // system shuts down: the program then keeps its unsaved texts and ends, while the system
+    // waits for it.
+    TEndRequest EndRequest() const override;
     // The console keeps its contents while another program runs in it.
     bool TakeScreenLost() override { return false; }
     void Suspend() override;
@@ -44,6 +45,12 @@ class TWin32ConsoleDriver final : public TDriver {
     void SetScreenMode(std::uint16_t mode) override;
     // The Windows clipboard, as Unicode text with CR LF line ends.
     TClipboardCopy CopyToClipboard(std::string_view utf8) override;
+
+    // What the console control handler does with an event (it runs on a thread of its own):
+    // for close, logoff and shutdown it asks the program to end, wakes its wait for input and
+    // waits until the process ends or the driver goes, at most the time the system grants.
+    // True when the event was taken care of.
+    static bool HandleControlEvent(unsigned long type);
 
     struct TState;
 

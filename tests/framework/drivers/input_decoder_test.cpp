@@ -3,6 +3,8 @@
 // mouse reports with held buttons and double clicks, and bracketed pastes.
 #include "framework/drivers/terminal/input_decoder.h"
 
+#include "framework/core/commands.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/framework/drivers/decoder_test_support.h"
@@ -659,3 +661,17 @@ TEST_F(DecoderPaste, ResetEndsAPasteAndAStrayEndMarkerIsNothing) {
 }
 
 }  // namespace
+
+// Focus reports: coming back is one broadcast for the program, going away nothing; keys around
+// them stay keys, and a parameter makes it no focus report.
+TEST(DecoderFocus, FocusInIsABroadcastAndFocusOutIsDropped) {
+    TInputDecoder decoder(TTerminalFlavour::Xterm, true, 40);
+    decoder.Feed("a\x1b[O\x1b[Ib\x1b[2I", 0);
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> seen;
+    TEvent e;
+    while (decoder.Next(e, 100))
+        seen.push_back({e.What, e.What == evBroadcast ? e.Message.Command : e.KeyDown.KeyCode});
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>> expected = {
+        {evKeyDown, 0x1E61}, {evBroadcast, cmScreenFocused}, {evKeyDown, 0x3062}};
+    EXPECT_EQ(seen, expected);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,6 +168,115 @@ TEST(UndoHistory, SavePointFollowsUndoAndNewEdits) {
     EXPECT_FALSE(editor.History.AtSavePoint());
     editor.Insert(0, "x");  // a different edit at the same depth is not the saved text
     EXPECT_FALSE(editor.History.AtSavePoint());
+}
+
+// Every text on the way is recorded, undone all the way back and redone all the way forward,
+// passing each text again, the cursor after each change where the change ended.
+TEST(UndoHistory, RedoGoesAsDeepAsUndoAndBringsEveryTextBack) {
+    Editor editor("Anfang\n");
+    std::vector<std::string> texts{editor.Text.Text()};
+    editor.Type("abc");
+    texts.push_back(editor.Text.Text());
+    editor.History.Boundary();
+    editor.Delete(1, 4);
+    texts.push_back(editor.Text.Text());
+    editor.History.BeginGroup();
+    editor.Insert(0, "1");
+    editor.Insert(5, "2");
+    editor.History.EndGroup();
+    texts.push_back(editor.Text.Text());
+    editor.Insert(2, "Block\nmit Zeilen\n");
+    texts.push_back(editor.Text.Text());
+
+    const std::vector<std::size_t> cursors{0, 3, 1, 6, 19};
+    for (std::size_t i = texts.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(editor.History.Undo(editor.Text));
+        EXPECT_EQ(editor.Text.Text(), texts[i - 1]);
+    }
+    EXPECT_FALSE(editor.History.CanUndo());
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        std::optional<EditState> after = editor.History.Redo(editor.Text);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(*after, (EditState{cursors[i], cursors[i], cursors[i]}));
+        EXPECT_EQ(editor.Text.Text(), texts[i]);
+    }
+    EXPECT_FALSE(editor.History.CanRedo());
+    EXPECT_FALSE(editor.History.Redo(editor.Text));
+}
+
+TEST(UndoHistory, ANewEditAfterUndoEndsTheRedoChain) {
+    Editor editor("");
+    editor.Type("eins");
+    editor.History.Boundary();
+    editor.Type(" zwei");
+    editor.History.Undo(editor.Text);
+    editor.History.Undo(editor.Text);
+    EXPECT_TRUE(editor.History.CanRedo());
+    editor.History.Redo(editor.Text);
+    EXPECT_EQ(editor.Text.Text(), "eins");
+    editor.State = {4, 4, 4};
+    editor.Type("!");
+    EXPECT_FALSE(editor.History.CanRedo());
+    EXPECT_FALSE(editor.History.Redo(editor.Text));
+    EXPECT_EQ(editor.Text.Text(), "eins!");
+    // The typed step does not join the redone one.
+    editor.History.Undo(editor.Text);
+    EXPECT_EQ(editor.Text.Text(), "eins");
+}
+
+TEST(UndoHistory, RedoReturnsToTheSavePoint) {
+    Editor editor("x");
+    editor.Type("ab");
+    editor.History.MarkSaved();
+    editor.History.Undo(editor.Text);
+    EXPECT_FALSE(editor.History.AtSavePoint());
+    editor.History.Redo(editor.Text);
+    EXPECT_TRUE(editor.History.AtSavePoint());
+}
+
+// Substitutions of pieces that grow, shrink or keep their length, also next to each other and
+// at both ends of the text, applied forward and back.
+TEST(UndoHistory, SubstitutionsGoForwardAndBackExactly) {
+    struct Case {
+        std::string Text;
+        std::size_t Pos;
+        std::vector<std::uint32_t> Offsets;
+        std::size_t OldLength;
+        std::string New;
+        std::string After;
+    };
+    const std::vector<Case> cases = {
+        {"ab ab ab", 0, {0, 3, 6}, 2, "xyz", "xyz xyz xyz"},
+        {"ab ab ab", 3, {0, 3}, 2, "", "ab  "},
+        {"abab-", 0, {0, 2}, 2, "Q", "QQ-"},
+        {"-abab", 1, {0, 2}, 2, "12", "-1212"},
+        {"Kein Ende", 5, {0}, 4, "Anfang", "Kein Anfang"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text + " -> " + c.After);
+        TextBuffer text(c.Text);
+        Substitution change;
+        change.Pos = c.Pos;
+        change.Offsets = c.Offsets;
+        change.OldLength = c.OldLength;
+        for (std::uint32_t off : c.Offsets)
+            change.Old += c.Text.substr(c.Pos + off, c.OldLength);
+        change.New = c.New;
+        change.Apply(text, true);
+        EXPECT_EQ(text.Text(), c.After);
+        change.Apply(text, false);
+        EXPECT_EQ(text.Text(), c.Text);
+
+        UndoHistory history;
+        change.Apply(text, true);
+        history.RecordSubstitution(change, {});
+        history.Undo(text);
+        EXPECT_EQ(text.Text(), c.Text);
+        history.Redo(text);
+        EXPECT_EQ(text.Text(), c.After);
+        EXPECT_EQ(text.LineCount(),
+                  static_cast<std::size_t>(std::count(c.After.begin(), c.After.end(), '\n')) + 1);
+    }
 }
 
 // Random inserts, deletes, typing runs, line and search queries against a string model, then

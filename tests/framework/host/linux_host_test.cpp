@@ -2,6 +2,7 @@
 // searches, child processes for RunProgram and Exit.
 #include "framework/host/linux_host.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -190,6 +191,51 @@ TEST(LinuxHostDeathTest, ExitRunsCleanupsAndEndsWithTheCode) {
             host.Exit(7);
         },
         ::testing::ExitedWithCode(7), "restored");
+}
+
+}  // namespace
+
+namespace {
+
+// The identity of a real file moves with every kind of change from outside: the same size
+// written again with the modification time put back, a file renamed over it, its removal; a
+// file whose directory cannot be entered is Unknown rather than Missing.
+TEST_F(LinuxHostTest, FileIdentityTellsEveryChangeFromOutside) {
+    Write("brief.txt", "alt\n");
+    const std::string path = (Dir / "brief.txt").string();
+    const TFileIdentity loaded = Host.FileIdentity(path);
+    ASSERT_EQ(loaded.State, TFileIdentity::TState::Present);
+    EXPECT_EQ(loaded.Size, 4u);
+    EXPECT_EQ(Host.FileIdentity(path), loaded) << "nothing changed";
+
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    Write("brief.txt", "ALT\n");
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    const TFileIdentity rewritten = Host.FileIdentity(path);
+    EXPECT_EQ(rewritten.Size, loaded.Size);
+    EXPECT_EQ(rewritten.ModifiedNanoseconds, loaded.ModifiedNanoseconds);
+    EXPECT_NE(rewritten, loaded) << "the status-change time moved";
+
+    Write("other.txt", "ALT\n");
+    fs::rename(Dir / "other.txt", path);
+    const TFileIdentity renamed = Host.FileIdentity(path);
+    EXPECT_NE(renamed.Inode, rewritten.Inode);
+
+    fs::remove(path);
+    EXPECT_EQ(Host.FileIdentity(path).State, TFileIdentity::TState::Missing);
+    EXPECT_EQ(Host.FileIdentity((Dir / "gone" / "x").string()).State,
+              TFileIdentity::TState::Missing);
+
+    if (geteuid() != 0) {
+        fs::create_directory(Dir / "closed");
+        Write("closed/x", "x");
+        chmod((Dir / "closed").c_str(), 0);
+        EXPECT_EQ(Host.FileIdentity((Dir / "closed" / "x").string()).State,
+                  TFileIdentity::TState::Unknown);
+        chmod((Dir / "closed").c_str(), 0700);
+    }
 }
 
 }  // namespace
