@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "framework/core/code_page_437.h"
 #include "framework/core/commands.h"
 #include "framework/core/keys.h"
 #include "framework/drivers/win32/win32_console_driver.h"
@@ -148,9 +149,10 @@ TEST_F(Win32DriverTest, MouseRecordsBecomePressMoveReleaseAndWheel) {
 TEST_F(Win32DriverTest, ScreenShowsCodePage437GlyphsWithTheirAttributes) {
     TWin32ConsoleDriver driver;
     TScreenBuffer screen(driver.Size().X, driver.Size().Y);
-    screen.At(0, 0) = {0xB0, 0x17};  // light shade
-    screen.At(1, 0) = {0x84, 0x4F};  // ä
-    screen.At(2, 0) = {0xC9, 0x70};  // double corner
+    // Views put the glyph of each code page 437 byte into the cell.
+    screen.At(0, 0) = {cp437::Glyphs[0xB0], 0x17};  // light shade
+    screen.At(1, 0) = {cp437::Glyphs[0x84], 0x4F};  // ä
+    screen.At(2, 0) = {cp437::Glyphs[0xC9], 0x70};  // double corner
     driver.Flush(screen, {0, 0}, TCursorShape::Hidden);
     EXPECT_EQ(CellAt(0, 0).Char.UnicodeChar, L'░');
     EXPECT_EQ(CellAt(0, 0).Attributes & 0xFF, 0x17);
