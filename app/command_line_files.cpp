@@ -34,7 +34,7 @@ bool IsPattern(const ShortString& name) {
 // Line 1 is the first; beyond the end is the last line that holds text, so a final line end
 // does not count as a line of its own.
 void MoveToLine(TEditor& editor, std::size_t line) {
-    const TextBuffer& text = editor.Text();
+    const TTextBuffer& text = editor.Text();
     std::size_t lines = text.LineCount();
     if (lines > 1 && text.Size() > 0 && text.At(text.Size() - 1) == '\n')
         --lines;

@@ -32,9 +32,9 @@ const TCommandSet WindowCommands = {cmZoom, cmResize, cmTile, cmCascade};
 
 // New and empty texts are UTF-8 when the screen shows Unicode and the locale's character set,
 // named by the first of LC_ALL, LC_CTYPE and LANG that is set, is UTF-8.
-TextEncoding NewTextEncoding() {
+TTextEncoding NewTextEncoding() {
     if (!IsLinux || !UnicodeScreen())
-        return TextEncoding::Cp437;
+        return TTextEncoding::Cp437;
     const TEnvironment& environment = CurrentHost();
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         std::string value = environment.Variable(name);
@@ -44,9 +44,9 @@ TextEncoding NewTextEncoding() {
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         const bool utf8 =
             value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
-        return utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+        return utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
     }
-    return TextEncoding::Cp437;
+    return TTextEncoding::Cp437;
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
         Clipboard->CanUndo = false;
         // Holds what any text gives it: code page 437 converts to UTF-8 without loss.
         if (UnicodeScreen())
-            Clipboard->SetEncoding(TextEncoding::Utf8);
+            Clipboard->SetEncoding(TTextEncoding::Utf8);
         if (SystemClipboardWanted(CurrentHost()))
             ClipboardCopied = CopyToSystemClipboard;
     }

@@ -4,7 +4,7 @@
 // framework's EditorTexts hook at start-up.
 #pragma once
 
-#include "framework/editor/editor_texts.h"
+#include "framework/editor/files/editor_texts.h"
 
 inline TEditorTexts GermanEditorTexts() {
     TEditorTexts texts;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "build_rules/build.h"
 #include "build_rules/path_rules.h"
+#include "build_rules/search_rules.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/host.h"
 
@@ -60,8 +60,7 @@ ShortString DirOf(const ShortString& path) {
 bool FileExists(const ShortString& name) {
     if (name.contains('?') || name.contains('*'))
         return false;
-    const std::uint8_t mask = PerBuild<std::uint8_t>(63, 55, 55);
-    return !CurrentHost().FindEntries(name.view(), mask).empty();
+    return !CurrentHost().FindEntries(name.view(), FileSearchAttributes()).empty();
 }
 
 ShortString SearchPathList(const ShortString& name, const ShortString& list) {
@@ -83,9 +82,8 @@ ShortString SearchPathList(const ShortString& name, const ShortString& list) {
         ++pos;
         if (entry.empty())
             continue;
-        bool ends = IsLinux ? entry.back() == '/' : entry.back() == '\\' || entry.back() == ':';
         std::string candidate = entry.str();
-        if (!ends)
+        if (!EndsListEntry(entry.back()))
             candidate += PathSeparator();
         found = Existing(candidate + name.str());
     }
@@ -98,13 +96,8 @@ bool FindFile(const ShortString& name, ShortString& path) {
         DirOf(ProgramPath) + ListSeparator() + ShortString(host.Variable("PATH"));
     ShortString found = SearchPathList(name, firstList);
     if (found.empty()) {
-        ShortString secondList;
-        if (IsLinux) {
-            secondList = ".:" + ShortString(host.Variable("PWD"));
-        } else {
-            secondList = "C:\\DOS;C:\\WINDOWS;C:\\NWDOS;" + ShortString(host.Variable("windir")) +
-                         ";" + ShortString(host.Variable("NWDOSCFG")) + ";C:\\NWCLIENT;C:\\OPENDOS";
-        }
+        const ShortString secondList(FallbackSearchList(
+            [&host](std::string_view variable) { return host.Variable(variable); }));
         found = SearchPathList(name, secondList);
     }
     // The host keeps no pending error state, so nothing is left to clear after the searches.

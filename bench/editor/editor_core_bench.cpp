@@ -16,10 +16,10 @@
 #include <random>
 #include <string>
 
-#include "framework/editor/file_io.h"
-#include "framework/editor/text_buffer.h"
-#include "framework/editor/text_metrics.h"
-#include "framework/editor/text_search.h"
+#include "framework/editor/core/text_buffer.h"
+#include "framework/editor/core/text_metrics.h"
+#include "framework/editor/core/text_search.h"
+#include "framework/editor/files/file_io.h"
 
 extern char** environ;
 
@@ -32,8 +32,8 @@ bool Utf8Bench() {
     return value != nullptr && std::string(value) == "1";
 }
 
-TextEncoding BenchEncoding() {
-    return Utf8Bench() ? TextEncoding::Utf8 : TextEncoding::Cp437;
+TTextEncoding BenchEncoding() {
+    return Utf8Bench() ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
 }
 
 const char* const Marker = Utf8Bench() ? "Zielmarke Köln am Dateiende" : "Zielmarke am Dateiende";
@@ -115,11 +115,11 @@ long StatusKilobytes(const char* field) {
     return value;
 }
 
-TextBuffer& Loaded() {
-    static TextBuffer text;
+TTextBuffer& Loaded() {
+    static TTextBuffer text;
     if (text.Empty()) {
-        const LoadResult result = LoadFile(BenchFile(), text);
-        if (result.Status != LoadStatus::Loaded || result.Utf8 != Utf8Bench())
+        const TLoadResult result = LoadFile(BenchFile(), text);
+        if (result.Status != TLoadStatus::Loaded || result.Utf8 != Utf8Bench())
             std::abort();
     }
     return text;
@@ -127,12 +127,12 @@ TextBuffer& Loaded() {
 
 void Load(benchmark::State& state) {
     for (auto _ : state) {
-        TextBuffer text;
-        LoadResult result = LoadFile(BenchFile(), text);
-        if (result.Status != LoadStatus::Loaded)
+        TTextBuffer text;
+        TLoadResult result = LoadFile(BenchFile(), text);
+        if (result.Status != TLoadStatus::Loaded)
             state.SkipWithError("load failed");
         // What the first screen needs: the first 25 lines and the line count.
-        TextBuffer::Pos pos = 0;
+        TTextBuffer::Pos pos = 0;
         for (int row = 0; row < 25; ++row)
             pos = text.NextLineStart(pos);
         benchmark::DoNotOptimize(pos);
@@ -167,14 +167,14 @@ BENCHMARK(WcL)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Ctrl-PgDn after an edit at the top: the last line's start and number and the 25 line starts
 // of the last screen, with the gap at the start of the text and the last answer far away.
 void JumpToEnd(benchmark::State& state) {
-    TextBuffer& text = Loaded();
+    TTextBuffer& text = Loaded();
     for (auto _ : state) {
         state.PauseTiming();
         text.Insert(0, "x");
         text.Delete(0, 1);
         benchmark::DoNotOptimize(text.LineOf(10));
         state.ResumeTiming();
-        TextBuffer::Pos pos = text.LineStartOf(text.LineCount() - 1);
+        TTextBuffer::Pos pos = text.LineStartOf(text.LineCount() - 1);
         std::size_t line = text.LineOf(pos);
         for (int row = 0; row < 24; ++row)
             pos = text.PrevLineStart(pos);
@@ -187,7 +187,7 @@ BENCHMARK(JumpToEnd)->Unit(benchmark::kMicrosecond);
 // A keystroke far from the last one: the gap moves across the whole text (here from one end
 // to the other and back, two moves per iteration).
 void EditAtTheOtherEnd(benchmark::State& state) {
-    TextBuffer& text = Loaded();
+    TTextBuffer& text = Loaded();
     for (auto _ : state) {
         text.Insert(0, "x");
         text.Delete(0, 1);
@@ -198,9 +198,9 @@ void EditAtTheOtherEnd(benchmark::State& state) {
 BENCHMARK(EditAtTheOtherEnd)->Unit(benchmark::kMillisecond);
 
 void Find(benchmark::State& state, const char* pattern, std::uint32_t options) {
-    TextBuffer& text = Loaded();
+    TTextBuffer& text = Loaded();
     for (auto _ : state) {
-        TextBuffer::Pos at = FindForward(text, pattern, 0, options, BenchEncoding());
+        TTextBuffer::Pos at = FindForward(text, pattern, 0, options, BenchEncoding());
         if (at != text.Size() - 1 - std::string_view(Marker).size()) {
             state.SkipWithError("marker not found at the end");
         }
@@ -216,9 +216,9 @@ BENCHMARK_CAPTURE(Find, CaseInsensitiveWholeWords, MarkerOtherCase, efWholeWords
 void ReportLoadFigures() {
     long before = StatusKilobytes("VmHWM:");
     auto start = std::chrono::steady_clock::now();
-    TextBuffer& text = Loaded();
+    TTextBuffer& text = Loaded();
     auto loaded = std::chrono::steady_clock::now();
-    TextBuffer::Pos last = text.LineStartOf(text.LineCount() - 1);
+    TTextBuffer::Pos last = text.LineStartOf(text.LineCount() - 1);
     auto jumped = std::chrono::steady_clock::now();
     long after = StatusKilobytes("VmHWM:");
     auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };

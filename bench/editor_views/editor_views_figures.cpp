@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
     auto driver = std::make_unique<THeadlessDriver>(80, 25);
     driver->Unicode = utf8;
-    TEditor::NewTextEncoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    TEditor::NewTextEncoding = utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
     TApplication app(std::move(driver));
     app.InitViews();
     app.Repaint();
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         openRuns.push_back(MsSince(start));
     }
     TFileEditor& editor = *window->Editor;
-    const bool utf8Text = editor.Encoding() == TextEncoding::Utf8;
+    const bool utf8Text = editor.Encoding() == TTextEncoding::Utf8;
     const std::size_t lines = editor.Text().LineCount();
 
     std::vector<double> endRuns;

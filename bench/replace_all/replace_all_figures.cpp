@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "framework/core/group.h"
+#include "framework/editor/core/text_search.h"
 #include "framework/editor/editor.h"
 #include "framework/editor/editor_dialog.h"
-#include "framework/editor/text_search.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ int main() {
         {"same length, exact", "Zielsatz", efReplaceAll | efDoReplace | efCaseSensitive},
     };
     TRoot root;
-    auto* editor = root.Insert(std::make_unique<TEditor>(TRect(0, 0, 80, 25), nullptr, nullptr,
-                                                         nullptr));
+    auto* editor =
+        root.Insert(std::make_unique<TEditor>(TRect(0, 0, 80, 25), nullptr, nullptr, nullptr));
     for (const Case& c : cases) {
         std::vector<double> replace, undo;
         for (int run = 0; run < 3; ++run) {

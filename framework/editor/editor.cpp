@@ -11,14 +11,14 @@
 #include "framework/core/text_mode.h"
 #include "framework/core/word_star_keys.h"
 #include "framework/core/work_progress.h"
-#include "framework/editor/editor_texts.h"
-#include "framework/editor/file_io.h"
+#include "framework/editor/core/text_conversion.h"
+#include "framework/editor/core/text_search.h"
+#include "framework/editor/files/editor_texts.h"
+#include "framework/editor/files/file_io.h"
 #include "framework/editor/indicator.h"
-#include "framework/editor/text_conversion.h"
-#include "framework/editor/text_search.h"
 #include "framework/windows/scroll_bar.h"
 
-TextEncoding TEditor::NewTextEncoding = TextEncoding::Cp437;
+TTextEncoding TEditor::NewTextEncoding = TTextEncoding::Cp437;
 ShortString TEditor::FindStr;
 ShortString TEditor::ReplaceStr;
 std::uint32_t TEditor::EditorFlags = efPromptOnReplace;
@@ -103,8 +103,8 @@ bool TypesText(const TKeyDownEvent& key) {
 }
 
 // The encoding of what the input lines give (find and replace texts).
-TextEncoding InputEncoding() {
-    return UnicodeScreen() ? TextEncoding::Utf8 : TextEncoding::Cp437;
+TTextEncoding InputEncoding() {
+    return UnicodeScreen() ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
 }
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -166,7 +166,7 @@ void TEditor::Draw() {
             while (p < lineEnd && col < right) {
                 const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
                 const Pos next = Metrics.NextChar(Buffer, p);
-                const TextGlyph glyph = Metrics.Glyph(Buffer, p, next);
+                const TTextGlyph glyph = Metrics.Glyph(Buffer, p, next);
                 const std::uint8_t attr = p >= SelStart && p < SelEnd ? selected : normal;
                 // A wide character that the edge of the view cuts shows as a placeholder.
                 const bool whole = cells != 2 || (col >= left && col + 2 <= right);
@@ -623,16 +623,16 @@ TEditor::Pos TEditor::PosOfPoint(TPoint local) const {
 // Editing ------------------------------------------------------------------------------------
 
 void TEditor::SetText(std::string_view text) {
-    Buffer = TextBuffer(text);
+    Buffer = TTextBuffer(text);
     TextReplaced(HasCrLfLineEnds(Buffer));
 }
 
-void TEditor::SetEncoding(TextEncoding encoding) {
-    Metrics = TextMetrics(encoding);
+void TEditor::SetEncoding(TTextEncoding encoding) {
+    Metrics = TTextMetrics(encoding);
 }
 
 TEditor::Pos TEditor::TextStart() const {
-    if (Encoding() != TextEncoding::Utf8 || Buffer.Size() < ByteOrderMark.size())
+    if (Encoding() != TTextEncoding::Utf8 || Buffer.Size() < ByteOrderMark.size())
         return 0;
     for (std::size_t i = 0; i < ByteOrderMark.size(); ++i) {
         if (Buffer.At(i) != ByteOrderMark[i])
@@ -655,7 +655,7 @@ void TEditor::TextReplaced(bool crLf) {
 }
 
 bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
-    const EditState before{CurPtr, SelStart, SelEnd};
+    const TEditState before{CurPtr, SelStart, SelEnd};
     try {
         const bool record = CanUndo;
         std::string removed = record ? Buffer.Text(from, to - from) : std::string();
@@ -713,7 +713,7 @@ bool TEditor::InsertFrom(TEditor* editor) {
     return InsertText(text, IsClipboard());
 }
 
-bool TEditor::ConvertForText(std::string_view text, TextEncoding from, std::string& out) {
+bool TEditor::ConvertForText(std::string_view text, TTextEncoding from, std::string& out) {
     char32_t missing = 0;
     if (ConvertText(text, from, Encoding(), out, missing))
         return true;
@@ -748,7 +748,7 @@ void TEditor::InsertTyped(const TKeyDownEvent& key) {
     std::string typed;
     if (code == '\t') {
         typed = "\t";
-    } else if (Encoding() == TextEncoding::Cp437 && IsTypedChar(code)) {
+    } else if (Encoding() == TTextEncoding::Cp437 && IsTypedChar(code)) {
         typed.push_back(static_cast<char>(code));
     } else {
         const char32_t ch = key.Unicode != 0 ? key.Unicode : cp437::Glyphs[code];
@@ -783,7 +783,7 @@ void TEditor::EndTypingGroup() {
 void TEditor::InsertPasted(std::string_view pasted, bool utf8) {
     // Pasted text is one undo step of its own, with no indentation added.
     std::string own;
-    const TextEncoding from = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    const TTextEncoding from = utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
     if (from != Encoding() && !ConvertForText(pasted, from, own))
         return;
     const std::string_view text = from != Encoding() ? std::string_view(own) : pasted;
@@ -829,7 +829,7 @@ void TEditor::TakeBack(bool undo) {
     EndTypingGroup();
     if (!CanUndo)
         return;
-    std::optional<EditState> state;
+    std::optional<TEditState> state;
     try {
         state = undo ? History.Undo(Buffer) : History.Redo(Buffer);
     } catch (const std::bad_alloc&) {
@@ -908,13 +908,13 @@ TEditor::Pos TEditor::FindFrom(Pos from, std::string_view pattern, std::uint32_t
     for (Pos at = from; at < size;) {
         const Pos end = size - at > SearchPiece ? at + SearchPiece : size;
         const Pos hit = FindForward(Buffer, pattern, at, options, Encoding(), end);
-        if (hit != TextBuffer::NotFound || end == size)
+        if (hit != TTextBuffer::NotFound || end == size)
             return hit;
         at = end;
         if (work.Stopped(at - from, size - from))
             break;
     }
-    return TextBuffer::NotFound;
+    return TTextBuffer::NotFound;
 }
 
 bool TEditor::Search(std::string_view findStr, std::uint32_t options, TLongWork& work) {
@@ -925,7 +925,7 @@ bool TEditor::Search(std::string_view findStr, std::uint32_t options, TLongWork&
     if (!ConvertText(findStr, InputEncoding(), Encoding(), pattern, missing))
         return false;
     const Pos at = FindFrom(CurPtr, pattern, options, work);
-    if (at == TextBuffer::NotFound)
+    if (at == TTextBuffer::NotFound)
         return false;
     KeepGoal = false;
     const TPoint before = Delta;
@@ -1007,9 +1007,9 @@ void TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement
         pattern.clear();  // a character this text cannot hold: nothing to find
     const std::size_t m = pattern.size();
     const bool wholeWords = (flags & efWholeWordsOnly) != 0;
-    const EditState before{CurPtr, SelStart, SelEnd};
+    const TEditState before{CurPtr, SelStart, SelEnd};
     Pos at = CurPtr;
-    Pos lastEnd = TextBuffer::NotFound;  // after the last replacement, in the text as it is now
+    Pos lastEnd = TTextBuffer::NotFound;  // after the last replacement, in the text as it is now
     bool stopped = false;
     EndTypingGroup();
     History.BeginGroup();
@@ -1017,14 +1017,14 @@ void TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement
         while (m > 0 && at < Buffer.Size() && !stopped) {
             const Pos pieceEnd =
                 Buffer.Size() - at > ReplacePiece ? at + ReplacePiece : Buffer.Size();
-            Substitution change;
+            TSubstitution change;
             change.OldLength = m;
             change.New = replacement;
             Pos next = at;
-            Pos resume = TextBuffer::NotFound;
+            Pos resume = TTextBuffer::NotFound;
             for (;;) {
                 const Pos hit = FindForward(Buffer, pattern, next, flags, Encoding(), pieceEnd);
-                if (hit == TextBuffer::NotFound)
+                if (hit == TTextBuffer::NotFound)
                     break;
                 // Right after a replacement, whether a whole word starts depends on the
                 // replacement's last character: judged once it stands in the text.
@@ -1038,7 +1038,7 @@ void TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement
                 change.Old += Buffer.Text(hit, m);
                 next = hit + m;
             }
-            if (resume == TextBuffer::NotFound)
+            if (resume == TTextBuffer::NotFound)
                 resume = std::max(pieceEnd, next);
             if (!change.Offsets.empty()) {
                 const std::size_t count = change.Offsets.size();
@@ -1062,7 +1062,7 @@ void TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement
         EditorDialog(edOutOfMemory, nullptr);
     }
     History.EndGroup();
-    if (lastEnd == TextBuffer::NotFound) {
+    if (lastEnd == TTextBuffer::NotFound) {
         if (!stopped)
             EditorDialog(edSearchFailed, nullptr);
         return;

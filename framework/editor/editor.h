@@ -1,9 +1,9 @@
-// TEditor: a view onto one TextBuffer with a cursor, a selection, insert and overwrite modes,
+// TEditor: a view onto one TTextBuffer with a cursor, a selection, insert and overwrite modes,
 // auto-indent, undo, find and replace, and cut, copy and paste through the Clipboard editor.
 // The editor owns its text and history; the scroll bars and the indicator belong to the window
 // and are only pointed at. Positions are byte offsets; columns and lines count from 0, and
 // only the visible part of the text is ever measured or drawn. A text is code page 437 or
-// UTF-8 (see TextMetrics); typed, pasted and copied text is converted to the text's encoding,
+// UTF-8 (see TTextMetrics); typed, pasted and copied text is converted to the text's encoding,
 // and a character the text's encoding lacks is refused whole, with edNoCodePageChar.
 #pragma once
 
@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "framework/core/view.h"
+#include "framework/editor/core/text_buffer.h"
+#include "framework/editor/core/text_metrics.h"
+#include "framework/editor/core/undo_history.h"
 #include "framework/editor/editor_dialog.h"
-#include "framework/editor/text_buffer.h"
-#include "framework/editor/text_metrics.h"
-#include "framework/editor/undo_history.h"
 
 class TScrollBar;
 class TIndicator;
@@ -29,7 +29,7 @@ inline constexpr std::uint8_t smDouble = 0x02;  // a double click: whole words
 
 class TEditor : public TView {
   public:
-    using Pos = TextBuffer::Pos;
+    using Pos = TTextBuffer::Pos;
 
     TEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
             TIndicator* indicator);
@@ -43,10 +43,10 @@ class TEditor : public TView {
     bool Valid(TCommand command) override;
 
     // The text
-    const TextBuffer& Text() const { return Buffer; }
-    TextEncoding Encoding() const { return Metrics.GetEncoding(); }
+    const TTextBuffer& Text() const { return Buffer; }
+    TTextEncoding Encoding() const { return Metrics.GetEncoding(); }
     // Takes the text's bytes as `encoding` from now on (loading decides it).
-    void SetEncoding(TextEncoding encoding);
+    void SetEncoding(TTextEncoding encoding);
     // Where the text proper begins: after a UTF-8 text's byte order mark, which is kept but
     // never edited.
     Pos TextStart() const;
@@ -111,7 +111,7 @@ class TEditor : public TView {
 
     // The encoding of new and empty texts: UTF-8 when the program runs on a Unicode screen under
     // a UTF-8 locale, else code page 437. Set by the program.
-    static TextEncoding NewTextEncoding;
+    static TTextEncoding NewTextEncoding;
 
     // The last find and replace settings, shared by all editors (^L repeats them). They are
     // UTF-8 on a Unicode screen (see UnicodeScreen), else code page 437.
@@ -138,9 +138,9 @@ class TEditor : public TView {
     // After Buffer was given a new text: cursor to the start, no history, unmodified.
     void TextReplaced(bool crLf);
 
-    TextBuffer Buffer;
-    TextMetrics Metrics;
-    UndoHistory History;
+    TTextBuffer Buffer;
+    TTextMetrics Metrics;
+    TUndoHistory History;
 
   private:
     enum class Prefix { None, Q, K };
@@ -151,7 +151,7 @@ class TEditor : public TView {
     void InsertPasted(std::string_view text, bool utf8);
     // Converts text given in `from` to this text's encoding; false after refusing a character
     // this encoding lacks.
-    bool ConvertForText(std::string_view text, TextEncoding from, std::string& out);
+    bool ConvertForText(std::string_view text, TTextEncoding from, std::string& out);
     // Says that ch cannot go into this text.
     void RefuseChar(char32_t ch);
     // Closes the undo step of a run of overwriting.

@@ -11,7 +11,7 @@
 #include "framework/core/commands.h"
 #include "framework/core/short_string.h"
 #include "framework/core/view.h"
-#include "framework/editor/text_search.h"  // the ef… option bits of the records
+#include "framework/editor/core/text_search.h"  // the ef… option bits of the records
 
 // Dialog codes, with what Info points to.
 inline constexpr int edOutOfMemory = 0;      // nothing

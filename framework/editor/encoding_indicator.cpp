@@ -11,8 +11,8 @@ constexpr char FrameSingle = '\xC4';  // ─ while it is dragged
 
 }  // namespace
 
-std::string TEncodingIndicator::Label(TextEncoding encoding, bool crLf) {
-    return std::string(encoding == TextEncoding::Utf8 ? " UTF-8" : " CP437") +
+std::string TEncodingIndicator::Label(TTextEncoding encoding, bool crLf) {
+    return std::string(encoding == TTextEncoding::Utf8 ? " UTF-8" : " CP437") +
            (crLf ? " CR LF " : " LF ");
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "framework/core/view.h"
-#include "framework/editor/text_metrics.h"
+#include "framework/editor/core/text_metrics.h"
 
 class TEncodingIndicator : public TView {
   public:
     // The text for a text's encoding and line ends, blanks around it included.
-    static std::string Label(TextEncoding encoding, bool crLf);
+    static std::string Label(TTextEncoding encoding, bool crLf);
 
     TEncodingIndicator(const TRect& bounds, std::string label);
 

@@ -7,10 +7,10 @@
 #include "framework/core/rescue_report.h"
 #include "framework/core/text_mode.h"
 #include "framework/core/visible_text.h"
-#include "framework/editor/editor_texts.h"
-#include "framework/editor/emergency_save.h"
 #include "framework/editor/file_change.h"
-#include "framework/editor/file_io.h"
+#include "framework/editor/files/editor_texts.h"
+#include "framework/editor/files/emergency_save.h"
+#include "framework/editor/files/file_io.h"
 #include "framework/host/host.h"
 
 ShortString FullFileName(std::string_view name) {
@@ -28,16 +28,16 @@ TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar
 void TFileEditor::LoadText() {
     // Looked at before reading: a change while reading then shows as a change later.
     DiskIdentity = ToldIdentity = CurrentHost().FileIdentity(FileName.view());
-    const LoadResult result = LoadFile(std::string(FileName), Buffer);
+    const TLoadResult result = LoadFile(std::string(FileName), Buffer);
     switch (result.Status) {
-        case LoadStatus::Loaded:
-        case LoadStatus::NewFile:
+        case TLoadStatus::Loaded:
+        case TLoadStatus::NewFile:
             break;
-        case LoadStatus::ReadError:
+        case TLoadStatus::ReadError:
             EditorDialog(edReadError, &FileName);
             IsValid = false;
             break;
-        case LoadStatus::OutOfMemory:
+        case TLoadStatus::OutOfMemory:
             EditorDialog(edOutOfMemory, nullptr);
             IsValid = false;
             break;
@@ -47,7 +47,7 @@ void TFileEditor::LoadText() {
     if (Buffer.Empty())
         SetEncoding(NewTextEncoding);
     else
-        SetEncoding(result.Utf8 && UnicodeScreen() ? TextEncoding::Utf8 : TextEncoding::Cp437);
+        SetEncoding(result.Utf8 && UnicodeScreen() ? TTextEncoding::Utf8 : TTextEncoding::Cp437);
     TextReplaced(result.CrLf);
 }
 
@@ -132,18 +132,18 @@ bool TFileEditor::SaveFile() {
         &FileName, CompareIdentity(DiskIdentity, CurrentHost().FileIdentity(FileName.view()))};
     if (info.Change != TFileChange::None && EditorDialog(edFileChangedOnSave, &info) != cmYes)
         return false;
-    const SaveResult result = ::SaveFile(std::string(FileName), Buffer);
+    const TSaveResult result = ::SaveFile(std::string(FileName), Buffer);
     switch (result.Status) {
-        case SaveStatus::Saved:
+        case TSaveStatus::Saved:
             DiskIdentity = ToldIdentity = CurrentHost().FileIdentity(FileName.view());
             Modified = false;
             History.MarkSaved();
             Update(false);
             return true;
-        case SaveStatus::CreateError:
+        case TSaveStatus::CreateError:
             EditorDialog(edCreateError, &FileName);
             return false;
-        case SaveStatus::WriteError:
+        case TSaveStatus::WriteError:
             EditorDialog(edWriteError, &FileName);
             return false;
     }
@@ -182,10 +182,10 @@ void TFileEditor::CheckDisk() {
 
 void TFileEditor::Reload() {
     const TFileIdentity identity = CurrentHost().FileIdentity(FileName.view());
-    TextBuffer fresh;
-    const LoadResult result = LoadFile(std::string(FileName), fresh);
-    if (result.Status != LoadStatus::Loaded) {
-        EditorDialog(result.Status == LoadStatus::OutOfMemory ? edOutOfMemory : edReadError,
+    TTextBuffer fresh;
+    const TLoadResult result = LoadFile(std::string(FileName), fresh);
+    if (result.Status != TLoadStatus::Loaded) {
+        EditorDialog(result.Status == TLoadStatus::OutOfMemory ? edOutOfMemory : edReadError,
                      &FileName);
         return;
     }

@@ -1,4 +1,4 @@
-// Drives a TextBuffer, its undo history and search with operations decoded from the input and
+// Drives a TTextBuffer, its undo history and search with operations decoded from the input and
 // checks every result against a std::string model. Any difference aborts. The UTF-8 metrics
 // step through whatever bytes the buffer holds: both directions agree on every boundary.
 #include <algorithm>
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/editor/text_buffer.h"
-#include "framework/editor/text_metrics.h"
-#include "framework/editor/text_search.h"
-#include "framework/editor/undo_history.h"
+#include "framework/editor/core/text_buffer.h"
+#include "framework/editor/core/text_metrics.h"
+#include "framework/editor/core/text_search.h"
+#include "framework/editor/core/undo_history.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ std::size_t ModelLineStart(const std::string& s, std::size_t pos) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    TextBuffer text;
-    UndoHistory history;
+    TTextBuffer text;
+    TUndoHistory history;
     std::string model;
     std::vector<std::string> steps{model};
     while (!in.Empty()) {
@@ -101,14 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::size_t found = FindForward(text, pattern, pos, efCaseSensitive);
                 std::size_t expected =
                     pattern.empty() ? std::string::npos : model.find(pattern, pos);
-                Check(found == (expected == std::string::npos ? TextBuffer::NotFound : expected));
+                Check(found == (expected == std::string::npos ? TTextBuffer::NotFound : expected));
                 break;
             }
             case 5:
                 history.Boundary();
                 break;
             case 6: {
-                const TextMetrics utf8(TextEncoding::Utf8);
+                const TTextMetrics utf8(TTextEncoding::Utf8);
                 const std::size_t start = text.LineStart(pos);
                 std::size_t column = 0;
                 std::size_t p = start;

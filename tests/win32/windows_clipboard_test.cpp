@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/drivers/win32/windows_clipboard.h"
-#include "framework/editor/text_conversion.h"
+#include "framework/editor/core/text_conversion.h"
 
 namespace {
 
@@ -35,16 +35,16 @@ TEST(WindowsClipboard, BlocksGoOnAsUnicodeTextWithCrLf) {
     struct TCase {
         const char* Name;
         std::string Block;
-        TextEncoding Encoding;
+        TTextEncoding Encoding;
         std::wstring Text;
     };
     const TCase cases[] = {
-        {"ASCII with CR LF", "Hallo Welt\r\n", TextEncoding::Cp437, L"Hallo Welt\r\n"},
+        {"ASCII with CR LF", "Hallo Welt\r\n", TTextEncoding::Cp437, L"Hallo Welt\r\n"},
         {"code page 437 umlauts, LF and a tab",
          "Gr\x81\xE1"
          "e aus K\x94ln\n\tEnde",
-         TextEncoding::Cp437, L"Gr\u00FC\u00DFe aus K\u00F6ln\r\n\tEnde"},
-        {"UTF-8 with CJK and an emoji", "日本語\r\nテキスト 😀", TextEncoding::Utf8,
+         TTextEncoding::Cp437, L"Gr\u00FC\u00DFe aus K\u00F6ln\r\n\tEnde"},
+        {"UTF-8 with CJK and an emoji", "日本語\r\nテキスト 😀", TTextEncoding::Utf8,
          L"\u65E5\u672C\u8A9E\r\n\u30C6\u30AD\u30B9\u30C8 \xD83D\xDE00"},
     };
     for (const TCase& c : cases) {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/editor/file_io.h"
+#include "framework/editor/files/file_io.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/windows_host.h"
 
@@ -157,29 +157,29 @@ TEST_F(WindowsHostTest, RunProgramWaitsForTheProgramAndGivesItsExitCode) {
 
 TEST_F(WindowsHostTest, SaveKeepsTheOldFileAsBackupAndHonoursWriteProtection) {
     const std::string path = Dir + "\\BRIEF.TXT";
-    TextBuffer text;
+    TTextBuffer text;
     text.Insert(0, "neu\r\n");
-    ASSERT_EQ(SaveFile(path, text).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(path, text).Status, TSaveStatus::Saved);
     EXPECT_EQ(Read("BRIEF.TXT"), "neu\r\n");
 
-    TextBuffer second;
+    TTextBuffer second;
     second.Insert(0, "zweiter\r\n");
-    ASSERT_EQ(SaveFile(path, second).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(path, second).Status, TSaveStatus::Saved);
     EXPECT_EQ(Read("BRIEF.TXT"), "zweiter\r\n");
     EXPECT_EQ(Read("BRIEF.BAK"), "neu\r\n");
 
-    TextBuffer third;
+    TTextBuffer third;
     third.Insert(0, "dritter");
-    ASSERT_EQ(SaveFile(path, third).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(path, third).Status, TSaveStatus::Saved);
     EXPECT_EQ(Read("BRIEF.BAK"), "zweiter\r\n");
 
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(SaveFile(path, text).Status, SaveStatus::CreateError);
+    EXPECT_EQ(SaveFile(path, text).Status, TSaveStatus::CreateError);
     EXPECT_EQ(Read("BRIEF.TXT"), "dritter");
-    EXPECT_EQ(SaveFile(Dir + "\\NO\\SUCH.TXT", text).Status, SaveStatus::CreateError);
+    EXPECT_EQ(SaveFile(Dir + "\\NO\\SUCH.TXT", text).Status, TSaveStatus::CreateError);
 
-    TextBuffer loaded;
-    ASSERT_EQ(LoadFile(Dir + "\\BRIEF.BAK", loaded).Status, LoadStatus::Loaded);
+    TTextBuffer loaded;
+    ASSERT_EQ(LoadFile(Dir + "\\BRIEF.BAK", loaded).Status, TLoadStatus::Loaded);
     EXPECT_EQ(loaded.Size(), 9u);  // CR LF kept as they are
 }
 

@@ -23,7 +23,7 @@
 #include "app/driver_refusals.h"
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/terminal/terminal_driver.h"
-#include "framework/editor/text_conversion.h"
+#include "framework/editor/core/text_conversion.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ const char* CopyBlock(TDriver& driver, const std::string& file) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty())
         return "no block";
-    const TextEncoding encoding = bytes[0] == 'u' ? TextEncoding::Utf8 : TextEncoding::Cp437;
+    const TTextEncoding encoding = bytes[0] == 'u' ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
     // Converted as the editor does before it hands a block on.
     switch (driver.CopyToClipboard(ClipboardText(std::string_view(bytes).substr(1), encoding))) {
         case TClipboardCopy::Copied:

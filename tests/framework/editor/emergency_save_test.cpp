@@ -1,7 +1,7 @@
 // Emergency saves on a real file system: the NAME.save series beside the file, untitled texts
 // in the current directory, the home directory when the first place takes no file, and never
 // a byte written over an existing file. Also run under Wine for the Windows build.
-#include "framework/editor/emergency_save.h"
+#include "framework/editor/files/emergency_save.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "framework/editor/file_io.h"
+#include "framework/editor/files/file_io.h"
 #include "tests/framework/editor/file_bytes.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +73,7 @@ TEST_F(EmergencySaveTest, SeriesBesideTheFileNeverOverwrites) {
     const std::string texts[] = {"first", "second", "third"};
     const std::string expected[] = {doc + ".save", doc + ".save.2", doc + ".save.3"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(EmergencySave(TextBuffer(texts[i]), doc, 0), expected[i]);
+        EXPECT_EQ(EmergencySave(TTextBuffer(texts[i]), doc, 0), expected[i]);
         EXPECT_EQ(ReadBytes(expected[i]), texts[i]);
     }
     EXPECT_EQ(ReadBytes(doc), "original");
@@ -93,9 +93,9 @@ TEST_F(EmergencySaveTest, UntitledTextsGoToTheCurrentDirectory) {
     fs::current_path(Dir);
     // Written under their full names, which the closing report shows.
     const fs::path cwd = fs::current_path();
-    EXPECT_EQ(EmergencySave(TextBuffer("eins"), "", 1), (cwd / "untitled-1.save").string());
-    EXPECT_EQ(EmergencySave(TextBuffer("zwei"), "", 2), (cwd / "untitled-2.save").string());
-    EXPECT_EQ(EmergencySave(TextBuffer("noch eins"), "", 1), (cwd / "untitled-1.save.1").string());
+    EXPECT_EQ(EmergencySave(TTextBuffer("eins"), "", 1), (cwd / "untitled-1.save").string());
+    EXPECT_EQ(EmergencySave(TTextBuffer("zwei"), "", 2), (cwd / "untitled-2.save").string());
+    EXPECT_EQ(EmergencySave(TTextBuffer("noch eins"), "", 1), (cwd / "untitled-1.save.1").string());
     EXPECT_EQ(ReadBytes(Path("untitled-1.save")), "eins");
     EXPECT_EQ(ReadBytes(Path("untitled-2.save")), "zwei");
     EXPECT_EQ(ReadBytes(Path("untitled-1.save.1")), "noch eins");
@@ -106,7 +106,7 @@ TEST_F(EmergencySaveTest, UntitledTextsGoToTheCurrentDirectory) {
 TEST_F(EmergencySaveTest, HomeDirectoryWhenTheFirstPlaceTakesNoFile) {
     const std::string gone = (Dir / "gone" / "brief.txt").string();
     const std::string home = (fs::path(Home) / "brief.txt.save").string();
-    EXPECT_EQ(EmergencySave(TextBuffer("text"), gone, 0), home);
+    EXPECT_EQ(EmergencySave(TTextBuffer("text"), gone, 0), home);
     EXPECT_EQ(ReadBytes(home), "text");
 
 #ifndef _WIN32  // Windows keeps the current directory from being removed
@@ -114,20 +114,20 @@ TEST_F(EmergencySaveTest, HomeDirectoryWhenTheFirstPlaceTakesNoFile) {
     fs::current_path(Dir / "lost");
     fs::remove(Dir / "lost");
     const std::string untitled = (fs::path(Home) / "untitled-1.save").string();
-    EXPECT_EQ(EmergencySave(TextBuffer("ohne Namen"), "", 1), untitled);
+    EXPECT_EQ(EmergencySave(TTextBuffer("ohne Namen"), "", 1), untitled);
     EXPECT_EQ(ReadBytes(untitled), "ohne Namen");
 #endif
 
     SetVariable(HomeVariable, (Dir / "no-home").string());
-    EXPECT_EQ(EmergencySave(TextBuffer("text"), gone, 0), "")
+    EXPECT_EQ(EmergencySave(TTextBuffer("text"), gone, 0), "")
         << "nowhere to write is reported, not pretended";
 }
 
 TEST_F(EmergencySaveTest, SaveNewFileLeavesATakenNameAlone) {
     const std::string path = Path("taken");
     WriteBytes(path, "mine");
-    SaveResult result = SaveNewFile(path, TextBuffer("other"));
-    EXPECT_EQ(result.Status, SaveStatus::CreateError);
+    TSaveResult result = SaveNewFile(path, TTextBuffer("other"));
+    EXPECT_EQ(result.Status, TSaveStatus::CreateError);
     EXPECT_EQ(result.Error, EEXIST);
     EXPECT_EQ(ReadBytes(path), "mine");
     EXPECT_EQ(Entries(), (std::set<std::string>{"home", "taken"}));

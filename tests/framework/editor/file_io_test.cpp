@@ -2,7 +2,7 @@
 // backups after saving, links, permissions, hard links and ACLs kept, and failed saves that leave
 // everything as it was (a file-size limit in a child process, a missing directory, a directory as
 // target).
-#include "framework/editor/file_io.h"
+#include "framework/editor/files/file_io.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -64,21 +64,21 @@ std::string AllBytes() {
 }  // namespace
 
 TEST_F(FileIo, LoadResults) {
-    TextBuffer text("previous");
-    EXPECT_EQ(LoadFile(Path("missing.txt"), text).Status, LoadStatus::NewFile);
+    TTextBuffer text("previous");
+    EXPECT_EQ(LoadFile(Path("missing.txt"), text).Status, TLoadStatus::NewFile);
     EXPECT_TRUE(text.Empty());
 
-    EXPECT_EQ(LoadFile(Dir, text).Status, LoadStatus::ReadError);
+    EXPECT_EQ(LoadFile(Dir, text).Status, TLoadStatus::ReadError);
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
-    EXPECT_EQ(LoadFile(Path("fifo"), text).Status, LoadStatus::ReadError);
+    EXPECT_EQ(LoadFile(Path("fifo"), text).Status, TLoadStatus::ReadError);
     WriteBytes(Path("plain"), "x");
-    EXPECT_EQ(LoadFile(Path("plain/below"), text).Status, LoadStatus::ReadError);
+    EXPECT_EQ(LoadFile(Path("plain/below"), text).Status, TLoadStatus::ReadError);
 
     WriteBytes(Path("big.txt"), std::string(5000, 'x'));
-    text = TextBuffer("previous");
-    EXPECT_EQ(LoadFile(Path("big.txt"), text, 4096).Status, LoadStatus::OutOfMemory);
+    text = TTextBuffer("previous");
+    EXPECT_EQ(LoadFile(Path("big.txt"), text, 4096).Status, TLoadStatus::OutOfMemory);
     EXPECT_TRUE(text.Empty());
-    EXPECT_EQ(LoadFile(Path("big.txt"), text).Status, LoadStatus::Loaded);
+    EXPECT_EQ(LoadFile(Path("big.txt"), text).Status, TLoadStatus::Loaded);
     EXPECT_EQ(text.Size(), 5000u);
 }
 
@@ -90,9 +90,9 @@ TEST_F(FileIo, DetectsCrLfFromTheFirstLine) {
     for (const Case& c : {Case{"a\r\nb\n", true}, Case{"a\nb\r\n", false}, Case{"\r\n", true},
                           Case{"no line end\r", false}, Case{"", false}}) {
         WriteBytes(Path("f"), c.Bytes);
-        TextBuffer text;
-        LoadResult result = LoadFile(Path("f"), text);
-        EXPECT_EQ(result.Status, LoadStatus::Loaded);
+        TTextBuffer text;
+        TLoadResult result = LoadFile(Path("f"), text);
+        EXPECT_EQ(result.Status, TLoadStatus::Loaded);
         EXPECT_EQ(result.CrLf, c.CrLf) << c.Bytes;
     }
 }
@@ -101,12 +101,12 @@ TEST_F(FileIo, BinaryBytesRoundTripUnchanged) {
     const std::string bytes =
         AllBytes() + std::string(5000000, '\0') + AllBytes();  // big enough to be mapped
     WriteBytes(Path("bin.dat"), bytes);
-    TextBuffer text;
-    ASSERT_EQ(LoadFile(Path("bin.dat"), text).Status, LoadStatus::Loaded);
+    TTextBuffer text;
+    ASSERT_EQ(LoadFile(Path("bin.dat"), text).Status, TLoadStatus::Loaded);
     ASSERT_EQ(text.Text(), bytes);
     text.Insert(1000, "edit");  // the gap now sits inside the text
     text.Delete(1000, 4);
-    ASSERT_EQ(SaveFile(Path("bin.dat"), text).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("bin.dat"), text).Status, TSaveStatus::Saved);
     EXPECT_EQ(ReadBytes(Path("bin.dat")), bytes);
     EXPECT_EQ(ReadBytes(Path("bin.BAK")), bytes);
 }
@@ -114,24 +114,24 @@ TEST_F(FileIo, BinaryBytesRoundTripUnchanged) {
 TEST_F(FileIo, SaveKeepsTheOldFileAsBakAndItsPermissions) {
     WriteBytes(Path("brief.txt"), "version 1");
     ASSERT_EQ(chmod(Path("brief.txt").c_str(), 0640), 0);
-    ASSERT_EQ(SaveFile(Path("brief.txt"), TextBuffer("version 2")).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("brief.txt"), TTextBuffer("version 2")).Status, TSaveStatus::Saved);
     EXPECT_EQ(ReadBytes(Path("brief.txt")), "version 2");
     EXPECT_EQ(ReadBytes(Path("brief.BAK")), "version 1");
     EXPECT_EQ(Mode(Path("brief.txt")), 0640u);
-    ASSERT_EQ(SaveFile(Path("brief.txt"), TextBuffer("version 3")).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("brief.txt"), TTextBuffer("version 3")).Status, TSaveStatus::Saved);
     EXPECT_EQ(ReadBytes(Path("brief.BAK")), "version 2");
     EXPECT_EQ(Entries(), (std::set<std::string>{"brief.txt", "brief.BAK"}));
 
-    ASSERT_EQ(SaveFile(Path("nobackup.txt"), TextBuffer("1")).Status, SaveStatus::Saved);
-    ASSERT_EQ(SaveFile(Path("nobackup.txt"), TextBuffer("2"), false).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("nobackup.txt"), TTextBuffer("1")).Status, TSaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("nobackup.txt"), TTextBuffer("2"), false).Status, TSaveStatus::Saved);
     EXPECT_EQ(Entries().count("nobackup.BAK"), 0u);
 }
 
 TEST_F(FileIo, NewFileGetsTheUsualPermissionsAndNoBak) {
     mode_t old = umask(022);
-    SaveResult result = SaveFile(Path("new"), TextBuffer("fresh\n"));
+    TSaveResult result = SaveFile(Path("new"), TTextBuffer("fresh\n"));
     umask(old);
-    ASSERT_EQ(result.Status, SaveStatus::Saved);
+    ASSERT_EQ(result.Status, TSaveStatus::Saved);
     EXPECT_EQ(ReadBytes(Path("new")), "fresh\n");
     EXPECT_EQ(Mode(Path("new")), 0644u);
     EXPECT_EQ(Entries(), (std::set<std::string>{"new"}));
@@ -144,7 +144,7 @@ TEST_F(FileIo, SavesThroughSymbolicLinksLeavingThem) {
     ASSERT_EQ(symlink("real/target.txt", Path("hop").c_str()), 0);
     ASSERT_EQ(symlink("hop", Path("link.txt").c_str()), 0);  // a chain, relative targets
 
-    ASSERT_EQ(SaveFile(Path("link.txt"), TextBuffer("new")).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("link.txt"), TTextBuffer("new")).Status, TSaveStatus::Saved);
     struct stat st;
     ASSERT_EQ(lstat(Path("link.txt").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -154,11 +154,11 @@ TEST_F(FileIo, SavesThroughSymbolicLinksLeavingThem) {
     EXPECT_EQ(Entries(), (std::set<std::string>{"real", "hop", "link.txt"}));
 
     ASSERT_EQ(symlink("nowhere.txt", Path("dangling").c_str()), 0);
-    ASSERT_EQ(SaveFile(Path("dangling"), TextBuffer("made")).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("dangling"), TTextBuffer("made")).Status, TSaveStatus::Saved);
     EXPECT_EQ(ReadBytes(Path("nowhere.txt")), "made");
 
     ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
-    EXPECT_EQ(SaveFile(Path("loop"), TextBuffer("x")).Status, SaveStatus::CreateError);
+    EXPECT_EQ(SaveFile(Path("loop"), TTextBuffer("x")).Status, TSaveStatus::CreateError);
 }
 
 // A file with a second name is written into itself: both names show the new text and it stays
@@ -168,7 +168,7 @@ TEST_F(FileIo, HardLinkedFileKeepsItsIdentity) {
     ASSERT_EQ(link(Path("a.txt").c_str(), Path("b.txt").c_str()), 0);
     struct stat before;
     ASSERT_EQ(stat(Path("a.txt").c_str(), &before), 0);
-    ASSERT_EQ(SaveFile(Path("a.txt"), TextBuffer("new")).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("a.txt"), TTextBuffer("new")).Status, TSaveStatus::Saved);
     struct stat after;
     ASSERT_EQ(stat(Path("a.txt").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -179,7 +179,7 @@ TEST_F(FileIo, HardLinkedFileKeepsItsIdentity) {
 
     WriteBytes(Path("single.txt"), "one");
     ASSERT_EQ(stat(Path("single.txt").c_str(), &before), 0);
-    ASSERT_EQ(SaveFile(Path("single.txt"), TextBuffer("two")).Status, SaveStatus::Saved);
+    ASSERT_EQ(SaveFile(Path("single.txt"), TTextBuffer("two")).Status, TSaveStatus::Saved);
     ASSERT_EQ(stat(Path("single.txt").c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino) << "replaced whole, as before";
 }
@@ -203,7 +203,7 @@ TEST_F(FileIo, AclAndExtendedAttributesAreKept) {
         if (std::string(name) == "linked.txt") {
             ASSERT_EQ(link(Path(name).c_str(), Path("other.txt").c_str()), 0);
         }
-        ASSERT_EQ(SaveFile(Path(name), TextBuffer("new")).Status, SaveStatus::Saved);
+        ASSERT_EQ(SaveFile(Path(name), TTextBuffer("new")).Status, TSaveStatus::Saved);
         char value[256];
         ssize_t length =
             getxattr(Path(name).c_str(), "system.posix_acl_access", value, sizeof value);
@@ -217,10 +217,10 @@ TEST_F(FileIo, AclAndExtendedAttributesAreKept) {
 }
 
 TEST_F(FileIo, FailedCreationChangesNothing) {
-    EXPECT_EQ(SaveFile(Path("no/such/dir/file.txt"), TextBuffer("x")).Status,
-              SaveStatus::CreateError);
+    EXPECT_EQ(SaveFile(Path("no/such/dir/file.txt"), TTextBuffer("x")).Status,
+              TSaveStatus::CreateError);
     ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
-    EXPECT_EQ(SaveFile(Path("sub"), TextBuffer("x")).Status, SaveStatus::CreateError);
+    EXPECT_EQ(SaveFile(Path("sub"), TTextBuffer("x")).Status, TSaveStatus::CreateError);
     EXPECT_EQ(Entries(), (std::set<std::string>{"sub"}));
 }
 
@@ -235,8 +235,8 @@ TEST_F(FileIo, WriteFailureLeavesFileAndBakAsTheyWere) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        SaveResult result = SaveFile(Path("doc.txt"), TextBuffer(std::string(10000, 'n')));
-        _exit(result.Status == SaveStatus::WriteError && result.Error == EFBIG ? 0 : 1);
+        TSaveResult result = SaveFile(Path("doc.txt"), TTextBuffer(std::string(10000, 'n')));
+        _exit(result.Status == TSaveStatus::WriteError && result.Error == EFBIG ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -262,8 +262,8 @@ TEST_F(FileIo, WriteProtectedFileIsNotReplaced) {
     if (child == 0) {
         if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
             _exit(2);
-        SaveResult result = SaveFile(Path("readonly.txt"), TextBuffer("changed"));
-        _exit(result.Status == SaveStatus::CreateError ? 0 : 1);
+        TSaveResult result = SaveFile(Path("readonly.txt"), TTextBuffer("changed"));
+        _exit(result.Status == TSaveStatus::CreateError ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -1,6 +1,6 @@
-// TextBuffer against a std::string model: tables of edits, line queries with the gap in every
+// TTextBuffer against a std::string model: tables of edits, line queries with the gap in every
 // place, loading in pieces, and a fixed-seed random run large enough to use the line index.
-#include "framework/editor/text_buffer.h"
+#include "framework/editor/core/text_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ std::size_t ModelLineStartOf(const std::string& s, std::size_t line) {
     return pos;
 }
 
-void ExpectLinesMatch(const TextBuffer& buffer, const std::string& model, std::size_t pos) {
+void ExpectLinesMatch(const TTextBuffer& buffer, const std::string& model, std::size_t pos) {
     SCOPED_TRACE("pos " + std::to_string(pos));
     EXPECT_EQ(buffer.LineOf(pos), ModelLineOf(model, pos));
     EXPECT_EQ(buffer.LineStart(pos), ModelLineStart(model, pos));
@@ -52,8 +52,8 @@ void ExpectLinesMatch(const TextBuffer& buffer, const std::string& model, std::s
     EXPECT_EQ(buffer.PrevLineStart(pos), start == 0 ? 0 : ModelLineStart(model, start - 1));
 }
 
-TextBuffer Loaded(const std::string& text, std::size_t piece) {
-    TextBuffer buffer;
+TTextBuffer Loaded(const std::string& text, std::size_t piece) {
+    TTextBuffer buffer;
     char* dest = buffer.BeginLoad(text.size());
     for (std::size_t off = 0; off < text.size(); off += piece) {
         std::size_t len = std::min(piece, text.size() - off);
@@ -99,7 +99,7 @@ TEST(TextBuffer, EditTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TextBuffer buffer(c.Before);
+        TTextBuffer buffer(c.Before);
         for (const auto& e : c.Edits) {
             if (e.IsInsert) {
                 buffer.Insert(e.Pos, e.Text);
@@ -116,7 +116,7 @@ TEST(TextBuffer, EditTable) {
 TEST(TextBuffer, LineQueriesWithTheGapAnywhere) {
     const std::string text = "first\r\nsecond\n\nlone\rcr\nlast";
     for (std::size_t gapAt = 0; gapAt <= text.size(); ++gapAt) {
-        TextBuffer buffer(text);
+        TTextBuffer buffer(text);
         // Insert and delete one byte so the gap sits at gapAt with the text unchanged.
         buffer.Insert(gapAt, "#");
         buffer.Delete(gapAt, 1);
@@ -133,7 +133,7 @@ TEST(TextBuffer, LineQueriesWithTheGapAnywhere) {
 }
 
 TEST(TextBuffer, CrBeforeLfBelongsToTheLineEnd) {
-    TextBuffer buffer("ab\r\ncd\rx\n\r");
+    TTextBuffer buffer("ab\r\ncd\rx\n\r");
     EXPECT_EQ(buffer.LineEnd(0), 2u);   // the CR of CR LF
     EXPECT_EQ(buffer.LineEnd(4), 8u);   // a lone CR is text
     EXPECT_EQ(buffer.LineEnd(9), 10u);  // a trailing CR without LF is text
@@ -141,7 +141,7 @@ TEST(TextBuffer, CrBeforeLfBelongsToTheLineEnd) {
 }
 
 TEST(TextBuffer, CopyOutAcrossTheGap) {
-    TextBuffer buffer("0123456789");
+    TTextBuffer buffer("0123456789");
     buffer.Insert(5, "ab");
     EXPECT_EQ(buffer.Text(3, 6), "34ab56");
     EXPECT_EQ(buffer.Text(8, 100), "6789");
@@ -159,7 +159,7 @@ TEST(TextBuffer, LoadInPiecesBuildsTheSameIndexAsInserting) {
     }
     for (std::size_t piece : {std::size_t{1000}, std::size_t{65536}, text.size()}) {
         SCOPED_TRACE(piece);
-        TextBuffer buffer = Loaded(text, piece);
+        TTextBuffer buffer = Loaded(text, piece);
         ASSERT_EQ(buffer.Text(), text);
         ASSERT_EQ(buffer.LineCount(), ModelLineOf(text, text.size()) + 1);
         for (std::size_t pos : {std::size_t{0}, text.size() / 3, text.size() - 1, text.size()}) {
@@ -173,7 +173,7 @@ TEST(TextBuffer, LoadInPiecesBuildsTheSameIndexAsInserting) {
 }
 
 TEST(TextBuffer, ShortLoadKeepsWhatWasFilled) {
-    TextBuffer buffer("old text");
+    TTextBuffer buffer("old text");
     char* dest = buffer.BeginLoad(10);
     std::copy_n("a\nb", 3, dest);
     buffer.EndLoad(3);
@@ -197,7 +197,7 @@ TEST(TextBuffer, RandomOperationsMatchAStringModel) {
         return s;
     };
     std::string model = randomText(300000);
-    TextBuffer buffer = Loaded(model, 4096);
+    TTextBuffer buffer = Loaded(model, 4096);
     for (int step = 0; step < 3000; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         switch (rng() % 8) {
@@ -239,8 +239,8 @@ TEST(TextBuffer, RandomOperationsMatchAStringModel) {
 }
 
 TEST(TextBuffer, MovedFromBufferIsEmptyAndUsable) {
-    TextBuffer source(std::string(100000, 'x') + "\nend");
-    TextBuffer target(std::move(source));
+    TTextBuffer source(std::string(100000, 'x') + "\nend");
+    TTextBuffer target(std::move(source));
     EXPECT_EQ(target.LineStartOf(1), 100001u);
     EXPECT_TRUE(source.Empty());  // a moved-from buffer is defined to be empty
     EXPECT_EQ(source.LineCount(), 1u);

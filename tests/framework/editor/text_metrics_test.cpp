@@ -1,6 +1,6 @@
-// TextMetrics: stepping over CR LF, tab columns and column-to-position in both directions, with
+// TTextMetrics: stepping over CR LF, tab columns and column-to-position in both directions, with
 // the gap inside the line.
-#include "framework/editor/text_metrics.h"
+#include "framework/editor/core/text_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 TEST(TextMetrics, StepsOverCrLfAsOneCharacter) {
-    TextBuffer text("a\r\nb\rc");
-    TextMetrics m;
+    TTextBuffer text("a\r\nb\rc");
+    TTextMetrics m;
     std::vector<std::size_t> forward;
     for (std::size_t p = 0; p < text.Size(); p = m.NextChar(text, p))
         forward.push_back(p);
@@ -33,11 +33,11 @@ TEST(TextMetrics, ColumnsWithTabsBothWays) {
         {"abc", 2, 2},          {"\tx", 1, 8},   {"ab\tx", 3, 8},        {"1234567\tx", 8, 8},
         {"12345678\tx", 9, 16}, {"\t\t", 2, 16}, {"\x84\xE1\xFF", 3, 3}, {"a\tb\tc", 4, 16},
     };
-    TextMetrics m;
+    TTextMetrics m;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Line);
         for (std::size_t gapAt : {std::size_t{0}, c.Pos / 2 + 1}) {
-            TextBuffer text("x\n" + c.Line + "\r\nnext");
+            TTextBuffer text("x\n" + c.Line + "\r\nnext");
             text.Insert(gapAt + 2, "#");
             text.Delete(gapAt + 2, 1);
             EXPECT_EQ(m.ColumnOf(text, 2 + c.Pos), c.Column);
@@ -47,8 +47,8 @@ TEST(TextMetrics, ColumnsWithTabsBothWays) {
 }
 
 TEST(TextMetrics, ColumnInsideATabOrPastTheEnd) {
-    TextBuffer text("a\tb\r\nz");
-    TextMetrics m;
+    TTextBuffer text("a\tb\r\nz");
+    TTextMetrics m;
     EXPECT_EQ(m.PositionOfColumn(text, 0, 5), 1u);  // inside the tab: the tab
     EXPECT_EQ(m.PositionOfColumn(text, 0, 8), 2u);
     EXPECT_EQ(m.PositionOfColumn(text, 0, 40), 3u);  // past the end: the line end (the CR)
@@ -85,11 +85,11 @@ TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
         {"\xef\xbb\xbfx", {0, 3}, {0, 0}},  // the BOM takes no column
         {"\t中\t!", {0, 1, 4, 5}, {0, 8, 10, 16}},
     };
-    const TextMetrics m(TextEncoding::Utf8);
+    const TTextMetrics m(TTextEncoding::Utf8);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Line);
         for (std::size_t gapAt = 0; gapAt <= c.Line.size(); gapAt += 2) {
-            TextBuffer text(c.Line + "\nnext");
+            TTextBuffer text(c.Line + "\nnext");
             text.Insert(gapAt, "#");
             text.Delete(gapAt, 1);
             for (std::size_t i = 0; i < c.Starts.size(); ++i) {
@@ -108,8 +108,8 @@ TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
 }
 
 TEST(Utf8TextMetrics, WordCharactersAndEncoding) {
-    const TextMetrics m(TextEncoding::Utf8);
-    TextBuffer text("Köln-中文 ß€_1");
+    const TTextMetrics m(TTextEncoding::Utf8);
+    TTextBuffer text("Köln-中文 ß€_1");
     std::string letters;
     for (std::size_t p = 0; p < text.Size(); p = m.NextChar(text, p))
         letters += m.IsWordChar(text, p) ? 'w' : '.';
@@ -117,7 +117,7 @@ TEST(Utf8TextMetrics, WordCharactersAndEncoding) {
     std::string out;
     EXPECT_TRUE(m.Encode(U'€', out));
     EXPECT_EQ(out, "€");
-    const TextMetrics cp(TextEncoding::Cp437);
+    const TTextMetrics cp(TTextEncoding::Cp437);
     out.clear();
     EXPECT_TRUE(cp.Encode(U'ä', out));
     EXPECT_FALSE(cp.Encode(U'€', out));

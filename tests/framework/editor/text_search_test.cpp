@@ -1,6 +1,6 @@
 // FindForward: case folding with the code page 437 umlauts, whole-word rules, and matches at
 // every place relative to the gap, checked against a plain search of the same bytes.
-#include "framework/editor/text_search.h"
+#include "framework/editor/core/text_search.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/core/code_page_437.h"
-#include "framework/editor/text_metrics.h"
+#include "framework/editor/core/text_metrics.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::size_t ModelFind(const std::string& text, const std::string& pattern, std::
     };
     auto word = [&](std::size_t i) { return IsWordByte(static_cast<unsigned char>(text[i])); };
     if (pattern.empty())
-        return TextBuffer::NotFound;
+        return TTextBuffer::NotFound;
     for (std::size_t at = from; at + pattern.size() <= text.size(); ++at) {
         if (!std::equal(pattern.begin(), pattern.end(), text.begin() + at, same))
             continue;
@@ -34,7 +34,7 @@ std::size_t ModelFind(const std::string& text, const std::string& pattern, std::
         }
         return at;
     }
-    return TextBuffer::NotFound;
+    return TTextBuffer::NotFound;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ TEST(TextSearch, CaseAndWholeWordRules) {
         std::uint32_t Options;
         std::size_t Expected;
     };
-    const std::size_t none = TextBuffer::NotFound;
+    const std::size_t none = TTextBuffer::NotFound;
     const std::vector<Case> cases = {
         {"Hello hello", "hello", efCaseSensitive, 6},
         {"Hello hello", "HELLO", 0, 0},
@@ -69,7 +69,7 @@ TEST(TextSearch, CaseAndWholeWordRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(cp437::ToUtf8(c.Text) + " / " + cp437::ToUtf8(c.Pattern));
-        TextBuffer text(c.Text);
+        TTextBuffer text(c.Text);
         EXPECT_EQ(FindForward(text, c.Pattern, 0, c.Options), c.Expected);
         EXPECT_EQ(ModelFind(c.Text, c.Pattern, 0, c.Options), c.Expected);
     }
@@ -79,7 +79,7 @@ TEST(TextSearch, FindsMatchesOnEitherSideOfAndAcrossTheGap) {
     const std::string text = "the Quick brown fox; quick QUICK quick.";
     const std::vector<std::string> patterns = {"quick", "k b", "x; q", "the", ".", "QUICK quick."};
     for (std::size_t gapAt = 0; gapAt <= text.size(); ++gapAt) {
-        TextBuffer buffer(text);
+        TTextBuffer buffer(text);
         buffer.Insert(gapAt, "#");
         buffer.Delete(gapAt, 1);
         for (const auto& pattern : patterns) {
@@ -116,7 +116,7 @@ TEST(TextSearchEncodings, UmlautsFoldAndWordsCountUnicodeLetters) {
         std::uint32_t Options;
         std::size_t Utf8At;  // NotFound when no match
     };
-    const std::size_t No = TextBuffer::NotFound;
+    const std::size_t No = TTextBuffer::NotFound;
     const TCase cases[] = {
         {"Grüße aus Köln", "Köln", 0, 12},
         {"Grüße aus KÖLN", "köln", 0, 12},
@@ -130,12 +130,12 @@ TEST(TextSearchEncodings, UmlautsFoldAndWordsCountUnicodeLetters) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text + " / " + c.Pattern);
-        TextBuffer utf8(c.Text);
-        EXPECT_EQ(FindForward(utf8, c.Pattern, 0, c.Options, TextEncoding::Utf8), c.Utf8At);
+        TTextBuffer utf8(c.Text);
+        EXPECT_EQ(FindForward(utf8, c.Pattern, 0, c.Options, TTextEncoding::Utf8), c.Utf8At);
         const std::string dosText = cp437::FromUtf8(c.Text);
         if (dosText.find('?') != std::string::npos)
             continue;
-        TextBuffer dos(dosText);
+        TTextBuffer dos(dosText);
         const std::size_t dosAt =
             c.Utf8At == No ? No : cp437::FromUtf8(c.Text.substr(0, c.Utf8At)).size();
         EXPECT_EQ(FindForward(dos, cp437::FromUtf8(c.Pattern), 0, c.Options), dosAt) << "cp437";
@@ -145,12 +145,12 @@ TEST(TextSearchEncodings, UmlautsFoldAndWordsCountUnicodeLetters) {
 // UTF-8 folding looks at the byte before an umlaut's second byte: other characters that share
 // the byte do not fold.
 TEST(TextSearchEncodings, Utf8FoldingKeepsOtherCharactersApart) {
-    TextBuffer text("\xc4\x84 \xc3\x84");  // Ą then Ä
-    EXPECT_EQ(FindForward(text, "\xc3\xa4", 0, 0, TextEncoding::Utf8), 3u);
-    TextBuffer gap("xxxxKÖLNxxxx");
+    TTextBuffer text("\xc4\x84 \xc3\x84");  // Ą then Ä
+    EXPECT_EQ(FindForward(text, "\xc3\xa4", 0, 0, TTextEncoding::Utf8), 3u);
+    TTextBuffer gap("xxxxKÖLNxxxx");
     gap.Insert(6, "#");
     gap.Delete(6, 1);
-    EXPECT_EQ(FindForward(gap, "köln", 0, 0, TextEncoding::Utf8), 4u) << "a match over the gap";
+    EXPECT_EQ(FindForward(gap, "köln", 0, 0, TTextEncoding::Utf8), 4u) << "a match over the gap";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// UndoHistory: tables of edits undone back to the start, the typing run as one step, groups,
+// TUndoHistory: tables of edits undone back to the start, the typing run as one step, groups,
 // the save point, and a fixed-seed random run with search checked on the way.
-#include "framework/editor/undo_history.h"
+#include "framework/editor/core/undo_history.h"
 
 #include <gtest/gtest.h>
 
@@ -9,26 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "framework/editor/text_search.h"
+#include "framework/editor/core/text_search.h"
 
 namespace {
 
 // What a view does: edit the buffer, then record the edit with the state from before it.
 struct Editor {
-    TextBuffer Text;
-    UndoHistory History;
-    EditState State;
+    TTextBuffer Text;
+    TUndoHistory History;
+    TEditState State;
 
     explicit Editor(std::string_view text) : Text(text) {}
     void Insert(std::size_t pos, std::string_view bytes) {
-        EditState before = State;
+        TEditState before = State;
         pos = std::min(pos, Text.Size());
         Text.Insert(pos, bytes);
         History.RecordInsert(pos, bytes, before);
         State = {pos + bytes.size(), pos + bytes.size(), pos + bytes.size()};
     }
     void Delete(std::size_t pos, std::size_t count) {
-        EditState before = State;
+        TEditState before = State;
         std::string removed = Text.Text(pos, count);
         Text.Delete(pos, removed.size());
         History.RecordDelete(pos, removed, before);
@@ -89,7 +89,7 @@ TEST(UndoHistory, EditTablesUndoBackToTheStart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Editor editor(c.Before);
-        std::vector<EditState> states;
+        std::vector<TEditState> states;
         for (const auto& op : c.Ops) {
             switch (op.Kind) {
                 case 'i':
@@ -133,11 +133,11 @@ TEST(UndoHistory, UndoRestoresTheStateFromBeforeEachStep) {
     auto state = editor.History.Undo(editor.Text);
     ASSERT_TRUE(state);
     EXPECT_EQ(editor.Text.Text(), "L\n");
-    EXPECT_EQ(*state, (EditState{1, 1, 1}));
+    EXPECT_EQ(*state, (TEditState{1, 1, 1}));
     state = editor.History.Undo(editor.Text);
     ASSERT_TRUE(state);
     EXPECT_EQ(editor.Text.Text(), "line\n");
-    EXPECT_EQ(*state, (EditState{5, 0, 4}));
+    EXPECT_EQ(*state, (TEditState{5, 0, 4}));
     EXPECT_FALSE(editor.History.Undo(editor.Text));
 }
 
@@ -195,9 +195,9 @@ TEST(UndoHistory, RedoGoesAsDeepAsUndoAndBringsEveryTextBack) {
     }
     EXPECT_FALSE(editor.History.CanUndo());
     for (std::size_t i = 1; i < texts.size(); ++i) {
-        std::optional<EditState> after = editor.History.Redo(editor.Text);
+        std::optional<TEditState> after = editor.History.Redo(editor.Text);
         ASSERT_TRUE(after);
-        EXPECT_EQ(*after, (EditState{cursors[i], cursors[i], cursors[i]}));
+        EXPECT_EQ(*after, (TEditState{cursors[i], cursors[i], cursors[i]}));
         EXPECT_EQ(editor.Text.Text(), texts[i]);
     }
     EXPECT_FALSE(editor.History.CanRedo());
@@ -254,8 +254,8 @@ TEST(UndoHistory, SubstitutionsGoForwardAndBackExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text + " -> " + c.After);
-        TextBuffer text(c.Text);
-        Substitution change;
+        TTextBuffer text(c.Text);
+        TSubstitution change;
         change.Pos = c.Pos;
         change.Offsets = c.Offsets;
         change.OldLength = c.OldLength;
@@ -267,7 +267,7 @@ TEST(UndoHistory, SubstitutionsGoForwardAndBackExactly) {
         change.Apply(text, false);
         EXPECT_EQ(text.Text(), c.Text);
 
-        UndoHistory history;
+        TUndoHistory history;
         change.Apply(text, true);
         history.RecordSubstitution(change, {});
         history.Undo(text);
@@ -332,8 +332,8 @@ TEST(UndoHistory, RandomEditsAgainstAStringModelUndoBackToTheStart) {
                 if (options == efCaseSensitive) {
                     std::size_t expected = model.find(pattern, pos);
                     ASSERT_EQ(found,
-                              expected == std::string::npos ? TextBuffer::NotFound : expected);
-                } else if (found != TextBuffer::NotFound) {
+                              expected == std::string::npos ? TTextBuffer::NotFound : expected);
+                } else if (found != TTextBuffer::NotFound) {
                     std::string hit = model.substr(found, pattern.size());
                     for (std::size_t i = 0; i < hit.size(); ++i) {
                         ASSERT_EQ(FoldCase(hit[i]), FoldCase(pattern[i]));

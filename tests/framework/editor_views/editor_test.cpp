@@ -7,7 +7,7 @@
 
 #include "editor_test_support.h"
 #include "framework/core/keys.h"
-#include "framework/editor/file_io.h"
+#include "framework/editor/files/file_io.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class EditorTest : public ::testing::Test {
     }
     void TearDown() override { Clipboard = nullptr; }
 
-    void Load(std::string_view text, TextBuffer::Pos cursor = 0) {
+    void Load(std::string_view text, TTextBuffer::Pos cursor = 0) {
         Editor->SetText(text);
         Editor->SetCurPtr(cursor, smNone);
     }

@@ -9,7 +9,7 @@
 #include "editor_test_support.h"
 #include "framework/core/keys.h"
 #include "framework/core/work_progress.h"
-#include "framework/editor/text_search.h"
+#include "framework/editor/core/text_search.h"
 
 namespace {
 

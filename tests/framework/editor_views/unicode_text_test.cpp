@@ -9,7 +9,7 @@
 #include "framework/editor/edit_window.h"
 #include "framework/editor/encoding_indicator.h"
 #include "framework/editor/file_editor.h"
-#include "framework/editor/file_io.h"
+#include "framework/editor/files/file_io.h"
 #include "framework/editor/indicator.h"
 
 namespace {
@@ -19,13 +19,13 @@ class UnicodeTextTest : public ::testing::Test {
     void SetUp() override {
         TView::SetCommands(TCommandSet());
         SetUnicodeScreen(true);
-        TEditor::NewTextEncoding = TextEncoding::Utf8;
+        TEditor::NewTextEncoding = TTextEncoding::Utf8;
         Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
     }
     void TearDown() override {
         Clipboard = nullptr;
         SetUnicodeScreen(false);
-        TEditor::NewTextEncoding = TextEncoding::Cp437;
+        TEditor::NewTextEncoding = TTextEncoding::Cp437;
     }
 
     TEditWindow* Open(const std::string& name, std::string_view bytes, int width = 60) {
@@ -55,15 +55,15 @@ TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
     struct TCase {
         const char* Name;
         std::string Bytes;
-        TextEncoding Encoding;
+        TTextEncoding Encoding;
         int Rights;          // Right presses from the start
         int Column;          // the cursor's column then
         int NextColumn;      // after one more Right
         std::string Delete;  // the file after Delete there
         std::string Typed;   // and after typing "ä"
     };
-    const auto U = TextEncoding::Utf8;
-    const auto C = TextEncoding::Cp437;
+    const auto U = TTextEncoding::Utf8;
+    const auto C = TTextEncoding::Cp437;
     const TCase cases[] = {
         {"ascii", "abc\n", U, 1, 1, 2, "ac\n", "aäc\n"},
         {"umlauts", "Küche\n", U, 1, 1, 2, "Kche\n", "Käche\n"},
@@ -103,7 +103,7 @@ TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
         for (int i = 0; i < c.Rights; ++i)
             PressKey(editor, kbRight);
         EXPECT_EQ(editor.CurPos.X, c.Column);
-        const TextBuffer::Pos at = editor.CurPtr;
+        const TTextBuffer::Pos at = editor.CurPtr;
         PressKey(editor, kbRight);
         EXPECT_EQ(editor.CurPos.X, c.NextColumn);
         editor.SetCurPtr(at, smNone);
@@ -124,22 +124,22 @@ TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
 TEST_F(UnicodeTextTest, NewAndEmptyTextsTakeTheLocalesEncoding) {
     TEditWindow* fresh = Root->Insert(
         std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), Dir.File("neu.txt"), wnNoNumber));
-    EXPECT_EQ(fresh->Editor->Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(fresh->Editor->Encoding(), TTextEncoding::Utf8);
     Type(*fresh->Editor, "€");
     SendCommand(*fresh->Editor, cmSave);
     EXPECT_EQ(ReadFileBytes(Dir.File("neu.txt")), "€");
-    EXPECT_EQ(Open("leer.txt", "")->Editor->Encoding(), TextEncoding::Utf8);
-    TEditor::NewTextEncoding = TextEncoding::Cp437;
-    EXPECT_EQ(Open("leer2.txt", "")->Editor->Encoding(), TextEncoding::Cp437);
+    EXPECT_EQ(Open("leer.txt", "")->Editor->Encoding(), TTextEncoding::Utf8);
+    TEditor::NewTextEncoding = TTextEncoding::Cp437;
+    EXPECT_EQ(Open("leer2.txt", "")->Editor->Encoding(), TTextEncoding::Cp437);
     // Without a Unicode screen every text is code page 437, as ever.
     SetUnicodeScreen(false);
-    EXPECT_EQ(Open("utf.txt", "Köln")->Editor->Encoding(), TextEncoding::Cp437);
+    EXPECT_EQ(Open("utf.txt", "Köln")->Editor->Encoding(), TTextEncoding::Cp437);
 }
 
 TEST_F(UnicodeTextTest, CharactersCodePage437LacksAreRefusedWhole) {
     TEditWindow* window = Open("dos.txt", "K\x94ln\r\n");
     TFileEditor& editor = *window->Editor;
-    ASSERT_EQ(editor.Encoding(), TextEncoding::Cp437);
+    ASSERT_EQ(editor.Encoding(), TTextEncoding::Cp437);
     Type(editor, "ä€");
     Paste(editor, "x€y", true);
     Paste(editor, "中", true);

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "framework/editor/text_metrics.h"
+#include "framework/editor/core/text_metrics.h"
 
 // Appends `text`, given in `from`, to out in `to`. False when `to` lacks a character of it:
 // then out is unchanged and `missing` names the first such character (U+FFFD for bytes that
 // are no UTF-8).
-bool ConvertText(std::string_view text, TextEncoding from, TextEncoding to, std::string& out,
+bool ConvertText(std::string_view text, TTextEncoding from, TTextEncoding to, std::string& out,
                  char32_t& missing);
 
 // A copied block as the system's clipboard takes it: UTF-8 with LF line ends. A UTF-8 block
 // goes as it is but for its CR LF.
-std::string ClipboardText(std::string_view block, TextEncoding encoding);
+std::string ClipboardText(std::string_view block, TTextEncoding encoding);

@@ -1,9 +1,9 @@
-// TextMetrics: how the editor steps from one character to the next and how wide each one is on
+// TTextMetrics: how the editor steps from one character to the next and how wide each one is on
 // the screen, for the encoding of one text. A tab reaches the next multiple of 8 and a CR LF is
 // one line end in every encoding. In code page 437 texts every byte is a character (0x80-0xFF
-// shown as its glyph, one column each, see Cp437TextMetrics); in UTF-8 texts a character is a
+// shown as its glyph, one column each, see TCp437TextMetrics); in UTF-8 texts a character is a
 // grapheme cluster, a letter with its combining marks, one or two columns wide (see
-// Utf8TextMetrics). The views ask only this class.
+// TUtf8TextMetrics). The views ask only this class.
 #pragma once
 
 #include <array>
@@ -11,44 +11,44 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/editor/text_buffer.h"
+#include "framework/editor/core/text_buffer.h"
 
-enum class TextEncoding : std::uint8_t { Cp437, Utf8 };
+enum class TTextEncoding : std::uint8_t { Cp437, Utf8 };
 
 // Letters (code page 437 ones included), digits and underscore: what a word is made of.
 bool IsWordByte(unsigned char byte);
 
 // A character as the screen shows it: the Unicode character with its combining marks.
-struct TextGlyph {
+struct TTextGlyph {
     char32_t Char = U' ';
     std::array<char32_t, 2> Marks{};
 };
 
-class TextMetrics {
+class TTextMetrics {
   public:
-    using Pos = TextBuffer::Pos;
+    using Pos = TTextBuffer::Pos;
     static constexpr std::size_t TabWidth = 8;
 
-    explicit TextMetrics(TextEncoding encoding = TextEncoding::Cp437) : Encoding(encoding) {}
-    TextEncoding GetEncoding() const { return Encoding; }
+    explicit TTextMetrics(TTextEncoding encoding = TTextEncoding::Cp437) : Encoding(encoding) {}
+    TTextEncoding GetEncoding() const { return Encoding; }
 
     // The position after / before the character at / before pos, clamped to the text.
-    Pos NextChar(const TextBuffer& text, Pos pos) const;
-    Pos PrevChar(const TextBuffer& text, Pos pos) const;
+    Pos NextChar(const TTextBuffer& text, Pos pos) const;
+    Pos PrevChar(const TTextBuffer& text, Pos pos) const;
     // Screen columns of the character at pos when it starts in `column` (0 for a line end).
-    std::size_t CharWidth(const TextBuffer& text, Pos pos, std::size_t column) const;
+    std::size_t CharWidth(const TTextBuffer& text, Pos pos, std::size_t column) const;
     // Screen column (from 0) at which pos lies in its line.
-    std::size_t ColumnOf(const TextBuffer& text, Pos pos) const;
+    std::size_t ColumnOf(const TTextBuffer& text, Pos pos) const;
     // The character of the line starting at lineStart that covers `column`, or the line end.
-    Pos PositionOfColumn(const TextBuffer& text, Pos lineStart, std::size_t column) const;
+    Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, std::size_t column) const;
     // How the character at pos (up to next) is drawn; a tab as a blank.
-    TextGlyph Glyph(const TextBuffer& text, Pos pos, Pos next) const;
+    TTextGlyph Glyph(const TTextBuffer& text, Pos pos, Pos next) const;
     // Whether the character at pos belongs to a word.
-    bool IsWordChar(const TextBuffer& text, Pos pos) const;
+    bool IsWordChar(const TTextBuffer& text, Pos pos) const;
     // Appends the bytes of a typed character in this encoding; false (nothing appended) when the
     // encoding has none for it.
     bool Encode(char32_t ch, std::string& out) const;
 
   private:
-    TextEncoding Encoding;
+    TTextEncoding Encoding;
 };

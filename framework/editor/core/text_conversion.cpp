@@ -1,5 +1,5 @@
 // Conversion between code page 437 and UTF-8 text.
-#include "framework/editor/text_conversion.h"
+#include "framework/editor/core/text_conversion.h"
 
 #include "framework/core/code_page_437.h"
 #include "framework/core/utf8.h"
@@ -12,14 +12,14 @@ bool IsControl(char32_t ch) {
 
 }  // namespace
 
-bool ConvertText(std::string_view text, TextEncoding from, TextEncoding to, std::string& out,
+bool ConvertText(std::string_view text, TTextEncoding from, TTextEncoding to, std::string& out,
                  char32_t& missing) {
     if (from == to) {
         out.append(text);
         return true;
     }
     const std::size_t start = out.size();
-    if (from == TextEncoding::Cp437) {
+    if (from == TTextEncoding::Cp437) {
         out.reserve(start + text.size() + text.size() / 2);
         for (char c : text) {
             const auto b = static_cast<unsigned char>(c);
@@ -48,10 +48,10 @@ bool ConvertText(std::string_view text, TextEncoding from, TextEncoding to, std:
     return true;
 }
 
-std::string ClipboardText(std::string_view block, TextEncoding encoding) {
+std::string ClipboardText(std::string_view block, TTextEncoding encoding) {
     std::string utf8;
     char32_t missing = 0;
-    ConvertText(block, encoding, TextEncoding::Utf8, utf8, missing);  // UTF-8 has every character
+    ConvertText(block, encoding, TTextEncoding::Utf8, utf8, missing);  // UTF-8 has every character
     std::size_t kept = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8[i] != '\r' || i + 1 == utf8.size() || utf8[i + 1] != '\n')

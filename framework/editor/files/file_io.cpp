@@ -5,7 +5,7 @@
 // with further hard links is written in place after a copy of it became the backup. Extended
 // attributes (ACLs) go over to the new file.
 // Windows saves in file_io_windows.cpp; loading is shared.
-#include "framework/editor/file_io.h"
+#include "framework/editor/files/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +22,7 @@
 #include "build_rules/path_rules.h"
 #include "framework/core/utf8.h"
 #include "framework/core/work_progress.h"
-#include "framework/editor/editor_texts.h"
+#include "framework/editor/files/editor_texts.h"
 #include "framework/host/host.h"
 
 #ifdef _WIN32
@@ -81,7 +81,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Writes the whole text in pieces, telling how far it is after each.
-bool WriteText(int fd, const TextBuffer& text) {
+bool WriteText(int fd, const TTextBuffer& text) {
     TLongWork work(EditorTexts.Saving, {});
     std::uint64_t done = 0;
     auto [front, back] = text.Halves();
@@ -192,7 +192,8 @@ class TTemporary {
     // Writes the text to a new file in dir; prepare(fd) sets owner and permissions first.
     // Afterwards Failed() tells whether it went wrong (`failure` set, nothing left behind).
     template <typename Prepare>
-    TTemporary(const std::string& dir, const TextBuffer& text, SaveResult& failure, Prepare prepare)
+    TTemporary(const std::string& dir, const TTextBuffer& text, TSaveResult& failure,
+               Prepare prepare)
         : Dir(dir) {
 #ifdef O_TMPFILE
         Fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -201,14 +202,14 @@ class TTemporary {
             Path = dir + "/." + EditorTexts.ProgramName + "-save-XXXXXX";
             Fd = mkstemp(Path.data());
             if (Fd < 0) {
-                failure = {SaveStatus::CreateError, errno};
+                failure = {TSaveStatus::CreateError, errno};
                 Path.clear();
                 return;
             }
         }
-        SaveStatus status = SaveStatus::CreateError;
+        TSaveStatus status = TSaveStatus::CreateError;
         if (prepare(Fd)) {
-            status = SaveStatus::WriteError;
+            status = TSaveStatus::WriteError;
             if (WriteText(Fd, text) && fsync(Fd) == 0) {
                 Written = true;
                 return;
@@ -290,11 +291,11 @@ class TTemporary {
 
 }  // namespace
 
-LoadResult LoadFile(const std::string& path, TextBuffer& text) {
+TLoadResult LoadFile(const std::string& path, TTextBuffer& text) {
     return LoadFile(path, text, CurrentHost().PhysicalMemory());
 }
 
-LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memoryLimit) {
+TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t memoryLimit) {
     text.Clear();
 #ifdef _WIN32
     int fd = _wopen(WideFromConsole(path).c_str(), _O_RDONLY | _O_BINARY);
@@ -303,20 +304,20 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memor
 #endif
     if (fd < 0) {
         int error = errno;
-        return {error == ENOENT ? LoadStatus::NewFile : LoadStatus::ReadError, false, error};
+        return {error == ENOENT ? TLoadStatus::NewFile : TLoadStatus::ReadError, false, error};
     }
     FileHandle file(fd);
     struct stat st;
     if (fstat(fd, &st) != 0)
-        return {LoadStatus::ReadError, false, errno};
+        return {TLoadStatus::ReadError, false, errno};
     if (!S_ISREG(st.st_mode))
-        return {LoadStatus::ReadError, false, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+        return {TLoadStatus::ReadError, false, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
     const auto size = static_cast<std::size_t>(st.st_size);
     bool utf8Text = false;
     if (size >= memoryLimit)
-        return {LoadStatus::OutOfMemory, false, ENOMEM};
+        return {TLoadStatus::OutOfMemory, false, ENOMEM};
     try {
-        TextBuffer fresh;
+        TTextBuffer fresh;
         char* dest = fresh.BeginLoad(size);
         std::size_t filled = 0;
         TLongWork work(EditorTexts.Loading, {});
@@ -327,7 +328,7 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memor
             work.Stopped(filled, size);
             ssize_t got = ReadSome(fd, dest + filled, std::min(ReadPiece, size - filled));
             if (got < 0)
-                return {LoadStatus::ReadError, false, errno};
+                return {TLoadStatus::ReadError, false, errno};
             if (got == 0)
                 break;  // the file shrank meanwhile
             validator.Feed(dest + filled, static_cast<std::size_t>(got));
@@ -339,7 +340,7 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memor
         std::string more(ReadPiece, '\0');
         for (ssize_t got; (got = ReadSome(fd, more.data(), more.size())) != 0;) {
             if (got < 0)
-                return {LoadStatus::ReadError, false, errno};
+                return {TLoadStatus::ReadError, false, errno};
             fresh.Insert(fresh.Size(),
                          std::string_view(more.data(), static_cast<std::size_t>(got)));
             validator.Feed(more.data(), static_cast<std::size_t>(got));
@@ -348,13 +349,13 @@ LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memor
         utf8Text = validator.Valid();
     } catch (const std::bad_alloc&) {
         text.Clear();
-        return {LoadStatus::OutOfMemory, false, ENOMEM};
+        return {TLoadStatus::OutOfMemory, false, ENOMEM};
     }
-    return {LoadStatus::Loaded, HasCrLfLineEnds(text), 0, utf8Text};
+    return {TLoadStatus::Loaded, HasCrLfLineEnds(text), 0, utf8Text};
 }
 
-bool HasCrLfLineEnds(const TextBuffer& text) {
-    TextBuffer::Pos next = text.NextLineStart(0);
+bool HasCrLfLineEnds(const TTextBuffer& text) {
+    TTextBuffer::Pos next = text.NextLineStart(0);
     return next >= 2 && text.At(next - 1) == '\n' && text.At(next - 2) == '\r';
 }
 
@@ -374,49 +375,49 @@ namespace {
 // A file with more names than one keeps its identity: the others would go on naming the old
 // text after a rename. The backup is a copy, made safe first; then the new text is written into
 // the file itself.
-SaveResult SaveInPlace(const std::string& target, const struct stat& old, const TextBuffer& text,
-                       bool backup) {
+TSaveResult SaveInPlace(const std::string& target, const struct stat& old, const TTextBuffer& text,
+                        bool backup) {
     const std::string dir = DirectoryOf(target);
     if (backup) {
-        TextBuffer previous;
-        const LoadResult loaded = LoadFile(target, previous);
-        if (loaded.Status != LoadStatus::Loaded)
-            return {SaveStatus::CreateError, loaded.Error};
-        SaveResult failure;
+        TTextBuffer previous;
+        const TLoadResult loaded = LoadFile(target, previous);
+        if (loaded.Status != TLoadStatus::Loaded)
+            return {TSaveStatus::CreateError, loaded.Error};
+        TSaveResult failure;
         TTemporary copy(dir, previous, failure,
                         [&](int fd) { return TakeOverIdentity(target, old, fd); });
         if (copy.Failed())
             return failure;
         if (!copy.Replace(BackupName(target)))
-            return {SaveStatus::CreateError, errno};
+            return {TSaveStatus::CreateError, errno};
         SyncDirectory(dir);
     }
     int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
-        return {SaveStatus::CreateError, errno};
+        return {TSaveStatus::CreateError, errno};
     FileHandle file(fd);
     if (!WriteText(fd, text) || ftruncate(fd, static_cast<off_t>(text.Size())) != 0 ||
         fsync(fd) != 0 || file.Close() != 0) {
-        return {SaveStatus::WriteError, errno};
+        return {TSaveStatus::WriteError, errno};
     }
-    return {SaveStatus::Saved, 0};
+    return {TSaveStatus::Saved, 0};
 }
 
 }  // namespace
 
-SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup) {
+TSaveResult SaveFile(const std::string& path, const TTextBuffer& text, bool backup) {
     const std::string target = FollowLinks(path);
     if (target.empty())
-        return {SaveStatus::CreateError, errno};
+        return {TSaveStatus::CreateError, errno};
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
-        return {SaveStatus::CreateError, S_ISDIR(old.st_mode) ? EISDIR : EINVAL};
+        return {TSaveStatus::CreateError, S_ISDIR(old.st_mode) ? EISDIR : EINVAL};
     }
     // The file is replaced by renaming, which a write-protected file would not stop; its
     // protection is honoured as if it were written in place.
     if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        return {SaveStatus::CreateError, errno};
+        return {TSaveStatus::CreateError, errno};
     }
     const std::string dir = DirectoryOf(target);
 
@@ -424,7 +425,7 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     if (exists && old.st_nlink > 1)
         return SaveInPlace(target, old, text, backup && backupName != target);
 
-    SaveResult failure;
+    TSaveResult failure;
     TTemporary temp(dir, text, failure, [&](int fd) {
         if (exists)
             return TakeOverIdentity(target, old, fd);
@@ -434,13 +435,13 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     });
     if (temp.Failed())
         return failure;
-    auto fail = [&](SaveStatus status) { return SaveResult{status, errno}; };
+    auto fail = [&](TSaveStatus status) { return TSaveResult{status, errno}; };
 
     if (exists && backup && backupName != target) {
         const std::string link = UniqueName(dir, "." + EditorTexts.ProgramName + "-bak-");
         if (::link(target.c_str(), link.c_str()) == 0) {
             if (!temp.Replace(target)) {
-                SaveResult result = fail(SaveStatus::WriteError);
+                TSaveResult result = fail(TSaveStatus::WriteError);
                 unlink(link.c_str());
                 return result;
             }
@@ -451,32 +452,32 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
             // No hard links here: the old file moves aside for a moment. Should the new one then
             // fail to move in, the old one is put back (the previous backup is gone by then).
             if (rename(target.c_str(), backupName.c_str()) != 0)
-                return fail(SaveStatus::WriteError);
+                return fail(TSaveStatus::WriteError);
             if (!temp.Replace(target)) {
-                SaveResult result = fail(SaveStatus::WriteError);
+                TSaveResult result = fail(TSaveStatus::WriteError);
                 rename(backupName.c_str(), target.c_str());
                 return result;
             }
         }
     } else if (!temp.Replace(target)) {
-        return fail(SaveStatus::WriteError);
+        return fail(TSaveStatus::WriteError);
     }
 
     SyncDirectory(dir);
-    return {SaveStatus::Saved, 0};
+    return {TSaveStatus::Saved, 0};
 }
 
-SaveResult SaveNewFile(const std::string& path, const TextBuffer& text) {
+TSaveResult SaveNewFile(const std::string& path, const TTextBuffer& text) {
     const std::string dir = DirectoryOf(path);
-    SaveResult failure;
+    TSaveResult failure;
     // The mode 0600 it was created with is kept.
     TTemporary temp(dir, text, failure, [](int) { return true; });
     if (temp.Failed())
         return failure;
     // A hard link puts the complete file under its name only if the name is free.
     if (!temp.LinkAs(path))
-        return {SaveStatus::CreateError, errno};
+        return {TSaveStatus::CreateError, errno};
     SyncDirectory(dir);
-    return {SaveStatus::Saved, 0};
+    return {TSaveStatus::Saved, 0};
 }
 #endif

@@ -1,6 +1,6 @@
 // Emergency saves: SaveNewFile under the first free name of the series NAME.save, NAME.save.1,
 // ... in the first directory of the text's own and the home directory that takes a file.
-#include "framework/editor/emergency_save.h"
+#include "framework/editor/files/emergency_save.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "build_rules/path_rules.h"
-#include "framework/editor/editor_texts.h"
-#include "framework/editor/file_io.h"
+#include "framework/editor/files/editor_texts.h"
+#include "framework/editor/files/file_io.h"
 #include "framework/host/host.h"
 
 namespace {
@@ -18,13 +18,13 @@ namespace {
 constexpr int MaxSuffix = 1000;
 
 // Tries base.save, base.save.1, ...; the path written, or "" when the directory refuses.
-std::string SaveInSeries(const TextBuffer& text, const std::string& base) {
+std::string SaveInSeries(const TTextBuffer& text, const std::string& base) {
     for (int suffix = 0; suffix < MaxSuffix; ++suffix) {
         std::string name = base + ".save";
         if (suffix > 0)
             name += "." + std::to_string(suffix);
-        SaveResult result = SaveNewFile(name, text);
-        if (result.Status == SaveStatus::Saved)
+        TSaveResult result = SaveNewFile(name, text);
+        if (result.Status == TSaveStatus::Saved)
             return name;
         if (result.Error != EEXIST)
             return {};
@@ -34,7 +34,7 @@ std::string SaveInSeries(const TextBuffer& text, const std::string& base) {
 
 }  // namespace
 
-std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int untitledNumber) {
+std::string EmergencySave(const TTextBuffer& text, std::string_view fileName, int untitledNumber) {
     std::string own;
     std::string baseName;
     if (fileName.empty()) {

@@ -1,17 +1,17 @@
-// UTF-8 stepping and widths over the gap buffer, byte by byte through TextBuffer::At: lines
+// UTF-8 stepping and widths over the gap buffer, byte by byte through TTextBuffer::At: lines
 // are short next to the cost of a screen update, and ASCII needs no decoding at all.
-#include "framework/editor/utf8_text_metrics.h"
+#include "framework/editor/core/utf8_text_metrics.h"
 
 #include <algorithm>
 
 #include "framework/core/code_page_437.h"
 #include "framework/core/unicode_properties.h"
 #include "framework/core/utf8.h"
-#include "framework/editor/cp437_text_metrics.h"
+#include "framework/editor/core/cp437_text_metrics.h"
 
 namespace {
 
-using Pos = TextBuffer::Pos;
+using Pos = TTextBuffer::Pos;
 
 // Longest cluster stepped over as one character; longer ones are cut (no real text has them).
 constexpr int MaxClusterPoints = 64;
@@ -25,13 +25,13 @@ bool IsFormatChar(char32_t ch) {
     return ch == 0xFEFF || ch == 0x200B || ch == 0x200C || ch == ZeroWidthJoiner || ch == 0x2060;
 }
 
-unsigned char ByteAt(const TextBuffer& text, Pos pos) {
+unsigned char ByteAt(const TTextBuffer& text, Pos pos) {
     return static_cast<unsigned char>(text.At(pos));
 }
 
 // A plain ASCII character at pos that is a cluster of its own: no line end or tab, and no
 // combining mark can follow (the next byte is ASCII too, or the end).
-bool IsLoneAscii(const TextBuffer& text, Pos pos) {
+bool IsLoneAscii(const TTextBuffer& text, Pos pos) {
     const unsigned char b = ByteAt(text, pos);
     if (b >= 0x80 || b == '\t' || b == '\n' || b == '\r')
         return false;
@@ -46,9 +46,9 @@ bool IsRegionalIndicator(char32_t ch) {
 // A character other than ASCII that is a cluster of its own because nothing after it can join
 // it (ASCII, or a character with a width that is no emoji modifier): its end and width, without
 // asking for cluster boundaries. Most East Asian and European text is stepped this way.
-bool IsLoneWide(const TextBuffer& text, Pos pos, Pos& next, std::size_t& width) {
+bool IsLoneWide(const TTextBuffer& text, Pos pos, Pos& next, std::size_t& width) {
     std::size_t length = 1;
-    const char32_t ch = Utf8TextMetrics::CodePointAt(text, pos, length);
+    const char32_t ch = TUtf8TextMetrics::CodePointAt(text, pos, length);
     if (ch == utf8::Invalid || ch < 0x80 || IsRegionalIndicator(ch))
         return false;
     const int w = unicode::Width(ch);
@@ -57,7 +57,7 @@ bool IsLoneWide(const TextBuffer& text, Pos pos, Pos& next, std::size_t& width) 
     const Pos after = pos + length;
     if (after < text.Size() && ByteAt(text, after) >= 0x80) {
         std::size_t nextLength = 1;
-        const char32_t following = Utf8TextMetrics::CodePointAt(text, after, nextLength);
+        const char32_t following = TUtf8TextMetrics::CodePointAt(text, after, nextLength);
         if (following == utf8::Invalid || unicode::Width(following) == 0 ||
             (following >= 0x1F3FB && following <= 0x1F3FF) ||
             (following >= 0x1160 && following <= 0x11FF))
@@ -71,7 +71,7 @@ bool IsLoneWide(const TextBuffer& text, Pos pos, Pos& next, std::size_t& width) 
 // Walks the clusters of a line from lineStart, giving each one's start, end and width, until
 // visit returns false or the line ends.
 template <typename Visit>
-void WalkLine(const TextBuffer& text, Pos lineStart, Pos lineEnd, Visit visit) {
+void WalkLine(const TTextBuffer& text, Pos lineStart, Pos lineEnd, Visit visit) {
     std::size_t column = 0;
     for (Pos p = lineStart; p < lineEnd;) {
         Pos next;
@@ -81,8 +81,8 @@ void WalkLine(const TextBuffer& text, Pos lineStart, Pos lineEnd, Visit visit) {
             width = 1;
         } else if (IsLoneWide(text, p, next, width)) {
         } else {
-            next = Utf8TextMetrics::NextChar(text, p);
-            width = Utf8TextMetrics::CharWidth(text, p, column);
+            next = TUtf8TextMetrics::NextChar(text, p);
+            width = TUtf8TextMetrics::CharWidth(text, p, column);
         }
         if (!visit(p, next, column, width))
             return;
@@ -93,7 +93,7 @@ void WalkLine(const TextBuffer& text, Pos lineStart, Pos lineEnd, Visit visit) {
 
 }  // namespace
 
-char32_t Utf8TextMetrics::CodePointAt(const TextBuffer& text, Pos pos, std::size_t& length) {
+char32_t TUtf8TextMetrics::CodePointAt(const TTextBuffer& text, Pos pos, std::size_t& length) {
     length = 1;
     const unsigned char lead = ByteAt(text, pos);
     if (lead < 0x80)
@@ -110,7 +110,7 @@ char32_t Utf8TextMetrics::CodePointAt(const TextBuffer& text, Pos pos, std::size
     return ch;
 }
 
-Pos Utf8TextMetrics::NextChar(const TextBuffer& text, Pos pos) {
+Pos TUtf8TextMetrics::NextChar(const TTextBuffer& text, Pos pos) {
     const std::size_t size = text.Size();
     if (pos >= size)
         return size;
@@ -135,7 +135,7 @@ Pos Utf8TextMetrics::NextChar(const TextBuffer& text, Pos pos) {
     return p;
 }
 
-Pos Utf8TextMetrics::PrevChar(const TextBuffer& text, Pos pos) {
+Pos TUtf8TextMetrics::PrevChar(const TTextBuffer& text, Pos pos) {
     pos = std::min(pos, text.Size());
     if (pos == 0)
         return 0;
@@ -159,12 +159,12 @@ Pos Utf8TextMetrics::PrevChar(const TextBuffer& text, Pos pos) {
     return start;
 }
 
-std::size_t Utf8TextMetrics::CharWidth(const TextBuffer& text, Pos pos, std::size_t column) {
+std::size_t TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, std::size_t column) {
     if (pos >= text.Size())
         return 0;
     const unsigned char b = ByteAt(text, pos);
     if (b < 0x80)
-        return Cp437TextMetrics::CharWidth(text, pos, column);
+        return TCp437TextMetrics::CharWidth(text, pos, column);
     const Pos end = NextChar(text, pos);
     std::size_t width = 0;
     bool joined = false;
@@ -183,7 +183,7 @@ std::size_t Utf8TextMetrics::CharWidth(const TextBuffer& text, Pos pos, std::siz
     return std::min<std::size_t>(width, 2);
 }
 
-std::size_t Utf8TextMetrics::ColumnOf(const TextBuffer& text, Pos pos) {
+std::size_t TUtf8TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
     std::size_t result = 0;
     WalkLine(text, text.LineStart(pos), pos,
              [&](Pos, Pos next, std::size_t column, std::size_t width) {
@@ -193,7 +193,7 @@ std::size_t Utf8TextMetrics::ColumnOf(const TextBuffer& text, Pos pos) {
     return result;
 }
 
-Pos Utf8TextMetrics::PositionOfColumn(const TextBuffer& text, Pos lineStart, std::size_t column) {
+Pos TUtf8TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart, std::size_t column) {
     const Pos lineEnd = text.LineEnd(lineStart);
     Pos found = lineEnd;
     WalkLine(text, lineStart, lineEnd, [&](Pos p, Pos, std::size_t col, std::size_t width) {
@@ -206,8 +206,8 @@ Pos Utf8TextMetrics::PositionOfColumn(const TextBuffer& text, Pos lineStart, std
     return found;
 }
 
-TextGlyph Utf8TextMetrics::Glyph(const TextBuffer& text, Pos pos, Pos next) {
-    TextGlyph glyph;
+TTextGlyph TUtf8TextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) {
+    TTextGlyph glyph;
     std::size_t length = 1;
     const char32_t first = CodePointAt(text, pos, length);
     if (first == '\t')

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "framework/editor/text_buffer.h"
+#include "framework/editor/core/text_buffer.h"
 
 // Writes `text` as "<fileName>.save", or "<prefix><untitledNumber>.save" (the prefix from
 // EditorTexts) in the current
 // directory for an untitled text; a name that is taken gets ".1", ".2", ... appended. Where the
 // first place cannot be written, the same name goes to the home directory. Returns the path
 // written, or "" when nothing could be written anywhere.
-std::string EmergencySave(const TextBuffer& text, std::string_view fileName, int untitledNumber);
+std::string EmergencySave(const TTextBuffer& text, std::string_view fileName, int untitledNumber);

@@ -3,14 +3,14 @@
 // Case-sensitive search uses the C library's memmem; folded search scans for both cases of the
 // pattern's rarest byte and compares the rest through the fold table. In UTF-8 texts only ASCII
 // folds byte by byte; an umlaut's second byte folds when it follows the umlauts' lead byte.
-#include "framework/editor/text_search.h"
+#include "framework/editor/core/text_search.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "framework/editor/byte_scan.h"
-#include "framework/editor/text_metrics.h"
+#include "framework/editor/core/byte_scan.h"
+#include "framework/editor/core/text_metrics.h"
 
 namespace {
 
@@ -126,10 +126,10 @@ class Matcher {
     std::size_t In(const char* p, std::size_t n) const {
         const std::size_t m = Pattern.size();
         if (n < m)
-            return TextBuffer::NotFound;
+            return TTextBuffer::NotFound;
         if (!Fold) {
             const char* at = byte_scan::FindSubstring(p, n, Pattern.data(), m);
-            return at ? static_cast<std::size_t>(at - p) : TextBuffer::NotFound;
+            return at ? static_cast<std::size_t>(at - p) : TTextBuffer::NotFound;
         }
         // Anchor bytes can only be at [Anchor, n - m + Anchor].
         const char* scan = p + Anchor;
@@ -144,7 +144,7 @@ class Matcher {
                 return static_cast<std::size_t>(start - p);
             scan = hit + 1;
         }
-        return TextBuffer::NotFound;
+        return TTextBuffer::NotFound;
     }
 
     std::size_t Size() const { return Pattern.size(); }
@@ -178,8 +178,8 @@ class Matcher {
 };
 
 // The first match lying wholly in [from, end).
-TextBuffer::Pos FindAny(const TextBuffer& text, const Matcher& matcher, TextBuffer::Pos from,
-                        TextBuffer::Pos end) {
+TTextBuffer::Pos FindAny(const TTextBuffer& text, const Matcher& matcher, TTextBuffer::Pos from,
+                         TTextBuffer::Pos end) {
     const std::size_t m = matcher.Size();
     auto [front, back] = text.Halves();
     if (end < front.size()) {
@@ -190,7 +190,7 @@ TextBuffer::Pos FindAny(const TextBuffer& text, const Matcher& matcher, TextBuff
     }
     if (from < front.size()) {
         std::size_t at = matcher.In(front.data() + from, front.size() - from);
-        if (at != TextBuffer::NotFound)
+        if (at != TTextBuffer::NotFound)
             return from + at;
         if (m > 1 && !back.empty()) {
             // Starts in the last m - 1 bytes before the gap, ends after it.
@@ -198,20 +198,20 @@ TextBuffer::Pos FindAny(const TextBuffer& text, const Matcher& matcher, TextBuff
             std::string joined(front.substr(front.size() - tail));
             joined.append(back.substr(0, m - 1));
             at = matcher.In(joined.data(), joined.size());
-            if (at != TextBuffer::NotFound)
+            if (at != TTextBuffer::NotFound)
                 return front.size() - tail + at;
         }
         from = front.size();
     }
     std::size_t skip = from - front.size();
     if (skip >= back.size())
-        return TextBuffer::NotFound;
+        return TTextBuffer::NotFound;
     std::size_t at = matcher.In(back.data() + skip, back.size() - skip);
-    return at == TextBuffer::NotFound ? at : from + at;
+    return at == TTextBuffer::NotFound ? at : from + at;
 }
 
-bool IsWholeWord(const TextBuffer& text, TextBuffer::Pos at, std::size_t length,
-                 const TextMetrics& metrics) {
+bool IsWholeWord(const TTextBuffer& text, TTextBuffer::Pos at, std::size_t length,
+                 const TTextMetrics& metrics) {
     bool before = at == 0 || !metrics.IsWordChar(text, metrics.PrevChar(text, at));
     bool after = at + length >= text.Size() || !metrics.IsWordChar(text, at + length);
     return before && after;
@@ -223,23 +223,24 @@ unsigned char FoldCase(unsigned char byte) {
     return FoldTable[byte];
 }
 
-TextBuffer::Pos FindForward(const TextBuffer& text, std::string_view pattern, TextBuffer::Pos from,
-                            std::uint32_t options, TextEncoding encoding, TextBuffer::Pos before) {
+TTextBuffer::Pos FindForward(const TTextBuffer& text, std::string_view pattern,
+                             TTextBuffer::Pos from, std::uint32_t options, TTextEncoding encoding,
+                             TTextBuffer::Pos before) {
     if (pattern.empty() || pattern.size() > text.Size())
-        return TextBuffer::NotFound;
-    const bool utf8 = encoding == TextEncoding::Utf8;
-    const TextMetrics metrics(encoding);
+        return TTextBuffer::NotFound;
+    const bool utf8 = encoding == TTextEncoding::Utf8;
+    const TTextMetrics metrics(encoding);
     const Matcher matcher(pattern, (options & efCaseSensitive) == 0, utf8);
-    const TextBuffer::Pos lastStart = std::min(text.Size() - pattern.size(), before - 1);
-    const TextBuffer::Pos end =
-        before == TextBuffer::NotFound ? text.Size() : lastStart + pattern.size();
+    const TTextBuffer::Pos lastStart = std::min(text.Size() - pattern.size(), before - 1);
+    const TTextBuffer::Pos end =
+        before == TTextBuffer::NotFound ? text.Size() : lastStart + pattern.size();
     while (from <= lastStart && before != 0) {
-        TextBuffer::Pos at = FindAny(text, matcher, from, end);
-        if (at == TextBuffer::NotFound)
+        TTextBuffer::Pos at = FindAny(text, matcher, from, end);
+        if (at == TTextBuffer::NotFound)
             return at;
         if ((options & efWholeWordsOnly) == 0 || IsWholeWord(text, at, pattern.size(), metrics))
             return at;
         from = at + 1;
     }
-    return TextBuffer::NotFound;
+    return TTextBuffer::NotFound;
 }

@@ -1,4 +1,4 @@
-// Loading a file into a TextBuffer and saving it back without ever losing data: the new text
+// Loading a file into a TTextBuffer and saving it back without ever losing data: the new text
 // is written completely to a temporary file beside the target and flushed before it replaces
 // the target, whose old contents become the ".BAK". Errors come back as kinds for the view's
 // messages; nothing here talks to the user. POSIX and Windows.
@@ -9,17 +9,17 @@
 #include <string_view>
 
 #include "build_rules/line_ends.h"
-#include "framework/editor/text_buffer.h"
+#include "framework/editor/core/text_buffer.h"
 
-enum class LoadStatus {
+enum class TLoadStatus {
     Loaded,
     NewFile,      // no such file: the buffer is empty and saving creates it
     ReadError,    // a directory, not a regular file, or unreadable
     OutOfMemory,  // too large for memory
 };
 
-struct LoadResult {
-    LoadStatus Status = LoadStatus::Loaded;
+struct TLoadResult {
+    TLoadStatus Status = TLoadStatus::Loaded;
     bool CrLf = false;  // the text's line ends are CR LF
     int Error = 0;      // errno of a failure
     bool Utf8 = false;  // every byte is well-formed UTF-8
@@ -27,20 +27,20 @@ struct LoadResult {
 
 // Replaces `text` by the bytes of the file at `path` (emptied on every result but Loaded).
 // `memoryLimit` is the largest text accepted; by default the machine's physical memory.
-LoadResult LoadFile(const std::string& path, TextBuffer& text);
-LoadResult LoadFile(const std::string& path, TextBuffer& text, std::size_t memoryLimit);
+TLoadResult LoadFile(const std::string& path, TTextBuffer& text);
+TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t memoryLimit);
 
 // Whether the text's first line ends in CR LF.
-bool HasCrLfLineEnds(const TextBuffer& text);
+bool HasCrLfLineEnds(const TTextBuffer& text);
 
-enum class SaveStatus {
+enum class TSaveStatus {
     Saved,
     CreateError,  // the new file could not be created (missing directory, no permission)
     WriteError,   // writing, flushing or putting it in place failed (disk full, size limit)
 };
 
-struct SaveResult {
-    SaveStatus Status = SaveStatus::Saved;
+struct TSaveResult {
+    TSaveStatus Status = TSaveStatus::Saved;
     int Error = 0;  // errno of a failure
 };
 
@@ -49,12 +49,12 @@ struct SaveResult {
 // With `backup`, an existing file is kept as its BackupName. On failure the file and its backup
 // are as they were; only a file with further hard links, which is written in place to keep
 // them, can be left half-written then, with its backup already complete.
-SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup = true);
+TSaveResult SaveFile(const std::string& path, const TTextBuffer& text, bool backup = true);
 
 // Writes the text as a new file at `path` (on POSIX systems readable only by its owner), never
 // replacing a file of that name (CreateError with EEXIST then). As with SaveFile, the name
 // appears only once every byte is on disk.
-SaveResult SaveNewFile(const std::string& path, const TextBuffer& text);
+TSaveResult SaveNewFile(const std::string& path, const TTextBuffer& text);
 
 // "dir/brief.txt" -> "dir/brief.BAK"; a name without extension gets ".BAK" appended (a leading
 // dot, as in ".profile", starts no extension).

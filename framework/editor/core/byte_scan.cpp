@@ -1,6 +1,6 @@
 // Byte scans: SSE2 where the target has it (every x86-64), a plain loop otherwise. The C
 // library's memchr/memmem/memrchr are used where present; they are tuned per machine.
-#include "framework/editor/byte_scan.h"
+#include "framework/editor/core/byte_scan.h"
 
 #include <cstring>
 

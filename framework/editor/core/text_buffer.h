@@ -1,4 +1,4 @@
-// TextBuffer: the bytes of one file in a single gap buffer, stored exactly as loaded, plus a
+// TTextBuffer: the bytes of one file in a single gap buffer, stored exactly as loaded, plus a
 // sparse index of line starts. A line ends at LF; positions are byte offsets 0..Size(). The
 // buffer owns its storage; the index and the last-answer cache are kept in step with every edit.
 #pragma once
@@ -10,25 +10,25 @@
 #include <utility>
 #include <vector>
 
-// Frees a TextBuffer's storage the way it was obtained (large texts are mapped directly).
-struct StorageRelease {
+// Frees a TTextBuffer's storage the way it was obtained (large texts are mapped directly).
+struct TStorageRelease {
     std::size_t Bytes = 0;
     bool Mapped = false;
     void operator()(char* data) const;
 };
 
-class TextBuffer {
+class TTextBuffer {
   public:
     using Pos = std::size_t;
     static constexpr Pos NotFound = static_cast<Pos>(-1);
 
-    TextBuffer();
-    explicit TextBuffer(std::string_view text);
-    TextBuffer(const TextBuffer&) = delete;
-    TextBuffer& operator=(const TextBuffer&) = delete;
-    TextBuffer(TextBuffer&&) noexcept;
-    TextBuffer& operator=(TextBuffer&&) noexcept;
-    ~TextBuffer();
+    TTextBuffer();
+    explicit TTextBuffer(std::string_view text);
+    TTextBuffer(const TTextBuffer&) = delete;
+    TTextBuffer& operator=(const TTextBuffer&) = delete;
+    TTextBuffer(TTextBuffer&&) noexcept;
+    TTextBuffer& operator=(TTextBuffer&&) noexcept;
+    ~TTextBuffer();
 
     // Bytes.
     std::size_t Size() const { return Capacity - (GapEnd - GapStart); }
@@ -82,10 +82,10 @@ class TextBuffer {
     Pos FindNewlineForward(Pos from, std::size_t n) const;
     Pos FindNewlineBackward(Pos before) const;
     Checkpoint Nearest(Pos pos) const;
-    void Swap(TextBuffer& other) noexcept;
+    void Swap(TTextBuffer& other) noexcept;
     void Remember(Pos pos, std::size_t line) const;
 
-    using Storage = std::unique_ptr<char[], StorageRelease>;
+    using Storage = std::unique_ptr<char[], TStorageRelease>;
     static Storage Allocate(std::size_t size);
 
     Storage Data;

@@ -1,6 +1,6 @@
-// TextMetrics for bytes as characters. Column arithmetic skips from tab to tab with memchr, so a
+// TTextMetrics for bytes as characters. Column arithmetic skips from tab to tab with memchr, so a
 // single line of many megabytes costs one fast scan and not a loop per byte.
-#include "framework/editor/cp437_text_metrics.h"
+#include "framework/editor/core/cp437_text_metrics.h"
 
 #include <array>
 #include <cstring>
@@ -31,7 +31,7 @@ bool IsWordByte(unsigned char byte) {
     return WordBytes[byte];
 }
 
-Cp437TextMetrics::Pos Cp437TextMetrics::NextChar(const TextBuffer& text, Pos pos) {
+TCp437TextMetrics::Pos TCp437TextMetrics::NextChar(const TTextBuffer& text, Pos pos) {
     const std::size_t size = text.Size();
     if (pos >= size)
         return size;
@@ -40,7 +40,7 @@ Cp437TextMetrics::Pos Cp437TextMetrics::NextChar(const TextBuffer& text, Pos pos
     return pos + 1;
 }
 
-Cp437TextMetrics::Pos Cp437TextMetrics::PrevChar(const TextBuffer& text, Pos pos) {
+TCp437TextMetrics::Pos TCp437TextMetrics::PrevChar(const TTextBuffer& text, Pos pos) {
     pos = pos < text.Size() ? pos : text.Size();
     if (pos == 0)
         return 0;
@@ -49,7 +49,7 @@ Cp437TextMetrics::Pos Cp437TextMetrics::PrevChar(const TextBuffer& text, Pos pos
     return pos - 1;
 }
 
-std::size_t Cp437TextMetrics::CharWidth(const TextBuffer& text, Pos pos, std::size_t column) {
+std::size_t TCp437TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, std::size_t column) {
     if (pos >= text.Size())
         return 0;
     switch (text.At(pos)) {
@@ -64,7 +64,7 @@ std::size_t Cp437TextMetrics::CharWidth(const TextBuffer& text, Pos pos, std::si
     }
 }
 
-std::size_t Cp437TextMetrics::ColumnOf(const TextBuffer& text, Pos pos) {
+std::size_t TCp437TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
     auto [first, second] = text.Pieces(text.LineStart(pos), pos);
     std::size_t column = 0;
     for (std::string_view piece : {first, second}) {
@@ -83,8 +83,8 @@ std::size_t Cp437TextMetrics::ColumnOf(const TextBuffer& text, Pos pos) {
     return column;
 }
 
-Cp437TextMetrics::Pos Cp437TextMetrics::PositionOfColumn(const TextBuffer& text, Pos lineStart,
-                                                         std::size_t column) {
+TCp437TextMetrics::Pos TCp437TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
+                                                           std::size_t column) {
     const Pos lineEnd = text.LineEnd(lineStart);
     auto [first, second] = text.Pieces(lineStart, lineEnd);
     Pos pos = lineStart;

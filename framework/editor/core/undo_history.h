@@ -1,4 +1,4 @@
-// UndoHistory: the edits made to one TextBuffer since it was opened, in steps that Undo takes
+// TUndoHistory: the edits made to one TTextBuffer since it was opened, in steps that Undo takes
 // back one at a time and Redo brings back again, as far as undo went. Each record keeps the
 // bytes it inserted or removed and the cursor and selection from before it. Consecutive one-byte
 // inserts at the advancing position (typing) join one step until Boundary() is called;
@@ -12,20 +12,20 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/editor/text_buffer.h"
+#include "framework/editor/core/text_buffer.h"
 
 // Cursor and selection of the view, restored when an edit is taken back.
-struct EditState {
-    TextBuffer::Pos Cursor = 0;
-    TextBuffer::Pos SelStart = 0;
-    TextBuffer::Pos SelEnd = 0;
-    friend bool operator==(const EditState&, const EditState&) = default;
+struct TEditState {
+    TTextBuffer::Pos Cursor = 0;
+    TTextBuffer::Pos SelStart = 0;
+    TTextBuffer::Pos SelEnd = 0;
+    friend bool operator==(const TEditState&, const TEditState&) = default;
 };
 
 // Many equal-length pieces of a stretch of text replaced by one text (replace all), kept
 // compactly: where each piece was, what it held, and what took its place.
-struct Substitution {
-    TextBuffer::Pos Pos = 0;             // where the stretch starts
+struct TSubstitution {
+    TTextBuffer::Pos Pos = 0;            // where the stretch starts
     std::vector<std::uint32_t> Offsets;  // of the pieces in the old stretch, ascending
     std::size_t OldLength = 0;           // every piece's length in the old text
     std::string Old;                     // the pieces' old bytes, one after the other
@@ -33,16 +33,16 @@ struct Substitution {
 
     // Replaces the pieces by New (forward) or puts the old pieces back (backward). Throws
     // std::bad_alloc with the text unchanged.
-    void Apply(TextBuffer& text, bool forward) const;
+    void Apply(TTextBuffer& text, bool forward) const;
 };
 
-class UndoHistory {
+class TUndoHistory {
   public:
     // Call after the buffer changed: `text` was inserted at `pos` / removed from `pos`.
-    void RecordInsert(TextBuffer::Pos pos, std::string_view text, const EditState& before);
-    void RecordDelete(TextBuffer::Pos pos, std::string_view removed, const EditState& before);
+    void RecordInsert(TTextBuffer::Pos pos, std::string_view text, const TEditState& before);
+    void RecordDelete(TTextBuffer::Pos pos, std::string_view removed, const TEditState& before);
     // Call after `change` was applied forward.
-    void RecordSubstitution(Substitution change, const EditState& before);
+    void RecordSubstitution(TSubstitution change, const TEditState& before);
 
     // Ends the current run of typing, so the next edit starts a new step.
     void Boundary();
@@ -55,9 +55,9 @@ class UndoHistory {
     std::size_t StepCount() const { return Steps.size(); }
     // Takes back the last step on `text` and returns the cursor and selection from before it,
     // or nothing when there is no step.
-    std::optional<EditState> Undo(TextBuffer& text);
+    std::optional<TEditState> Undo(TTextBuffer& text);
     // Makes the last undone step again and returns the cursor at the end of its last change.
-    std::optional<EditState> Redo(TextBuffer& text);
+    std::optional<TEditState> Redo(TTextBuffer& text);
     void Clear();
 
     // The saved state: whether undoing (or editing) has brought the text back to it.
@@ -68,10 +68,10 @@ class UndoHistory {
     enum class Kind : std::uint8_t { Insert, Delete, Substitute };
     struct Record {
         Kind What;
-        TextBuffer::Pos Pos;
+        TTextBuffer::Pos Pos;
         std::string Bytes;
-        EditState Before;
-        std::optional<Substitution> Change;
+        TEditState Before;
+        std::optional<TSubstitution> Change;
     };
     struct Step {
         std::vector<Record> Records;
@@ -79,7 +79,7 @@ class UndoHistory {
     };
 
     void Add(Record record, bool typed);
-    static void Apply(TextBuffer& text, const Record& record, bool forward);
+    static void Apply(TTextBuffer& text, const Record& record, bool forward);
 
     std::vector<Step> Steps;
     std::vector<Step> Undone;  // newest last

@@ -1,13 +1,13 @@
-// TextBuffer: gap buffer and line index. The index holds checkpoints (a position and the number
+// TTextBuffer: gap buffer and line index. The index holds checkpoints (a position and the number
 // of LFs before it) about every IndexSpacing bytes; every query counts from the nearest
 // checkpoint or the last answer, so its cost is bounded by the spacing or by the distance moved.
-#include "framework/editor/text_buffer.h"
+#include "framework/editor/core/text_buffer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "framework/editor/byte_scan.h"
+#include "framework/editor/core/byte_scan.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -26,7 +26,7 @@ std::size_t Distance(std::size_t a, std::size_t b) {
 
 }  // namespace
 
-void StorageRelease::operator()(char* data) const {
+void TStorageRelease::operator()(char* data) const {
 #if defined(__linux__)
     if (Mapped) {
         munmap(data, Bytes);
@@ -36,7 +36,7 @@ void StorageRelease::operator()(char* data) const {
     ::operator delete(data);
 }
 
-TextBuffer::Storage TextBuffer::Allocate(std::size_t size) {
+TTextBuffer::Storage TTextBuffer::Allocate(std::size_t size) {
 #if defined(__linux__)
     // Large texts are mapped with huge pages: a fresh 100 MB then faults in 50 pieces instead of
     // 25000, which is most of the time a load takes. In a virtual machine whose host takes back
@@ -52,30 +52,30 @@ TextBuffer::Storage TextBuffer::Allocate(std::size_t size) {
 #ifdef MADV_HUGEPAGE
         madvise(data, size, MADV_HUGEPAGE);
 #endif
-        return Storage(static_cast<char*>(data), StorageRelease{size, true});
+        return Storage(static_cast<char*>(data), TStorageRelease{size, true});
     }
 #endif
-    return Storage(static_cast<char*>(::operator new(size)), StorageRelease{size, false});
+    return Storage(static_cast<char*>(::operator new(size)), TStorageRelease{size, false});
 }
 
-TextBuffer::TextBuffer() = default;
+TTextBuffer::TTextBuffer() = default;
 
-TextBuffer::TextBuffer(std::string_view text) : TextBuffer() {
+TTextBuffer::TTextBuffer(std::string_view text) : TTextBuffer() {
     Insert(0, text);
 }
 
 // A moved-from buffer is empty and usable, like a new one.
-TextBuffer::TextBuffer(TextBuffer&& other) noexcept {
+TTextBuffer::TTextBuffer(TTextBuffer&& other) noexcept {
     Swap(other);
 }
 
-TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
-    TextBuffer taken(std::move(other));
+TTextBuffer& TTextBuffer::operator=(TTextBuffer&& other) noexcept {
+    TTextBuffer taken(std::move(other));
     Swap(taken);
     return *this;
 }
 
-void TextBuffer::Swap(TextBuffer& other) noexcept {
+void TTextBuffer::Swap(TTextBuffer& other) noexcept {
     std::swap(Data, other.Data);
     std::swap(Capacity, other.Capacity);
     std::swap(GapStart, other.GapStart);
@@ -85,14 +85,14 @@ void TextBuffer::Swap(TextBuffer& other) noexcept {
     std::swap(Checkpoints, other.Checkpoints);
     std::swap(LastAnswer, other.LastAnswer);
 }
-TextBuffer::~TextBuffer() = default;
+TTextBuffer::~TTextBuffer() = default;
 
-std::pair<std::string_view, std::string_view> TextBuffer::Halves() const {
+std::pair<std::string_view, std::string_view> TTextBuffer::Halves() const {
     return {std::string_view(Data.get(), GapStart),
             std::string_view(Data.get() + GapEnd, Capacity - GapEnd)};
 }
 
-std::pair<std::string_view, std::string_view> TextBuffer::Pieces(Pos from, Pos to) const {
+std::pair<std::string_view, std::string_view> TTextBuffer::Pieces(Pos from, Pos to) const {
     to = std::min(to, Size());
     from = std::min(from, to);
     const char* base = Data.get();
@@ -105,7 +105,7 @@ std::pair<std::string_view, std::string_view> TextBuffer::Pieces(Pos from, Pos t
             std::string_view(base + GapEnd, to - GapStart)};
 }
 
-void TextBuffer::CopyOut(Pos from, std::size_t count, char* dest) const {
+void TTextBuffer::CopyOut(Pos from, std::size_t count, char* dest) const {
     auto [first, second] = Pieces(from, from + std::min(count, Size() - std::min(from, Size())));
     if (!first.empty())
         std::memcpy(dest, first.data(), first.size());
@@ -113,7 +113,7 @@ void TextBuffer::CopyOut(Pos from, std::size_t count, char* dest) const {
         std::memcpy(dest + first.size(), second.data(), second.size());
 }
 
-std::string TextBuffer::Text(Pos from, std::size_t count) const {
+std::string TTextBuffer::Text(Pos from, std::size_t count) const {
     from = std::min(from, Size());
     count = std::min(count, Size() - from);
     std::string out(count, '\0');
@@ -121,7 +121,7 @@ std::string TextBuffer::Text(Pos from, std::size_t count) const {
     return out;
 }
 
-void TextBuffer::MoveGap(Pos pos) {
+void TTextBuffer::MoveGap(Pos pos) {
     char* base = Data.get();
     if (pos < GapStart) {
         std::size_t n = GapStart - pos;
@@ -136,7 +136,7 @@ void TextBuffer::MoveGap(Pos pos) {
     }
 }
 
-void TextBuffer::MakeRoom(std::size_t needed) {
+void TTextBuffer::MakeRoom(std::size_t needed) {
     if (GapEnd - GapStart >= needed)
         return;
     const std::size_t newSize = Size() + needed;
@@ -152,7 +152,7 @@ void TextBuffer::MakeRoom(std::size_t needed) {
     Capacity = newCapacity;
 }
 
-void TextBuffer::Insert(Pos pos, std::string_view text) {
+void TTextBuffer::Insert(Pos pos, std::string_view text) {
     pos = std::min(pos, Size());
     if (text.empty())
         return;
@@ -192,7 +192,7 @@ void TextBuffer::Insert(Pos pos, std::string_view text) {
     }
 }
 
-void TextBuffer::Delete(Pos pos, std::size_t count) {
+void TTextBuffer::Delete(Pos pos, std::size_t count) {
     pos = std::min(pos, Size());
     count = std::min(count, Size() - pos);
     if (count == 0)
@@ -221,11 +221,11 @@ void TextBuffer::Delete(Pos pos, std::size_t count) {
     }
 }
 
-void TextBuffer::Clear() {
-    *this = TextBuffer();
+void TTextBuffer::Clear() {
+    *this = TTextBuffer();
 }
 
-char* TextBuffer::BeginLoad(std::size_t size) {
+char* TTextBuffer::BeginLoad(std::size_t size) {
     auto fresh = Allocate(size + LoadGap);
     Data = std::move(fresh);
     Capacity = size + LoadGap;
@@ -238,7 +238,7 @@ char* TextBuffer::BeginLoad(std::size_t size) {
     return Data.get();
 }
 
-void TextBuffer::Loaded(std::size_t filled) {
+void TTextBuffer::Loaded(std::size_t filled) {
     filled = std::min(filled, Capacity - LoadGap);
     while (LoadIndexed < filled) {
         const Pos next = (Checkpoints.empty() ? 0 : Checkpoints.back().Position) + IndexSpacing;
@@ -251,19 +251,19 @@ void TextBuffer::Loaded(std::size_t filled) {
     GapStart = LoadIndexed;
 }
 
-void TextBuffer::EndLoad(std::size_t filled) {
+void TTextBuffer::EndLoad(std::size_t filled) {
     Loaded(filled);
     GapStart = LoadIndexed;
     GapEnd = Capacity;
 }
 
-std::size_t TextBuffer::CountNewlines(Pos from, Pos to) const {
+std::size_t TTextBuffer::CountNewlines(Pos from, Pos to) const {
     auto [first, second] = Pieces(from, to);
     return byte_scan::Count(first.data(), first.size(), '\n') +
            byte_scan::Count(second.data(), second.size(), '\n');
 }
 
-TextBuffer::Pos TextBuffer::FindNewlineForward(Pos from, std::size_t n) const {
+TTextBuffer::Pos TTextBuffer::FindNewlineForward(Pos from, std::size_t n) const {
     constexpr std::size_t Block = 4096;
     auto [first, second] = Pieces(from, Size());
     Pos logical = std::min(from, Size());
@@ -289,7 +289,7 @@ TextBuffer::Pos TextBuffer::FindNewlineForward(Pos from, std::size_t n) const {
     return Size();
 }
 
-TextBuffer::Pos TextBuffer::FindNewlineBackward(Pos before) const {
+TTextBuffer::Pos TTextBuffer::FindNewlineBackward(Pos before) const {
     auto [first, second] = Pieces(0, before);
     if (const char* at = byte_scan::FindLast(second.data(), second.size(), '\n')) {
         return first.size() + static_cast<std::size_t>(at - second.data());
@@ -300,29 +300,29 @@ TextBuffer::Pos TextBuffer::FindNewlineBackward(Pos before) const {
     return std::string::npos;
 }
 
-TextBuffer::Pos TextBuffer::LineStart(Pos pos) const {
+TTextBuffer::Pos TTextBuffer::LineStart(Pos pos) const {
     Pos lf = FindNewlineBackward(std::min(pos, Size()));
     return lf == std::string::npos ? 0 : lf + 1;
 }
 
-TextBuffer::Pos TextBuffer::LineEnd(Pos pos) const {
+TTextBuffer::Pos TTextBuffer::LineEnd(Pos pos) const {
     Pos lf = FindNewlineForward(pos, 1);
     if (lf < Size() && lf > 0 && At(lf - 1) == '\r')
         return lf - 1;
     return lf;
 }
 
-TextBuffer::Pos TextBuffer::NextLineStart(Pos pos) const {
+TTextBuffer::Pos TTextBuffer::NextLineStart(Pos pos) const {
     Pos lf = FindNewlineForward(pos, 1);
     return lf < Size() ? lf + 1 : Size();
 }
 
-TextBuffer::Pos TextBuffer::PrevLineStart(Pos pos) const {
+TTextBuffer::Pos TTextBuffer::PrevLineStart(Pos pos) const {
     Pos start = LineStart(pos);
     return start == 0 ? 0 : LineStart(start - 1);
 }
 
-TextBuffer::Checkpoint TextBuffer::Nearest(Pos pos) const {
+TTextBuffer::Checkpoint TTextBuffer::Nearest(Pos pos) const {
     auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
                                   [](Pos p, const Checkpoint& c) { return p < c.Position; });
     Checkpoint best = after == Checkpoints.begin() ? Checkpoint{0, 0} : *(after - 1);
@@ -335,7 +335,7 @@ TextBuffer::Checkpoint TextBuffer::Nearest(Pos pos) const {
     return best;
 }
 
-void TextBuffer::Remember(Pos pos, std::size_t line) const {
+void TTextBuffer::Remember(Pos pos, std::size_t line) const {
     LastAnswer = {pos, line};
     // A long stretch without checkpoints (much typing in one place) gets one where it was asked.
     auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
@@ -352,7 +352,7 @@ void TextBuffer::Remember(Pos pos, std::size_t line) const {
     }
 }
 
-std::size_t TextBuffer::LineOf(Pos pos) const {
+std::size_t TTextBuffer::LineOf(Pos pos) const {
     pos = std::min(pos, Size());
     if (pos == Size())
         return Newlines;
@@ -363,7 +363,7 @@ std::size_t TextBuffer::LineOf(Pos pos) const {
     return line;
 }
 
-TextBuffer::Pos TextBuffer::LineStartOf(std::size_t line) const {
+TTextBuffer::Pos TTextBuffer::LineStartOf(std::size_t line) const {
     line = std::min(line, Newlines);
     if (line == 0)
         return 0;
@@ -393,6 +393,6 @@ TextBuffer::Pos TextBuffer::LineStartOf(std::size_t line) const {
     return start;
 }
 
-std::size_t TextBuffer::MemoryUsed() const {
+std::size_t TTextBuffer::MemoryUsed() const {
     return Capacity + Checkpoints.capacity() * sizeof(Checkpoint);
 }

@@ -1,10 +1,10 @@
-// UndoHistory: steps of records, newest last, and the undone steps for redo. A step grows only
+// TUndoHistory: steps of records, newest last, and the undone steps for redo. A step grows only
 // while typing continues at its end or while a group is open; everything else starts a new step.
-#include "framework/editor/undo_history.h"
+#include "framework/editor/core/undo_history.h"
 
 #include <utility>
 
-void Substitution::Apply(TextBuffer& text, bool forward) const {
+void TSubstitution::Apply(TTextBuffer& text, bool forward) const {
     if (Offsets.empty())
         return;
     const std::size_t from = forward ? OldLength : New.size();
@@ -33,28 +33,28 @@ void Substitution::Apply(TextBuffer& text, bool forward) const {
     text.Delete(Pos + result.size(), span);
 }
 
-void UndoHistory::RecordInsert(TextBuffer::Pos pos, std::string_view text,
-                               const EditState& before) {
+void TUndoHistory::RecordInsert(TTextBuffer::Pos pos, std::string_view text,
+                                const TEditState& before) {
     if (text.empty())
         return;
     Add({Kind::Insert, pos, std::string(text), before, std::nullopt}, text.size() == 1);
 }
 
-void UndoHistory::RecordDelete(TextBuffer::Pos pos, std::string_view removed,
-                               const EditState& before) {
+void TUndoHistory::RecordDelete(TTextBuffer::Pos pos, std::string_view removed,
+                                const TEditState& before) {
     if (removed.empty())
         return;
     Add({Kind::Delete, pos, std::string(removed), before, std::nullopt}, false);
 }
 
-void UndoHistory::RecordSubstitution(Substitution change, const EditState& before) {
+void TUndoHistory::RecordSubstitution(TSubstitution change, const TEditState& before) {
     if (change.Offsets.empty())
         return;
-    const TextBuffer::Pos pos = change.Pos;
+    const TTextBuffer::Pos pos = change.Pos;
     Add({Kind::Substitute, pos, {}, before, std::move(change)}, false);
 }
 
-void UndoHistory::Add(Record record, bool typed) {
+void TUndoHistory::Add(Record record, bool typed) {
     Undone.clear();
     if (!Steps.empty()) {
         Step& top = Steps.back();
@@ -81,24 +81,24 @@ void UndoHistory::Add(Record record, bool typed) {
         GroupOpen = true;
 }
 
-void UndoHistory::Boundary() {
+void TUndoHistory::Boundary() {
     if (!Steps.empty())
         Steps.back().Typing = false;
 }
 
-void UndoHistory::BeginGroup() {
+void TUndoHistory::BeginGroup() {
     if (GroupDepth++ == 0)
         GroupOpen = false;
     Boundary();
 }
 
-void UndoHistory::EndGroup() {
+void TUndoHistory::EndGroup() {
     if (GroupDepth > 0 && --GroupDepth == 0)
         GroupOpen = false;
     Boundary();
 }
 
-void UndoHistory::Apply(TextBuffer& text, const Record& record, bool forward) {
+void TUndoHistory::Apply(TTextBuffer& text, const Record& record, bool forward) {
     switch (record.What) {
         case Kind::Insert:
         case Kind::Delete:
@@ -113,7 +113,7 @@ void UndoHistory::Apply(TextBuffer& text, const Record& record, bool forward) {
     }
 }
 
-std::optional<EditState> UndoHistory::Undo(TextBuffer& text) {
+std::optional<TEditState> TUndoHistory::Undo(TTextBuffer& text) {
     if (Steps.empty())
         return std::nullopt;
     Step step = std::move(Steps.back());
@@ -122,13 +122,13 @@ std::optional<EditState> UndoHistory::Undo(TextBuffer& text) {
         Apply(text, *it, false);
     GroupOpen = false;
     Boundary();
-    const EditState before = step.Records.front().Before;
+    const TEditState before = step.Records.front().Before;
     step.Typing = false;
     Undone.push_back(std::move(step));
     return before;
 }
 
-std::optional<EditState> UndoHistory::Redo(TextBuffer& text) {
+std::optional<TEditState> TUndoHistory::Redo(TTextBuffer& text) {
     if (Undone.empty())
         return std::nullopt;
     Step step = std::move(Undone.back());
@@ -136,27 +136,27 @@ std::optional<EditState> UndoHistory::Redo(TextBuffer& text) {
     for (const Record& record : step.Records)
         Apply(text, record, true);
     const Record& last = step.Records.back();
-    TextBuffer::Pos cursor = last.Pos;
+    TTextBuffer::Pos cursor = last.Pos;
     if (last.What == Kind::Insert) {
         cursor += last.Bytes.size();
     } else if (last.What == Kind::Substitute) {
-        const Substitution& c = *last.Change;
+        const TSubstitution& c = *last.Change;
         const std::size_t n = c.Offsets.size();
         cursor += c.Offsets.back() - (n - 1) * c.OldLength + n * c.New.size();
     }
     Steps.push_back(std::move(step));
     GroupOpen = false;
-    return EditState{cursor, cursor, cursor};
+    return TEditState{cursor, cursor, cursor};
 }
 
-void UndoHistory::Clear() {
+void TUndoHistory::Clear() {
     Steps.clear();
     Undone.clear();
     GroupOpen = false;
     SavedSteps = 0;
 }
 
-void UndoHistory::MarkSaved() {
+void TUndoHistory::MarkSaved() {
     Boundary();
     SavedSteps = Steps.size();
 }

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <random>
 
-#include "framework/editor/editor_texts.h"
-#include "framework/editor/file_io.h"
+#include "framework/editor/files/editor_texts.h"
+#include "framework/editor/files/file_io.h"
 #include "framework/host/windows_code_page.h"
 
 namespace {
@@ -68,21 +68,21 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup) {
+TSaveResult SaveFile(const std::string& path, const TTextBuffer& text, bool backup) {
     const std::wstring target = WideFromConsole(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return {SaveStatus::CreateError, EISDIR};
+        return {TSaveStatus::CreateError, EISDIR};
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
-        return {SaveStatus::CreateError, EACCES};
+        return {TSaveStatus::CreateError, EACCES};
 
     std::wstring temp;
     HANDLE file = CreateTemporary(DirectoryOf(target), temp);
     if (file == INVALID_HANDLE_VALUE)
-        return {SaveStatus::CreateError, ErrnoOf(GetLastError())};
+        return {TSaveStatus::CreateError, ErrnoOf(GetLastError())};
     auto fail = [&](DWORD error) {
-        SaveResult result{SaveStatus::WriteError, ErrnoOf(error)};
+        TSaveResult result{TSaveStatus::WriteError, ErrnoOf(error)};
         DeleteFileW(temp.c_str());
         return result;
     };
@@ -102,20 +102,20 @@ SaveResult SaveFile(const std::string& path, const TextBuffer& text, bool backup
     } else if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
         return fail(GetLastError());
     }
-    return {SaveStatus::Saved, 0};
+    return {TSaveStatus::Saved, 0};
 }
 
-SaveResult SaveNewFile(const std::string& path, const TextBuffer& text) {
+TSaveResult SaveNewFile(const std::string& path, const TTextBuffer& text) {
     const std::wstring target = WideFromConsole(path);
     std::wstring temp;
     HANDLE file = CreateTemporary(DirectoryOf(target), temp);
     if (file == INVALID_HANDLE_VALUE)
-        return {SaveStatus::CreateError, ErrnoOf(GetLastError())};
+        return {TSaveStatus::CreateError, ErrnoOf(GetLastError())};
     auto [front, back] = text.Halves();
     const bool written = WriteAll(file, front) && WriteAll(file, back) && FlushFileBuffers(file);
     const DWORD writeError = GetLastError();
     if (!CloseHandle(file) || !written) {
-        SaveResult result{SaveStatus::WriteError, ErrnoOf(written ? GetLastError() : writeError)};
+        TSaveResult result{TSaveStatus::WriteError, ErrnoOf(written ? GetLastError() : writeError)};
         DeleteFileW(temp.c_str());
         return result;
     }
@@ -124,8 +124,8 @@ SaveResult SaveNewFile(const std::string& path, const TextBuffer& text) {
         const DWORD error = GetLastError();
         DeleteFileW(temp.c_str());
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-            return {SaveStatus::CreateError, EEXIST};
-        return {SaveStatus::CreateError, ErrnoOf(error)};
+            return {TSaveStatus::CreateError, EEXIST};
+        return {TSaveStatus::CreateError, ErrnoOf(error)};
     }
-    return {SaveStatus::Saved, 0};
+    return {TSaveStatus::Saved, 0};
 }

@@ -1,0 +1,22 @@
+// TUtf8TextMetrics: TTextMetrics for UTF-8 texts. A character is a grapheme cluster (utf8proc's
+// boundaries), as wide as its code points together (East Asian wide ones two columns, combining
+// marks none, what follows a zero-width joiner none). Runs of ASCII are stepped without
+// decoding. A byte that is no UTF-8 (a text is valid when loaded, but stays safe) is a
+// character of its own.
+#pragma once
+
+#include "framework/editor/core/text_metrics.h"
+
+struct TUtf8TextMetrics {
+    using Pos = TTextBuffer::Pos;
+
+    static Pos NextChar(const TTextBuffer& text, Pos pos);
+    static Pos PrevChar(const TTextBuffer& text, Pos pos);
+    static std::size_t CharWidth(const TTextBuffer& text, Pos pos, std::size_t column);
+    static std::size_t ColumnOf(const TTextBuffer& text, Pos pos);
+    static Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, std::size_t column);
+    static TTextGlyph Glyph(const TTextBuffer& text, Pos pos, Pos next);
+    // The code point at pos and its length in bytes; utf8::Invalid with length 1 for a byte
+    // that starts no well-formed sequence.
+    static char32_t CodePointAt(const TTextBuffer& text, Pos pos, std::size_t& length);
+};
