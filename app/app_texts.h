@@ -52,5 +52,11 @@ inline const std::string_view OutOfMemory = Pick(
     "koennen!",
     "Es ist nicht genügend Arbeitsspeicher vorhanden, um diese Funktion durchführen zu "
     "können!"_cp);
+inline const std::string_view ClipboardTooLarge =
+    Pick("Block zu gross fuer das Terminal: er steht nur im Clipboard von KE.",
+         "Block zu groß für das Terminal: er steht nur im Clipboard von KE."_cp);
+inline const std::string_view ClipboardUnreachable =
+    Pick("Zwischenablage von Windows nicht erreichbar: der Block steht nur im Clipboard von KE.",
+         "Zwischenablage nicht erreichbar: der Block steht nur im Clipboard von KE.");
 
 }  // namespace texts

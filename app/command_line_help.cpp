@@ -3,6 +3,7 @@
 #include "app/command_line_help.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "app/program_version.h"
@@ -43,9 +44,14 @@ constexpr THelpRow OptionRows[] = {
     {"--version", "zeigt Version, Revision und Build"_cp},
 };
 
-constexpr THelpRow EnvironmentRows[] = {
+const THelpRow EnvironmentRows[] = {
     {"KE", "Optionen vor denen der Befehlszeile, etwa KE=-MONO"_cp},
+    {"KE_CLIPBOARD", "aus: Kopiertes bleibt im Clipboard von KE und geht"_cp},
+    {"", PerBuild("nicht in die Zwischenablage des Terminals"_cp,
+                  "nicht in die Zwischenablage von Windows"_cp, ""_cp)},
 };
+// DOS has no clipboard of the system to hand copies to.
+const std::size_t EnvironmentRowCount = IsDos ? 1 : std::size(EnvironmentRows);
 
 constexpr THelpRow FirstKeyRows[] = {
     {"F10", "Menü"_cp},
@@ -63,7 +69,7 @@ const std::string_view OptionsTitle =
 const THelpSection Sections[] = {
     {"Dateien:"_cp, FileRows},
     {OptionsTitle, OptionRows},
-    {"Umgebung:"_cp, EnvironmentRows},
+    {"Umgebung:"_cp, std::span(EnvironmentRows).first(EnvironmentRowCount)},
     {"Erste Tasten:"_cp, FirstKeyRows},
 };
 

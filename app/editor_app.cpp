@@ -8,6 +8,7 @@
 #include "app/command_table.h"
 #include "app/german_editor_dialog.h"
 #include "app/german_editor_texts.h"
+#include "app/system_clipboard.h"
 #include "build_rules/build.h"
 #include "framework/core/text_mode.h"
 #include "framework/dialogs/message_box.h"
@@ -77,6 +78,8 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
         // Holds what any text gives it: code page 437 converts to UTF-8 without loss.
         if (UnicodeScreen())
             Clipboard->SetEncoding(TTextEncoding::Utf8);
+        if (SystemClipboardWanted(CurrentHost()))
+            ClipboardCopied = CopyToSystemClipboard;
     }
     AutoIndentDefault = true;
 
@@ -89,6 +92,7 @@ TEditorApp::~TEditorApp() {
         Destroy(Desktop);
     Desktop = nullptr;
     Clipboard = nullptr;
+    ClipboardCopied = nullptr;
     ClipboardWindow = nullptr;
     EditorDialog = DefaultEditorDialog;
     EditorTexts = {};

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Cross-compiles the Windows console build with MinGW-w64: ke.exe, ansi2oem.exe, oem2ansi.exe
-# and the unit tests that scripts/windows-test.sh runs under Wine.
+# Cross-compiles the Windows console build with MinGW-w64: ke.exe, ansi2oem.exe, oem2ansi.exe,
+# clipboard_reader.exe and the unit tests that scripts/windows-test.sh runs under Wine.
 #   scripts/windows-build.sh [build-dir]     (default build/windows)
 # KE_JOBS sets the number of parallel compiles (default 4).
 # Installs the compiler, Wine and tmux with apt-get when they are missing, and builds
@@ -29,4 +29,5 @@ cmake -S . -B "$build/ke" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 # The programs and the tests listed in scripts/windows-tests.txt: a fixed list, since tests that need
 # a POSIX system (pseudo-terminals, fork, signals) are not built for Windows.
 mapfile -t tests < <(grep -v '^#' scripts/windows-tests.txt | awk 'NF { print $1 }')
-cmake --build "$build/ke" --parallel "$jobs" --target ke ansi2oem oem2ansi "${tests[@]}"
+cmake --build "$build/ke" --parallel "$jobs" --target ke ansi2oem oem2ansi clipboard_reader \
+    "${tests[@]}"

@@ -87,7 +87,7 @@ echo "windows-test: filters convert both ways"
 
 # ke.exe end to end, in a detached terminal that Wine draws the console into: started with a
 # file named in lower case, which the Windows build opens upper-cased and saves with CR LF and a
-# backup.
+# backup; a copied line read back from the Windows clipboard.
 screen() { tmux -L "$tmux_socket" capture-pane -p -t ke; }
 wait_for() {
     local text=$1 seconds=$2
@@ -108,6 +108,20 @@ wait_for "BRIEF.TXT" 10
 for text in "Datei" "ShortCuts" "Fenster" "Hilfe" "F2 Speichern" "F3 Oeffnen" "Alt-F3 Schliessen"; do
     screen | grep -qF -- "$text" || { screen >&2; fail "ke.exe start-up screen lacks \"$text\""; }
 done
+# A copied line reaches the Windows clipboard as Unicode text with its CR LF, where this Wine
+# has a clipboard (its unit test said so or skipped).
+if cr_stripped "$work/windows_clipboard_test.log" | grep -q '^\[  SKIPPED \]'; then
+    echo "windows-test: SKIPPED the copy to the clipboard: Wine has none here"
+else
+    tmux -L "$tmux_socket" send-keys -t ke S-Down
+    sleep 0.5
+    tmux -L "$tmux_socket" send-keys -t ke C-IC
+    sleep 1
+    timeout 60 wine "$bin/clipboard_reader.exe" > "$work/clipboard.out" 2>/dev/null ||
+        fail "clipboard_reader.exe found no text on the clipboard after Ctrl-Ins in ke.exe"
+    cmp "$work/clipboard.out" <(printf 'alt\r\n') || fail "ke.exe put the wrong text on the clipboard"
+    tmux -L "$tmux_socket" send-keys -t ke C-PgUp
+fi
 tmux -L "$tmux_socket" send-keys -t ke M-d
 wait_for "Datei oeffnen..." 10
 wait_for "Neue Datei erzeugen" 2
@@ -135,5 +149,5 @@ wait_for_file "$work/ke.status" 20
 ! screen | grep -qF -e "KE #" -e "|KE|" || { screen >&2; fail "ke.exe left its screen behind"; }
 cmp "$work/e2e/BRIEF.TXT" <(printf 'Hallo\r\nalt\r\n') || fail "ke.exe saved the wrong bytes"
 cmp "$work/e2e/BRIEF.BAK" <(printf 'alt\r\n') || fail "ke.exe kept the wrong backup"
-echo "windows-test: ke.exe starts, opens the Datei menu, saves an edit, runs the shell, ends on Alt-X and restores the console"
+echo "windows-test: ke.exe starts, copies to the Windows clipboard, opens the Datei menu, saves an edit, runs the shell, ends on Alt-X and restores the console"
 echo "windows-test: all passed in $((SECONDS - start)) s"

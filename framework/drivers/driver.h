@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/event.h"
@@ -24,6 +25,10 @@ enum class TCursorShape { Hidden, Underline, Block };
 // Why the program must end at once, keeping what it can: the terminal went away, or the system
 // asked the program to end.
 enum class TEndRequest { None, HangUp, Terminate };
+
+// What became of a block handed to the system's clipboard: taken, refused as larger than the
+// clipboard takes, or not taken (the clipboard could not be reached).
+enum class TClipboardCopy { Copied, TooLarge, Failed };
 
 class TDriver {
   public:
@@ -71,4 +76,8 @@ class TDriver {
     // Whether the screen shows every Unicode character and the keyboard types them (a UTF-8
     // terminal): then texts may be UTF-8 beside code page 437.
     virtual bool UnicodeTexts() const { return false; }
+    // Puts a copied block (UTF-8, LF line ends) on the system's clipboard, in the form that
+    // clipboard wants. Never waits for the screen: what must be sent goes out with the next
+    // Flush.
+    virtual TClipboardCopy CopyToClipboard(std::string_view utf8) = 0;
 };

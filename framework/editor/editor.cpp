@@ -926,6 +926,13 @@ bool TEditor::ClipCopy() {
     const bool copied = Clipboard->InsertFrom(this);
     Selecting = false;
     Update(false);
+    if (copied && ClipboardCopied) {
+        try {
+            ClipboardCopied(ClipboardText(SelectedText(), Encoding()));
+        } catch (const std::bad_alloc&) {
+            EditorDialog(edOutOfMemory, nullptr);
+        }
+    }
     return copied;
 }
 

@@ -1,4 +1,5 @@
-// The editor dialog hook's default, the Clipboard pointer, and the record conversions.
+// The editor dialog hook's default, the Clipboard pointer and its copy hook, and the record
+// conversions.
 #include "framework/editor/editor_dialog.h"
 
 #include <variant>
@@ -9,6 +10,7 @@ TCommand DefaultEditorDialog(int, void*) {
 
 TEditorDialog EditorDialog = DefaultEditorDialog;
 TEditor* Clipboard = nullptr;
+TClipboardCopied ClipboardCopied;
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "framework/core/commands.h"
 #include "framework/core/short_string.h"
@@ -64,3 +65,9 @@ struct TReplaceDialogRec {
 class TEditor;
 // The editor whose selection cut, copy and paste exchange text with; nullptr when there is none.
 extern TEditor* Clipboard;
+
+// Told of every block that enters the clipboard by copy or cut, as UTF-8 with LF line ends
+// whatever its text's encoding, so that the program can hand it on to the system's clipboard.
+// Empty: nobody is told.
+using TClipboardCopied = std::function<void(std::string_view utf8)>;
+extern TClipboardCopied ClipboardCopied;

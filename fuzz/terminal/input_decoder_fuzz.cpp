@@ -1,9 +1,10 @@
 // Fuzzes the terminal input decoder with random bytes arriving in random chunks at random
 // times, mixed with the introducers and terminators of the terminal's reports (strings, 8-bit
-// forms, paste markers): it must never crash or loop, every Next must make progress, once
-// drained it may hold no more than one unfinished sequence or string, or an unfinished paste,
-// and after the timeouts nothing at all. Typed characters carry a valid Unicode scalar that
-// agrees with their code page 437 key, and a UTF-8 terminal's pastes are valid UTF-8.
+// forms, paste markers, focus reports): it must never crash or loop, every Next must make
+// progress, once drained it may hold no more than one unfinished sequence or string, or an
+// unfinished paste, and after the timeouts nothing at all. Typed characters carry a valid
+// Unicode scalar that agrees with their code page 437 key, and a UTF-8 terminal's pastes are
+// valid UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "framework/core/code_page_437.h"
+#include "framework/core/commands.h"
 #include "framework/core/utf8.h"
 #include "framework/drivers/terminal/input_decoder.h"
 
@@ -62,7 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (decoder.Next(event, now)) {
             if (++events > 64)
                 std::abort();  // more events than bytes fed
-            if (event.What != evKeyDown && event.What != evPaste && (event.What & evMouse) == 0)
+            // Keys, pastes, the mouse, and the broadcast of a focus report.
+            const bool focused =
+                event.What == evBroadcast && event.Message.Command == cmScreenFocused;
+            if (event.What != evKeyDown && event.What != evPaste && (event.What & evMouse) == 0 &&
+                !focused)
                 std::abort();
             // Each byte fed becomes at most one U+FFFD.
             if (event.What == evPaste && event.Paste.Text.size() > 3 * (2 * size + 16))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@
 
 class AppFixture {
   public:
-    explicit AppFixture(int width = 80, int height = 25, std::vector<std::string> args = {}) {
+    explicit AppFixture(int width = 80, int height = 25, std::vector<std::string> args = {},
+                        std::map<std::string, std::string> env = {}) {
         TClockView::Now = [] {
             std::tm t{};
             t.tm_hour = 9;
@@ -26,6 +28,7 @@ class AppFixture {
         Host.Args = {"/usr/bin/ke"};
         for (auto& a : args)
             Host.Args.push_back(a);
+        Host.Env = std::move(env);
         auto driver = std::make_unique<THeadlessDriver>(width, height);
         Driver = driver.get();
         App = std::make_unique<TEditorApp>(std::move(driver));

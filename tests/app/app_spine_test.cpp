@@ -1,5 +1,5 @@
 // The application's start-up screen, its menus and status line in each build's texts, the
-// commands disabled at start, and the end by Alt-X. Compiled once per build.
+// commands disabled at start, and the end by Alt-X. Run with every build's rules.
 #include <gtest/gtest.h>
 
 #include "app/app_commands.h"

@@ -90,7 +90,8 @@ TEST_F(KeCommandLine, HelpAndVersionAnswerOnStandardOutputAndLeaveTheTerminalAlo
     const Case cases[] = {
         {{"--help"},
          {"Aufruf: ke [Optionen] [+N] [DATEI ...]", "*.txt", "+N", "./+5", "-MONO", "-HERC",
-          "-VMode=N", "-50", "-28", "KE=", "F10", "Menü", "F2", "F3", "Alt-X", "Alt-F1"}},
+          "-VMode=N", "-50", "-28", "KE=", "KE_CLIPBOARD", "F10", "Menü", "F2", "F3", "Alt-X",
+          "Alt-F1"}},
         {{"--version"}, {"Version: 4.04", "Revision: ", "Build: Linux"}},
         // Taken wherever they stand, before any file is opened or created.
         {{"neu.txt", "--version"}, {"Revision: "}},

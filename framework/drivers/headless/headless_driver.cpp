@@ -39,6 +39,11 @@ void THeadlessDriver::SetScreenMode(std::uint16_t mode) {
         ScreenSize.Y = (mode & smFont8x8) ? SmallFontHeight : NormalHeight;
 }
 
+TClipboardCopy THeadlessDriver::CopyToClipboard(std::string_view utf8) {
+    ClipboardCopies.emplace_back(utf8);
+    return ClipboardAnswer;
+}
+
 void THeadlessDriver::PushText(std::string_view text) {
     for (char ch : text) {
         const auto byte = static_cast<unsigned char>(ch);

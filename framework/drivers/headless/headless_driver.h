@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/drivers/driver.h"
 
@@ -29,6 +30,8 @@ class THeadlessDriver : public TDriver {
     bool CanChangeHeight() const override { return HeightSwitchable; }
     bool UnicodeTexts() const override { return Unicode; }
     void SetScreenMode(std::uint16_t mode) override;
+    // Keeps the block and gives ClipboardAnswer.
+    TClipboardCopy CopyToClipboard(std::string_view utf8) override;
 
     // Test controls
     void Push(const TEvent& event) { Script.push_back(event); }
@@ -59,6 +62,9 @@ class THeadlessDriver : public TDriver {
     int FlushCount = 0;
     int SuspendCount = 0;
     bool Suspended = false;
+    // Every block handed to the clipboard, and the answer given.
+    std::vector<std::string> ClipboardCopies;
+    TClipboardCopy ClipboardAnswer = TClipboardCopy::Copied;
     // Calls of GetEvent that would wait for input (a timeout other than 0).
     int Waits = 0;
     // Called when the program would wait on a dry script, so a test can stop the program or

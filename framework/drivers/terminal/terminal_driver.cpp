@@ -26,12 +26,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "framework/core/code_page_437.h"
+#include "framework/drivers/terminal/clipboard_sequence.h"
 #include "framework/drivers/terminal/input_decoder.h"
 #include "framework/drivers/terminal/terminal_renderer.h"
 
@@ -321,7 +323,8 @@ struct TTerminalDriver::TState {
     bool Suspended = false;
     bool InputGone = false;  // reading the terminal failed for good
     bool ScreenLost = false;
-    std::string Pending;  // sent before the next draw: entering the alternate screen and modes
+    std::string Pending;       // sent before the next draw: entering the alternate screen and modes
+    std::string ClipboardOut;  // the newest copied block's OSC 52, sent with the next draw
     int Width = 0;
     int Height = 0;
     std::string Enter;  // smcup and enacs
@@ -749,6 +752,8 @@ void TTerminalDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCursorS
         return;
     std::string bytes = std::move(s.Pending);
     s.Pending.clear();
+    bytes += s.ClipboardOut;
+    s.ClipboardOut.clear();
     s.Renderer->Render(screen, cursor, shape, bytes);
     WriteTerminal(TerminalOut, bytes);
 }
@@ -879,6 +884,16 @@ std::uint16_t TTerminalDriver::ScreenMode() const {
 void TTerminalDriver::SetScreenMode(std::uint16_t mode) {
     // The terminal's height is its own; only the colour choice is kept.
     State->Mode = static_cast<std::uint16_t>(mode & ~smFont8x8);
+}
+
+TClipboardCopy TTerminalDriver::CopyToClipboard(std::string_view utf8) {
+    std::optional<std::string> sequence = ClipboardSequence(utf8);
+    if (!sequence)
+        return TClipboardCopy::TooLarge;
+    // Only the newest copy matters to the terminal; it waits for the screen's next update,
+    // written the way the screen is.
+    State->ClipboardOut = std::move(*sequence);
+    return TClipboardCopy::Copied;
 }
 
 std::unique_ptr<TDriver> CreateTerminalDriver() {

@@ -1,5 +1,6 @@
 // TTerminalDriver: the Linux terminal behind TDriver. Output: ncursesw's terminfo layer gives
-// every escape sequence and TTerminalRenderer sends only what changed, one write per update;
+// every escape sequence and TTerminalRenderer sends only what changed, one write per update
+// (copied blocks for the terminal's clipboard go with it);
 // input is read from the tty by the driver itself and decoded by TInputDecoder. Owns the
 // terminal from construction to destruction and restores it on every way out (destructor,
 // exit, fatal signals). The curses types stay inside the implementation.
@@ -32,6 +33,8 @@ class TTerminalDriver final : public TDriver {
     bool CanChangeHeight() const override { return false; }
     void SetScreenMode(std::uint16_t mode) override;
     bool UnicodeTexts() const override;
+    // OSC 52, sent with the next Flush; a text over MaxClipboardText is not sent.
+    TClipboardCopy CopyToClipboard(std::string_view utf8) override;
 
     struct TState;
 

@@ -19,6 +19,7 @@
 #include "framework/core/code_page_437.h"
 #include "framework/core/commands.h"
 #include "framework/drivers/win32/console_input.h"
+#include "framework/drivers/win32/windows_clipboard.h"
 
 namespace {
 
@@ -360,4 +361,8 @@ void TWin32ConsoleDriver::SetScreenMode(std::uint16_t mode) {
     }
     s.ReadWindow();
     s.Shown = TScreenBuffer();
+}
+
+TClipboardCopy TWin32ConsoleDriver::CopyToClipboard(std::string_view utf8) {
+    return PutOnWindowsClipboard(utf8) ? TClipboardCopy::Copied : TClipboardCopy::Failed;
 }

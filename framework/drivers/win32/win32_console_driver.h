@@ -43,6 +43,8 @@ class TWin32ConsoleDriver final : public TDriver {
     // The small font asks for 50 rows, the others for 25; a console already of the asked kind,
     // or mode 255, keeps its height. A console that refuses the new size keeps its own.
     void SetScreenMode(std::uint16_t mode) override;
+    // The Windows clipboard, as Unicode text with CR LF line ends.
+    TClipboardCopy CopyToClipboard(std::string_view utf8) override;
 
     // What the console control handler does with an event (it runs on a thread of its own):
     // for close, logoff and shutdown it asks the program to end, wakes its wait for input and

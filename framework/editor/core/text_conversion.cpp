@@ -47,3 +47,16 @@ bool ConvertText(std::string_view text, TTextEncoding from, TTextEncoding to, st
     }
     return true;
 }
+
+std::string ClipboardText(std::string_view block, TTextEncoding encoding) {
+    std::string utf8;
+    char32_t missing = 0;
+    ConvertText(block, encoding, TTextEncoding::Utf8, utf8, missing);  // UTF-8 has every character
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] != '\r' || i + 1 == utf8.size() || utf8[i + 1] != '\n')
+            utf8[kept++] = utf8[i];
+    }
+    utf8.resize(kept);
+    return utf8;
+}

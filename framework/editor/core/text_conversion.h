@@ -13,3 +13,7 @@
 // are no UTF-8).
 bool ConvertText(std::string_view text, TTextEncoding from, TTextEncoding to, std::string& out,
                  char32_t& missing);
+
+// A copied block as the system's clipboard takes it: UTF-8 with LF line ends. A UTF-8 block
+// goes as it is but for its CR LF.
+std::string ClipboardText(std::string_view block, TTextEncoding encoding);

@@ -1,4 +1,4 @@
-// Path rules of the file dialogs, compiled once per build: the separator written, the ones
+// Path rules of the file dialogs, run with every build's rules: the separator written, the ones
 // read, absolute paths and the split into directory and name.
 #include <gtest/gtest.h>
 

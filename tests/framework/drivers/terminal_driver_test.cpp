@@ -1,7 +1,8 @@
 // Tests of the terminal driver on a pseudo-terminal, through terminal_probe: the glyphs it
 // sends, the bytes of small updates, keys and mouse read raw from the tty, resize, pastes, the
 // refusal of a non-terminal or unknown TERM before touching anything, the end requests of a
-// hang-up and SIGTERM, the restore on fatal signals, and a stop and continue from outside.
+// hang-up and SIGTERM, the restore on fatal signals, a stop and continue from outside, and
+// copied blocks sent to the terminal's clipboard.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/drivers/terminal/clipboard_sequence.h"
 #include "tests/e2e/harness/printable.h"
 #include "tests/e2e/harness/terminal_screen.h"
 #include "tests/framework/drivers/pty_process.h"
@@ -287,6 +289,69 @@ TEST_F(TerminalDriverTest, BracketedPasteIsOneEvent) {
     probe.Wait();
     std::string log = Log();
     EXPECT_TRUE(Contains(log, "paste 300000\nkey 1474 00\nkey 1071 00\n")) << log;
+}
+
+std::size_t Count(std::string_view haystack, std::string_view needle) {
+    std::size_t n = 0;
+    for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
+         at = haystack.find(needle, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+std::string Osc52(std::string_view base64) {
+    return "\x1b]52;c;" + std::string(base64) + "\x1b\\";
+}
+
+// A copied block goes out once, with the next update, as OSC 52: UTF-8 with LF line ends in
+// base64, ended by ST. An empty block and one over the bound send nothing.
+TEST_F(TerminalDriverTest, CopiedBlocksReachTheTerminalsClipboard) {
+    std::string atBound;
+    for (std::size_t i = 0; i < MaxClipboardText / 3; ++i)
+        atBound += "YWFh";  // "aaa"
+    ASSERT_EQ(MaxClipboardText % 3, 1u);
+    atBound += "YQ==";
+    struct TCase {
+        const char* Name;
+        std::string Block;  // encoding letter, then the bytes
+        const char* Result;
+        std::string Sent;
+    };
+    const TCase cases[] = {
+        {"ASCII with CR LF", "cHallo Welt\r\n", "copied", Osc52("SGFsbG8gV2VsdAo=")},
+        {"umlauts of a code page 437 text",
+         "cGr\x81\xE1"
+         "e aus K\x94ln\r\n\tEnde",
+         "copied", Osc52("R3LDvMOfZSBhdXMgS8O2bG4KCUVuZGU=")},
+        {"UTF-8 with CJK", "u日本語\r\nテキスト", "copied",
+         Osc52("5pel5pys6KqeCuODhuOCreOCueODiA==")},
+        {"empty", "c", "copied", ""},
+        {"at the bound", "u" + std::string(MaxClipboardText, 'a'), "copied", Osc52(atBound)},
+        {"over the bound", "u" + std::string(MaxClipboardText + 1, 'a'), "too large", ""},
+    };
+    TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
+    probe.ReadUntilQuiet();
+    for (const TCase& c : cases) {
+        std::ofstream(LogPath + ".block", std::ios::binary) << c.Block;
+        probe.Send("y");
+        const std::string sent = probe.ReadUntilQuiet();
+        if (c.Sent.empty()) {
+            EXPECT_FALSE(Contains(sent, "\x1b]52")) << c.Name;
+        } else {
+            EXPECT_TRUE(Contains(sent, c.Sent))
+                << c.Name << ": " << e2e::Printable(sent.substr(0, 200));
+            EXPECT_EQ(Count(sent, "\x1b]52"), 1u) << c.Name;
+        }
+        probe.Send("c");
+        EXPECT_FALSE(Contains(probe.ReadUntilQuiet(), "\x1b]52")) << c.Name << ": sent again";
+        const std::string log = Log();
+        const std::string logged = std::string("copy ") + c.Result + "\nkey 2E63 00\n";
+        EXPECT_TRUE(log.ends_with(logged)) << c.Name << ":\n" << log;
+    }
+    std::remove((LogPath + ".block").c_str());
+    probe.Send("q");
+    EXPECT_EQ(probe.Wait(), 0);
 }
 
 // The refusals: one German line on standard error, exit code 1, not one byte before it.

@@ -1,8 +1,10 @@
 // A tiny program on the real terminal driver for the pseudo-terminal tests: draws a screen with
 // the menu symbol, umlauts and box lines, then obeys keys ('c' ticks a clock digit, 't' types a
-// character, 's' suspends and resumes, 'q' ends) and logs every event, size change, paste, end
-// request and the tty mode seen while suspended to the file named by argv[1]. An end request
-// ends it as a program would: terminal given back, exit code 128 + the signal. With "job"
+// character, 's' suspends and resumes, 'y' copies the block in the file argv[1] + ".block" to
+// the terminal's clipboard, 'q' ends) and logs every event, size change, paste, end request,
+// copy and the tty mode seen while suspended to the file named by argv[1]. A block file starts
+// with its encoding: 'c' for code page 437, 'u' for UTF-8. An end request ends it as a program
+// would: terminal given back, exit code 128 + the signal. With "job"
 // as argv[2] it runs as a shell's job: in a process group of its own in the foreground, its
 // parent waiting, so that a stop signal really stops it.
 #include <sys/wait.h>
@@ -12,12 +14,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/driver_refusals.h"
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/terminal/terminal_driver.h"
+#include "framework/editor/core/text_conversion.h"
 
 namespace {
 
@@ -39,6 +45,23 @@ void Compose(TScreenBuffer& screen, TPoint size) {
     Put(screen, 2, 3, "│ äö │"_cp, 0x1F);
     Put(screen, 2, 4, "└────┘"_cp, 0x1F);
     Put(screen, 2, 6, "1:1"_cp, 0x1E);
+}
+
+const char* CopyBlock(TDriver& driver, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return "no block";
+    const TTextEncoding encoding = bytes[0] == 'u' ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
+    // Converted as the editor does before it hands a block on.
+    switch (driver.CopyToClipboard(ClipboardText(std::string_view(bytes).substr(1), encoding))) {
+        case TClipboardCopy::Copied:
+            return "copied";
+        case TClipboardCopy::TooLarge:
+            return "too large";
+        default:
+            return "failed";
+    }
 }
 
 // Forks; the parent (the session leader) waits for the job and ends with its status.
@@ -126,6 +149,11 @@ int main(int argc, char** argv) {
                                  (mode.c_lflag & ICANON) ? 1 : 0, (mode.c_lflag & ECHO) ? 1 : 0);
                 }
                 driver->Resume();
+            }
+            if (code == 0x1579 && argc > 1) {  // y: a block copied
+                const char* result = CopyBlock(*driver, std::string(argv[1]) + ".block");
+                if (log)
+                    std::fprintf(log, "copy %s\n", result);
             }
             if (code == 0x1474) {  // t: one character typed in an editor window
                 screen.At(cursor.X, cursor.Y) = {'x', 0x1E};
