@@ -2,15 +2,10 @@
 # Finds the largest OSC 52 copy that tmux takes into its paste buffer (set-clipboard on): a
 # text of N bytes sent as ESC ] 52 ; c ; base64 ST from a pane, N halved in on between what
 # it took and what it dropped. The figure the bound for copies in KE.DOC is measured against.
-# Installs tmux with apt-get if it is missing (as root, or through sudo).
+# Installs tmux with scripts/install-deps.sh if it is missing (as root, or through sudo).
 # Usage: bench/clipboard/tmux_limit.sh
 set -euo pipefail
-if ! command -v tmux >/dev/null; then
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends tmux
-fi
+"$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/install-deps.sh" tmux
 
 work=$(mktemp -d /tmp/ke-osc52-limit.XXXXXX)
 socket=ke-osc52-limit-$$

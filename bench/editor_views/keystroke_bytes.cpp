@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/editor_views/measuring.h"
+#include "bench/peer_terminal.h"
 #include "tests/e2e/harness/printable.h"
 #include "tests/e2e/harness/pty_session.h"
 
@@ -34,18 +35,6 @@ struct Program {
     std::string Name;
     std::vector<std::string> Argv;
 };
-
-e2e::LaunchOptions Options(const std::vector<std::string>& argv, const std::string& dir) {
-    e2e::LaunchOptions o;
-    o.Argv = argv;
-    o.Rows = 25;
-    o.Cols = 80;
-    o.WorkingDirectory = dir;
-    o.SetEnv = {
-        {"TERM", "xterm-256color"}, {"HOME", dir}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-    o.UnsetEnv = {"KE", "COLORTERM", "TMUX", "STY"};
-    return o;
-}
 
 std::string TopRight(const e2e::TerminalScreen& t) {
     std::string out;
@@ -75,7 +64,7 @@ std::string MakeText(const std::string& dir) {
 void KeystrokeBytes(const Program& p, const std::string& file, const std::string& dir, bool show) {
     std::vector<std::string> argv = p.Argv;
     argv.push_back(file);
-    PtySession session(Options(argv, dir));
+    PtySession session(bench::PeerTerminal(argv, dir));
     if (!session.WaitForText("Zeile 105:", Millis(10000)) ||
         !session.WaitQuiet(Millis(300), Millis(10000))) {
         std::printf("%-8s did not show the file\n", p.Name.c_str());
@@ -115,7 +104,7 @@ void KeystrokeBytes(const Program& p, const std::string& file, const std::string
 void PasteFigures(const Program& p, const std::string& dir) {
     std::vector<std::string> argv = p.Argv;
     argv.push_back(dir + "/paste.txt");
-    PtySession session(Options(argv, dir));
+    PtySession session(bench::PeerTerminal(argv, dir));
     if (!session.WaitQuiet(Millis(300), Millis(10000))) {
         std::printf("%-8s did not start\n", p.Name.c_str());
         return;
@@ -162,7 +151,7 @@ std::pair<double, long> OpenOnce(const Program& p, const std::string& file,
                                  const std::string& dir) {
     std::vector<std::string> argv = p.Argv;
     argv.push_back(file);
-    PtySession session(Options(argv, dir));
+    PtySession session(bench::PeerTerminal(argv, dir));
     if (!session.WaitForText(FirstLine(file), Millis(60000)))
         return {-1, -1};
     const double ms =

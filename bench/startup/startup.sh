@@ -2,7 +2,7 @@
 # Measures start-up to the first complete screen of an 80x25 terminal for ke, ne and dte
 # (median of RUNS runs, all measured the same way in one run, with the harness's own floor),
 # and the bytes ke writes when only its clock's seconds change.
-# Installs the Debian packages ne and dte with apt-get if they are missing (as root, or
+# Installs what KE needs and the Debian packages ne and dte if they are missing (as root, or
 # through sudo), builds ke (RelWithDebInfo) and the measuring program with g++.
 # Usage: bench/startup/startup.sh [RUNS]     environment: BUILD_DIR, KE (a ke to measure)
 set -euo pipefail
@@ -10,17 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 runs="${1:-20}"
 build="${BUILD_DIR:-/tmp/ke-startup-bench}"
 
-missing=()
-for p in ne dte; do
-    command -v "$p" >/dev/null || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends \
-        "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" ne dte
 
 mkdir -p "$build"
 ke="${KE:-}"

@@ -2,7 +2,7 @@
 # Sends 10 000 typed characters in one write to ke, dte and nano (80x25, new file) and prints
 # for each the time until the last line is shown, the bytes written to the terminal and
 # whether the saved file is what was sent (median of RUNS runs, the editors taking turns).
-# Installs the Debian packages dte and nano with apt-get if they are missing (as root, or
+# Installs what KE needs and the Debian packages dte and nano if they are missing (as root, or
 # through sudo) and builds ke (RelWithDebInfo) with the measuring program.
 # Usage: bench/typing_burst/burst.sh [RUNS]     environment: BUILD_DIR
 set -euo pipefail
@@ -10,17 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 runs="${1:-5}"
 build="${BUILD_DIR:-/tmp/ke-typing-burst-bench}"
 
-missing=()
-for p in dte nano; do
-    command -v "$p" >/dev/null || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends \
-        "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" dte nano
 
 mkdir -p "$build"
 log="$build/build.log"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/peer_terminal.h"
 #include "tests/e2e/harness/pty_session.h"
 
 namespace {
@@ -57,18 +58,6 @@ std::string BurstText() {
     return text;
 }
 
-e2e::LaunchOptions Options(const std::vector<std::string>& argv, const std::string& dir) {
-    e2e::LaunchOptions o;
-    o.Argv = argv;
-    o.Rows = 25;
-    o.Cols = 80;
-    o.WorkingDirectory = dir;
-    o.SetEnv = {
-        {"TERM", "xterm-256color"}, {"HOME", dir}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-    o.UnsetEnv = {"KE", "COLORTERM", "TMUX", "STY"};
-    return o;
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -82,7 +71,7 @@ Sample Run(const Program& p, const std::string& text, const std::string& dir) {
     std::filesystem::remove(path);
     std::vector<std::string> argv = p.Argv;
     argv.push_back(path);
-    PtySession session(Options(argv, dir));
+    PtySession session(bench::PeerTerminal(argv, dir));
     if (!session.WaitQuiet(Millis(300), Millis(10000)))
         return sample;
     std::string lastLine = text.substr(0, text.size() - 1);
