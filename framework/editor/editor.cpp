@@ -806,8 +806,17 @@ void TEditor::TypeWaitingKeys() {
     };
     std::string typed;
     TEvent next;
-    while (PeekEvent(next) && next.What == evKeyDown &&
-           !(next.KeyDown.ControlKeyState & (kbAltShift | kbCtrlShift))) {
+    for (;;) {
+        // Printable ASCII is the same byte in every encoding of a text: taken as it comes.
+        if (const std::string_view text = PeekText(); !text.empty()) {
+            run += text;
+            TakeText(text.size());
+            took = true;
+            continue;
+        }
+        if (!PeekEvent(next) || next.What != evKeyDown ||
+            (next.KeyDown.ControlKeyState & (kbAltShift | kbCtrlShift)))
+            break;
         const TKeyDownEvent& key = next.KeyDown;
         if (key.CharCode() == '\r') {
             // Enter is a command of its own: its line end and indentation are one step.

@@ -4,6 +4,7 @@
 #include "framework/drivers/terminal/terminal_renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -35,13 +36,6 @@ bool SameBytesEachTime(const std::string& cap) {
 void Keep(std::string& best, std::string candidate, bool valid = true) {
     if (valid && candidate.size() < best.size())
         best = std::move(candidate);
-}
-
-std::string Repeat(const std::string& piece, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        out += piece;
-    return out;
 }
 
 // Where a trailing "CSI params m" of text starts, or npos.
@@ -151,47 +145,95 @@ std::string TTerminalRenderer::RepSuffix(int count) const {
     return s.substr(1);
 }
 
+namespace {
+
+// The shortest of the ways to move the cursor, worked out on their sizes alone; the bytes of
+// only the one chosen are put together. Among ways of the same size the first offered wins.
+class TShortestMove {
+  public:
+    // A way that exists only when valid; its bytes are piece, count times.
+    void Offer(const std::string& piece, int count, bool valid = true) {
+        const std::size_t size = piece.size() * static_cast<std::size_t>(count);
+        if (valid && size < Size) {
+            Size = size;
+            Head = nullptr;
+            Piece = &piece;
+            Count = count;
+        }
+    }
+    // head followed by piece, count times.
+    void OfferAfter(const std::string& head, const std::string& piece, int count) {
+        const std::size_t size = head.size() + piece.size() * static_cast<std::size_t>(count);
+        if (size < Size) {
+            Size = size;
+            Head = &head;
+            Piece = &piece;
+            Count = count;
+        }
+    }
+    // What was chosen; none at all gives a stand-in longer than any move.
+    std::string Bytes() const {
+        if (Piece == nullptr)
+            return std::string(Impossible, '\0');
+        std::string out = Head != nullptr ? *Head : std::string();
+        for (int i = 0; i < Count; ++i)
+            out += *Piece;
+        return out;
+    }
+    static constexpr std::size_t Impossible = 1000;
+
+  private:
+    std::size_t Size = Impossible;
+    const std::string* Head = nullptr;
+    const std::string* Piece = nullptr;
+    int Count = 0;
+};
+
+}  // namespace
+
 std::string TTerminalRenderer::HorizontalMove(int from, int to) const {
     if (from == to)
         return {};
-    std::string best = Param(Caps.Hpa, to);
-    if (best.empty())
-        best.assign(1000, '\0');  // a stand-in longer than any move
-    int n = to - from;
-    if (n > 0) {
-        Keep(best, Repeat(Caps.Cuf1, n), !Caps.Cuf1.empty() && n <= 8);
-        Keep(best, Param(Caps.Cuf, n), !Caps.Cuf.empty());
-    } else {
-        Keep(best, Repeat(Caps.Cub1, -n), !Caps.Cub1.empty() && -n <= 8);
-        Keep(best, Param(Caps.Cub, -n), !Caps.Cub.empty());
-    }
+    // The parameters filled in are copies: the next Param may overwrite what it gave.
+    const std::string hpa = Param(Caps.Hpa, to);
+    TShortestMove best;
+    best.Offer(hpa, 1, !hpa.empty());
+    const int n = to - from;
+    const std::string& one = n > 0 ? Caps.Cuf1 : Caps.Cub1;
+    const std::string& many = n > 0 ? Caps.Cuf : Caps.Cub;
+    best.Offer(one, std::abs(n), !one.empty() && std::abs(n) <= 8);
+    const std::string step = many.empty() ? std::string() : Param(many, std::abs(n));
+    best.Offer(step, 1, !many.empty());
+    std::string forward;
     if (!Caps.Cr.empty()) {
-        std::string fromStart = Caps.Cr;
-        if (to > 0) {
-            std::string rest = Repeat(Caps.Cuf1, to);
-            Keep(rest, Param(Caps.Cuf, to), !Caps.Cuf.empty() || Caps.Cuf1.empty());
-            if (rest.empty())
-                fromStart.assign(1000, '\0');
-            fromStart += rest;
+        if (to == 0) {
+            best.Offer(Caps.Cr, 1);
+        } else {
+            // From the first column: the shorter of cuf1 repeated and cuf, when there is one.
+            forward = !Caps.Cuf.empty() || Caps.Cuf1.empty() ? Param(Caps.Cuf, to) : std::string();
+            const std::size_t repeated = Caps.Cuf1.size() * static_cast<std::size_t>(to);
+            const bool useCuf =
+                (!Caps.Cuf.empty() || Caps.Cuf1.empty()) && forward.size() < repeated;
+            if (useCuf && !forward.empty())
+                best.OfferAfter(Caps.Cr, forward, 1);
+            else if (!useCuf && repeated > 0)
+                best.OfferAfter(Caps.Cr, Caps.Cuf1, to);
         }
-        Keep(best, fromStart);
     }
-    return best;
+    return best.Bytes();
 }
 
 std::string TTerminalRenderer::VerticalMove(int from, int to) const {
     if (from == to)
         return {};
-    std::string best(1000, '\0');
-    int n = to - from;
-    if (n > 0) {
-        Keep(best, Repeat(Caps.Cud1, n), !Caps.Cud1.empty() && n <= 8);
-        Keep(best, Param(Caps.Cud, n), !Caps.Cud.empty());
-    } else {
-        Keep(best, Repeat(Caps.Cuu1, -n), !Caps.Cuu1.empty() && -n <= 8);
-        Keep(best, Param(Caps.Cuu, -n), !Caps.Cuu.empty());
-    }
-    return best;
+    const int n = to - from;
+    const std::string& one = n > 0 ? Caps.Cud1 : Caps.Cuu1;
+    const std::string& many = n > 0 ? Caps.Cud : Caps.Cuu;
+    TShortestMove best;
+    best.Offer(one, std::abs(n), !one.empty() && std::abs(n) <= 8);
+    const std::string step = many.empty() ? std::string() : Param(many, std::abs(n));
+    best.Offer(step, 1, !many.empty());
+    return best.Bytes();
 }
 
 void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) const {
