@@ -473,7 +473,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
 }
 
 void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row,
-                                TState& state, std::string& out) const {
+                                TState& state, std::string& out, std::size_t enough) const {
     auto changed = [&](int x) {
         const TCellShown& shown = row[static_cast<std::size_t>(x)];
         return !shown.Known || shown.Cell != screen.At(x, y);
@@ -492,7 +492,7 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
             WriteCells(y, state.X, to, to - 1, screen, &row, state, out);
     };
     int x = 0;
-    while (x <= last) {
+    while (x <= last && out.size() < enough) {
         if (!changed(x)) {
             ++x;
             continue;
@@ -598,7 +598,8 @@ void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width,
             if (edge.Known && unicode::Width(edge.Cell.Char) == 2)
                 edge = TCellShown{};
         }
-        DiffRow(y, screen, width, r, s, bytes);
+        // Only a shorter way counts: the work stops once it cannot be.
+        DiffRow(y, screen, width, r, s, bytes, best.size());
         if (bytes.size() < best.size()) {
             best = std::move(bytes);
             bestState = s;
@@ -659,7 +660,8 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     // Only the rows that change are copied: the others stay empty. What the first way writes of
     // a row after moving to it is kept for the second.
     std::vector<TRowBody> bodies(Shown.size());
-    auto pass = [&](bool downwards, TState& state, std::vector<TRow>& rows, std::string& bytes) {
+    auto pass = [&](bool downwards, TState& state, std::vector<TRow>& rows, std::string& bytes,
+                    std::size_t enough) {
         rows.resize(Shown.size());
         for (int i = 0; i < height; ++i) {
             int y = downwards ? i : height - 1 - i;
@@ -669,6 +671,9 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
             TRow& row = rows[static_cast<std::size_t>(y)];
             row = shown;
             RenderRow(y, screen, width, row, state, bytes, &bodies[static_cast<std::size_t>(y)]);
+            // The second way is taken only when shorter: it stops once it cannot be.
+            if (bytes.size() >= enough)
+                return;
         }
         if (visible)
             MoveTo(cursor.X, cursor.Y, state, bytes);
@@ -679,8 +684,8 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     TState upState = Terminal;
     std::vector<TRow> downRows;
     std::vector<TRow> upRows;
-    pass(true, downState, downRows, down);
-    pass(false, upState, upRows, up);
+    pass(true, downState, downRows, down, std::string::npos);
+    pass(false, upState, upRows, up, down.size());
     const bool downwards = down.size() <= up.size();
     out += downwards ? down : up;
     Terminal = downwards ? downState : upState;

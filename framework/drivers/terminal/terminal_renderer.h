@@ -83,8 +83,9 @@ class TTerminalRenderer {
     };
     void RenderRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
                    std::string& out, TRowBody* body) const;
+    // Stops once out holds enough bytes or more.
     void DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
-                 std::string& out) const;
+                 std::string& out, std::size_t enough = std::string::npos) const;
     // Writes cells from..to-1 (a run of one character may go on up to last); row, when given,
     // learns what the terminal now shows.
     void WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen, TRow* row,
