@@ -481,15 +481,19 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
     int last = width - 1;
     while (last >= 0 && !changed(last))
         --last;
-    // Writes the unchanged cells up to column to when that is cheaper than moving over them.
+    // Writes the unchanged cells up to column to when that is cheaper than moving over them:
+    // they are written, and taken back when not. What the row shows of them stays as it was.
     auto bridge = [&](int to) {
         if (state.Y != y || state.X < 0 || state.X >= to)
             return;
-        std::string bytes;
-        TState probe = state;
-        WriteCells(y, state.X, to, to - 1, screen, nullptr, probe, bytes);
-        if (bytes.size() < MoveSize(true, state.X, to))
-            WriteCells(y, state.X, to, to - 1, screen, &row, state, out);
+        const std::size_t move = MoveSize(true, state.X, to);
+        const std::size_t start = out.size();
+        const TState before = state;
+        WriteCells(y, state.X, to, to - 1, screen, &row, state, out);
+        if (out.size() - start >= move) {
+            out.resize(start);
+            state = before;
+        }
     };
     int x = 0;
     while (x <= last && out.size() < enough) {
