@@ -15,6 +15,3 @@ bool AnswerInformationRequest(THost& host);
 std::string UsageText();
 // The version, the source revision and the build; code page 437.
 std::string VersionText();
-// A code page 437 text as this build writes it to standard output: UTF-8 on Linux, the umlauts
-// spelled out on Windows, unchanged on DOS.
-std::string ForStandardOutput(std::string_view cp437Text);
