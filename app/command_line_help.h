@@ -1,9 +1,9 @@
 // ke --help and ke --version: answered on standard output before anything else of KE starts,
-// so the terminal is left untouched. The texts stand in the tables of command_line_help.cpp.
+// so the terminal is left untouched. The texts stand in the tables of command_line_help.cpp,
+// those that differ by build in build_rules/texts/command_line_texts.cpp.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 class THost;
 
