@@ -24,6 +24,12 @@ class TWindowsHost final : public THost {
                                         std::uint8_t attributes) const override;
     bool CreateEmptyFile(std::string_view path) override;
     TFileIdentity FileIdentity(std::string_view path) const override;
+    TOpenedFile OpenFile(std::string_view path) const override;
+    std::string WriteTarget(std::string_view path, int& error) const override;
+    TWriteResult ReplaceFile(std::string_view target, const TFileBytes& bytes,
+                             std::string_view backup, std::string_view helperName) override;
+    TWriteResult WriteNewFile(std::string_view path, const TFileBytes& bytes,
+                              std::string_view helperName) override;
 
     int CursorColumn() override;
     int ConsoleWidth() override;
