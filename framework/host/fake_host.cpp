@@ -22,7 +22,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 TFakeHost::TFakeHost(TPathStyle style)
-    : CurrentDir(style == TPathStyle::Dos ? "C:\\" : "/"), Style(style) {}
+    : CurrentDir(style == TPathStyle::Dos ? "C:\\" : "/"), Style(style) {
+    Now.tm_year = 100;
+    Now.tm_mday = 1;
+    Now.tm_hour = 12;
+    Now.tm_wday = 6;
+}
 
 bool TFakeHost::IsSeparator(char ch) const {
     return Style == TPathStyle::Dos ? ch == '\\' || ch == '/' || ch == ':' : ch == '/';
@@ -88,7 +93,8 @@ void TFakeHost::AddDirectory(std::string_view path, std::uint8_t attr) {
     std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
     if (directory.size() > rootLength)
         AddDirectory(directory);
-    Entries.push_back({directory, {name, static_cast<std::uint8_t>(attr | faDirectory), 0, {}}});
+    Entries.push_back(
+        {directory, {name, static_cast<std::uint8_t>(attr | faDirectory), 0, {}}, {}});
 }
 
 void TFakeHost::AddFile(std::string_view path, std::uint8_t attr, std::int64_t size,
@@ -99,7 +105,7 @@ void TFakeHost::AddFile(std::string_view path, std::uint8_t attr, std::int64_t s
     std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
     if (directory.size() > rootLength)
         AddDirectory(directory);
-    Entries.push_back({directory, {name, attr, size, time}});
+    Entries.push_back({directory, {name, attr, size, time}, {}});
 }
 
 const TFakeHost::TEntry* TFakeHost::Find(const std::string& full) const {
@@ -188,8 +194,8 @@ std::string TFakeHost::WriteTarget(std::string_view path, int& /*error*/) const 
     return std::string(path);
 }
 
-TWriteResult TFakeHost::ReplaceFile(std::string_view target, const TFileBytes& bytes,
-                                    std::string_view backup, std::string_view /*helperName*/) {
+TWriteResult TFakeHost::PutFile(std::string_view target, const TFileBytes& bytes,
+                                std::string_view backup, std::string_view /*helperName*/) {
     using TFailure = TWriteResult::TFailure;
     const std::string full = FullPath(target);
     if (const int error = DirectoryError(full); error != 0)
@@ -304,6 +310,10 @@ std::size_t TFakeHost::PhysicalMemory() const {
     return Physical;
 }
 
+std::tm TFakeHost::LocalTime() const {
+    return Now;
+}
+
 void TFakeHost::DoWriteLine(std::string_view text) {
     Log.push_back("line " + std::string(text));
     Column = 1;
@@ -335,7 +345,7 @@ bool TFakeHost::CreateEmptyFile(std::string_view path) {
             return false;
     }
     if (!HasEntry(directory, name))
-        Entries.push_back({directory, {name, faArchive, 0, {}}});
+        Entries.push_back({directory, {name, faArchive, 0, {}}, {}});
     Log.push_back("create " + full);
     return true;
 }

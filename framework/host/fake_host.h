@@ -35,6 +35,8 @@ class TFakeHost final : public THost {
     int Width = 80;
     TMemoryFigures Memory;
     std::size_t Physical = static_cast<std::size_t>(-1);
+    // What LocalTime answers; at first noon on Saturday, 1 January 2000.
+    std::tm Now{};
     TRunResult RunAnswer{true, 0};
     // "line <text>", "tone <hertz> <ms>", "wait <ms>", "run <path>", "exit <code>".
     std::vector<std::string> Log;
@@ -71,8 +73,8 @@ class TFakeHost final : public THost {
     TFileIdentity FileIdentity(std::string_view path) const override;
     TOpenedFile OpenFile(std::string_view path) const override;
     std::string WriteTarget(std::string_view path, int& error) const override;
-    TWriteResult ReplaceFile(std::string_view target, const TFileBytes& bytes,
-                             std::string_view backup, std::string_view helperName) override;
+    TWriteResult PutFile(std::string_view target, const TFileBytes& bytes, std::string_view backup,
+                         std::string_view helperName) override;
     TWriteResult WriteNewFile(std::string_view path, const TFileBytes& bytes,
                               std::string_view helperName) override;
     int CursorColumn() override;
@@ -81,6 +83,7 @@ class TFakeHost final : public THost {
     TRunResult RunProgram(const std::string& path) override;
     TMemoryFigures FreeMemory() const override;
     std::size_t PhysicalMemory() const override;
+    std::tm LocalTime() const override;
 
   protected:
     void DoWriteLine(std::string_view text) override;

@@ -126,8 +126,8 @@ class TFileSystem {
     // existing file keeps its permissions (and owner and attributes where the system has them)
     // and, with a backup name, its old bytes as that file. A write-protected file is refused.
     // helperName names the hidden files the write may put beside the target for a moment.
-    virtual TWriteResult ReplaceFile(std::string_view target, const TFileBytes& bytes,
-                                     std::string_view backup, std::string_view helperName) = 0;
+    virtual TWriteResult PutFile(std::string_view target, const TFileBytes& bytes,
+                                 std::string_view backup, std::string_view helperName) = 0;
 
     // Writes bytes as a new file at path (readable by its owner only where the system can say
     // so) that appears under its name only once complete; a taken name is never replaced

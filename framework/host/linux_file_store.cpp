@@ -373,8 +373,8 @@ std::string TLinuxHost::WriteTarget(std::string_view path, int& error) const {
     return target;
 }
 
-TWriteResult TLinuxHost::ReplaceFile(std::string_view targetName, const TFileBytes& bytes,
-                                     std::string_view backupName, std::string_view helperName) {
+TWriteResult TLinuxHost::PutFile(std::string_view targetName, const TFileBytes& bytes,
+                                 std::string_view backupName, std::string_view helperName) {
     const std::string target(targetName);
     const std::string backup(backupName);
     struct stat old;

@@ -27,8 +27,8 @@ class TLinuxHost final : public THost {
     TFileIdentity FileIdentity(std::string_view path) const override;
     TOpenedFile OpenFile(std::string_view path) const override;
     std::string WriteTarget(std::string_view path, int& error) const override;
-    TWriteResult ReplaceFile(std::string_view target, const TFileBytes& bytes,
-                             std::string_view backup, std::string_view helperName) override;
+    TWriteResult PutFile(std::string_view target, const TFileBytes& bytes, std::string_view backup,
+                         std::string_view helperName) override;
     TWriteResult WriteNewFile(std::string_view path, const TFileBytes& bytes,
                               std::string_view helperName) override;
 
@@ -39,6 +39,7 @@ class TLinuxHost final : public THost {
     TRunResult RunProgram(const std::string& path) override;
     TMemoryFigures FreeMemory() const override;
     std::size_t PhysicalMemory() const override;
+    std::tm LocalTime() const override;
 
   protected:
     void DoWriteLine(std::string_view text) override;

@@ -131,8 +131,8 @@ std::string TWindowsHost::WriteTarget(std::string_view path, int& /*error*/) con
     return std::string(path);
 }
 
-TWriteResult TWindowsHost::ReplaceFile(std::string_view targetName, const TFileBytes& bytes,
-                                       std::string_view backupName, std::string_view helperName) {
+TWriteResult TWindowsHost::PutFile(std::string_view targetName, const TFileBytes& bytes,
+                                   std::string_view backupName, std::string_view helperName) {
     const std::wstring target = WideFromConsole(std::string(targetName));
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;

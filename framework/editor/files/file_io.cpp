@@ -128,8 +128,8 @@ TSaveResult SaveFile(const std::string& path, const TTextBuffer& text, bool back
     const std::string backupName = BackupName(target);
     const bool keep = backup && backupName != target;
     const TSaveBytes bytes(text);
-    return SaveResultOf(host.ReplaceFile(target, bytes.Get(), keep ? backupName : std::string(),
-                                         EditorTexts.ProgramName));
+    return SaveResultOf(host.PutFile(target, bytes.Get(), keep ? backupName : std::string(),
+                                     EditorTexts.ProgramName));
 }
 
 TSaveResult SaveNewFile(const std::string& path, const TTextBuffer& text) {

@@ -72,7 +72,7 @@ class LinuxFileStore : public ::testing::Test {
         const std::string target = Host.WriteTarget(path, error);
         if (target.empty())
             return {TFailure::Create, error};
-        return Host.ReplaceFile(target, TFileBytes{bytes, {}, {}}, backup, "ke");
+        return Host.PutFile(target, TFileBytes{bytes, {}, {}}, backup, "ke");
     }
 
     TLinuxHost Host;
@@ -116,7 +116,7 @@ TEST_F(LinuxFileStore, WritesBothPiecesTellingHowFar) {
                          EXPECT_GT(done, told);
                          told = done;
                      }};
-    ASSERT_EQ(Host.ReplaceFile(Path("bin.dat"), bytes, "", "ke").Failure, TFailure::None);
+    ASSERT_EQ(Host.PutFile(Path("bin.dat"), bytes, "", "ke").Failure, TFailure::None);
     EXPECT_EQ(ReadBytes(Path("bin.dat")), front + back);
     EXPECT_EQ(told, front.size() + back.size());
 }
