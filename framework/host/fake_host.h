@@ -53,7 +53,7 @@ class TFakeHost final : public THost {
     void AddDirectory(std::string_view path, std::uint8_t attr = faDirectory);
     // Adds a file holding bytes, or gives an existing one those bytes.
     void WriteFile(std::string_view path, std::string_view bytes, std::uint8_t attr = faArchive);
-    // Takes away the file or (empty) directory at path.
+    // Takes away the file at path.
     void Remove(std::string_view path);
     // The bytes of the file at path; nothing when there is no such file.
     std::optional<std::string> FileBytes(std::string_view path) const;
