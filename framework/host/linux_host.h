@@ -1,5 +1,6 @@
-// TLinuxHost: the host services on Linux (POSIX calls, /proc for the program's own path). It
-// copies the arguments it is given; the console services act on standard input and output.
+// TLinuxHost: the host services on Linux (POSIX calls, /proc for the program's own path; the file
+// reading and writing in linux_file_store.cpp). It copies the arguments it is given; the console
+// services act on standard input and output.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
-// TWindowsHost: the host services on the Windows console (Win32 calls). Arguments come from the
-// process's own UTF-16 command line and, like file names and the environment, are handed to the
-// program in the console's code page (see windows_code_page.h).
+// TWindowsHost: the host services on the Windows console (Win32 calls; the file reading and
+// writing in windows_file_store.cpp). Arguments come from the process's own UTF-16 command line
+// and, like file names and the environment, are handed to the program in the console's code page
+// (see windows_code_page.h).
 #pragma once
 
 #include <string>
