@@ -23,7 +23,11 @@ struct TScreenCell {
     // The code page 437 byte the cell shows ('?' for a character code page 437 lacks).
     char Byte() const;
 
-    friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
+    // Field by field: the screen's picture is compared cell by cell on every update.
+    friend bool operator==(const TScreenCell& a, const TScreenCell& b) {
+        return a.Char == b.Char && a.Attr == b.Attr && a.Marks[0] == b.Marks[0] &&
+               a.Marks[1] == b.Marks[1];
+    }
 };
 
 class TScreenBuffer {

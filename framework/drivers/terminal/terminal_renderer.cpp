@@ -415,6 +415,24 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         MoveTo(from, y, state, out);
     }
     for (int x = from; x < to;) {
+        // Most cells are printable ASCII of one cell, unlike the next: their byte as it is.
+        const TScreenCell& plain = screen.At(x, y);
+        if (plain.Char >= 0x20 && plain.Char < 0x7F && plain.Marks[0] == 0 &&
+            Glyphs[plain.Char].Bytes.size() == 1 && !Glyphs[plain.Char].Acs &&
+            !(x == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) &&
+            (x + 1 >= Width || x + 1 >= screen.GetWidth() ||
+             screen.At(x + 1, y).Char != TScreenCell::WideTail) &&
+            (Caps.Rep.empty() || x + 1 > last || !(screen.At(x + 1, y) == plain))) {
+            TPen pen = Pens[plain.Attr];
+            pen.Acs = false;
+            if (!state.PenKnown || !(state.Pen == pen))
+                SetPen(pen, state, out);
+            out += Glyphs[plain.Char].Bytes[0];
+            if (row != nullptr)
+                (*row)[static_cast<std::size_t>(x)] = {plain, true};
+            state.X = ++x;
+            continue;
+        }
         TScreenCell cell = screen.At(x, y);
         const int cells = CellsOf(screen, x, y);
         if (cells == 1 && cell.Char == TScreenCell::WideTail) {
@@ -433,7 +451,8 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         }
         TPen pen = Pens[cell.Attr];
         pen.Acs = glyph.Acs;
-        SetPen(pen, state, out);
+        if (!state.PenKnown || !(state.Pen == pen))
+            SetPen(pen, state, out);
         int run = 1;
         // REP only for ASCII: terminals that take a UTF-8 TERM entry on trust (tmux) drop the
         // repeat of a multi-byte character.
@@ -661,42 +680,43 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
 
     // Both ways are worked out on copies of what the terminal shows; the shorter one is sent and
     // its picture of the terminal kept.
-    // Only the rows that change are copied: the others stay empty. What the first way writes of
-    // a row after moving to it is kept for the second.
-    std::vector<TRowBody> bodies(Shown.size());
-    auto pass = [&](bool downwards, TState& state, std::vector<TRow>& rows, std::string& bytes,
-                    std::size_t enough) {
-        rows.resize(Shown.size());
+    // Only the rows that change are copied. What the first way writes of a row after moving to
+    // it is kept for the second. The copies, bodies and bytes keep their memory from frame to
+    // frame: a frame after a pause then touches no memory it did not have.
+    Bodies.resize(Shown.size());
+    for (TRowBody& body : Bodies)
+        body.Row = nullptr;
+    auto pass = [&](bool downwards, TState& state, TWay& way, std::size_t enough) {
+        way.Rows.resize(Shown.size());
+        way.Changed.assign(Shown.size(), false);
+        way.Bytes.clear();
         for (int i = 0; i < height; ++i) {
             int y = downwards ? i : height - 1 - i;
-            const TRow& shown = Shown[static_cast<std::size_t>(y)];
-            if (FirstChange(y, screen, width, shown) == width)
+            const auto at = static_cast<std::size_t>(y);
+            if (FirstChange(y, screen, width, Shown[at]) == width)
                 continue;
-            TRow& row = rows[static_cast<std::size_t>(y)];
-            row = shown;
-            RenderRow(y, screen, width, row, state, bytes, &bodies[static_cast<std::size_t>(y)]);
+            TRow& row = way.Rows[at];
+            row = Shown[at];
+            way.Changed[at] = true;
+            RenderRow(y, screen, width, row, state, way.Bytes, &Bodies[at]);
             // The second way is taken only when shorter: it stops once it cannot be.
-            if (bytes.size() >= enough)
+            if (way.Bytes.size() >= enough)
                 return;
         }
         if (visible)
-            MoveTo(cursor.X, cursor.Y, state, bytes);
+            MoveTo(cursor.X, cursor.Y, state, way.Bytes);
     };
-    std::string down;
-    std::string up;
     TState downState = Terminal;
     TState upState = Terminal;
-    std::vector<TRow> downRows;
-    std::vector<TRow> upRows;
-    pass(true, downState, downRows, down, std::string::npos);
-    pass(false, upState, upRows, up, down.size());
-    const bool downwards = down.size() <= up.size();
-    out += downwards ? down : up;
+    pass(true, downState, Down, std::string::npos);
+    pass(false, upState, Up, Down.Bytes.size());
+    const bool downwards = Down.Bytes.size() <= Up.Bytes.size();
+    TWay& chosen = downwards ? Down : Up;
+    out += chosen.Bytes;
     Terminal = downwards ? downState : upState;
-    std::vector<TRow>& changed = downwards ? downRows : upRows;
-    for (std::size_t y = 0; y < changed.size(); ++y) {
-        if (!changed[y].empty())
-            Shown[y] = std::move(changed[y]);
+    for (std::size_t y = 0; y < chosen.Rows.size(); ++y) {
+        if (chosen.Changed[y])
+            std::swap(Shown[y], chosen.Rows[y]);
     }
 
     if (wanted != Visibility) {

@@ -146,6 +146,16 @@ class TTerminalRenderer {
     int Visibility = -1;  // -1 unknown, 0 hidden, 1 normal, 2 very visible
     bool ShapeKnown = false;
     TCursorShape ShownShape = TCursorShape::Hidden;
+    // One way of bringing the terminal up to date: the rows it changed as the terminal then
+    // shows them, and its bytes.
+    struct TWay {
+        std::vector<TRow> Rows;
+        std::vector<bool> Changed;
+        std::string Bytes;
+    };
+    TWay Down;
+    TWay Up;
+    std::vector<TRowBody> Bodies;
     mutable TParamCache Params;
     // Sizes of the moves asked for, by where from and where to (plus one; 0: not yet known),
     // for screens up to MaxKeptMoves columns and rows.
