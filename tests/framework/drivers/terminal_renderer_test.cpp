@@ -173,6 +173,17 @@ TEST_F(TerminalRendererTest, AResizeRepaintsEverything) {
     ExpectShown(Term, smaller, "after the resize");
 }
 
+TEST_F(TerminalRendererTest, AScreenNarrowerThanTheTerminalIsShown) {
+    // The program's screen has not caught up with a wider terminal yet.
+    Renderer.SetSize(44, 6);
+    Term.Resize(6, 44);
+    TScreenBuffer narrow = Filled(40, 6, '.', 0x07);
+    Term.Feed(Render(Renderer, narrow));
+    Put(narrow, 3, 2, "Zeile", 0x1E);
+    Term.Feed(Render(Renderer, narrow));
+    ExpectShown(Term, narrow, "narrower screen");
+}
+
 // Random screens, each a small edit of the last (cells, runs, shifted rows, new pens), must
 // come out on the terminal exactly, with and without REP.
 TEST(TerminalRendererRandomTest, TheTerminalShowsEveryScreen) {
