@@ -671,10 +671,11 @@ bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text, bool typed) 
     const TEditState before{CurPtr, SelStart, SelEnd};
     try {
         const bool record = CanUndo;
-        std::string removed = record ? Buffer.Text(from, to - from) : std::string();
+        std::string removed = record && to > from ? Buffer.Text(from, to - from) : std::string();
         if (record && to > from && !text.empty())
             History.BeginGroup();
-        Buffer.Delete(from, to - from);
+        if (to > from)
+            Buffer.Delete(from, to - from);
         try {
             Buffer.Insert(from, text);
         } catch (const std::bad_alloc&) {
