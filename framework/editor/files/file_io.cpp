@@ -1,10 +1,10 @@
 // File loading and saving. Loading reads straight into the buffer's storage in pieces that
-// are indexed while still in cache. Saving replaces the target by rename(2) only after the new
-// bytes are on disk; the backup is a hard link of the old file made first, so the target name
-// never stops existing (a plain rename sequence is the fallback where links are refused). A file
-// with further hard links is written in place after a copy of it became the backup. Extended
-// attributes (ACLs) go over to the new file.
-// Windows saves in file_io_windows.cpp; loading is shared.
+// are indexed while still in cache (a large file's pieces are read ahead on a few threads). Saving
+// replaces the target by rename(2) only after the new bytes are on disk; the backup is a hard link
+// of the old file made first, so the target name never stops existing (a plain rename sequence is
+// the fallback where links are refused). A file with further hard links is written in place after a
+// copy of it became the backup. Extended attributes (ACLs) go over to the new file. Windows saves
+// in file_io_windows.cpp; loading is shared.
 #include "framework/editor/files/file_io.h"
 
 #include <fcntl.h>
@@ -23,6 +23,7 @@
 #include "framework/core/utf8.h"
 #include "framework/core/work_progress.h"
 #include "framework/editor/files/editor_texts.h"
+#include "framework/editor/files/read_ahead.h"
 #include "framework/host/host.h"
 
 #ifdef _WIN32
@@ -324,9 +325,10 @@ TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t mem
         // Checked while each piece is still in cache, so knowing the encoding costs no second
         // pass over the text.
         utf8::Validator validator;
+        TReadAhead reader(fd, dest, size);
         while (filled < size) {
             work.Stopped(filled, size);
-            ssize_t got = ReadSome(fd, dest + filled, std::min(ReadPiece, size - filled));
+            ssize_t got = reader.Read(filled, std::min(ReadPiece, size - filled));
             if (got < 0)
                 return {TLoadStatus::ReadError, false, errno};
             if (got == 0)
@@ -335,6 +337,8 @@ TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t mem
             filled += static_cast<std::size_t>(got);
             fresh.Loaded(filled);
         }
+        if (!reader.Finish(filled))
+            return {TLoadStatus::ReadError, false, errno};
         fresh.EndLoad(filled);
         // A file that grew meanwhile: keep every byte, or saving would cut it.
         std::string more(ReadPiece, '\0');
