@@ -6,9 +6,10 @@
 #include <iterator>
 #include <span>
 
-#include "app/program_version.h"
 #include "app/source_revision.h"
 #include "build_rules/build.h"
+#include "build_rules/texts/command_line_texts.h"
+#include "build_rules/texts/console_texts.h"
 #include "framework/core/code_page_437.h"
 #include "framework/host/host.h"
 
@@ -47,8 +48,7 @@ constexpr THelpRow OptionRows[] = {
 const THelpRow EnvironmentRows[] = {
     {"KE", "Optionen vor denen der Befehlszeile, etwa KE=-MONO"_cp},
     {"KE_CLIPBOARD", "aus: Kopiertes bleibt im Clipboard von KE und geht"_cp},
-    {"", PerBuild("nicht in die Zwischenablage des Terminals"_cp,
-                  "nicht in die Zwischenablage von Windows"_cp, ""_cp)},
+    {"", ClipboardHelpEnd()},
 };
 // DOS has no clipboard of the system to hand copies to.
 const std::size_t EnvironmentRowCount = IsDos ? 1 : std::size(EnvironmentRows);
@@ -63,19 +63,14 @@ constexpr THelpRow FirstKeyRows[] = {
     {"Alt-G", "gehe zu Zeile"_cp},
 };
 
-const std::string_view OptionsTitle =
-    PerBuild("Optionen:"_cp, "Optionen (mit - oder /):"_cp, "Optionen (mit - oder /):"_cp);
-
 const THelpSection Sections[] = {
     {"Dateien:"_cp, FileRows},
-    {OptionsTitle, OptionRows},
+    {OptionsHeading(), OptionRows},
     {"Umgebung:"_cp, std::span(EnvironmentRows).first(EnvironmentRowCount)},
     {"Erste Tasten:"_cp, FirstKeyRows},
 };
 
 constexpr std::size_t TermWidth = 16;
-
-const std::string_view BuildName = PerBuild("Linux", "Windows", "DOS");
 
 }  // namespace
 
@@ -98,11 +93,11 @@ std::string UsageText() {
 
 std::string VersionText() {
     std::string text = "KE: ZAKO's SAA-Editor (ZAKO-Edit/32), ";
-    text += VersionLine;
+    text += VersionLine();
     text += "\nRevision: ";
     text += SourceRevision;
     text += "\nBuild: ";
-    text += BuildName;
+    text += BuildName();
     text += ", ";
     text += BuildType;
     text += ", ";
@@ -111,50 +106,12 @@ std::string VersionText() {
     return text;
 }
 
-std::string ForStandardOutput(std::string_view cp437Text) {
-    if (IsLinux) {
-        return cp437::ToUtf8(cp437Text);
-    } else if (IsWindows) {
-        std::string out;
-        for (char c : cp437Text) {
-            switch (static_cast<unsigned char>(c)) {
-                case 0x84:
-                    out += "ae";
-                    break;
-                case 0x94:
-                    out += "oe";
-                    break;
-                case 0x81:
-                    out += "ue";
-                    break;
-                case 0x8E:
-                    out += "Ae";
-                    break;
-                case 0x99:
-                    out += "Oe";
-                    break;
-                case 0x9A:
-                    out += "Ue";
-                    break;
-                case 0xE1:
-                    out += "ss";
-                    break;
-                default:
-                    out += c;
-            }
-        }
-        return out;
-    } else {
-        return std::string(cp437Text);
-    }
-}
-
 bool AnswerInformationRequest(THost& host) {
     for (int i = 1; i <= host.ParamCount(); ++i) {
         std::string argument = host.ParamStr(i);
         if (argument != "--help" && argument != "--version")
             continue;
-        std::string text = ForStandardOutput(argument == "--help" ? UsageText() : VersionText());
+        std::string text = StandardOutputText(argument == "--help" ? UsageText() : VersionText());
         text.pop_back();  // WriteLine ends the last line
         host.WriteLine(text);
         return true;

@@ -1,9 +1,9 @@
 // ke --help and ke --version: answered on standard output before anything else of KE starts,
-// so the terminal is left untouched. The texts stand in the tables of command_line_help.cpp.
+// so the terminal is left untouched. The texts stand in the tables of command_line_help.cpp,
+// those that differ by build in build_rules/texts/command_line_texts.cpp.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 class THost;
 
@@ -15,6 +15,3 @@ bool AnswerInformationRequest(THost& host);
 std::string UsageText();
 // The version, the source revision and the build; code page 437.
 std::string VersionText();
-// A code page 437 text as this build writes it to standard output: UTF-8 on Linux, the umlauts
-// spelled out on Windows, unchanged on DOS.
-std::string ForStandardOutput(std::string_view cp437Text);

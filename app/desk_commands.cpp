@@ -6,11 +6,11 @@
 #include "app/app_commands.h"
 #include "app/command_table.h"
 #include "app/editor_app.h"
-#include "app/program_version.h"
 #include "app/run_dialog.h"
-#include "build_rules/build.h"
 #include "build_rules/command_rules.h"
-#include "framework/core/code_page_437.h"
+#include "build_rules/texts/app_texts.h"
+#include "build_rules/texts/command_line_texts.h"
+#include "build_rules/texts/console_texts.h"
 #include "framework/dialogs/chdir_dialog.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
@@ -25,17 +25,14 @@ namespace {
 // Writes text to the console as the system's PrintStr would: code page 437 on DOS and Windows,
 // UTF-8 on a Linux terminal.
 void PrintStr(std::string_view text) {
-    std::string shown = IsLinux ? cp437::ToUtf8(text) : std::string(text);
+    std::string shown = ConsoleText(text);
     std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
 }
 
 void ShellEscape(TEditorApp& app, TCommand) {
     app.Suspend();
-    PrintStr(
-        PerBuild("Geben Sie EXIT ein, um zu ZAKO-Edit zurückzukehren . . ."_cp,
-                 std::string_view("Geben Sie EXIT ein, um zu ZAKO-Edit zurueck zukehren . . ."),
-                 "Geben Sie EXIT ein, um zu ZAKO-Edit zurückzukehren . . ."_cp));
+    PrintStr(texts::ShellPrompt());
     PrintStr("\n\r");
     PrintStr("Bitte starten Sie keine speicherresidenten DOS Programme!\n\r");
     // The interpreter is started directly by its path with no arguments; an unset, empty or
@@ -58,7 +55,7 @@ void ToggleVideoMode(TEditorApp& app, TCommand) {
 // build.
 void ShowAbout(TEditorApp&, TCommand) {
     std::string text = "\x03KE: ZAKO's SAA-Editor (ZAKO-Edit/32)\r\x03";
-    text += VersionLine;
+    text += VersionLine();
     text +=
         "\r\r\x03"
         "1996-2026 Die KE-Entwickler\r\x03"

@@ -3,13 +3,13 @@
 
 #include "app/app_commands.h"
 #include "app/app_menus.h"
-#include "app/app_texts.h"
 #include "app/command_line_files.h"
 #include "app/command_table.h"
 #include "app/german_editor_dialog.h"
 #include "app/german_editor_texts.h"
 #include "app/system_clipboard.h"
 #include "build_rules/build.h"
+#include "build_rules/texts/app_texts.h"
 #include "framework/core/text_mode.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
@@ -138,7 +138,7 @@ std::unique_ptr<TStatusLine> TEditorApp::InitStatusLine(TRect bounds) {
 
 void TEditorApp::OutOfMemory() {
     std::string text = "\r\x03";
-    text += texts::OutOfMemory;
+    text += texts::OutOfMemory();
     MessageBox(text, mfError | mfOKButton);
 }
 

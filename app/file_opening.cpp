@@ -3,22 +3,21 @@
 #include <array>
 
 #include "app/app_commands.h"
-#include "app/app_texts.h"
 #include "app/command_table.h"
 #include "app/editor_app.h"
 #include "app/german_file_dialog.h"
 #include "app/run_dialog.h"
 #include "app/shortcut_files.h"
+#include "build_rules/texts/app_texts.h"
 
 namespace {
 
 void OpenFileDialog(TEditorApp& app, std::string_view mask) {
     ShortString name = mask.empty() ? ShortString("*.*") : ShortString(mask);
     TDataRecord data{name};
-    TCommand result = RunDialog(
-        std::make_unique<TGermanFileDialog>("*.*", texts::Pick("Datei oeffnen", "Datei öffnen"_cp),
-                                            "~N~ame", fdOpenButton, 100),
-        &data);
+    TCommand result = RunDialog(std::make_unique<TGermanFileDialog>("*.*", texts::OpenFileTitle(),
+                                                                    "~N~ame", fdOpenButton, 100),
+                                &data);
     if (result == cmCancel || data.empty())
         return;
     if (const auto* chosen = std::get_if<ShortString>(&data[0])) {

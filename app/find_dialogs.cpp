@@ -4,7 +4,7 @@
 #include "app/find_dialogs.h"
 #include "framework/core/text_mode.h"
 
-#include "app/app_texts.h"
+#include "build_rules/texts/app_texts.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/cluster.h"
 #include "framework/dialogs/history.h"
@@ -25,11 +25,8 @@ std::unique_ptr<TDialog> NewFindDialog() {
     d->Insert(std::make_unique<TLabel>(TRect(2, 2, 15, 3), "~S~uchbegriff", input));
     d->Insert(std::make_unique<THistory>(TRect(32, 3, 35, 4), input, 10));
     d->Insert(std::make_unique<TCheckBoxes>(
-        TRect(3, 5, 35, 7),
-        std::vector<ShortString>{ShortString(texts::Pick("~G~ross/Kleinschr. beachten",
-                                                         "~G~roß/Kleinschr. beachten"_cp)),
-                                 ShortString(texts::Pick("~N~ur ganze Woerter suchen",
-                                                         "~N~ur ganze Wörter suchen"_cp))}));
+        TRect(3, 5, 35, 7), std::vector<ShortString>{ShortString(texts::FindCaseOption()),
+                                                     ShortString(texts::FindWordsOption())}));
     d->Insert(std::make_unique<TButton>(TRect(14, 9, 24, 11), "~O~K", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(26, 9, 36, 11), "Abbruch", cmCancel, bfNormal));
     d->SelectNext(true);
@@ -48,13 +45,10 @@ std::unique_ptr<TDialog> NewReplaceDialog() {
     d->Insert(std::make_unique<TLabel>(TRect(2, 5, 14, 6), "~N~euer Text", replace));
     d->Insert(std::make_unique<THistory>(TRect(34, 6, 37, 7), replace, 11));
     d->Insert(std::make_unique<TCheckBoxes>(
-        TRect(3, 8, 37, 12),
-        std::vector<ShortString>{ShortString(texts::Pick("~G~ross-/Kleinschreibung beach.",
-                                                         "~G~roß-/Kleinschreibung beach."_cp)),
-                                 ShortString(texts::Pick("Nur ganze ~W~oerter ersetzen",
-                                                         "Nur ganze ~W~örter ersetzen"_cp)),
-                                 ShortString("~V~or Ersetzen fragen"),
-                                 ShortString("~A~lles ersetzen")}));
+        TRect(3, 8, 37, 12), std::vector<ShortString>{ShortString(texts::ReplaceCaseOption()),
+                                                      ShortString(texts::ReplaceWordsOption()),
+                                                      ShortString("~V~or Ersetzen fragen"),
+                                                      ShortString("~A~lles ersetzen")}));
     d->Insert(std::make_unique<TButton>(TRect(17, 13, 27, 15), "~O~K", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(28, 13, 38, 15), "Abbruch", cmCancel, bfNormal));
     d->SelectNext(true);

@@ -2,10 +2,10 @@
 // away from the cursor's line.
 #include "app/german_editor_dialog.h"
 
-#include "app/app_texts.h"
 #include "app/find_dialogs.h"
 #include "app/german_file_dialog.h"
 #include "app/run_dialog.h"
+#include "build_rules/texts/app_texts.h"
 #include "framework/app/program.h"
 #include "framework/core/code_page_437.h"
 #include "framework/core/text_mode.h"
@@ -92,9 +92,7 @@ TCommand GotoLine(void* info) {
     std::size_t value = 0;
     for (char ch : text) {
         if (ch < '0' || ch > '9') {
-            CenteredMessage(
-                texts::Pick("Ungueltige Zeilennummer: %s", "Ungültige Zeilennummer: %s"_cp), {text},
-                ErrorOk);
+            CenteredMessage(texts::BadLineNumber(), {text}, ErrorOk);
             return cmCancel;
         }
         // Beyond any text: the last line all the same.
@@ -110,38 +108,20 @@ TCommand FileChanged(int dialog, void* info) {
     if (dialog == edFileChangedOnSave) {
         switch (change.Change) {
             case TFileChange::Deleted:
-                return CenteredMessage(
-                    texts::Pick("%s wurde ausserhalb von KE geloescht. Neu anlegen?",
-                                "%s wurde außerhalb von KE gelöscht. Neu anlegen?"_cp),
-                    {name}, YesCancel);
+                return CenteredMessage(texts::DeletedOnSave(), {name}, YesCancel);
             case TFileChange::Unknown:
-                return CenteredMessage(
-                    texts::Pick("%s kann nicht geprueft werden. Trotzdem speichern?",
-                                "%s kann nicht geprüft werden. Trotzdem speichern?"_cp),
-                    {name}, YesCancel);
+                return CenteredMessage(texts::UncheckedOnSave(), {name}, YesCancel);
             default:
-                return CenteredMessage(
-                    texts::Pick("%s wurde ausserhalb von KE geaendert. Ueberschreiben?",
-                                "%s wurde außerhalb von KE geändert. Überschreiben?"_cp),
-                    {name}, YesCancel);
+                return CenteredMessage(texts::ChangedOnSave(), {name}, YesCancel);
         }
     }
     if (dialog == edFileChangedUnmodified) {
-        return CenteredMessage(texts::Pick("%s wurde ausserhalb von KE geaendert. Neu laden?",
-                                           "%s wurde außerhalb von KE geändert. Neu laden?"_cp),
-                               {name}, YesNo);
+        return CenteredMessage(texts::ChangedReload(), {name}, YesNo);
     }
     if (change.Change == TFileChange::Deleted) {
-        CenteredMessage(
-            texts::Pick("%s wurde ausserhalb von KE geloescht. Der Text bleibt im Fenster.",
-                        "%s wurde außerhalb von KE gelöscht. Der Text bleibt im Fenster."_cp),
-            {name}, WarningOk);
+        CenteredMessage(texts::DeletedKept(), {name}, WarningOk);
     } else {
-        CenteredMessage(
-            texts::Pick(
-                "%s wurde ausserhalb von KE geaendert. Ihre Aenderungen bleiben im Fenster.",
-                "%s wurde außerhalb von KE geändert. Ihre Änderungen bleiben im Fenster."_cp),
-            {name}, WarningOk);
+        CenteredMessage(texts::ChangedKept(), {name}, WarningOk);
     }
     return cmOK;
 }
@@ -164,9 +144,7 @@ TCommand ReplacePrompt(void* info) {
 TCommand GermanEditorDialog(int dialog, void* info) {
     switch (dialog) {
         case edOutOfMemory:
-            CenteredMessage(texts::Pick("Nicht genuegend Arbeitsspeicher vorhanden!",
-                                        "Nicht genügend Arbeitsspeicher vorhanden!"_cp),
-                            {}, ErrorOk);
+            CenteredMessage(texts::NotEnoughMemory(), {}, ErrorOk);
             return cmOK;
         case edReadError:
             Named("Kann Datei %s nicht lesen.", info, ErrorOk);
@@ -178,9 +156,7 @@ TCommand GermanEditorDialog(int dialog, void* info) {
             Named("Fehler beim Anlegen von %s.", info, ErrorOk);
             return cmOK;
         case edSaveModify:
-            return Named(
-                texts::Pick("%s wurde veraendert. Speichern?", "%s wurde verändert. Speichern?"_cp),
-                info, YesNoCancel);
+            return Named(texts::SaveModified(), info, YesNoCancel);
         case edSaveUntitled:
             return CenteredMessage("Datei ohne Titel speichern?", {}, YesNoCancel);
         case edSaveAs:
@@ -195,10 +171,7 @@ TCommand GermanEditorDialog(int dialog, void* info) {
         case edReplacePrompt:
             return ReplacePrompt(info);
         case edNoCodePageChar:
-            CenteredMessage(texts::Pick("Das Zeichen %s fehlt in Codepage 437 und wird nicht "
-                                        "eingefuegt.",
-                                        "Das Zeichen %s fehlt in Codepage 437 und wird nicht "
-                                        "eingefügt."_cp),
+            CenteredMessage(texts::NoCodePageChar(),
                             {CodePointName(*static_cast<const char32_t*>(info)).view()}, ErrorOk);
             return cmOK;
         case edGotoLine:

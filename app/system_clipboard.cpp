@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string>
 
-#include "app/app_texts.h"
 #include "app/run_dialog.h"
+#include "build_rules/texts/app_texts.h"
 #include "framework/app/program.h"
 #include "framework/dialogs/message_box.h"
 
@@ -22,10 +22,10 @@ void CopyToSystemClipboard(std::string_view utf8) {
         case TClipboardCopy::Copied:
             break;
         case TClipboardCopy::TooLarge:
-            CenteredMessage(texts::ClipboardTooLarge, {}, mfInformation | mfOKButton);
+            CenteredMessage(texts::ClipboardTooLarge(), {}, mfInformation | mfOKButton);
             break;
         case TClipboardCopy::Failed:
-            CenteredMessage(texts::ClipboardUnreachable, {}, mfInformation | mfOKButton);
+            CenteredMessage(texts::ClipboardUnreachable(), {}, mfInformation | mfOKButton);
             break;
     }
 }

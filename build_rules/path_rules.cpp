@@ -22,3 +22,7 @@ bool EndsDirectory(char ch) {
 char ListSeparator() {
     return PerBuild(':', ';', ';');
 }
+
+bool IsForbiddenInName(char ch) {
+    return !IsLinux && std::string_view("<>\"|:").find(ch) != std::string_view::npos;
+}

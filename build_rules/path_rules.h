@@ -13,3 +13,6 @@ bool HasDrive(std::string_view path);
 // Where a directory part may end: a separator, or on DOS and Windows the colon of a drive.
 bool EndsDirectory(char ch);
 char ListSeparator();
+// True for a character a file name may not hold besides the separators: DOS and Windows names
+// hold none of < > " | and :.
+bool IsForbiddenInName(char ch);

@@ -9,6 +9,7 @@
 
 #include "build_rules/build.h"
 #include "build_rules/command_rules.h"
+#include "build_rules/texts/kommando_texts.h"
 #include "framework/host/host.h"
 #include "kommando/file_location.h"
 #include "kommando/kommando_unit.h"
@@ -197,10 +198,7 @@ std::int32_t TKommando::IntValue(const ShortString& name) const {
 void TKommando::EasterEgg() const {
     THost& host = CurrentHost();
     host.Tone(1000, 3000);
-    host.WriteLine(Banner(PerBuild("ZAKO ruleZ u dudeZ! But not bad 4 ya' :-)",
-                                   "ZAKO DRX ruleZ u dudeZ! But not bad 4 ya' :-)",
-                                   "ZAKO DRX ruleZ u dudeZ! But not bad 4 ya' :-)"))
-                       .view());
+    host.WriteLine(Banner(EasterEggBanner()).view());
     host.Tone(2000, 3000);
     host.WriteLine("Entering the secret area ...");
     if (!IsLinux)

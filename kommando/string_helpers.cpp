@@ -5,6 +5,7 @@
 #include <string>
 
 #include "build_rules/build.h"
+#include "build_rules/texts/kommando_texts.h"
 #include "framework/host/host.h"
 
 namespace {
@@ -78,7 +79,7 @@ std::int32_t BannerWidth() {
 }
 
 ShortString Banner(const ShortString& text) {
-    ShortString line = "----=[ " + text + PerBuild(" ]=-", " ]=----", " ]=----");
+    ShortString line = "----=[ " + text + BannerEnd();
     std::int32_t width = BannerWidth();
     while (static_cast<std::int32_t>(line.size()) < width)
         line += '-';

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdio>
 
-#include "build_rules/build.h"
+#include "build_rules/path_rules.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/file_path.h"
 #include "framework/dialogs/history.h"
@@ -66,10 +66,8 @@ bool IsValidFileName(std::string_view path) {
     std::string_view name = NamePart(path);
     if (name.empty() || name == "." || name == "..")
         return false;
-    if (!IsLinux) {
-        if (name.find_first_of("<>\"|:") != std::string_view::npos)
-            return false;
-    }
+    if (std::ranges::any_of(name, IsForbiddenInName))
+        return false;
     std::string_view dir = DirectoryPart(path);
     return dir.empty() || IsDirectory(dir);
 }

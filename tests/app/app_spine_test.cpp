@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/app_commands.h"
-#include "app/app_texts.h"
 #include "build_rules/build.h"
 #include "framework/core/palettes.h"
 #include "tests/app/app_fixture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_commands.h"
-#include "app/app_texts.h"
+#include "build_rules/texts/app_texts.h"
 #include "framework/core/keys.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/editor.h"
@@ -113,7 +113,7 @@ TEST(MenusOverEditor, UndoBarItemUndoesFromEveryWayIn) {
             Append(events, {TEvent::Key(kbF10), TEvent::Key(kbLeft), TEvent::Key(kbLeft),
                             TEvent::Key(kbEnter)});
         } else if (way == 1) {
-            if (texts::UndoBarItem.find('~') == std::string_view::npos)
+            if (texts::UndoBarItem().find('~') == std::string_view::npos)
                 continue;
             events.push_back(TEvent::Key(AltLetter('R')));
         } else {
