@@ -1,44 +1,36 @@
 // Reading the manual file into the viewer and drawing the visible part of it.
 #include "viewer/manual_viewer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#ifdef _WIN32
-#include <io.h>
-#endif
-
-#include <ext/stdio_filebuf.h>
 #include <istream>
+#include <streambuf>
 
 #include "framework/app/program.h"
 #include "framework/core/draw_buffer.h"
+#include "framework/host/host.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_boxes.h"
 
 namespace {
 
-// The descriptor of a plain file opened for reading, or -1. A FIFO, socket or device is refused
-// before anything is read from it: it could hold the program in open() or read() for good.
-int OpenPlainFile(const std::string& path) {
-#ifdef _WIN32
-    int fd = _open(path.c_str(), _O_RDONLY | _O_BINARY);
-#else
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-#endif
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return -1;
+// The bytes of a file the host opened (a plain file only: a FIFO, socket or device could hold
+// the program in open() or read() for good), as a stream for the line reader.
+class THostFileBuffer final : public std::streambuf {
+  public:
+    explicit THostFileBuffer(TFileReader& file) : File(file) {}
+
+  protected:
+    int_type underflow() override {
+        const std::ptrdiff_t got = File.Read(Bytes, sizeof Bytes);
+        if (got <= 0)
+            return traits_type::eof();
+        setg(Bytes, Bytes, Bytes + got);
+        return traits_type::to_int_type(Bytes[0]);
     }
-#ifndef _WIN32
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-#endif
-    return fd;
-}
+
+  private:
+    TFileReader& File;
+    char Bytes[64 * 1024];
+};
 
 }  // namespace
 
@@ -47,13 +39,12 @@ TManualViewer::TManualViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrol
     : TScroller(bounds, hScrollBar, vScrollBar), Lines(std::make_unique<TTextLines>()) {
     GrowMode = gfGrowHiX | gfGrowHiY;
     std::size_t widest = 0;
-    const int fd = OpenPlainFile(fileName.str());
-    if (fd < 0) {
+    const TOpenedFile opened = CurrentHost().OpenFile(fileName.view());
+    if (!opened.Reader) {
         ShowCannotOpen(fileName);
         Loaded = false;
     } else {
-        // The buffer closes the descriptor.
-        __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);
+        THostFileBuffer buffer(*opened.Reader);
         std::istream file(&buffer);
         widest = ReadTextLines(file, *Lines, [] { return LowMemory(); });
         if (LowMemory())

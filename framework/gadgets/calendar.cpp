@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/gadgets/local_time.h"
+#include "framework/host/host.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ int DayOfWeek(int year, int month, int day) {
     return (h + 6) % 7;
 }
 
-std::function<std::tm()> TCalendarView::Today = LocalTimeNow;
+std::function<std::tm()> TCalendarView::Today = [] { return CurrentHost().LocalTime(); };
 
 TCalendarView::TCalendarView(const TRect& bounds) : TView(bounds) {
     Options |= ofSelectable;

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "framework/gadgets/local_time.h"
+#include "framework/host/host.h"
 
-std::function<std::tm()> TClockView::Now = LocalTimeNow;
+std::function<std::tm()> TClockView::Now = [] { return CurrentHost().LocalTime(); };
 
 TClockView::TClockView(const TRect& bounds) : TView(bounds) {
     GrowMode = gfGrowLoX | gfGrowHiX;

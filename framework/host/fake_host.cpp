@@ -3,6 +3,7 @@
 #include "framework/host/fake_host.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "framework/host/name_pattern.h"
 #include "framework/host/path_steps.h"
@@ -21,7 +22,12 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 TFakeHost::TFakeHost(TPathStyle style)
-    : CurrentDir(style == TPathStyle::Dos ? "C:\\" : "/"), Style(style) {}
+    : CurrentDir(style == TPathStyle::Dos ? "C:\\" : "/"), Style(style) {
+    Now.tm_year = 100;
+    Now.tm_mday = 1;
+    Now.tm_hour = 12;
+    Now.tm_wday = 6;
+}
 
 bool TFakeHost::IsSeparator(char ch) const {
     return Style == TPathStyle::Dos ? ch == '\\' || ch == '/' || ch == ':' : ch == '/';
@@ -87,7 +93,8 @@ void TFakeHost::AddDirectory(std::string_view path, std::uint8_t attr) {
     std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
     if (directory.size() > rootLength)
         AddDirectory(directory);
-    Entries.push_back({directory, {name, static_cast<std::uint8_t>(attr | faDirectory), 0, {}}});
+    Entries.push_back(
+        {directory, {name, static_cast<std::uint8_t>(attr | faDirectory), 0, {}}, {}});
 }
 
 void TFakeHost::AddFile(std::string_view path, std::uint8_t attr, std::int64_t size,
@@ -98,7 +105,132 @@ void TFakeHost::AddFile(std::string_view path, std::uint8_t attr, std::int64_t s
     std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
     if (directory.size() > rootLength)
         AddDirectory(directory);
-    Entries.push_back({directory, {name, attr, size, time}});
+    Entries.push_back({directory, {name, attr, size, time}, {}});
+}
+
+const TFakeHost::TEntry* TFakeHost::Find(const std::string& full) const {
+    auto [directory, name] = Split(full);
+    for (const TEntry& e : Entries) {
+        if (SameName(e.Directory, directory) && SameName(e.Rec.Name, name))
+            return &e;
+    }
+    return nullptr;
+}
+
+int TFakeHost::DirectoryError(const std::string& full) const {
+    const std::string directory = Split(full).first;
+    std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
+    if (directory.size() <= rootLength)
+        return 0;
+    const TEntry* entry = Find(directory);
+    if (entry == nullptr)
+        return DirectoryError(directory) == ENOTDIR ? ENOTDIR : ENOENT;
+    return (entry->Rec.Attr & faDirectory) != 0 ? 0 : ENOTDIR;
+}
+
+void TFakeHost::WriteFile(std::string_view path, std::string_view bytes, std::uint8_t attr) {
+    const std::string full = FullPath(path);
+    if (Find(full) == nullptr)
+        AddFile(full, attr);
+    const TEntry* found = Find(full);
+    if (found == nullptr)
+        return;
+    // One of Entries, which this host may change.
+    auto& entry = const_cast<TEntry&>(*found);
+    entry.Bytes = std::string(bytes);
+    entry.Rec.Size = static_cast<std::int64_t>(bytes.size());
+}
+
+void TFakeHost::Remove(std::string_view path) {
+    const TEntry* entry = Find(FullPath(path));
+    if (entry != nullptr)
+        Entries.erase(Entries.begin() + (entry - Entries.data()));
+}
+
+std::optional<std::string> TFakeHost::FileBytes(std::string_view path) const {
+    const TEntry* entry = Find(FullPath(path));
+    if (entry == nullptr || (entry->Rec.Attr & faDirectory) != 0)
+        return std::nullopt;
+    return entry->Bytes;
+}
+
+namespace {
+
+// Reads a copy of the bytes the file had when it was opened.
+class TFakeFileReader final : public TFileReader {
+  public:
+    explicit TFakeFileReader(std::string bytes) : Bytes(std::move(bytes)) {}
+    std::uint64_t Size() const override { return Bytes.size(); }
+    std::ptrdiff_t Read(char* dest, std::size_t count) override {
+        const std::size_t n = std::min(count, Bytes.size() - At);
+        std::copy_n(Bytes.data() + At, n, dest);
+        At += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+    int Error() const override { return 0; }
+
+  private:
+    std::string Bytes;
+    std::size_t At = 0;
+};
+
+}  // namespace
+
+TOpenedFile TFakeHost::OpenFile(std::string_view path) const {
+    const std::string full = FullPath(path);
+    if (auto failure = OpenErrors.find(full); failure != OpenErrors.end())
+        return {nullptr, failure->second};
+    if (const int error = DirectoryError(full); error != 0)
+        return {nullptr, error};
+    const TEntry* entry = Find(full);
+    if (entry == nullptr)
+        return {nullptr, ENOENT};
+    if ((entry->Rec.Attr & faDirectory) != 0)
+        return {nullptr, EISDIR};
+    return {std::make_unique<TFakeFileReader>(entry->Bytes), 0};
+}
+
+std::string TFakeHost::WriteTarget(std::string_view path, int& /*error*/) const {
+    return std::string(path);
+}
+
+TWriteResult TFakeHost::PutFile(std::string_view target, const TFileBytes& bytes,
+                                std::string_view backup, std::string_view /*helperName*/) {
+    using TFailure = TWriteResult::TFailure;
+    const std::string full = FullPath(target);
+    if (const int error = DirectoryError(full); error != 0)
+        return {TFailure::Create, error};
+    const TEntry* old = Find(full);
+    if (old != nullptr && (old->Rec.Attr & faDirectory) != 0)
+        return {TFailure::Create, EISDIR};
+    if (old != nullptr && (old->Rec.Attr & faReadOnly) != 0)
+        return {TFailure::Create, EACCES};
+    if (bytes.Size() > FileSizeLimit)
+        return {TFailure::Write, EFBIG};
+    if (old != nullptr && !backup.empty()) {
+        const std::string previous = old->Bytes;
+        WriteFile(backup, previous);
+    }
+    WriteFile(full, std::string(bytes.Front) + std::string(bytes.Back));
+    if (bytes.Progress)
+        bytes.Progress(bytes.Size(), bytes.Size());
+    return {};
+}
+
+TWriteResult TFakeHost::WriteNewFile(std::string_view path, const TFileBytes& bytes,
+                                     std::string_view /*helperName*/) {
+    using TFailure = TWriteResult::TFailure;
+    const std::string full = FullPath(path);
+    if (const int error = DirectoryError(full); error != 0)
+        return {TFailure::Create, error};
+    if (Find(full) != nullptr)
+        return {TFailure::Create, EEXIST};
+    if (bytes.Size() > FileSizeLimit)
+        return {TFailure::Write, EFBIG};
+    WriteFile(full, std::string(bytes.Front) + std::string(bytes.Back));
+    if (bytes.Progress)
+        bytes.Progress(bytes.Size(), bytes.Size());
+    return {};
 }
 
 std::vector<std::string> TFakeHost::Lines() const {
@@ -178,6 +310,10 @@ std::size_t TFakeHost::PhysicalMemory() const {
     return Physical;
 }
 
+std::tm TFakeHost::LocalTime() const {
+    return Now;
+}
+
 void TFakeHost::DoWriteLine(std::string_view text) {
     Log.push_back("line " + std::string(text));
     Column = 1;
@@ -209,7 +345,7 @@ bool TFakeHost::CreateEmptyFile(std::string_view path) {
             return false;
     }
     if (!HasEntry(directory, name))
-        Entries.push_back({directory, {name, faArchive, 0, {}}});
+        Entries.push_back({directory, {name, faArchive, 0, {}}, {}});
     Log.push_back("create " + full);
     return true;
 }

@@ -1,8 +1,12 @@
-// TFileSystem: path expansion, the current directory and the directory search with a DOS
-// attribute mask (see file_attributes.h). Entries are plain values owned by the caller.
+// TFileSystem: path expansion, the current directory, the directory search with a DOS
+// attribute mask (see file_attributes.h), and reading and writing whole files. Entries are plain
+// values owned by the caller. Errors are errno values on every system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +51,52 @@ struct TFileIdentity {
     friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
 };
 
+// A plain file open for reading, closed when the reader goes.
+class TFileReader {
+  public:
+    virtual ~TFileReader() = default;
+    // The size the file had when it was opened; it may shrink or grow while it is read.
+    virtual std::uint64_t Size() const = 0;
+    // Reads up to count bytes into dest: how many it read, 0 at the end, -1 on failure (the
+    // errno value in Error()).
+    virtual std::ptrdiff_t Read(char* dest, std::size_t count) = 0;
+    virtual int Error() const = 0;
+    // The next reads go front to back into [block, block + size), each where the bytes so far
+    // end: the reader may fill the block ahead of them, on threads of its own, until
+    // EndReadAhead (which the caller owes before the block goes away). Reads elsewhere go on
+    // after the bytes handed out.
+    virtual void ReadAheadInto(char* block, std::size_t size) {
+        static_cast<void>(block);
+        static_cast<void>(size);
+    }
+    virtual void EndReadAhead() {}
+};
+
+// What opening a file for reading gives: the reader, or the errno value why there is none
+// (ENOENT: no such file; EISDIR: a directory; EINVAL: a device, pipe or socket).
+struct TOpenedFile {
+    std::unique_ptr<TFileReader> Reader;
+    int Error = 0;
+};
+
+// The bytes a write puts into a file, in the two pieces the caller holds them in, and whom to
+// tell how far it is (bytes written of all) after each few megabytes.
+struct TFileBytes {
+    std::string_view Front;
+    std::string_view Back;
+    std::function<void(std::uint64_t done, std::uint64_t total)> Progress;
+    std::uint64_t Size() const { return Front.size() + Back.size(); }
+};
+
+// How a write ended. Create: the file could not be made or may not be replaced (missing
+// directory, no permission, a directory of that name, a taken name). Write: writing, flushing
+// or putting it in place failed (disk full, size limit); the files are as they were.
+struct TWriteResult {
+    enum class TFailure : std::uint8_t { None, Create, Write };
+    TFailure Failure = TFailure::None;
+    int Error = 0;
+};
+
 class TFileSystem {
   public:
     virtual ~TFileSystem() = default;
@@ -71,4 +121,26 @@ class TFileSystem {
     // The state of the file a path names (symbolic links followed). Answers within about a
     // second even when the disk does not: a file on a mount that hangs is Unknown.
     virtual TFileIdentity FileIdentity(std::string_view path) const = 0;
+
+    // Opens the plain file at path for reading; it never waits for a writer or a device.
+    virtual TOpenedFile OpenFile(std::string_view path) const = 0;
+
+    // The file a write to path changes: symbolic links followed to the file they name (a
+    // dangling one names the file to create); path itself where there are no links. "" with
+    // error set when the links go round in a circle.
+    virtual std::string WriteTarget(std::string_view path, int& error) const = 0;
+
+    // Puts bytes in place of the file at target (a name WriteTarget gave) so that the name never
+    // stops naming a complete file: the new text is on disk before it replaces the old one. An
+    // existing file keeps its permissions (and owner and attributes where the system has them)
+    // and, with a backup name, its old bytes as that file. A write-protected file is refused.
+    // helperName names the hidden files the write may put beside the target for a moment.
+    virtual TWriteResult PutFile(std::string_view target, const TFileBytes& bytes,
+                                 std::string_view backup, std::string_view helperName) = 0;
+
+    // Writes bytes as a new file at path (readable by its owner only where the system can say
+    // so) that appears under its name only once complete; a taken name is never replaced
+    // (Create with EEXIST).
+    virtual TWriteResult WriteNewFile(std::string_view path, const TFileBytes& bytes,
+                                      std::string_view helperName) = 0;
 };

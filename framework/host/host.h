@@ -3,6 +3,7 @@
 // TFakeHost. Code that needs a service without being handed one asks CurrentHost().
 #pragma once
 
+#include "framework/host/clock.h"
 #include "framework/host/console.h"
 #include "framework/host/environment.h"
 #include "framework/host/file_system.h"
@@ -13,7 +14,8 @@ class THost : public TEnvironment,
               public TProgramArguments,
               public TFileSystem,
               public TConsole,
-              public TProcess {};
+              public TProcess,
+              public TClock {};
 
 // The installed host; the native host of this system when none has been installed.
 THost& CurrentHost();

@@ -390,6 +390,13 @@ std::size_t TLinuxHost::PhysicalMemory() const {
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
 }
 
+std::tm TLinuxHost::LocalTime() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
 THost& NativeHost() {
     static TLinuxHost host;
     return host;

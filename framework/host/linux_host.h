@@ -1,5 +1,6 @@
-// TLinuxHost: the host services on Linux (POSIX calls, /proc for the program's own path). It
-// copies the arguments it is given; the console services act on standard input and output.
+// TLinuxHost: the host services on Linux (POSIX calls, /proc for the program's own path; the file
+// reading and writing in linux_file_store.cpp). It copies the arguments it is given; the console
+// services act on standard input and output.
 #pragma once
 
 #include <string>
@@ -25,6 +26,12 @@ class TLinuxHost final : public THost {
                                         std::uint8_t attributes) const override;
     bool CreateEmptyFile(std::string_view path) override;
     TFileIdentity FileIdentity(std::string_view path) const override;
+    TOpenedFile OpenFile(std::string_view path) const override;
+    std::string WriteTarget(std::string_view path, int& error) const override;
+    TWriteResult PutFile(std::string_view target, const TFileBytes& bytes, std::string_view backup,
+                         std::string_view helperName) override;
+    TWriteResult WriteNewFile(std::string_view path, const TFileBytes& bytes,
+                              std::string_view helperName) override;
 
     int CursorColumn() override;
     int ConsoleWidth() override;
@@ -33,6 +40,7 @@ class TLinuxHost final : public THost {
     TRunResult RunProgram(const std::string& path) override;
     TMemoryFigures FreeMemory() const override;
     std::size_t PhysicalMemory() const override;
+    std::tm LocalTime() const override;
 
   protected:
     void DoWriteLine(std::string_view text) override;

@@ -247,6 +247,13 @@ TRunResult TWindowsHost::RunProgram(const std::string& path) {
     return result;
 }
 
+std::tm TWindowsHost::LocalTime() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &now);
+    return local;
+}
+
 TMemoryFigures TWindowsHost::FreeMemory() const {
     MEMORYSTATUSEX status{};
     status.dwLength = sizeof status;

@@ -1,6 +1,7 @@
-// TWindowsHost: the host services on the Windows console (Win32 calls). Arguments come from the
-// process's own UTF-16 command line and, like file names and the environment, are handed to the
-// program in the console's code page (see windows_code_page.h).
+// TWindowsHost: the host services on the Windows console (Win32 calls; the file reading and
+// writing in windows_file_store.cpp). Arguments come from the process's own UTF-16 command line
+// and, like file names and the environment, are handed to the program in the console's code page
+// (see windows_code_page.h).
 #pragma once
 
 #include <string>
@@ -24,6 +25,12 @@ class TWindowsHost final : public THost {
                                         std::uint8_t attributes) const override;
     bool CreateEmptyFile(std::string_view path) override;
     TFileIdentity FileIdentity(std::string_view path) const override;
+    TOpenedFile OpenFile(std::string_view path) const override;
+    std::string WriteTarget(std::string_view path, int& error) const override;
+    TWriteResult PutFile(std::string_view target, const TFileBytes& bytes, std::string_view backup,
+                         std::string_view helperName) override;
+    TWriteResult WriteNewFile(std::string_view path, const TFileBytes& bytes,
+                              std::string_view helperName) override;
 
     int CursorColumn() override;
     int ConsoleWidth() override;
@@ -32,6 +39,7 @@ class TWindowsHost final : public THost {
     TRunResult RunProgram(const std::string& path) override;
     TMemoryFigures FreeMemory() const override;
     std::size_t PhysicalMemory() const override;
+    std::tm LocalTime() const override;
 
   protected:
     void DoWriteLine(std::string_view text) override;

@@ -1,58 +1,43 @@
 // The program ending at once (the terminal gone, SIGTERM): every modified text, and only those,
 // is written aside; the clipboard is no document and is left out. Through the real TEditorApp
-// on the headless driver, in a fresh directory that is also the current one.
+// on the headless driver, on the fake host's files in a directory that is also the current one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "framework/editor/edit_window.h"
 #include "framework/editor/file_editor.h"
 #include "tests/app/app_fixture.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 class EmergencySaveApp : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Dir = fs::temp_directory_path() / ("ke-rescue-" + std::to_string(::getpid()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Saved = fs::current_path();
-        fs::current_path(Dir);
+    // The files of the directory, with their bytes.
+    static std::vector<std::pair<std::string, std::string>> FilesOf(const TFakeHost& host) {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const TSearchRec& rec : host.FindEntries("/texte/*", faAnyFile))
+            files.emplace_back(rec.Name, host.FileBytes("/texte/" + rec.Name).value_or(""));
+        return files;
     }
-    void TearDown() override {
-        fs::current_path(Saved);
-        fs::remove_all(Dir);
+    static void Prepare(TFakeHost& host) {
+        host.AddDirectory("/texte");
+        host.CurrentDir = "/texte";
+        host.WriteFile("/texte/a.txt", "alt\n");
     }
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Dir / name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-
-    fs::path Dir;
-    fs::path Saved;
 };
 
+using Files = std::vector<std::pair<std::string, std::string>>;
+
 TEST_F(EmergencySaveApp, ModifiedTextsOnlyAndNeverTheClipboard) {
-    std::ofstream(Dir / "a.txt") << "alt\n";
-    std::ofstream(Dir / "b.txt") << "bleibt\n";
     AppFixture app;
-    TEditWindow* a = app.App->OpenEditorWindow((Dir / "a.txt").string(), true);
-    TEditWindow* b = app.App->OpenEditorWindow((Dir / "b.txt").string(), true);
+    Prepare(app.Host);
+    app.Host.WriteFile("/texte/b.txt", "bleibt\n");
+    TEditWindow* a = app.App->OpenEditorWindow("/texte/a.txt", true);
+    TEditWindow* b = app.App->OpenEditorWindow("/texte/b.txt", true);
     TEditWindow* first = app.App->OpenEditorWindow("", true);
     TEditWindow* unchanged = app.App->OpenEditorWindow("", true);
     TEditWindow* second = app.App->OpenEditorWindow("", true);
@@ -64,36 +49,42 @@ TEST_F(EmergencySaveApp, ModifiedTextsOnlyAndNeverTheClipboard) {
 
     const TRescueReport report = app.App->EmergencySave();
 
-    EXPECT_EQ(Entries(), (std::set<std::string>{"a.txt", "a.txt.save", "b.txt",
-                                                "KE-unbenannt-1.save", "KE-unbenannt-2.save"}));
-    EXPECT_EQ(Read("a.txt.save"), "neu alt\n");
-    EXPECT_EQ(Read("a.txt"), "alt\n");
     // Untitled texts are numbered from the front window back.
-    EXPECT_EQ(Read("KE-unbenannt-1.save"), "zweiter Text");
-    EXPECT_EQ(Read("KE-unbenannt-2.save"), "erster Text");
+    EXPECT_EQ(FilesOf(app.Host), (Files{{"a.txt", "alt\n"},
+                                        {"b.txt", "bleibt\n"},
+                                        {"KE-unbenannt-1.save", "zweiter Text"},
+                                        {"KE-unbenannt-2.save", "erster Text"},
+                                        {"a.txt.save", "neu alt\n"}}));
     // What the user is told once the screen is given back.
-    EXPECT_EQ(
-        report.Lines,
-        (std::vector<std::string>{
-            "ke: Unbenannter Text gesichert in " + (Dir / "KE-unbenannt-1.save").string(),
-            "ke: Unbenannter Text gesichert in " + (Dir / "KE-unbenannt-2.save").string(),
-            "ke: " + (Dir / "a.txt").string() + " gesichert in " + (Dir / "a.txt.save").string()}));
+    EXPECT_EQ(report.Lines, (std::vector<std::string>{
+                                "ke: Unbenannter Text gesichert in /texte/KE-unbenannt-1.save",
+                                "ke: Unbenannter Text gesichert in /texte/KE-unbenannt-2.save",
+                                "ke: /texte/a.txt gesichert in /texte/a.txt.save"}));
 }
 
+// The host of the program that ends in a death test, whose files end with it.
+TFakeHost* Ending = nullptr;
+
 // The whole way: the driver's end request makes the running program write the texts aside and
-// end with the shell's code for a hang-up.
+// end with the shell's code for a hang-up. The files go with the ended process, so it shows
+// them on its way out.
 TEST_F(EmergencySaveApp, HangUpEndsTheRunningProgramWithCode129) {
-    std::ofstream(Dir / "a.txt") << "alt\n";
     auto run = [&] {
         AppFixture app;
-        app.App->OpenEditorWindow((Dir / "a.txt").string(), true);
+        Prepare(app.Host);
+        Ending = &app.Host;
+        std::atexit([] {
+            for (const auto& [name, bytes] : FilesOf(*Ending))
+                std::fprintf(stderr, "[%s: %s]", name.c_str(), bytes.c_str());
+        });
+        app.App->OpenEditorWindow("/texte/a.txt", true);
         app.Driver->PushText("x");
         app.Driver->OnIdle = [](THeadlessDriver& d) { d.End = TEndRequest::HangUp; };
         app.App->Run();
     };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(129), "");
-    EXPECT_EQ(Read("a.txt.save"), "xalt\n");
-    EXPECT_EQ(Read("a.txt"), "alt\n");
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(129),
+                "ke: /texte/a.txt gesichert in /texte/a.txt.save\n"
+                "\\[a.txt: alt\n\\]\\[a.txt.save: xalt\n\\]$");
 }
 
 }  // namespace

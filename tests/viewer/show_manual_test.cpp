@@ -3,6 +3,7 @@
 // and the shipped KE.HLP found in the program's directory from another current directory.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +20,7 @@ namespace {
 
 enum class Outcome { LowMemoryBox, CannotOpenBox };
 
-// Listed by the fake host but absent from the disk: a box A proves the size test was passed.
+// Listed by the fake host but refused when opened: a box A proves the size test was passed.
 constexpr const char* ListedOnly = "/handbuch/KE.DOC";
 
 Outcome Shown(const ViewerFixture& f) {
@@ -44,6 +45,7 @@ TEST(ShowManual, LowMemoryStopsBeforeTheSearch) {
     TScopedHost scoped(host);
     host.Memory = {1 << 30, 1 << 30};
     host.AddFile(ListedOnly, faArchive, 10);
+    host.OpenErrors[ListedOnly] = EACCES;
     ViewerFixture f;
     SetLowMemoryForTesting(true);
     f.Run([] { ShowManual(ListedOnly); });
@@ -67,6 +69,7 @@ TEST(ShowManual, LargestFreeBlockFloorOnLinux) {
         host.Memory = {c.largest, c.largest};
         // (0 + 8096) * 1.2 = 9715.2: small enough for the size test at every floor above.
         host.AddFile(ListedOnly, faArchive, 0);
+        host.OpenErrors[ListedOnly] = EACCES;
         ViewerFixture f;
         f.Run([] { ShowManual(ListedOnly); });
         EXPECT_EQ(Shown(f), c.outcome) << c.largest;
@@ -95,6 +98,7 @@ TEST(ShowManual, SizeTestBoundary) {
         TScopedHost scoped(host);
         host.Memory = {largest, largest};
         host.AddFile(ListedOnly, faArchive, c.size);
+        host.OpenErrors[ListedOnly] = EACCES;
         ViewerFixture f;
         f.Run([] { ShowManual(ListedOnly); });
         EXPECT_EQ(Shown(f), c.outcome) << c.size;
@@ -103,12 +107,13 @@ TEST(ShowManual, SizeTestBoundary) {
 
 TEST(ShowManual, HiddenAndReadOnlyFilesAreShown) {
     // Mask 39 lets hidden, system and read-only files through; the box A shows the search
-    // found them (the fake host's files are not on the disk).
+    // found them (opening them is refused).
     for (std::uint8_t attr : {faHidden, faSysFile, faReadOnly}) {
         TFakeHost host;
         TScopedHost scoped(host);
         host.Memory = {1 << 30, 1 << 30};
         host.AddFile(ListedOnly, attr, 10);
+        host.OpenErrors[ListedOnly] = EACCES;
         ViewerFixture f;
         f.Run([] { ShowManual(ListedOnly); });
         EXPECT_EQ(Shown(f), Outcome::CannotOpenBox) << int(attr);

@@ -3,6 +3,7 @@
 // gives the Linux build the figures the other builds show, so one picture serves all three.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct ViewerBoxes : ::testing::Test {
     ViewerBoxes() {
         Host.Memory = {2030043136, 2097152000};
         Host.AddFile("/nirgends/KE.HLP", faArchive, 100);
+        Host.OpenErrors["/nirgends/KE.HLP"] = EACCES;
     }
     TFakeHost Host;
     TScopedHost Scoped{Host};

@@ -1,16 +1,16 @@
-// TWindowsHost and the Windows save path on a temporary directory: attribute masks of the
-// directory search, full paths, empty files, the environment in the console's code page,
-// running a program, and SaveFile's backup and write protection.
+// TWindowsHost on a temporary directory: attribute masks of the directory search, full paths,
+// empty files, the environment in the console's code page, running a program, and reading and
+// writing whole files (backup, write protection, new files that never replace one).
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "framework/editor/files/file_io.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/windows_host.h"
 
@@ -155,32 +155,55 @@ TEST_F(WindowsHostTest, RunProgramWaitsForTheProgramAndGivesItsExitCode) {
     EXPECT_FALSE(Host.RunProgram("").Started);
 }
 
-TEST_F(WindowsHostTest, SaveKeepsTheOldFileAsBackupAndHonoursWriteProtection) {
+TEST_F(WindowsHostTest, PutFileKeepsTheOldFileAsBackupAndHonoursWriteProtection) {
+    using TFailure = TWriteResult::TFailure;
     const std::string path = Dir + "\\BRIEF.TXT";
-    TTextBuffer text;
-    text.Insert(0, "neu\r\n");
-    ASSERT_EQ(SaveFile(path, text).Status, TSaveStatus::Saved);
+    const std::string backup = Dir + "\\BRIEF.BAK";
+    auto put = [&](std::string_view bytes, const std::string& keep = "") {
+        return Host.PutFile(path, TFileBytes{bytes, {}, {}}, keep, "ke").Failure;
+    };
+    ASSERT_EQ(put("neu\r\n", backup), TFailure::None);
     EXPECT_EQ(Read("BRIEF.TXT"), "neu\r\n");
+    EXPECT_EQ(Read("BRIEF.BAK"), "") << "a new file has no backup";
 
-    TTextBuffer second;
-    second.Insert(0, "zweiter\r\n");
-    ASSERT_EQ(SaveFile(path, second).Status, TSaveStatus::Saved);
+    // The text in two pieces, as a text buffer holds it.
+    ASSERT_EQ(Host.PutFile(path, TFileBytes{"zwei", "ter\r\n", {}}, backup, "ke").Failure,
+              TFailure::None);
     EXPECT_EQ(Read("BRIEF.TXT"), "zweiter\r\n");
     EXPECT_EQ(Read("BRIEF.BAK"), "neu\r\n");
-
-    TTextBuffer third;
-    third.Insert(0, "dritter");
-    ASSERT_EQ(SaveFile(path, third).Status, TSaveStatus::Saved);
+    ASSERT_EQ(put("dritter", backup), TFailure::None);
     EXPECT_EQ(Read("BRIEF.BAK"), "zweiter\r\n");
+    ASSERT_EQ(put("vierter"), TFailure::None);
+    EXPECT_EQ(Read("BRIEF.BAK"), "zweiter\r\n") << "no backup asked for, none made";
 
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(SaveFile(path, text).Status, TSaveStatus::CreateError);
-    EXPECT_EQ(Read("BRIEF.TXT"), "dritter");
-    EXPECT_EQ(SaveFile(Dir + "\\NO\\SUCH.TXT", text).Status, TSaveStatus::CreateError);
+    EXPECT_EQ(put("neu"), TFailure::Create);
+    EXPECT_EQ(Read("BRIEF.TXT"), "vierter");
+    EXPECT_EQ(Host.PutFile(Dir + "\\NO\\SUCH.TXT", TFileBytes{"x", {}, {}}, "", "ke").Failure,
+              TFailure::Create);
 
-    TTextBuffer loaded;
-    ASSERT_EQ(LoadFile(Dir + "\\BRIEF.BAK", loaded).Status, TLoadStatus::Loaded);
-    EXPECT_EQ(loaded.Size(), 9u);  // CR LF kept as they are
+    TOpenedFile opened = Host.OpenFile(backup);
+    ASSERT_TRUE(opened.Reader);
+    EXPECT_EQ(opened.Reader->Size(), 9u);  // CR LF kept as they are
+    char bytes[16];
+    EXPECT_EQ(opened.Reader->Read(bytes, sizeof bytes), 9);
+    EXPECT_EQ(std::string(bytes, 9), "zweiter\r\n");
+    EXPECT_EQ(opened.Reader->Read(bytes, sizeof bytes), 0);
+    EXPECT_EQ(Host.OpenFile(Dir + "\\NOTHERE.TXT").Error, ENOENT);
+}
+
+TEST_F(WindowsHostTest, WriteNewFileLeavesATakenNameAlone) {
+    using TFailure = TWriteResult::TFailure;
+    ASSERT_EQ(Host.WriteNewFile(Dir + "\\RESCUE.TXT", TFileBytes{"text", {}, {}}, "ke").Failure,
+              TFailure::None);
+    EXPECT_EQ(Read("RESCUE.TXT"), "text");
+    MakeFile("TAKEN.TXT", "mine");
+    TWriteResult result = Host.WriteNewFile(Dir + "\\TAKEN.TXT", TFileBytes{"other", {}, {}}, "ke");
+    EXPECT_EQ(result.Failure, TFailure::Create);
+    EXPECT_EQ(result.Error, EEXIST);
+    EXPECT_EQ(Read("TAKEN.TXT"), "mine");
+    EXPECT_EQ(Found(faAnyFile), (Names{"RESCUE.TXT", "TAKEN.TXT"}))
+        << "no temporary file left behind";
 }
 
 }  // namespace

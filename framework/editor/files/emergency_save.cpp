@@ -3,9 +3,7 @@
 #include "framework/editor/files/emergency_save.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <initializer_list>
-#include <system_error>
 
 #include "build_rules/path_rules.h"
 #include "framework/editor/files/editor_texts.h"
@@ -40,10 +38,10 @@ std::string EmergencySave(const TTextBuffer& text, std::string_view fileName, in
     if (fileName.empty()) {
         baseName = EditorTexts.UntitledFilePrefix + std::to_string(untitledNumber);
         // The full name, so the report says where to look; a current directory that is gone
-        // takes no file, which the relative name finds out.
-        std::error_code error;
-        const std::filesystem::path cwd = std::filesystem::current_path(error);
-        own = error ? baseName : (cwd / baseName).string();
+        // takes no file, which the save finds out.
+        const std::string cwd = CurrentHost().CurrentDirectory();
+        own = cwd.empty() || EndsDirectory(cwd.back()) ? cwd + baseName
+                                                       : cwd + PathSeparator() + baseName;
     } else {
         own = std::string(fileName);
         std::size_t baseStart = fileName.size();

@@ -1,7 +1,8 @@
 // Loading a file into a TTextBuffer and saving it back without ever losing data: the new text
 // is written completely to a temporary file beside the target and flushed before it replaces
-// the target, whose old contents become the ".BAK". Errors come back as kinds for the view's
-// messages; nothing here talks to the user. POSIX and Windows.
+// the target, whose old contents become the ".BAK". The current host does the reading and
+// writing (see framework/host/file_system.h). Errors come back as kinds for the view's messages;
+// nothing here talks to the user.
 #pragma once
 
 #include <cstddef>

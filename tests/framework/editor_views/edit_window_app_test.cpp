@@ -7,6 +7,7 @@
 #include "framework/app/program.h"
 #include "framework/drivers/headless/headless_driver.h"
 #include "framework/editor/edit_window.h"
+#include "framework/host/fake_host.h"
 #include "framework/windows/desktop.h"
 
 namespace {
@@ -17,6 +18,7 @@ const TCommandSet EditingCommands{cmCut,  cmCopy,   cmPaste, cmUndo,    cmClear,
 class EditWindowAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        Host.AddDirectory("/texte");
         auto driver = std::make_unique<THeadlessDriver>(80, 25);
         Driver = driver.get();
         App = std::make_unique<TApplication>(std::move(driver));
@@ -34,15 +36,19 @@ class EditWindowAppTest : public ::testing::Test {
         return static_cast<TEditWindow*>(window);
     }
 
-    TempDir Dir;
+    static std::string File(const std::string& name) { return "/texte/" + name; }
+    std::string Read(const std::string& path) const { return Host.FileBytes(path).value_or(""); }
+
+    TFakeHost Host;
+    TScopedHost Installed{Host};
     ScriptedDialog Dialog;
     THeadlessDriver* Driver = nullptr;
     std::unique_ptr<TApplication> App;
 };
 
 TEST_F(EditWindowAppTest, TypeAndSaveThroughTheEventLoop) {
-    const std::string path = Dir.File("gruss.txt");
-    WriteFileBytes(path, "Hallo\n");
+    const std::string path = File("gruss.txt");
+    Host.WriteFile(path, "Hallo\n");
     TEditWindow* window = Open(path);
     ASSERT_NE(window, nullptr);
     Driver->PushKey(kbEnd);
@@ -60,8 +66,8 @@ TEST_F(EditWindowAppTest, TypeAndSaveThroughTheEventLoop) {
         }
     };
     App->Run();
-    EXPECT_EQ(ReadFileBytes(path), "Hallo Welt\n");
-    EXPECT_EQ(ReadFileBytes(Dir.File("gruss.BAK")), "Hallo\n");
+    EXPECT_EQ(Read(path), "Hallo Welt\n");
+    EXPECT_EQ(Read(File("gruss.BAK")), "Hallo\n");
     EXPECT_EQ(Driver->CursorShapeShown(), TCursorShape::Block);
     EXPECT_TRUE(Dialog.Calls.empty());
 }
@@ -84,8 +90,8 @@ TEST_F(EditWindowAppTest, EditingCommandsFollowTheFocusedEditor) {
 }
 
 TEST_F(EditWindowAppTest, QuittingAsksForTheModifiedFileUntilAnswered) {
-    const std::string path = Dir.File("brief.txt");
-    WriteFileBytes(path, "text");
+    const std::string path = File("brief.txt");
+    Host.WriteFile(path, "text");
     ASSERT_NE(Open(path), nullptr);
     std::vector<TCommand> answers = {cmCancel, cmNo};
     Dialog.Answer = [&](int) {
@@ -99,15 +105,15 @@ TEST_F(EditWindowAppTest, QuittingAsksForTheModifiedFileUntilAnswered) {
     App->Run();
     EXPECT_EQ(Dialog.Calls,
               (std::vector<DialogCall>{{edSaveModify, path, {}}, {edSaveModify, path, {}}}));
-    EXPECT_EQ(ReadFileBytes(path), "text");
+    EXPECT_EQ(Read(path), "text");
 }
 
 TEST_F(EditWindowAppTest, AfterAResizeTheCursorIsStillOnTheScreen) {
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += "line " + std::to_string(i) + "\n";
-    const std::string path = Dir.File("lines.txt");
-    WriteFileBytes(path, text);
+    const std::string path = File("lines.txt");
+    Host.WriteFile(path, text);
     TEditWindow* window = Open(path);
     ASSERT_NE(window, nullptr);
     Driver->PushKey(kbCtrlPgDn);

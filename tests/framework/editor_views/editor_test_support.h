@@ -1,14 +1,11 @@
 // Shared pieces of the editor view tests: a focused root group that hands scripted events to
-// modal loops (mouse tracking), an editor inside it, a scripted EditorDialog that records every
-// call, and a temporary directory.
+// modal loops (mouse tracking), an editor inside it, and a scripted EditorDialog that records
+// every call.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,36 +115,6 @@ class ScriptedDialog {
         return answer;
     }
 };
-
-// A directory of its own under the system's temporary directory, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        Path = std::filesystem::temp_directory_path() /
-               ("ke-editor-views-" + std::to_string(::getpid()) + "-" + std::to_string(Next++));
-        std::filesystem::remove_all(Path);
-        std::filesystem::create_directories(Path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Path, ignored);
-    }
-    std::string File(const std::string& name) const { return (Path / name).string(); }
-    std::filesystem::path Path;
-
-  private:
-    static inline int Next = 0;
-};
-
-inline std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFileBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Keys for the tests: feed a string as typed characters, or one key.
 inline void TypeText(TView& view, std::string_view text) {

@@ -1,12 +1,11 @@
-// A file changed on disk behind the editor, at the rules level: the identity the editor sees
-// comes from a fake host (so that a put-back modification time, a replaced inode or a
-// directory that cannot be looked into are exact), the bytes from a real file. Saving asks
+// A file changed on disk behind the editor, at the rules level, on a fake host: the identity
+// the editor sees is set by hand (so that a put-back modification time, a replaced inode or a
+// directory that cannot be looked into are exact), and so are the bytes. Saving asks
 // before overwriting, and each answer leaves the disk and the text as it says; coming back to
 // the screen tells of a change once, offering to load an unmodified text again.
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,8 +29,7 @@ class FileChangeTest : public ::testing::Test {
     void SetUp() override {
         TView::SetCommands(TCommandSet());
         Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
-        Path = Dir.File("brief.txt");
-        WriteFileBytes(Path, "alt\n");
+        Host.WriteFile(Path, "alt\n");
         Host.Identities[Path] = Loaded;
         EditorDialog = [this](int dialog, void* info) -> TCommand {
             if (dialog < edFileChangedOnSave || dialog > edFileChangedModified) {
@@ -55,8 +53,7 @@ class FileChangeTest : public ::testing::Test {
         TFileIdentity::TState::Present, 4, 1000, 5, 1000, 5, 8, 77};
     TFakeHost Host;
     TScopedHost Installed{Host};
-    TempDir Dir;
-    std::string Path;
+    std::string Path = "/texte/brief.txt";
     std::unique_ptr<TTestRoot> Root;
     TEditWindow* Window = nullptr;
     TFileEditor* Editor = nullptr;
@@ -109,20 +106,20 @@ TEST_P(SaveOverChange, SavingAsksAndEachAnswerDoesWhatItSays) {
     const auto& [c, answer] = GetParam();
     TypeText(*Editor, "mein ");
     if (c.Bytes != nullptr)
-        WriteFileBytes(Path, c.Bytes);
+        Host.WriteFile(Path, c.Bytes);
     else
-        std::filesystem::remove(Path);
+        Host.Remove(Path);
     Host.Identities[Path] = c.Now;
     Answer = answer;
     SendCommand(*Window, cmSave);
     EXPECT_EQ(Questions, (std::vector<Asked>{{edFileChangedOnSave, c.Change}}));
     if (answer == cmYes) {
-        EXPECT_EQ(ReadFileBytes(Path), "mein alt\n");
+        EXPECT_EQ(Host.FileBytes(Path), "mein alt\n");
         EXPECT_FALSE(Editor->Modified);
     } else {
-        EXPECT_EQ(std::filesystem::exists(Path), c.Bytes != nullptr);
+        EXPECT_EQ(Host.FileBytes(Path).has_value(), c.Bytes != nullptr);
         if (c.Bytes != nullptr) {
-            EXPECT_EQ(ReadFileBytes(Path), c.Bytes);
+            EXPECT_EQ(Host.FileBytes(Path), c.Bytes);
         }
         EXPECT_EQ(Editor->Text().Text(), "mein alt\n");
         EXPECT_TRUE(Editor->Modified);
@@ -151,11 +148,11 @@ TEST_F(FileChangeTest, AnUnchangedFileIsSavedWithoutAQuestion) {
     TypeText(*Editor, "b");
     SendCommand(*Window, cmSave);
     EXPECT_TRUE(Questions.empty());
-    EXPECT_EQ(ReadFileBytes(Path), "abalt\n");
+    EXPECT_EQ(Host.FileBytes(Path), "abalt\n");
 }
 
 TEST_F(FileChangeTest, BackOnScreenAnUnmodifiedTextIsOfferedForLoadingOnce) {
-    WriteFileBytes(Path, "von draussen\n");
+    Host.WriteFile(Path, "von draussen\n");
     Host.Identities[Path] = Cases[1].Now;
     Answer = cmNo;
     Focused();
@@ -174,7 +171,7 @@ TEST_F(FileChangeTest, BackOnScreenAnUnmodifiedTextIsOfferedForLoadingOnce) {
     TypeText(*Editor, "x");
     SendCommand(*Window, cmSave);
     EXPECT_EQ(Questions.size(), 2u);
-    EXPECT_EQ(ReadFileBytes(Path), "xvon draussen\n");
+    EXPECT_EQ(Host.FileBytes(Path), "xvon draussen\n");
 }
 
 TEST_F(FileChangeTest, BackOnScreenAModifiedTextIsWarnedAndKept) {

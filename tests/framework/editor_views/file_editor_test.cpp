@@ -1,17 +1,14 @@
-// TFileEditor and TEditWindow against real files in a temporary directory: saving with a .BAK,
-// save as, failed saves (missing directory, file-size limit), line ends per build, loading
-// errors, binary bytes, the close question, and the window's title, indicator and clipboard.
+// TFileEditor and TEditWindow on the fake host's files: saving with a .BAK, save as, failed
+// saves (missing directory, file-size limit), line ends per build, loading errors, binary bytes,
+// the close question, and the window's title, indicator and clipboard.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <filesystem>
 
 #include "build_rules/build.h"
 #include "editor_test_support.h"
 #include "framework/editor/edit_window.h"
 #include "framework/editor/file_editor.h"
 #include "framework/editor/indicator.h"
+#include "framework/host/fake_host.h"
 
 namespace {
 
@@ -21,8 +18,13 @@ class FileEditorTest : public ::testing::Test {
         TView::SetCommands(TCommandSet());
         TEditor::EditorFlags = efPromptOnReplace;
         Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
+        Host.AddDirectory("/texte");
     }
     void TearDown() override { Clipboard = nullptr; }
+
+    static std::string File(const std::string& name) { return "/texte/" + name; }
+    // The bytes of a file, "" when there is none.
+    std::string Read(const std::string& path) const { return Host.FileBytes(path).value_or(""); }
 
     TEditWindow* Open(const std::string& name) {
         return Root->Insert(std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), name, wnNoNumber));
@@ -36,7 +38,8 @@ class FileEditorTest : public ::testing::Test {
         return rows;
     }
 
-    TempDir Dir;
+    TFakeHost Host;
+    TScopedHost Installed{Host};
     ScriptedDialog Dialog;
     std::unique_ptr<TTestRoot> Root;
 };
@@ -44,25 +47,25 @@ class FileEditorTest : public ::testing::Test {
 const std::string NewLineEnd = IsLinux ? "\n" : "\r\n";
 
 TEST_F(FileEditorTest, SaveWritesTheTextAndKeepsTheOldFileAsBak) {
-    const std::string path = Dir.File("brief.txt");
-    WriteFileBytes(path, "alt\n");
+    const std::string path = File("brief.txt");
+    Host.WriteFile(path, "alt\n");
     TEditWindow* window = Open(path);
     TypeText(*window->Editor, "neu ");
     EXPECT_TRUE(window->Editor->Modified);
     SendCommand(*window, cmSave);
-    EXPECT_EQ(ReadFileBytes(path), "neu alt\n");
-    EXPECT_EQ(ReadFileBytes(Dir.File("brief.BAK")), "alt\n");
+    EXPECT_EQ(Read(path), "neu alt\n");
+    EXPECT_EQ(Read(File("brief.BAK")), "alt\n");
     EXPECT_FALSE(window->Editor->Modified);
     EXPECT_TRUE(Dialog.Calls.empty());
     // A second save keeps the previous saved state as the backup.
     TypeText(*window->Editor, "x");
     SendCommand(*window, cmSave);
-    EXPECT_EQ(ReadFileBytes(path), "neu xalt\n");
-    EXPECT_EQ(ReadFileBytes(Dir.File("brief.BAK")), "neu alt\n");
+    EXPECT_EQ(Read(path), "neu xalt\n");
+    EXPECT_EQ(Read(File("brief.BAK")), "neu alt\n");
 }
 
 TEST_F(FileEditorTest, AMissingFileIsCreatedOnSaveWithTheBuildsLineEnds) {
-    const std::string path = Dir.File("neu.txt");
+    const std::string path = File("neu.txt");
     TEditWindow* window = Open(path);
     EXPECT_TRUE(window->Editor->Valid(cmValid));
     EXPECT_EQ(std::string_view(window->Editor->FileName), path);
@@ -70,19 +73,19 @@ TEST_F(FileEditorTest, AMissingFileIsCreatedOnSaveWithTheBuildsLineEnds) {
     PressKey(*window->Editor, kbEnter);
     TypeText(*window->Editor, "zwei");
     SendCommand(*window, cmSave);
-    EXPECT_EQ(ReadFileBytes(path), "eins" + NewLineEnd + "zwei");
-    EXPECT_FALSE(std::filesystem::exists(Dir.File("neu.BAK")));
+    EXPECT_EQ(Read(path), "eins" + NewLineEnd + "zwei");
+    EXPECT_FALSE(Host.FileBytes(File("neu.BAK")));
 }
 
 TEST_F(FileEditorTest, ACrLfFileKeepsCrLfInEveryBuild) {
-    const std::string path = Dir.File("dos.txt");
-    WriteFileBytes(path, "a\r\nb\r\n");
+    const std::string path = File("dos.txt");
+    Host.WriteFile(path, "a\r\nb\r\n");
     TEditWindow* window = Open(path);
     PressKey(*window->Editor, kbCtrlPgDn);
     TypeText(*window->Editor, "c");
     PressKey(*window->Editor, kbEnter);
     SendCommand(*window, cmSave);
-    EXPECT_EQ(ReadFileBytes(path), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(Read(path), "a\r\nb\r\nc\r\n");
 }
 
 TEST_F(FileEditorTest, BinaryBytesRoundTripUnchanged) {
@@ -90,14 +93,14 @@ TEST_F(FileEditorTest, BinaryBytesRoundTripUnchanged) {
     for (int i = 0; i < 256; ++i)
         bytes.push_back(static_cast<char>(i));
     bytes += std::string("\r\r\n\n\0\x1A\xFF", 7);
-    const std::string path = Dir.File("data.bin");
-    WriteFileBytes(path, bytes);
+    const std::string path = File("data.bin");
+    Host.WriteFile(path, bytes);
     TEditWindow* window = Open(path);
     Picture();  // drawing must not disturb anything
     TypeText(*window->Editor, "x");
     PressKey(*window->Editor, kbBack);
     SendCommand(*window, cmSave);
-    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(Read(path), bytes);
 }
 
 TEST_F(FileEditorTest, UntitledSaveAsksForANameAndRetitles) {
@@ -105,19 +108,19 @@ TEST_F(FileEditorTest, UntitledSaveAsksForANameAndRetitles) {
     EXPECT_EQ(std::string_view(window->GetTitle(80)), "Untitled");
     TypeText(*window->Editor, "text");
     Dialog.Answer = [](int dialog) { return dialog == edSaveAs ? cmOK : cmCancel; };
-    Dialog.SaveAsName = Dir.File("sub/../named.txt");
+    Dialog.SaveAsName = File("sub/../named.txt");
     SendCommand(*window, cmSave);
     ASSERT_EQ(Dialog.Codes(), std::vector<int>{edSaveAs});
     EXPECT_EQ(Dialog.Calls[0].Name, "");
-    EXPECT_EQ(std::string_view(window->Editor->FileName), Dir.File("named.txt"));
-    EXPECT_EQ(std::string_view(window->GetTitle(80)), Dir.File("named.txt"));
-    EXPECT_EQ(ReadFileBytes(Dir.File("named.txt")), "text");
+    EXPECT_EQ(std::string_view(window->Editor->FileName), File("named.txt"));
+    EXPECT_EQ(std::string_view(window->GetTitle(80)), File("named.txt"));
+    EXPECT_EQ(Read(File("named.txt")), "text");
     EXPECT_FALSE(window->Editor->Modified);
 }
 
 TEST_F(FileEditorTest, SaveAsCancelledChangesNothing) {
-    const std::string path = Dir.File("a.txt");
-    WriteFileBytes(path, "a");
+    const std::string path = File("a.txt");
+    Host.WriteFile(path, "a");
     TEditWindow* window = Open(path);
     TypeText(*window->Editor, "b");
     SendCommand(*window, cmSaveAs);
@@ -125,11 +128,11 @@ TEST_F(FileEditorTest, SaveAsCancelledChangesNothing) {
     EXPECT_EQ(Dialog.Calls[0].Name, path);
     EXPECT_EQ(std::string_view(window->Editor->FileName), path);
     EXPECT_TRUE(window->Editor->Modified);
-    EXPECT_EQ(ReadFileBytes(path), "a");
+    EXPECT_EQ(Read(path), "a");
 }
 
 TEST_F(FileEditorTest, SaveIntoAMissingDirectoryReportsACreateError) {
-    const std::string path = Dir.File("missing/x.txt");
+    const std::string path = File("missing/x.txt");
     TEditWindow* window = Open(path);
     TypeText(*window->Editor, "text");
     SendCommand(*window, cmSave);
@@ -140,47 +143,33 @@ TEST_F(FileEditorTest, SaveIntoAMissingDirectoryReportsACreateError) {
 }
 
 TEST_F(FileEditorTest, SaveBeyondTheFileSizeLimitReportsAWriteErrorAndKeepsTheFiles) {
-    const std::string path = Dir.File("big.txt");
-    WriteFileBytes(path, "old");
-    WriteFileBytes(Dir.File("big.BAK"), "older");
+    const std::string path = File("big.txt");
+    Host.WriteFile(path, "old");
+    Host.WriteFile(File("big.BAK"), "older");
     TEditWindow* window = Open(path);
     window->Editor->InsertText(std::string(64 * 1024, 'x'), false);
-
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Host.FileSizeLimit = 4096;
     SendCommand(*window, cmSave);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    sigaction(SIGXFSZ, &previous, nullptr);
 
     ASSERT_EQ(Dialog.Calls.size(), 1u);
     EXPECT_EQ(Dialog.Calls[0], (DialogCall{edWriteError, path, {}}));
     EXPECT_TRUE(window->Editor->Modified);
-    EXPECT_EQ(ReadFileBytes(path), "old");
-    EXPECT_EQ(ReadFileBytes(Dir.File("big.BAK")), "older");
+    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(Read(File("big.BAK")), "older");
 }
 
 TEST_F(FileEditorTest, ADirectoryGivesAReadErrorAndAnInvalidEditor) {
-    const std::string path = Dir.File("folder");
-    std::filesystem::create_directory(path);
+    const std::string path = File("folder");
+    Host.AddDirectory(path);
     auto window = std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), path, wnNoNumber);
     EXPECT_EQ(Dialog.Calls, (std::vector<DialogCall>{{edReadError, path, {}}}));
     EXPECT_FALSE(window->Valid(cmValid));
 }
 
 TEST_F(FileEditorTest, AFileTooLargeForMemoryGivesOutOfMemoryAndAnInvalidEditor) {
-    const std::string path = Dir.File("huge.txt");
-    WriteFileBytes(path, "");
-    std::error_code error;
-    std::filesystem::resize_file(path, std::uintmax_t{1} << 42, error);  // sparse, 4 TB
-    if (error)
-        GTEST_SKIP() << "this file system cannot hold a sparse 4 TB file: " << error.message();
+    const std::string path = File("huge.txt");
+    Host.WriteFile(path, std::string(5000, 'x'));
+    Host.Physical = 4096;
     auto window = std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), path, wnNoNumber);
     EXPECT_EQ(Dialog.Codes(), std::vector<int>{edOutOfMemory});
     EXPECT_FALSE(window->Valid(cmValid));
@@ -198,8 +187,8 @@ class CloseTest : public FileEditorTest, public ::testing::WithParamInterface<Cl
 
 TEST_P(CloseTest, AModifiedTextIsOfferedForSaving) {
     const CloseCase& c = GetParam();
-    const std::string path = Dir.File("doc.txt");
-    WriteFileBytes(path, "doc");
+    const std::string path = File("doc.txt");
+    Host.WriteFile(path, "doc");
     TEditWindow* window = Open(c.Untitled ? "" : path);
     TypeText(*window->Editor, "!");
     Dialog.Answer = [&](int dialog) {
@@ -207,7 +196,7 @@ TEST_P(CloseTest, AModifiedTextIsOfferedForSaving) {
             return c.Answer;
         return dialog == edSaveAs ? cmOK : cmCancel;
     };
-    Dialog.SaveAsName = Dir.File("new.txt");
+    Dialog.SaveAsName = File("new.txt");
     EXPECT_EQ(window->Valid(cmClose), c.Closes);
     EXPECT_EQ(Dialog.Codes(), c.Codes);
     if (!c.Untitled) {
@@ -215,10 +204,9 @@ TEST_P(CloseTest, AModifiedTextIsOfferedForSaving) {
         EXPECT_EQ(Dialog.Calls[0].Name, path);
     }
     if (c.Answer == cmYes) {
-        EXPECT_EQ(ReadFileBytes(c.Untitled ? Dir.File("new.txt") : path),
-                  c.Untitled ? "!" : "!doc");
+        EXPECT_EQ(Read(c.Untitled ? File("new.txt") : path), c.Untitled ? "!" : "!doc");
     } else {
-        EXPECT_EQ(ReadFileBytes(path), "doc");
+        EXPECT_EQ(Read(path), "doc");
     }
 }
 
@@ -233,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(FileEditorTest, AFailedSaveOnCloseKeepsTheWindow) {
-    TEditWindow* window = Open(Dir.File("missing/x.txt"));
+    TEditWindow* window = Open(File("missing/x.txt"));
     TypeText(*window->Editor, "x");
     Dialog.Answer = [](int dialog) { return dialog == edSaveModify ? cmYes : cmOK; };
     EXPECT_FALSE(window->Valid(cmQuit));
@@ -241,8 +229,8 @@ TEST_F(FileEditorTest, AFailedSaveOnCloseKeepsTheWindow) {
 }
 
 TEST_F(FileEditorTest, AnUnmodifiedTextClosesWithoutAQuestion) {
-    WriteFileBytes(Dir.File("a.txt"), "a");
-    TEditWindow* window = Open(Dir.File("a.txt"));
+    Host.WriteFile(File("a.txt"), "a");
+    TEditWindow* window = Open(File("a.txt"));
     TypeText(*window->Editor, "b");
     SendCommand(*window->Editor, cmUndo);
     EXPECT_TRUE(window->Valid(cmClose));
@@ -252,7 +240,7 @@ TEST_F(FileEditorTest, AnUnmodifiedTextClosesWithoutAQuestion) {
 TEST_F(FileEditorTest, TheClipboardWindowHidesOnCloseAndIsNeverAsked) {
     TEditWindow* clip = Open("");
     Clipboard = clip->Editor;
-    TEditWindow* doc = Open(Dir.File("doc.txt"));
+    TEditWindow* doc = Open(File("doc.txt"));
     TypeText(*doc->Editor, "word");
     doc->Editor->SetSelect(0, 4, false);
     SendCommand(*doc, cmCopy);
@@ -273,8 +261,8 @@ TEST_F(FileEditorTest, TheClipboardWindowHidesOnCloseAndIsNeverAsked) {
 }
 
 TEST_F(FileEditorTest, WindowShowsTitleIndicatorAndModifiedMark) {
-    const std::string path = Dir.File("t.txt");
-    WriteFileBytes(path, "ab\ncd\n");
+    const std::string path = File("t.txt");
+    Host.WriteFile(path, "ab\ncd\n");
     TEditWindow* window = Open(path);
     PressKey(*window->Editor, kbDown);
     PressKey(*window->Editor, kbEnd);
@@ -290,8 +278,8 @@ TEST_F(FileEditorTest, WindowShowsTitleIndicatorAndModifiedMark) {
 
 // Long numbers are never cut: they move left, and past the indicator's width it widens.
 TEST_F(FileEditorTest, TheIndicatorShowsLargeNumbersWhole) {
-    const std::string path = Dir.File("lang.txt");
-    WriteFileBytes(path, std::string(100000, 'x') + "\n" + std::string(1234565, '\n') +
+    const std::string path = File("lang.txt");
+    Host.WriteFile(path, std::string(100000, 'x') + "\n" + std::string(1234565, '\n') +
                              std::string(100000, 'y'));
     TEditWindow* window = Open(path);
     PressKey(*window->Editor, kbEnd);
@@ -305,7 +293,7 @@ TEST_F(FileEditorTest, TheIndicatorShowsLargeNumbersWhole) {
 }
 
 TEST_F(FileEditorTest, ALongPathKeepsTheFileNameInTheTitle) {
-    const std::string path = Dir.File(std::string(60, 'd') + "/brief.txt");
+    const std::string path = File(std::string(60, 'd') + "/brief.txt");
     TEditWindow* window = Open(path);
     EXPECT_EQ(std::string_view(window->GetTitle(200)), path);
     const std::string shortened(std::string_view(window->GetTitle(30)));
@@ -318,8 +306,8 @@ TEST_F(FileEditorTest, ScrollBarsAndTheWheelScrollTheText) {
     std::string text;
     for (int i = 0; i < 100; ++i)
         text += "line " + std::to_string(i) + "\n";
-    const std::string path = Dir.File("long.txt");
-    WriteFileBytes(path, text);
+    const std::string path = File("long.txt");
+    Host.WriteFile(path, text);
     TEditWindow* window = Open(path);
     TEditor& editor = *window->Editor;
     ASSERT_NE(editor.VScrollBar, nullptr);

@@ -11,6 +11,7 @@
 #include "framework/editor/file_editor.h"
 #include "framework/editor/files/file_io.h"
 #include "framework/editor/indicator.h"
+#include "framework/host/fake_host.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class UnicodeTextTest : public ::testing::Test {
         SetUnicodeScreen(true);
         TEditor::NewTextEncoding = TTextEncoding::Utf8;
         Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
+        Host.AddDirectory("/texte");
     }
     void TearDown() override {
         Clipboard = nullptr;
@@ -28,10 +30,12 @@ class UnicodeTextTest : public ::testing::Test {
         TEditor::NewTextEncoding = TTextEncoding::Cp437;
     }
 
+    static std::string File(const std::string& name) { return "/texte/" + name; }
+    std::string Read(const std::string& path) const { return Host.FileBytes(path).value_or(""); }
     TEditWindow* Open(const std::string& name, std::string_view bytes, int width = 60) {
-        WriteFileBytes(Dir.File(name), bytes);
+        Host.WriteFile(File(name), bytes);
         return Root->Insert(
-            std::make_unique<TEditWindow>(TRect(0, 0, width, 20), Dir.File(name), wnNoNumber));
+            std::make_unique<TEditWindow>(TRect(0, 0, width, 20), File(name), wnNoNumber));
     }
     static void Type(TView& view, std::string_view utf8Text) {
         for (std::size_t i = 0; i < utf8Text.size();) {
@@ -46,7 +50,8 @@ class UnicodeTextTest : public ::testing::Test {
         view.HandleEvent(e);
     }
 
-    TempDir Dir;
+    TFakeHost Host;
+    TScopedHost Installed{Host};
     ScriptedDialog Dialog;
     std::unique_ptr<TTestRoot> Root;
 };
@@ -111,8 +116,8 @@ TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
         EXPECT_EQ(editor.Text().Text(), c.Delete);
         Type(editor, "ä");
         SendCommand(editor, cmSave);
-        EXPECT_EQ(ReadFileBytes(Dir.File(name)), c.Typed);
-        EXPECT_EQ(ReadFileBytes(Dir.File(std::string(c.Name) + ".BAK")), c.Bytes);
+        EXPECT_EQ(Read(File(name)), c.Typed);
+        EXPECT_EQ(Read(File(std::string(c.Name) + ".BAK")), c.Bytes);
         // Backspace at the start never takes the byte order mark; the start is after it.
         PressKey(editor, kbCtrlPgUp);
         PressKey(editor, kbBack);
@@ -123,11 +128,11 @@ TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
 
 TEST_F(UnicodeTextTest, NewAndEmptyTextsTakeTheLocalesEncoding) {
     TEditWindow* fresh = Root->Insert(
-        std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), Dir.File("neu.txt"), wnNoNumber));
+        std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), File("neu.txt"), wnNoNumber));
     EXPECT_EQ(fresh->Editor->Encoding(), TTextEncoding::Utf8);
     Type(*fresh->Editor, "€");
     SendCommand(*fresh->Editor, cmSave);
-    EXPECT_EQ(ReadFileBytes(Dir.File("neu.txt")), "€");
+    EXPECT_EQ(Read(File("neu.txt")), "€");
     EXPECT_EQ(Open("leer.txt", "")->Editor->Encoding(), TTextEncoding::Utf8);
     TEditor::NewTextEncoding = TTextEncoding::Cp437;
     EXPECT_EQ(Open("leer2.txt", "")->Editor->Encoding(), TTextEncoding::Cp437);

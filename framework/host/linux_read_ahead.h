@@ -1,9 +1,9 @@
-// TReadAhead: the bytes of an open regular file read into one block of memory, front to back as
-// the loader asks for them. For a large file a few threads read the pieces ahead of the one
-// asked for, each into its own place, so that the first touches of the fresh memory (page
-// faults, in a virtual machine often faults in the host too) and the copying run side by side
-// instead of one after the other; the loader still sees the bytes strictly in order, each piece
-// while it is fresh in cache. Small files, and systems without positioned reads, read in place.
+// TReadAhead: the bytes of an open regular file, from its current offset, read into one block
+// of memory front to back as the reader asks for them. For a large file a few threads read the
+// pieces ahead of the one asked for, each into its own place, so that the first touches of the
+// fresh memory (page faults, in a virtual machine often faults in the host too) and the copying
+// run side by side instead of one after the other; the caller still gets the bytes strictly in
+// order, each piece while it is fresh in cache. Small files are read in place.
 #pragma once
 
 #include <sys/types.h>
@@ -16,7 +16,7 @@
 
 class TReadAhead {
   public:
-    // Reads up to `size` bytes of `fd`, from its current offset 0, into [dest, dest + size).
+    // Reads up to `size` bytes of `fd`, from where it stands, into [dest, dest + size).
     TReadAhead(int fd, char* dest, std::size_t size);
     TReadAhead(const TReadAhead&) = delete;
     TReadAhead& operator=(const TReadAhead&) = delete;
@@ -26,8 +26,8 @@ class TReadAhead {
     // end of the file, -1 with errno set on an error. Offsets are asked front to back, each
     // where the bytes so far end.
     ssize_t Read(std::size_t offset, std::size_t count);
-    // Stops reading ahead and leaves the file's offset at `consumed`, for reading on from there;
-    // false with errno set when that fails.
+    // Stops reading ahead and leaves the file's offset after the first `consumed` bytes, for
+    // reading on from there; false with errno set when that fails.
     bool Finish(std::size_t consumed);
 
   private:
@@ -42,8 +42,9 @@ class TReadAhead {
     int Fd;
     char* Dest;
     std::size_t Size;
-    // Pieces end where the block's address is a multiple of this, so no two threads fault the
-    // same huge page.
+    off_t Start = 0;
+    // Pieces end where the block's address is a multiple of their size, so no two threads fault
+    // the same huge page.
     std::size_t Misalign = 0;
     std::size_t Pieces = 0;
     // Per piece: the bytes read, -errno, or Pending.

@@ -1,7 +1,8 @@
 // TReadAhead: pieces of one huge page each, taken in order by the threads; the loader waits
 // only for the piece it asks for, which is nearly always there already.
-#include "framework/editor/files/read_ahead.h"
+#include "framework/host/linux_read_ahead.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +10,6 @@
 #include <climits>
 #include <cstdint>
 #include <system_error>
-
-#ifndef _WIN32
-#include <signal.h>
-#endif
 
 namespace {
 
@@ -35,10 +32,12 @@ ssize_t ReadRetrying(int fd, char* dest, std::size_t count) {
 }  // namespace
 
 TReadAhead::TReadAhead(int fd, char* dest, std::size_t size) : Fd(fd), Dest(dest), Size(size) {
-#ifndef _WIN32
     const unsigned cores = std::thread::hardware_concurrency();
     if (size < Large || cores < 2)
         return;
+    Start = lseek(fd, 0, SEEK_CUR);
+    if (Start < 0)
+        return;  // read in place, where it stands
     Misalign = reinterpret_cast<std::uintptr_t>(dest) % PieceSize;
     Pieces = (size + Misalign + PieceSize - 1) / PieceSize;
     Results = std::make_unique<std::atomic<int>[]>(Pieces);
@@ -61,7 +60,6 @@ TReadAhead::TReadAhead(int fd, char* dest, std::size_t size) : Fd(fd), Dest(dest
         // Fewer threads, or none: then the file is read in place.
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-#endif
 }
 
 TReadAhead::~TReadAhead() {
@@ -74,14 +72,13 @@ TReadAhead::TRange TReadAhead::PieceRange(std::size_t index) const {
 }
 
 void TReadAhead::Work() {
-#ifndef _WIN32
     for (std::size_t index; !Stopping.load(std::memory_order_relaxed) &&
                             (index = Next.fetch_add(1, std::memory_order_relaxed)) < Pieces;) {
         const TRange range = PieceRange(index);
         int result = 0;
         while (range.From + static_cast<std::size_t>(result) < range.To) {
             const std::size_t at = range.From + static_cast<std::size_t>(result);
-            const ssize_t got = pread(Fd, Dest + at, range.To - at, static_cast<off_t>(at));
+            const ssize_t got = pread(Fd, Dest + at, range.To - at, Start + static_cast<off_t>(at));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
@@ -95,7 +92,6 @@ void TReadAhead::Work() {
         Results[index].store(result, std::memory_order_release);
         Results[index].notify_one();
     }
-#endif
 }
 
 ssize_t TReadAhead::Read(std::size_t offset, std::size_t count) {
@@ -124,5 +120,5 @@ void TReadAhead::Stop() {
 bool TReadAhead::Finish(std::size_t consumed) {
     const bool threaded = !Threads.empty();
     Stop();
-    return !threaded || lseek(Fd, static_cast<off_t>(consumed), SEEK_SET) >= 0;
+    return !threaded || lseek(Fd, Start + static_cast<off_t>(consumed), SEEK_SET) >= 0;
 }

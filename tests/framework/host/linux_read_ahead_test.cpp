@@ -1,7 +1,7 @@
 // Reading a file ahead into one block: the bytes arrive in order and complete wherever the
 // block lies and however the loader asks, a file shorter or longer than announced ends or
-// goes on where it really does, and a large text loads with its lines and encoding as read.
-#include "framework/editor/files/read_ahead.h"
+// goes on where it really does, and the Linux host's file reader reads on after its block.
+#include "framework/host/linux_read_ahead.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/editor/files/file_io.h"
-#include "tests/framework/editor/file_bytes.h"
+#include "framework/host/linux_host.h"
+#include "tests/framework/host/file_bytes.h"
 
 namespace {
 
@@ -101,28 +101,36 @@ TEST_F(ReadAheadTest, AFileShorterOrLongerThanAnnouncedEndsOrGoesOnWhereItReally
     EXPECT_TRUE(longer.After == bytes.substr(10'000'000));
 }
 
-// The encoding and the line index are built piece by piece as the pieces arrive; characters
-// and line ends across the pieces' borders count like any other.
-TEST_F(ReadAheadTest, ALargeTextLoadsWithItsLinesAndEncoding) {
-    std::string text;
-    std::size_t lines = 1;
-    while (text.size() < 12'000'000) {
-        text += "Größe 文本 " + std::to_string(lines) + (lines % 3 == 0 ? "\r\n" : "\n");
-        ++lines;
+// The reader as loading uses it: some bytes read plainly, then a block read ahead from there,
+// left when it is full or earlier; the reads after it go on after the bytes it handed out.
+TEST_F(ReadAheadTest, TheFileReaderReadsOnAfterTheBytesItsBlockHandedOut) {
+    const std::string bytes = Pattern(14'000'003);
+    WriteBytes(Path("f"), bytes);
+    struct Case {
+        std::size_t Before;     // read plainly first
+        std::size_t Block;      // then announced as the block
+        std::size_t HandedOut;  // read into the block before reading elsewhere
+    };
+    for (const Case& c : {Case{0, 14'000'003, 14'000'003}, Case{1000, 12'000'000, 12'000'000},
+                          Case{777, 12'000'000, 5'000'000}, Case{0, 10'000, 10'000}}) {
+        TOpenedFile opened = TLinuxHost().OpenFile(Path("f"));
+        ASSERT_TRUE(opened.Reader);
+        TFileReader& file = *opened.Reader;
+        std::string got(c.Before, '\0');
+        ASSERT_EQ(file.Read(got.data(), c.Before), static_cast<std::ptrdiff_t>(c.Before));
+        std::vector<char> block(c.Block);
+        file.ReadAheadInto(block.data(), block.size());
+        for (std::size_t done = 0; done < c.HandedOut;) {
+            const std::ptrdiff_t n = file.Read(
+                block.data() + done, std::min<std::size_t>(256 * 1024, c.HandedOut - done));
+            ASSERT_GT(n, 0);
+            done += static_cast<std::size_t>(n);
+        }
+        got.append(block.data(), c.HandedOut);
+        char rest[65536];
+        for (std::ptrdiff_t n; (n = file.Read(rest, sizeof rest)) > 0;)
+            got.append(rest, static_cast<std::size_t>(n));
+        file.EndReadAhead();
+        EXPECT_TRUE(got == bytes) << c.Before << " " << c.Block << " " << c.HandedOut;
     }
-    WriteBytes(Path("utf8.txt"), text);
-    TTextBuffer loaded;
-    TLoadResult result = LoadFile(Path("utf8.txt"), loaded);
-    ASSERT_EQ(result.Status, TLoadStatus::Loaded);
-    EXPECT_TRUE(result.Utf8);
-    EXPECT_EQ(loaded.LineCount(), lines);
-    EXPECT_EQ(loaded.LineStartOf(lines - 2), text.rfind('\n', text.size() - 2) + 1);
-    EXPECT_TRUE(loaded.Text() == text);
-
-    text[text.size() - 3] = '\xC3';  // a sequence left open near the end
-    WriteBytes(Path("latin.txt"), text);
-    result = LoadFile(Path("latin.txt"), loaded);
-    ASSERT_EQ(result.Status, TLoadStatus::Loaded);
-    EXPECT_FALSE(result.Utf8);
-    EXPECT_EQ(loaded.Size(), text.size());
 }

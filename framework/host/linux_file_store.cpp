@@ -1,0 +1,491 @@
+// Reading and writing whole files on Linux. A write replaces the target by rename(2) only after
+// the new bytes are on disk; the backup is a hard link of the old file made first, so the target
+// name never stops existing (a plain rename sequence is the fallback where links are refused). A
+// file with further hard links is written in place after a copy of it became the backup.
+// Extended attributes (ACLs) go over to the new file. A large file is read into the loader's
+// block ahead of it, on a few threads (linux_read_ahead.h).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <random>
+
+#include "framework/host/linux_host.h"
+#include "framework/host/linux_read_ahead.h"
+
+namespace {
+
+// Writes go in pieces of this size, so that a big text shows how far it is.
+constexpr std::size_t WritePiece = 4 * 1024 * 1024;
+constexpr std::size_t MaxLinkHops = 40;
+
+// Closes a descriptor on every path out.
+class FileHandle {
+  public:
+    explicit FileHandle(int fd) : Fd(fd) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (Fd >= 0)
+            close(Fd);
+    }
+    int Get() const { return Fd; }
+    // Hands the descriptor over to another owner.
+    void Release() { Fd = -1; }
+    // Closes now and reports the result (a late write error shows up here).
+    int Close() {
+        int result = close(Fd);
+        Fd = -1;
+        return result;
+    }
+
+  private:
+    int Fd;
+};
+
+ssize_t ReadSome(int fd, char* dest, std::size_t count) {
+    ssize_t got;
+    do {
+        got = read(fd, dest, count);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t done = write(fd, bytes.data(), bytes.size());
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+
+// Writes all the bytes in pieces, telling how far it is after each.
+bool WriteBytes(int fd, const TFileBytes& bytes) {
+    std::uint64_t done = 0;
+    for (std::string_view half : {bytes.Front, bytes.Back}) {
+        while (!half.empty()) {
+            const std::string_view piece = half.substr(0, WritePiece);
+            if (!WriteAll(fd, piece))
+                return false;
+            half.remove_prefix(piece.size());
+            done += piece.size();
+            if (bytes.Progress)
+                bytes.Progress(done, bytes.Size());
+        }
+    }
+    return true;
+}
+
+// Copies what is left to read of `from` (`total` bytes at the start) into `to`, telling how far
+// it is after each piece as a write of those bytes would.
+bool CopyBytes(int from, int to, std::uint64_t total, const TFileBytes& progress) {
+    std::string piece(WritePiece, '\0');
+    for (std::uint64_t done = 0;;) {
+        const ssize_t got = ReadSome(from, piece.data(), piece.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!WriteAll(to, std::string_view(piece.data(), static_cast<std::size_t>(got))))
+            return false;
+        done += static_cast<std::uint64_t>(got);
+        if (progress.Progress)
+            progress.Progress(done, std::max(done, total));
+    }
+}
+
+std::string DirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path finally names, following symbolic links (a dangling one names the file to
+// create). Empty with errno set when the links loop.
+std::string FollowLinks(std::string path) {
+    for (std::size_t hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t len = readlink(path.c_str(), target.data(), target.size());
+        if (len < 0)
+            return path;
+        target.resize(static_cast<std::size_t>(len));
+        path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+// Makes renames and links in dir durable; the data already is.
+void SyncDirectory(const std::string& dir) {
+    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+}
+
+// The extended attributes of `from` (its ACL among them) onto the open file `to`; those the
+// process may not set (another's security label, trusted.*) are left out.
+void CopyAttributes(const std::string& from, int to) {
+    ssize_t size = listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0)
+        return;
+    std::string names(static_cast<std::size_t>(size), '\0');
+    size = listxattr(from.c_str(), names.data(), names.size());
+    if (size <= 0)
+        return;
+    names.resize(static_cast<std::size_t>(size));
+    std::string value;
+    for (std::size_t at = 0; at < names.size();) {
+        std::size_t end = names.find('\0', at);
+        if (end == std::string::npos)
+            break;
+        const char* name = names.c_str() + at;
+        at = end + 1;
+        ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        value.resize(static_cast<std::size_t>(length));
+        length = getxattr(from.c_str(), name, value.data(), value.size());
+        if (length >= 0 && fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0)) {
+            // Not ours to set: the new file goes without it.
+        }
+    }
+}
+
+// Owner, permission bits and extended attributes of the existing file `from` onto `fd`.
+bool TakeOverIdentity(const std::string& from, const struct stat& old, int fd) {
+    // Owner first: chown clears set-id bits that chmod then puts back.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Not allowed for an ordinary user; the file then belongs to whoever saves it.
+    }
+    if (fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    CopyAttributes(from, fd);
+    return true;
+}
+
+// A name for a new file in `dir` that did not exist a moment ago.
+std::string UniqueName(const std::string& dir, std::string_view stem) {
+    static std::mt19937 rng(std::random_device{}());
+    for (;;) {
+        std::string name = dir + "/" + std::string(stem) + std::to_string(rng() % 1000000000);
+        struct stat st;
+        if (lstat(name.c_str(), &st) != 0)
+            return name;
+    }
+}
+
+using TFailure = TWriteResult::TFailure;
+
+// A new file written completely and flushed before it gets its name. Where the file system
+// allows, it has no name at all until then (O_TMPFILE), so a process killed half-way leaves
+// nothing behind; elsewhere it is a ".<helper>-save-XXXXXX" beside the target.
+class TTemporary {
+  public:
+    // Makes a new file in dir, lets prepare(fd) set owner and permissions and write(fd) fill
+    // it, and flushes it. Afterwards Failed() tells whether it went wrong (`failure` set,
+    // nothing left behind).
+    template <typename Prepare, typename Write>
+    TTemporary(const std::string& dir, std::string_view helperName, TWriteResult& failure,
+               Prepare prepare, Write write)
+        : Dir(dir), HelperName(helperName) {
+#ifdef O_TMPFILE
+        Fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+#endif
+        if (Fd < 0) {
+            Path = dir + "/." + HelperName + "-save-XXXXXX";
+            Fd = mkstemp(Path.data());
+            if (Fd < 0) {
+                failure = {TFailure::Create, errno};
+                Path.clear();
+                return;
+            }
+        }
+        TFailure stage = TFailure::Create;
+        if (prepare(Fd)) {
+            stage = TFailure::Write;
+            if (write(Fd) && fsync(Fd) == 0) {
+                Written = true;
+                return;
+            }
+        }
+        failure = {stage, errno};
+        Discard();
+    }
+    TTemporary(const TTemporary&) = delete;
+    TTemporary& operator=(const TTemporary&) = delete;
+    ~TTemporary() {
+        Discard();
+    }
+
+    bool Failed() const {
+        return !Written;
+    }
+
+    // Gives the file the name `name` if that is free (EEXIST otherwise).
+    bool LinkAs(const std::string& name) {
+        bool linked = Path.empty() ? LinkAnonymous(name) : ::link(Path.c_str(), name.c_str()) == 0;
+        return linked && Close();
+    }
+
+    // Puts the file in place of `name`.
+    bool Replace(const std::string& name) {
+        if (Path.empty()) {
+            // rename(2) needs a name to move: one for the moment, the text already complete.
+            std::string named = UniqueName(Dir, "." + HelperName + "-save-");
+            if (!LinkAnonymous(named))
+                return false;
+            Path = named;
+        }
+        if (rename(Path.c_str(), name.c_str()) != 0)
+            return false;
+        Path.clear();
+        return Close();
+    }
+
+  private:
+    bool LinkAnonymous(const std::string& name) {
+        std::string self = "/proc/self/fd/" + std::to_string(Fd);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+#ifdef AT_EMPTY_PATH
+        // Without /proc: the descriptor itself, where the process may.
+        if (errno == ENOENT) {
+            if (linkat(Fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+                return true;
+            if (errno != EEXIST)
+                errno = ENOENT;
+        }
+#endif
+        return false;
+    }
+    // A late write error shows up at close.
+    bool Close() {
+        int result = close(Fd);
+        Fd = -1;
+        return result == 0;
+    }
+    void Discard() {
+        int saved = errno;
+        if (Fd >= 0)
+            close(Fd);
+        Fd = -1;
+        if (!Path.empty())
+            unlink(Path.c_str());
+        Path.clear();
+        errno = saved;
+    }
+
+    std::string Dir;
+    std::string HelperName;
+    std::string Path;  // the temporary name, empty while the file has none
+    int Fd = -1;
+    bool Written = false;
+};
+
+// A file with more names than one keeps its identity: the others would go on naming the old
+// text after a rename. The backup is a copy, made safe first; then the new bytes are written
+// into the file itself.
+TWriteResult WriteInPlace(const std::string& target, const struct stat& old,
+                          const TFileBytes& bytes, const std::string& backup,
+                          std::string_view helperName) {
+    const std::string dir = DirectoryOf(target);
+    if (!backup.empty()) {
+        FileHandle previous(open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (previous.Get() < 0)
+            return {TFailure::Create, errno};
+        TWriteResult failure;
+        TTemporary copy(
+            dir, helperName, failure, [&](int fd) { return TakeOverIdentity(target, old, fd); },
+            [&](int fd) {
+                return CopyBytes(previous.Get(), fd, static_cast<std::uint64_t>(old.st_size),
+                                 bytes);
+            });
+        if (copy.Failed())
+            return {TFailure::Create, failure.Error};
+        if (!copy.Replace(backup))
+            return {TFailure::Create, errno};
+        SyncDirectory(dir);
+    }
+    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {TFailure::Create, errno};
+    FileHandle file(fd);
+    if (!WriteBytes(fd, bytes) || ftruncate(fd, static_cast<off_t>(bytes.Size())) != 0 ||
+        fsync(fd) != 0 || file.Close() != 0) {
+        return {TFailure::Write, errno};
+    }
+    return {};
+}
+
+// A plain file open for reading.
+class TLinuxFileReader final : public TFileReader {
+  public:
+    TLinuxFileReader(int fd, std::uint64_t size) : File(fd), Bytes(size) {}
+    std::uint64_t Size() const override { return Bytes; }
+    std::ptrdiff_t Read(char* dest, std::size_t count) override {
+        if (Ahead && dest == Block + Done && Done < BlockSize) {
+            const ssize_t got = Ahead->Read(Done, std::min(count, BlockSize - Done));
+            if (got > 0) {
+                Done += static_cast<std::size_t>(got);
+                return got;
+            }
+            if (got < 0)
+                LastError = errno;
+            EndReadAhead();
+            return got;
+        }
+        EndReadAhead();
+        if (Lost != 0) {
+            LastError = Lost;
+            return -1;
+        }
+        const ssize_t got = ReadSome(File.Get(), dest, count);
+        if (got < 0)
+            LastError = errno;
+        return got;
+    }
+    int Error() const override { return LastError; }
+    void ReadAheadInto(char* block, std::size_t size) override {
+        EndReadAhead();
+        Ahead = std::make_unique<TReadAhead>(File.Get(), block, size);
+        Block = block;
+        BlockSize = size;
+        Done = 0;
+    }
+    void EndReadAhead() override {
+        if (Ahead && !Ahead->Finish(Done))
+            Lost = errno;  // no longer knows where it stands
+        Ahead.reset();
+    }
+
+  private:
+    FileHandle File;
+    std::uint64_t Bytes;
+    int LastError = 0;
+    int Lost = 0;
+    // Declared after the file: the threads are done before it closes.
+    std::unique_ptr<TReadAhead> Ahead;
+    char* Block = nullptr;
+    std::size_t BlockSize = 0;
+    std::size_t Done = 0;
+};
+
+}  // namespace
+
+TOpenedFile TLinuxHost::OpenFile(std::string_view path) const {
+    // Not blocking: a FIFO without a writer would otherwise hold the program in open().
+    const int fd = open(std::string(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {nullptr, errno};
+    FileHandle file(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return {nullptr, errno};
+    if (!S_ISREG(st.st_mode))
+        return {nullptr, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    auto reader = std::make_unique<TLinuxFileReader>(fd, static_cast<std::uint64_t>(st.st_size));
+    file.Release();
+    return {std::move(reader), 0};
+}
+
+std::string TLinuxHost::WriteTarget(std::string_view path, int& error) const {
+    std::string target = FollowLinks(std::string(path));
+    if (target.empty())
+        error = errno;
+    return target;
+}
+
+TWriteResult TLinuxHost::PutFile(std::string_view targetName, const TFileBytes& bytes,
+                                 std::string_view backupName, std::string_view helperName) {
+    const std::string target(targetName);
+    const std::string backup(backupName);
+    struct stat old;
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return {TFailure::Create, S_ISDIR(old.st_mode) ? EISDIR : EINVAL};
+    // The file is replaced by renaming, which a write-protected file would not stop; its
+    // protection is honoured as if it were written in place.
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return {TFailure::Create, errno};
+    const std::string dir = DirectoryOf(target);
+
+    if (exists && old.st_nlink > 1)
+        return WriteInPlace(target, old, bytes, backup, helperName);
+
+    TWriteResult failure;
+    TTemporary temp(
+        dir, helperName, failure,
+        [&](int fd) {
+            if (exists)
+                return TakeOverIdentity(target, old, fd);
+            mode_t mask = umask(0);
+            umask(mask);
+            return fchmod(fd, 0666 & ~mask) == 0;
+        },
+        [&](int fd) { return WriteBytes(fd, bytes); });
+    if (temp.Failed())
+        return failure;
+    auto fail = [] { return TWriteResult{TFailure::Write, errno}; };
+
+    if (exists && !backup.empty()) {
+        const std::string link = UniqueName(dir, "." + std::string(helperName) + "-bak-");
+        if (::link(target.c_str(), link.c_str()) == 0) {
+            if (!temp.Replace(target)) {
+                TWriteResult result = fail();
+                unlink(link.c_str());
+                return result;
+            }
+            // The text is saved; a backup that cannot be renamed leaves the old one as it was.
+            if (rename(link.c_str(), backup.c_str()) != 0)
+                unlink(link.c_str());
+        } else {
+            // No hard links here: the old file moves aside for a moment. Should the new one then
+            // fail to move in, the old one is put back (the previous backup is gone by then).
+            if (rename(target.c_str(), backup.c_str()) != 0)
+                return fail();
+            if (!temp.Replace(target)) {
+                TWriteResult result = fail();
+                rename(backup.c_str(), target.c_str());
+                return result;
+            }
+        }
+    } else if (!temp.Replace(target)) {
+        return fail();
+    }
+
+    SyncDirectory(dir);
+    return {};
+}
+
+TWriteResult TLinuxHost::WriteNewFile(std::string_view pathName, const TFileBytes& bytes,
+                                      std::string_view helperName) {
+    const std::string path(pathName);
+    const std::string dir = DirectoryOf(path);
+    TWriteResult failure;
+    // The mode 0600 it was created with is kept.
+    TTemporary temp(
+        dir, helperName, failure, [](int) { return true; },
+        [&](int fd) { return WriteBytes(fd, bytes); });
+    if (temp.Failed())
+        return failure;
+    // A hard link puts the complete file under its name only if the name is free.
+    if (!temp.LinkAs(path))
+        return {TFailure::Create, errno};
+    SyncDirectory(dir);
+    return {};
+}
