@@ -290,6 +290,11 @@ void TProgram::PutEvent(TEvent& event) {
 }
 
 bool TProgram::PeekEvent(TEvent& event) {
+    // In the order GetEvent hands them out.
+    if (!Deferred.empty()) {
+        event = Deferred.front();
+        return true;
+    }
     if (Pending.What != evNothing) {
         event = Pending;
         return true;
@@ -303,10 +308,23 @@ bool TProgram::PeekEvent(TEvent& event) {
 }
 
 void TProgram::TakeEvent() {
-    if (Pending.What != evNothing)
+    if (!Deferred.empty())
+        Deferred.pop_front();
+    else if (Pending.What != evNothing)
         Pending.What = evNothing;
     else
         ReadAhead.What = evNothing;
+}
+
+std::string_view TProgram::PeekText() {
+    if (!Deferred.empty() || Pending.What != evNothing || ReadAhead.What != evNothing)
+        return {};
+    return ScreenDriver->WaitingText();
+}
+
+void TProgram::TakeText(std::size_t bytes) {
+    if (Deferred.empty() && Pending.What == evNothing && ReadAhead.What == evNothing)
+        ScreenDriver->TakeText(bytes);
 }
 
 void TProgram::HandleEvent(TEvent& event) {

@@ -44,6 +44,8 @@ class TProgram : public TGroup, private TWorkProgress {
     // The event put back, or else the next one the driver has ready (read ahead and kept).
     bool PeekEvent(TEvent& event) override;
     void TakeEvent() override;
+    std::string_view PeekText() override;
+    void TakeText(std::size_t bytes) override;
     void HandleEvent(TEvent& event) override;
     void EventError(TEvent&) override {}
     TPalette GetPalette() const override;

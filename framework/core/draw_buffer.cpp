@@ -28,13 +28,38 @@ void ForEachChar(std::string_view text, Visit visit) {
     }
 }
 
+// Buffers given back, each with the number of its cells in use.
+struct TKeptCells {
+    std::vector<TScreenCell> Cells;
+    int Used = 0;
+};
+constexpr std::size_t MaxKept = 16;
+thread_local std::vector<TKeptCells> Kept;
+
 }  // namespace
+
+TDrawBuffer::TDrawBuffer() {
+    if (Kept.empty()) {
+        Cells.resize(MaxWidth);
+        return;
+    }
+    TKeptCells& kept = Kept.back();
+    std::fill_n(kept.Cells.begin(), kept.Used, TScreenCell{});
+    Cells = std::move(kept.Cells);
+    Kept.pop_back();
+}
+
+TDrawBuffer::~TDrawBuffer() {
+    // A buffer moved from has no cells to give.
+    if (Cells.size() == static_cast<std::size_t>(MaxWidth) && Kept.size() < MaxKept)
+        Kept.push_back({std::move(Cells), Used});
+}
 
 void TDrawBuffer::MoveChar(int indent, char ch, std::uint8_t attr, int count) {
     for (int i = indent; i < indent + count && i < MaxWidth; ++i) {
         if (i < 0)
             continue;
-        auto& cell = Cells[static_cast<std::size_t>(i)];
+        auto& cell = Cell(i);
         if (ch != 0) {
             cell.Char = GlyphOf(ch);
             cell.Marks = {};
@@ -50,7 +75,7 @@ int TDrawBuffer::MoveStr(int indent, std::string_view text, std::uint8_t attr) {
         if (i >= MaxWidth)
             break;
         if (i >= 0) {
-            auto& cell = Cells[static_cast<std::size_t>(i)];
+            auto& cell = Cell(i);
             cell.Char = GlyphOf(ch);
             cell.Marks = {};
             if (attr != 0)
@@ -72,7 +97,7 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs
         if (i >= MaxWidth)
             break;
         if (i >= 0) {
-            auto& cell = Cells[static_cast<std::size_t>(i)];
+            auto& cell = Cell(i);
             cell.Char = GlyphOf(ch);
             cell.Marks = {};
             cell.Attr = static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
@@ -84,13 +109,13 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs
 
 void TDrawBuffer::PutAttribute(int indent, std::uint8_t attr) {
     if (indent >= 0 && indent < MaxWidth)
-        Cells[static_cast<std::size_t>(indent)].Attr = attr;
+        Cell(indent).Attr = attr;
 }
 
 void TDrawBuffer::PutChar(int indent, char ch) {
     if (indent >= 0 && indent < MaxWidth) {
-        Cells[static_cast<std::size_t>(indent)].Char = GlyphOf(ch);
-        Cells[static_cast<std::size_t>(indent)].Marks = {};
+        Cell(indent).Char = GlyphOf(ch);
+        Cell(indent).Marks = {};
     }
 }
 
@@ -98,11 +123,11 @@ void TDrawBuffer::PutGlyph(int indent, char32_t ch, int width,
                            const std::array<char32_t, 2>& marks) {
     if (indent < 0 || indent >= MaxWidth)
         return;
-    auto& cell = Cells[static_cast<std::size_t>(indent)];
+    auto& cell = Cell(indent);
     cell.Char = ch;
     cell.Marks = marks;
     if (width == 2 && indent + 1 < MaxWidth) {
-        auto& tail = Cells[static_cast<std::size_t>(indent + 1)];
+        auto& tail = Cell(indent + 1);
         tail.Char = TScreenCell::WideTail;
         tail.Marks = {};
         tail.Attr = cell.Attr;
@@ -116,7 +141,7 @@ int TDrawBuffer::MoveUtf8(int indent, std::string_view text, std::uint8_t attr, 
     ForEachChar(text, [&](char32_t ch, int width) {
         if (width == 0) {
             if (last >= 0) {
-                auto& marks = Cells[static_cast<std::size_t>(last)].Marks;
+                auto& marks = Cell(last).Marks;
                 if (marks[0] == 0)
                     marks[0] = ch;
                 else if (marks[1] == 0)
@@ -128,13 +153,13 @@ int TDrawBuffer::MoveUtf8(int indent, std::string_view text, std::uint8_t attr, 
             return;
         if (i >= 0) {
             if (attr != 0)
-                Cells[static_cast<std::size_t>(i)].Attr = attr;
+                Cell(i).Attr = attr;
             if (width == 2 && i + 1 >= end) {
                 PutGlyph(i, CutGlyph, 1);
                 width = 1;
             } else {
                 if (width == 2 && attr != 0)
-                    Cells[static_cast<std::size_t>(i + 1)].Attr = attr;
+                    Cell(i + 1).Attr = attr;
                 PutGlyph(i, ch, width);
             }
             last = i;

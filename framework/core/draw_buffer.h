@@ -13,7 +13,12 @@ class TDrawBuffer {
   public:
     static constexpr int MaxWidth = 1024;
 
-    TDrawBuffer() : Cells(MaxWidth) {}
+    // A buffer is taken from the ones given back before where there is one: a row of cells
+    // is large, and every view fills one or more each time it draws.
+    TDrawBuffer();
+    ~TDrawBuffer();
+    TDrawBuffer(const TDrawBuffer&) = default;
+    TDrawBuffer& operator=(const TDrawBuffer&) = default;
 
     // `count` copies of ch in attr, from indent on; attr 0 keeps the attributes.
     void MoveChar(int indent, char ch, std::uint8_t attr, int count);
@@ -36,11 +41,19 @@ class TDrawBuffer {
     static constexpr char32_t CutGlyph = U'…';
 
     const TScreenCell* Data() const { return Cells.data(); }
-    TScreenCell& operator[](int i) { return Cells[static_cast<std::size_t>(i)]; }
+    TScreenCell& operator[](int i) { return Cell(i); }
     const TScreenCell& operator[](int i) const { return Cells[static_cast<std::size_t>(i)]; }
 
   private:
+    // Every change goes through here, so that only the cells in use are made fresh again.
+    TScreenCell& Cell(int i) {
+        if (i >= Used)
+            Used = i + 1;
+        return Cells[static_cast<std::size_t>(i)];
+    }
+
     std::vector<TScreenCell> Cells;
+    int Used = 0;  // cells from here on are as a new buffer has them
 };
 
 // Number of cells a text with tilde pairs takes on screen.

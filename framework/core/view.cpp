@@ -308,6 +308,15 @@ void TView::TakeEvent() {
         Owner->TakeEvent();
 }
 
+std::string_view TView::PeekText() {
+    return Owner != nullptr ? Owner->PeekText() : std::string_view();
+}
+
+void TView::TakeText(std::size_t bytes) {
+    if (Owner != nullptr)
+        Owner->TakeText(bytes);
+}
+
 bool TView::EventAvail() {
     TEvent event;
     GetEvent(event);

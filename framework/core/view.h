@@ -135,6 +135,11 @@ class TView {
     // step: it takes only events that would come to it, as they are, if handed out one by one.
     virtual bool PeekEvent(TEvent& event);
     virtual void TakeEvent();
+    // The printable ASCII characters waiting next, each a plain key of its own as PeekEvent
+    // would show it, without an event for each; empty when another event comes first.
+    // TakeText takes the first bytes of them.
+    virtual std::string_view PeekText();
+    virtual void TakeText(std::size_t bytes);
     bool EventAvail();
     // Lets the owner react to mouse moves until the button is released; returns false then.
     bool MouseEvent(TEvent& event, std::uint16_t mask);

@@ -164,6 +164,18 @@ void TEditor::Draw() {
             Pos p = Metrics.PositionOfColumn(Buffer, lineStart, left);
             std::size_t col = Metrics.ColumnOf(Buffer, p);
             while (p < lineEnd && col < right) {
+                // Printable ASCII not followed by a combining mark is its own glyph, one cell
+                // wide, in every encoding.
+                const auto byte = static_cast<unsigned char>(Buffer.At(p));
+                if (byte >= 0x20 && byte < 0x7F && col >= left &&
+                    (p + 1 == lineEnd || static_cast<unsigned char>(Buffer.At(p + 1)) < 0x80)) {
+                    const int x = static_cast<int>(col - left);
+                    b[x].Attr = p >= SelStart && p < SelEnd ? selected : normal;
+                    b.PutGlyph(x, byte, 1);
+                    ++col;
+                    ++p;
+                    continue;
+                }
                 const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
                 const Pos next = Metrics.NextChar(Buffer, p);
                 const TTextGlyph glyph = Metrics.Glyph(Buffer, p, next);
@@ -806,8 +818,17 @@ void TEditor::TypeWaitingKeys() {
     };
     std::string typed;
     TEvent next;
-    while (PeekEvent(next) && next.What == evKeyDown &&
-           !(next.KeyDown.ControlKeyState & (kbAltShift | kbCtrlShift))) {
+    for (;;) {
+        // Printable ASCII is the same byte in every encoding of a text: taken as it comes.
+        if (const std::string_view text = PeekText(); !text.empty()) {
+            run += text;
+            TakeText(text.size());
+            took = true;
+            continue;
+        }
+        if (!PeekEvent(next) || next.What != evKeyDown ||
+            (next.KeyDown.ControlKeyState & (kbAltShift | kbCtrlShift)))
+            break;
         const TKeyDownEvent& key = next.KeyDown;
         if (key.CharCode() == '\r') {
             // Enter is a command of its own: its line end and indentation are one step.

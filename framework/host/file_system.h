@@ -108,6 +108,9 @@ class TFileSystem {
     // The current directory, without a trailing separator except for a root.
     virtual std::string CurrentDirectory() const = 0;
 
+    // Makes path the current directory; false when it is no directory or cannot be entered.
+    virtual bool ChangeDirectory(std::string_view path) = 0;
+
     // Every entry matching the last path component of pattern (a name, or a pattern with "*"
     // and "?") in the directory the pattern names, selected by the attribute mask, in the
     // order the file system reports them. A pattern ending in a separator finds nothing.

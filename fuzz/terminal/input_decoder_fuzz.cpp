@@ -4,7 +4,7 @@
 // progress, once drained it may hold no more than one unfinished sequence or string, or an
 // unfinished paste, and after the timeouts nothing at all. Typed characters carry a valid
 // Unicode scalar that agrees with their code page 437 key, and a UTF-8 terminal's pastes are
-// valid UTF-8.
+// valid UTF-8. Runs of plain text taken at once hold only printable ASCII.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,7 +61,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         i += take;
         TEvent event;
         std::size_t events = 0;
-        while (decoder.Next(event, now)) {
+        // Runs of plain text taken at once, as a typing editor does, on every other input.
+        const bool runs = (data[0] & 0x40) != 0;
+        for (;;) {
+            if (runs) {
+                const std::string_view text = decoder.PlainText();
+                if (text.size() > decoder.PendingBytes())
+                    std::abort();
+                for (char c : text) {
+                    if (static_cast<unsigned char>(c) < 0x20 ||
+                        static_cast<unsigned char>(c) >= 0x7F)
+                        std::abort();
+                }
+                decoder.TakePlain(text.size());
+            }
+            if (!decoder.Next(event, now))
+                break;
             if (++events > 64)
                 std::abort();  // more events than bytes fed
             // Keys, pastes, the mouse, and the broadcast of a focus report.

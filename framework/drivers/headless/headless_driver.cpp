@@ -33,6 +33,23 @@ bool THeadlessDriver::GetEvent(TEvent& event, int timeoutMs) {
     return true;
 }
 
+std::string_view THeadlessDriver::WaitingText() {
+    Waiting.clear();
+    for (const TEvent& e : Script) {
+        const std::uint8_t ch = e.KeyDown.CharCode();
+        if (e.What != evKeyDown || e.KeyDown.ControlKeyState != 0 || ch < 0x20 || ch >= 0x7F ||
+            e.KeyDown.Unicode != ch)
+            break;
+        Waiting.push_back(static_cast<char>(ch));
+    }
+    return Waiting;
+}
+
+void THeadlessDriver::TakeText(std::size_t bytes) {
+    for (; bytes > 0 && !Script.empty(); --bytes)
+        Script.pop_front();
+}
+
 void THeadlessDriver::SetScreenMode(std::uint16_t mode) {
     Mode = mode;
     if (HeightSwitchable)

@@ -19,6 +19,9 @@ class THeadlessDriver : public TDriver {
     TPoint Size() const override { return ScreenSize; }
     void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
     bool GetEvent(TEvent& event, int timeoutMs) override;
+    // The plain keys of printable ASCII characters at the front of the script.
+    std::string_view WaitingText() override;
+    void TakeText(std::size_t bytes) override;
     TEndRequest EndRequest() const override { return End; }
     bool TakeScreenLost() override { return std::exchange(ScreenLost, false); }
     void Suspend() override {
@@ -80,6 +83,7 @@ class THeadlessDriver : public TDriver {
     int NormalHeight;
     std::deque<TEvent> Script;
     std::deque<std::string> PastedTexts;  // deque: the events' views stay valid
+    std::string Waiting;                  // what WaitingText last gave
     TScreenBuffer Shown;
     TPoint ShownCursor;
     TCursorShape ShownShape = TCursorShape::Hidden;

@@ -249,6 +249,11 @@ bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
             found = true;
         }
     }
+    DropTaken();
+    return found;
+}
+
+void TInputDecoder::DropTaken() {
     if (Start == Pending.size()) {
         Pending.clear();
         Start = 0;
@@ -258,7 +263,6 @@ bool TInputDecoder::Next(TEvent& event, std::int64_t nowMs) {
         PasteScan -= std::min(PasteScan, Start);
         Start = 0;
     }
-    return found;
 }
 
 bool TInputDecoder::NextPlain(TEvent& event) {
@@ -268,6 +272,21 @@ bool TInputDecoder::NextPlain(TEvent& event) {
     if (!((b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r'))
         return false;
     return Next(event, LastInputMs);
+}
+
+std::string_view TInputDecoder::PlainText() const {
+    if (Pasting || SkippingCsi || SkippingString || SkipCount > 0)
+        return {};
+    std::size_t end = Start;
+    while (end < Pending.size() && static_cast<std::uint8_t>(Pending[end]) >= 0x20 &&
+           static_cast<std::uint8_t>(Pending[end]) < 0x7F)
+        ++end;
+    return std::string_view(Pending).substr(Start, end - Start);
+}
+
+void TInputDecoder::TakePlain(std::size_t bytes) {
+    Start += std::min(bytes, PendingBytes());
+    DropTaken();
 }
 
 TInputDecoder::TResult TInputDecoder::Parse(std::string_view in, bool expired) const {

@@ -47,6 +47,11 @@ class TInputDecoder {
     // Next, when the next event is one byte that means the same at any time (an ASCII
     // character, Tab or Enter), so no clock is needed; false, taking nothing, otherwise.
     bool NextPlain(TEvent& event);
+    // The printable ASCII bytes at the front of what waits, each of which Next would give as a
+    // plain key of its own at any time; empty while a paste or a cut sequence is under way.
+    // TakePlain takes the first bytes of them (at most as many as PlainText showed).
+    std::string_view PlainText() const;
+    void TakePlain(std::size_t bytes);
 
     // Milliseconds until an unfinished sequence (or a paste without its end) times out, -1
     // when nothing waits.
@@ -94,6 +99,8 @@ class TInputDecoder {
     bool SkipTail(std::uint8_t byte);
     bool TakePaste(TEvent& event, std::int64_t nowMs);
     bool MouseEvent(const TMouseReport& report, std::int64_t nowMs, TEvent& event);
+    // Gives back the memory of what was taken.
+    void DropTaken();
 
     TTerminalFlavour Flavour;
     bool Utf8;

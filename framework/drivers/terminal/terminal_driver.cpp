@@ -828,6 +828,14 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
     }
 }
 
+std::string_view TTerminalDriver::WaitingText() {
+    return State->Decoder.PlainText();
+}
+
+void TTerminalDriver::TakeText(std::size_t bytes) {
+    State->Decoder.TakePlain(bytes);
+}
+
 TEndRequest TTerminalDriver::EndRequest() const {
     switch (EndSignal) {
         case 0:

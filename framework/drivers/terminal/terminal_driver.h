@@ -23,6 +23,8 @@ class TTerminalDriver final : public TDriver {
     TPoint Size() const override;
     void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
     bool GetEvent(TEvent& event, int timeoutMs) override;
+    std::string_view WaitingText() override;
+    void TakeText(std::size_t bytes) override;
     TEndRequest EndRequest() const override;
     int EndStatus() const override;
     void ReportEnd(const std::vector<std::string>& report) override;

@@ -4,6 +4,7 @@
 #include "framework/drivers/terminal/terminal_renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -32,16 +33,36 @@ bool SameBytesEachTime(const std::string& cap) {
     return true;
 }
 
-void Keep(std::string& best, std::string candidate, bool valid = true) {
-    if (valid && candidate.size() < best.size())
-        best = std::move(candidate);
-}
-
-std::string Repeat(const std::string& piece, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        out += piece;
-    return out;
+// The bytes of a capability that does no more than print its two parameters in decimal
+// ("%p1%d", "%p2%d", one up after "%i"), as tiparm gives them at a fraction of its cost (the
+// cursor moves are all of this kind); false, with out undefined, for any other.
+bool FormatDecimal(const std::string& cap, int a, int b, std::string& out) {
+    if (cap.empty())
+        return false;
+    int params[2] = {a, b};
+    bool incremented = false;
+    for (std::size_t i = 0; i < cap.size(); ++i) {
+        if (cap[i] != '%') {
+            out += cap[i];
+            continue;
+        }
+        const std::string_view rest = std::string_view(cap).substr(i + 1);
+        if (rest.starts_with('%')) {
+            out += '%';
+            i += 1;
+        } else if (rest.starts_with('i') && !incremented) {
+            ++params[0];
+            ++params[1];
+            incremented = true;
+            i += 1;
+        } else if (rest.starts_with("p1%d") || rest.starts_with("p2%d")) {
+            out += std::to_string(params[rest[1] - '1']);
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Where a trailing "CSI params m" of text starts, or npos.
@@ -113,10 +134,13 @@ const std::string& TTerminalRenderer::Param(const std::string& cap, int a) const
 const std::string& TTerminalRenderer::Param(const std::string& cap, int a, int b) const {
     if (const std::string* kept = Params.Find(cap, a, b))
         return *kept;
-    const char* s = cap.empty()    ? nullptr
-                    : b == NoParam ? tiparm(cap.c_str(), a)
-                                   : tiparm(cap.c_str(), a, b);
-    std::string bytes = s != nullptr ? std::string(s) : std::string();
+    std::string bytes;
+    if (!FormatDecimal(cap, a, b == NoParam ? 0 : b, bytes)) {
+        const char* s = cap.empty()    ? nullptr
+                        : b == NoParam ? tiparm(cap.c_str(), a)
+                                       : tiparm(cap.c_str(), a, b);
+        bytes = s != nullptr ? std::string(s) : std::string();
+    }
     if (!SameBytesEachTime(cap)) {
         Uncached = std::move(bytes);
         return Uncached;
@@ -129,8 +153,11 @@ TTerminalRenderer::TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes,
     : Caps(std::move(caps)), Glyphs(std::move(glyphs)), Pens(pens) {}
 
 void TTerminalRenderer::SetSize(int width, int height) {
-    if (width != Width || height != Height)
+    if (width != Width || height != Height) {
         RepaintAll = true;
+        HorizontalSizes.clear();
+        VerticalSizes.clear();
+    }
     Width = width;
     Height = height;
 }
@@ -151,68 +178,163 @@ std::string TTerminalRenderer::RepSuffix(int count) const {
     return s.substr(1);
 }
 
+namespace {
+
+// The shortest of the ways to move the cursor, worked out on their sizes alone; the bytes of
+// only the one chosen are put together. Among ways of the same size the first offered wins.
+class TShortestMove {
+  public:
+    // A way that exists only when valid; its bytes are piece, count times.
+    void Offer(const std::string& piece, int count, bool valid = true) {
+        const std::size_t size = piece.size() * static_cast<std::size_t>(count);
+        if (valid && size < Size) {
+            Size = size;
+            Head = nullptr;
+            Piece = &piece;
+            Count = count;
+        }
+    }
+    // head followed by piece, count times.
+    void OfferAfter(const std::string& head, const std::string& piece, int count) {
+        const std::size_t size = head.size() + piece.size() * static_cast<std::size_t>(count);
+        if (size < Size) {
+            Size = size;
+            Head = &head;
+            Piece = &piece;
+            Count = count;
+        }
+    }
+    // What was chosen; none at all gives a stand-in longer than any move.
+    std::string Bytes() const {
+        if (Piece == nullptr)
+            return std::string(Impossible, '\0');
+        std::string out = Head != nullptr ? *Head : std::string();
+        for (int i = 0; i < Count; ++i)
+            out += *Piece;
+        return out;
+    }
+    static constexpr std::size_t Impossible = 1000;
+
+  private:
+    std::size_t Size = Impossible;
+    const std::string* Head = nullptr;
+    const std::string* Piece = nullptr;
+    int Count = 0;
+};
+
+}  // namespace
+
 std::string TTerminalRenderer::HorizontalMove(int from, int to) const {
     if (from == to)
         return {};
-    std::string best = Param(Caps.Hpa, to);
-    if (best.empty())
-        best.assign(1000, '\0');  // a stand-in longer than any move
-    int n = to - from;
-    if (n > 0) {
-        Keep(best, Repeat(Caps.Cuf1, n), !Caps.Cuf1.empty() && n <= 8);
-        Keep(best, Param(Caps.Cuf, n), !Caps.Cuf.empty());
-    } else {
-        Keep(best, Repeat(Caps.Cub1, -n), !Caps.Cub1.empty() && -n <= 8);
-        Keep(best, Param(Caps.Cub, -n), !Caps.Cub.empty());
-    }
+    // The parameters filled in are copies: the next Param may overwrite what it gave.
+    const std::string hpa = Param(Caps.Hpa, to);
+    TShortestMove best;
+    best.Offer(hpa, 1, !hpa.empty());
+    const int n = to - from;
+    const std::string& one = n > 0 ? Caps.Cuf1 : Caps.Cub1;
+    const std::string& many = n > 0 ? Caps.Cuf : Caps.Cub;
+    best.Offer(one, std::abs(n), !one.empty() && std::abs(n) <= 8);
+    const std::string step = many.empty() ? std::string() : Param(many, std::abs(n));
+    best.Offer(step, 1, !many.empty());
+    std::string forward;
     if (!Caps.Cr.empty()) {
-        std::string fromStart = Caps.Cr;
-        if (to > 0) {
-            std::string rest = Repeat(Caps.Cuf1, to);
-            Keep(rest, Param(Caps.Cuf, to), !Caps.Cuf.empty() || Caps.Cuf1.empty());
-            if (rest.empty())
-                fromStart.assign(1000, '\0');
-            fromStart += rest;
+        if (to == 0) {
+            best.Offer(Caps.Cr, 1);
+        } else {
+            // From the first column: the shorter of cuf1 repeated and cuf, when there is one.
+            forward = !Caps.Cuf.empty() || Caps.Cuf1.empty() ? Param(Caps.Cuf, to) : std::string();
+            const std::size_t repeated = Caps.Cuf1.size() * static_cast<std::size_t>(to);
+            const bool useCuf =
+                (!Caps.Cuf.empty() || Caps.Cuf1.empty()) && forward.size() < repeated;
+            if (useCuf && !forward.empty())
+                best.OfferAfter(Caps.Cr, forward, 1);
+            else if (!useCuf && repeated > 0)
+                best.OfferAfter(Caps.Cr, Caps.Cuf1, to);
         }
-        Keep(best, fromStart);
     }
-    return best;
+    return best.Bytes();
 }
 
 std::string TTerminalRenderer::VerticalMove(int from, int to) const {
     if (from == to)
         return {};
-    std::string best(1000, '\0');
-    int n = to - from;
-    if (n > 0) {
-        Keep(best, Repeat(Caps.Cud1, n), !Caps.Cud1.empty() && n <= 8);
-        Keep(best, Param(Caps.Cud, n), !Caps.Cud.empty());
-    } else {
-        Keep(best, Repeat(Caps.Cuu1, -n), !Caps.Cuu1.empty() && -n <= 8);
-        Keep(best, Param(Caps.Cuu, -n), !Caps.Cuu.empty());
+    const int n = to - from;
+    const std::string& one = n > 0 ? Caps.Cud1 : Caps.Cuu1;
+    const std::string& many = n > 0 ? Caps.Cud : Caps.Cuu;
+    TShortestMove best;
+    best.Offer(one, std::abs(n), !one.empty() && std::abs(n) <= 8);
+    const std::string step = many.empty() ? std::string() : Param(many, std::abs(n));
+    best.Offer(step, 1, !many.empty());
+    return best.Bytes();
+}
+
+std::size_t TTerminalRenderer::MoveSize(bool horizontal, int from, int to) const {
+    // Kept as they are asked: a frame asks for the same few moves many times over.
+    const int span = horizontal ? Width + 1 : Height;
+    if (from < 0 || to < 0 || from >= span || to >= span || span > MaxKeptMoves)
+        return horizontal ? HorizontalMove(from, to).size() : VerticalMove(from, to).size();
+    std::vector<std::uint16_t>& kept = horizontal ? HorizontalSizes : VerticalSizes;
+    const auto cells = static_cast<std::size_t>(span) * static_cast<std::size_t>(span);
+    if (kept.size() != cells)
+        kept.assign(cells, 0);
+    std::uint16_t& size = kept[static_cast<std::size_t>(from) * static_cast<std::size_t>(span) +
+                               static_cast<std::size_t>(to)];
+    if (size == 0) {
+        const std::size_t bytes =
+            horizontal ? HorizontalMove(from, to).size() : VerticalMove(from, to).size();
+        size = static_cast<std::uint16_t>(bytes + 1);
     }
-    return best;
+    return size - 1U;
 }
 
 void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) const {
     if (state.X == x && state.Y == y)
         return;
-    std::string best = Param(Caps.Cup, y, x);
-    if (state.X == Width && state.Y >= 0) {
-        std::string h = HorizontalMove(0, x);
-        std::string v = VerticalMove(state.Y, y);
-        if (!Caps.Cr.empty() && h.size() < 1000 && v.size() < 1000)
-            Keep(best, Caps.Cr + v + h);
+    // The ways are compared on their sizes; only the bytes of the shortest are put together.
+    enum class TWay { Cup, ReturnDownAcross, DownAcross, RowAcross } way = TWay::Cup;
+    const std::string cup = Param(Caps.Cup, y, x);
+    std::size_t best = cup.size();
+    std::string vpa;
+    const bool wrapping = state.X == Width && state.Y >= 0;
+    const int fromX = wrapping ? 0 : state.X;
+    constexpr std::size_t None = TShortestMove::Impossible;
+    if (wrapping) {
+        const std::size_t h = MoveSize(true, 0, x);
+        const std::size_t v = MoveSize(false, state.Y, y);
+        if (!Caps.Cr.empty() && h < None && v < None && Caps.Cr.size() + v + h < best) {
+            way = TWay::ReturnDownAcross;
+            best = Caps.Cr.size() + v + h;
+        }
     } else if (state.X >= 0 && state.Y >= 0) {
-        std::string h = HorizontalMove(state.X, x);
-        std::string v = VerticalMove(state.Y, y);
-        if (h.size() < 1000 && v.size() < 1000)
-            Keep(best, v + h);
-        std::string vpa = Param(Caps.Vpa, y);
-        if (!vpa.empty() && h.size() < 1000 && y != state.Y)
-            Keep(best, vpa + h);
+        const std::size_t h = MoveSize(true, state.X, x);
+        const std::size_t v = MoveSize(false, state.Y, y);
+        if (h < None && v < None && v + h < best) {
+            way = TWay::DownAcross;
+            best = v + h;
+        }
+        vpa = Param(Caps.Vpa, y);
+        if (!vpa.empty() && h < None && y != state.Y && vpa.size() + h < best)
+            way = TWay::RowAcross;
     }
-    out += best;
+    switch (way) {
+        case TWay::Cup:
+            out += cup;
+            break;
+        case TWay::ReturnDownAcross:
+            out += Caps.Cr;
+            out += VerticalMove(state.Y, y);
+            out += HorizontalMove(fromX, x);
+            break;
+        case TWay::DownAcross:
+            out += VerticalMove(state.Y, y);
+            out += HorizontalMove(fromX, x);
+            break;
+        case TWay::RowAcross:
+            out += vpa;
+            out += HorizontalMove(fromX, x);
+            break;
+    }
     state.X = x;
     state.Y = y;
 }
@@ -255,20 +377,23 @@ void TTerminalRenderer::SetPen(const TPen& pen, TState& state, std::string& out)
     state.PenKnown = true;
 }
 
-TGlyphBytes TTerminalRenderer::GlyphOf(const TScreenCell& cell) const {
+const TGlyphBytes& TTerminalRenderer::GlyphOf(const TScreenCell& cell, TGlyphBytes& own) const {
+    if (cell.Char < 0x80 && cell.Marks[0] == 0)
+        return Glyphs[cell.Char];
     const int byte = cp437::ByteOf(cell.Char);
-    TGlyphBytes glyph;
     if (byte >= 0 && cell.Marks[0] == 0)
         return Glyphs[static_cast<std::size_t>(byte)];
-    if (byte >= 0)
-        glyph = Glyphs[static_cast<std::size_t>(byte)];
-    else
-        utf8::Append(glyph.Bytes, cell.Char);
+    if (byte >= 0) {
+        own = Glyphs[static_cast<std::size_t>(byte)];
+    } else {
+        own = TGlyphBytes{};
+        utf8::Append(own.Bytes, cell.Char);
+    }
     for (char32_t mark : cell.Marks) {
         if (mark != 0)
-            utf8::Append(glyph.Bytes, mark);
+            utf8::Append(own.Bytes, mark);
     }
-    return glyph;
+    return own;
 }
 
 int TTerminalRenderer::CellsOf(const TScreenBuffer& screen, int x, int y) const {
@@ -294,10 +419,11 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         const int cells = CellsOf(screen, x, y);
         if (cells == 1 && cell.Char == TScreenCell::WideTail) {
             cell.Char = U' ';  // a half without its other half
-        } else if (cells == 1 && unicode::Width(cell.Char) == 2) {
+        } else if (cells == 1 && cell.Char >= 0x300 && unicode::Width(cell.Char) == 2) {
             cell.Char = TDrawBuffer::CutGlyph;  // a wide character cut by the edge
         }
-        const TGlyphBytes glyph = GlyphOf(cell);
+        TGlyphBytes own;
+        const TGlyphBytes& glyph = GlyphOf(cell, own);
         if (x + cells - 1 == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) {
             // Writing here would scroll the screen; the cell keeps what it shows.
             for (int i = 0; row != nullptr && i < cells; ++i)
@@ -319,7 +445,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             if (x + run == Width - 1)
                 --run;
         }
-        std::string rep = RepSuffix(run);
+        const std::string rep = run >= 2 ? RepSuffix(run) : std::string();
         if (!rep.empty() && glyph.Bytes.size() + rep.size() < run * glyph.Bytes.size()) {
             out += glyph.Bytes;
             out += rep;
@@ -347,7 +473,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
 }
 
 void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row,
-                                TState& state, std::string& out) const {
+                                TState& state, std::string& out, std::size_t enough) const {
     auto changed = [&](int x) {
         const TCellShown& shown = row[static_cast<std::size_t>(x)];
         return !shown.Known || shown.Cell != screen.At(x, y);
@@ -355,18 +481,22 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
     int last = width - 1;
     while (last >= 0 && !changed(last))
         --last;
-    // Writes the unchanged cells up to column to when that is cheaper than moving over them.
+    // Writes the unchanged cells up to column to when that is cheaper than moving over them:
+    // they are written, and taken back when not. What the row shows of them stays as it was.
     auto bridge = [&](int to) {
         if (state.Y != y || state.X < 0 || state.X >= to)
             return;
-        std::string bytes;
-        TState probe = state;
-        WriteCells(y, state.X, to, to - 1, screen, nullptr, probe, bytes);
-        if (bytes.size() < HorizontalMove(state.X, to).size())
-            WriteCells(y, state.X, to, to - 1, screen, &row, state, out);
+        const std::size_t move = MoveSize(true, state.X, to);
+        const std::size_t start = out.size();
+        const TState before = state;
+        WriteCells(y, state.X, to, to - 1, screen, &row, state, out);
+        if (out.size() - start >= move) {
+            out.resize(start);
+            state = before;
+        }
     };
     int x = 0;
-    while (x <= last) {
+    while (x <= last && out.size() < enough) {
         if (!changed(x)) {
             ++x;
             continue;
@@ -381,27 +511,60 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
     }
 }
 
-void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width, TRow& row,
-                                  TState& state, std::string& out) const {
+int TTerminalRenderer::FirstChange(int y, const TScreenBuffer& screen, int width, const TRow& row) {
     int first = 0;
     while (first < width && row[static_cast<std::size_t>(first)].Known &&
            row[static_cast<std::size_t>(first)].Cell == screen.At(first, y)) {
         ++first;
     }
+    return first;
+}
+
+void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width, TRow& row,
+                                  TState& state, std::string& out, TRowBody* body) const {
+    const int first = FirstChange(y, screen, width, row);
     if (first == width)
         return;
-
-    std::string best;
-    TState bestState = state;
-    TRow bestRow = row;
-    DiffRow(y, screen, width, bestRow, bestState, best);
-    if (width != Width)
-        return;  // a shift would move cells this screen does not cover
 
     auto same = [&](int newX, int oldX) {
         const TCellShown& shown = row[static_cast<std::size_t>(oldX)];
         return shown.Known && shown.Cell == screen.At(newX, y);
     };
+    // A shift is worth trying only where the row holds, a few cells on, what it showed at its
+    // first change (or the other way round); a shift would move cells a narrower screen does not
+    // cover. Without one, the row's changes are written where they are.
+    bool shifts = false;
+    for (int k = 1; width == Width && k <= 4 && first + k < Width; ++k)
+        shifts = shifts || same(first + k, first) || same(first, first + k);
+    if (!shifts && (body == nullptr || state.Y == y)) {
+        DiffRow(y, screen, width, row, state, out);
+        return;
+    }
+    if (!shifts) {
+        // Coming from another row, the cursor goes to the first change; from there on the
+        // bytes depend only on the pen and the row, so the other way round takes them as they
+        // are when it comes with the same pen.
+        MoveTo(first, y, state, out);
+        if (body->Row != nullptr && body->PenKnown == state.PenKnown && body->Pen == state.Pen) {
+            out += body->Bytes;
+            state = body->End;
+            row = *body->Row;
+            return;
+        }
+        const std::size_t start = out.size();
+        body->PenKnown = state.PenKnown;
+        body->Pen = state.Pen;
+        DiffRow(y, screen, width, row, state, out);
+        body->Bytes = out.substr(start);
+        body->End = state;
+        body->Row = &row;
+        return;
+    }
+
+    std::string best;
+    TState bestState = state;
+    TRow bestRow = row;
+    DiffRow(y, screen, width, bestRow, bestState, best);
     auto insert = [&](TRow& r, int at, int k) {
         r.insert(r.begin() + at, static_cast<std::size_t>(k), TCellShown{});
         r.resize(static_cast<std::size_t>(Width));
@@ -439,7 +602,8 @@ void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width,
             if (edge.Known && unicode::Width(edge.Cell.Char) == 2)
                 edge = TCellShown{};
         }
-        DiffRow(y, screen, width, r, s, bytes);
+        // Only a shorter way counts: the work stops once it cannot be.
+        DiffRow(y, screen, width, r, s, bytes, best.size());
         if (bytes.size() < best.size()) {
             best = std::move(bytes);
             bestState = s;
@@ -497,10 +661,23 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
 
     // Both ways are worked out on copies of what the terminal shows; the shorter one is sent and
     // its picture of the terminal kept.
-    auto pass = [&](bool downwards, TState& state, std::vector<TRow>& rows, std::string& bytes) {
+    // Only the rows that change are copied: the others stay empty. What the first way writes of
+    // a row after moving to it is kept for the second.
+    std::vector<TRowBody> bodies(Shown.size());
+    auto pass = [&](bool downwards, TState& state, std::vector<TRow>& rows, std::string& bytes,
+                    std::size_t enough) {
+        rows.resize(Shown.size());
         for (int i = 0; i < height; ++i) {
             int y = downwards ? i : height - 1 - i;
-            RenderRow(y, screen, width, rows[static_cast<std::size_t>(y)], state, bytes);
+            const TRow& shown = Shown[static_cast<std::size_t>(y)];
+            if (FirstChange(y, screen, width, shown) == width)
+                continue;
+            TRow& row = rows[static_cast<std::size_t>(y)];
+            row = shown;
+            RenderRow(y, screen, width, row, state, bytes, &bodies[static_cast<std::size_t>(y)]);
+            // The second way is taken only when shorter: it stops once it cannot be.
+            if (bytes.size() >= enough)
+                return;
         }
         if (visible)
             MoveTo(cursor.X, cursor.Y, state, bytes);
@@ -509,18 +686,17 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     std::string up;
     TState downState = Terminal;
     TState upState = Terminal;
-    std::vector<TRow> downRows = Shown;
-    std::vector<TRow> upRows = Shown;
-    pass(true, downState, downRows, down);
-    pass(false, upState, upRows, up);
-    if (down.size() <= up.size()) {
-        out += down;
-        Terminal = downState;
-        Shown = std::move(downRows);
-    } else {
-        out += up;
-        Terminal = upState;
-        Shown = std::move(upRows);
+    std::vector<TRow> downRows;
+    std::vector<TRow> upRows;
+    pass(true, downState, downRows, down, std::string::npos);
+    pass(false, upState, upRows, up, down.size());
+    const bool downwards = down.size() <= up.size();
+    out += downwards ? down : up;
+    Terminal = downwards ? downState : upState;
+    std::vector<TRow>& changed = downwards ? downRows : upRows;
+    for (std::size_t y = 0; y < changed.size(); ++y) {
+        if (!changed[y].empty())
+            Shown[y] = std::move(changed[y]);
     }
 
     if (wanted != Visibility) {

@@ -69,22 +69,38 @@ class TTerminalRenderer {
     };
     using TRow = std::vector<TCellShown>;
 
+    // The first column of row y that the terminal does not show as screen has it; width when
+    // none.
+    static int FirstChange(int y, const TScreenBuffer& screen, int width, const TRow& row);
+    // What a row's changes came to from the cursor at its first change with a pen: the bytes,
+    // the state after them and the row as the terminal then shows it (none yet: Row null).
+    struct TRowBody {
+        bool PenKnown = false;
+        TPen Pen;
+        std::string Bytes;
+        TState End;
+        const TRow* Row = nullptr;
+    };
     void RenderRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
-                   std::string& out) const;
+                   std::string& out, TRowBody* body) const;
+    // Stops once out holds enough bytes or more.
     void DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
-                 std::string& out) const;
+                 std::string& out, std::size_t enough = std::string::npos) const;
     // Writes cells from..to-1 (a run of one character may go on up to last); row, when given,
     // learns what the terminal now shows.
     void WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen, TRow* row,
                     TState& state, std::string& out) const;
     void MoveTo(int x, int y, TState& state, std::string& out) const;
-    // The terminal's bytes for a cell: code page 437 glyphs from the table, the rest as UTF-8.
-    TGlyphBytes GlyphOf(const TScreenCell& cell) const;
+    // The terminal's bytes for a cell: code page 437 glyphs from the table, the rest as UTF-8
+    // (put together in own).
+    const TGlyphBytes& GlyphOf(const TScreenCell& cell, TGlyphBytes& own) const;
     // Whether the cell at x starts a wide character whose right half follows; its cells.
     bool IsWide(const TScreenBuffer& screen, int x, int y) const;
     int CellsOf(const TScreenBuffer& screen, int x, int y) const;
     std::string HorizontalMove(int from, int to) const;
     std::string VerticalMove(int from, int to) const;
+    // The size of HorizontalMove (horizontal) or VerticalMove.
+    std::size_t MoveSize(bool horizontal, int from, int to) const;
     void SetPen(const TPen& pen, TState& state, std::string& out) const;
     std::string RepSuffix(int count) const;
     // A capability with its parameters filled in. The bytes of one that uses static variables
@@ -131,5 +147,10 @@ class TTerminalRenderer {
     bool ShapeKnown = false;
     TCursorShape ShownShape = TCursorShape::Hidden;
     mutable TParamCache Params;
+    // Sizes of the moves asked for, by where from and where to (plus one; 0: not yet known),
+    // for screens up to MaxKeptMoves columns and rows.
+    static constexpr int MaxKeptMoves = 256;
+    mutable std::vector<std::uint16_t> HorizontalSizes;
+    mutable std::vector<std::uint16_t> VerticalSizes;
     mutable std::string Uncached;
 };

@@ -10,6 +10,7 @@
 
 #include "framework/app/program.h"
 #include "framework/core/group.h"
+#include "framework/core/work_progress.h"
 #include "framework/drivers/headless/headless_driver.h"
 
 namespace {
@@ -73,6 +74,16 @@ class TRecorder : public TGroup {
             Driver.PushKey('z');
         if (TakesLetters && event.What == evKeyDown)
             TakeWaitingLetters();
+        // Long work: the keys typed meanwhile are kept for afterwards, and more come.
+        if (LastKey == 'w' && event.What == evKeyDown) {
+            SetWorkPollInterval(std::chrono::milliseconds(0));
+            TLongWork work("Arbeit", "");
+            work.Stopped(0, 1);
+            SetWorkPollInterval(std::chrono::milliseconds(40));
+            Driver.PushText("CD");
+            Driver.PushClick({7, 3});
+            TakeWaitingTypes();
+        }
         ClearEvent(event);
         DrawView();
     }
@@ -96,6 +107,23 @@ class TRecorder : public TGroup {
         PutEvent(command);
     }
     static constexpr TCommand cmPutBack = 1000;
+
+    // Plain text is taken as a run, other keys one by one, up to anything else.
+    void TakeWaitingTypes() {
+        for (;;) {
+            const std::string_view text = PeekText();
+            TEvent next;
+            if (!text.empty()) {
+                Seen.push_back("text " + std::string(text));
+                TakeText(text.size());
+            } else if (PeekEvent(next) && next.What == evKeyDown) {
+                TakeEvent();
+                Seen.push_back(std::string("took ") + static_cast<char>(next.KeyDown.CharCode()));
+            } else {
+                break;
+            }
+        }
+    }
 
     TCountingDriver& Driver;
     bool TakesLetters = false;
@@ -173,6 +201,20 @@ TEST_P(EventLoop, AViewTakesTheEventsWaitingBehindOneAndLeavesTheRest) {
     EXPECT_EQ(Recorder->Seen, expected);
     EXPECT_EQ(Driver->FlushCount, 1);
     EXPECT_EQ(Driver->Row(0)[0], 'd');
+}
+
+TEST_P(EventLoop, KeysKeptDuringLongWorkComeBeforeTheTextWaitingBehindThem) {
+    Driver->PushText("wAB");
+    int idle = 0;
+    Driver->OnIdle = [&](THeadlessDriver& d) {
+        if (++idle == 1)
+            End(d);
+    };
+    RunLoop();
+    const std::vector<std::string> expected = {"key w",   "took A", "took B",
+                                               "text CD", "down 7", "up"};
+    EXPECT_EQ(Recorder->Seen, expected);
+    EXPECT_EQ(Driver->FlushCount, 1);
 }
 
 TEST_P(EventLoop, ALoneKeyIsDrawnBeforeTheLoopWaitsAgain) {

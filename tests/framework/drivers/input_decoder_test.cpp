@@ -310,6 +310,79 @@ TEST_F(DecoderClock, PlainCharactersNeedNoClockAndEscWaitsForIt) {
     EXPECT_EQ(KeysAt(0), (Keys{{AltLetter('B'), A}}));
 }
 
+// Bytes fed at a time, then drained at a later one.
+struct TStep {
+    std::int64_t FedMs;
+    std::string_view Bytes;
+    std::int64_t DrainMs;
+};
+
+// The events of the steps as Next gives them, or with every run PlainText shows taken at once,
+// each of its bytes as the key that byte is on its own. Counts the bytes so taken.
+std::vector<TEvent> Drained(const std::vector<TStep>& steps, bool plainRuns, std::size_t& plain) {
+    TInputDecoder decoder(TTerminalFlavour::Xterm, true, 40);
+    std::vector<TEvent> events;
+    plain = 0;
+    for (const TStep& step : steps) {
+        decoder.Feed(step.Bytes, step.FedMs);
+        for (;;) {
+            const std::string_view text = plainRuns ? decoder.PlainText() : std::string_view();
+            TEvent e;
+            if (!text.empty()) {
+                for (char b : text) {
+                    const std::vector<TEvent> alone = DecodeAll(std::string(1, b));
+                    events.insert(events.end(), alone.begin(), alone.end());
+                }
+                plain += text.size();
+                decoder.TakePlain(text.size());
+            } else if (decoder.Next(e, step.DrainMs)) {
+                events.push_back(e);
+            } else {
+                break;
+            }
+        }
+    }
+    return events;
+}
+
+TEST(DecoderPlainText, RunsTakenAtOnceGiveTheKeysOfNext) {
+    struct Case {
+        std::vector<TStep> Steps;
+        std::size_t Plain;
+    };
+    const std::vector<Case> cases = {
+        {{{0, "Hallo Welt\rzwei", 0}}, 14},
+        {{{0, "ab\x1b[Acd", 0}}, 4},
+        // A character of several bytes ends the run; it comes from Next.
+        {{{0, "x\xc3\xa4y~", 0}}, 3},
+        {{{0, "a\x1b[200~paste\x1b[201~b", 0}}, 2},
+        {{{0, "a\x1b[200~past", 0}, {1, "e\x1b[201~b", 1}}, 2},
+        {{{0, "a\x1bxb", 0}}, 2},
+        {{{0,
+           "a\x7f\x01"
+           "b\x1b",
+           0},
+          {0, "", 100}},
+         2},
+        // The tail of a sequence cut short is not text.
+        {{{0, "\x1b[1;", 50}, {60, "5Ab", 60}}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string all;
+        for (const TStep& step : c.Steps)
+            all += step.Bytes;
+        SCOPED_TRACE(Visible(all));
+        std::size_t plain = 0;
+        std::size_t none = 0;
+        const std::vector<TEvent> byKey = Drained(c.Steps, false, none);
+        const std::vector<TEvent> byRun = Drained(c.Steps, true, plain);
+        EXPECT_EQ(KeysOf(byRun), KeysOf(byKey));
+        for (std::size_t i = 0; i < byKey.size() && i < byRun.size(); ++i)
+            EXPECT_EQ(byRun[i].KeyDown.Unicode, byKey[i].KeyDown.Unicode);
+        EXPECT_EQ(plain, c.Plain);
+    }
+}
+
 TEST_F(DecoderClock, SequenceSplitAcrossReads) {
     FeedAt(0, "\x1b[1;");
     EXPECT_EQ(KeysAt(1), Keys{});
