@@ -1,8 +1,8 @@
 // Figures of the editor views in a program on the headless driver, 80x25: opening a 100 MB
-// text until its first screen is painted (beside `wc -l` on the same file), the peak memory
-// after opening, Ctrl-PgDn until the last lines are painted, and for one typed character in
-// the middle of a full screen the cells that change and the time it takes; End and typing on
-// a single line of 10 MB.
+// text until its first screen is painted (nine rounds interleaved with `wc -l` on the same
+// file), the peak memory after opening, Ctrl-PgDn until the last lines are painted, and for one
+// typed character in the middle of a full screen the cells that change and the time it takes;
+// End and typing on a single line of 10 MB.
 // With KE_BENCH_UTF8=1 the screen shows Unicode and the file is UTF-8, German with umlauts and
 // Chinese, the typed character is "ä" and the long line is Chinese.
 // Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE or a 100 MB file made in /tmp)
@@ -29,7 +29,6 @@ namespace {
 using measuring::Clock;
 using measuring::Median;
 using measuring::MsSince;
-using measuring::WcMs;
 constexpr std::size_t FileSize = 100 * 1000 * 1000;
 
 bool Utf8Bench() {
@@ -96,7 +95,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double size = static_cast<double>(st.st_size);
-    const double wc = WcMs(path);  // also brings the file into the page cache
+    measuring::WcMs(path);  // brings the file into the page cache
 
     auto driver = std::make_unique<THeadlessDriver>(80, 25);
     driver->Unicode = utf8;
@@ -106,26 +105,31 @@ int main(int argc, char** argv) {
     app.Repaint();
     const long baseKb = measuring::StatusKb("self", "VmHWM:");
 
-    auto start = Clock::now();
-    auto* window = static_cast<TEditWindow*>(
-        app.InsertWindow(std::make_unique<TEditWindow>(Desktop->GetExtent(), path, wnNoNumber)));
-    if (window == nullptr) {
-        std::fprintf(stderr, "editor_views_figures: %s did not open\n", path.c_str());
-        return 1;
-    }
-    app.Repaint();
-    const double firstOpenMs = MsSince(start);
-    const long peakKb = measuring::StatusKb("self", "VmHWM:");
-    // Again, with the process's memory no longer fresh from the system.
-    std::vector<double> openRuns;
-    for (int i = 0; i < 5; ++i) {
-        Desktop->Destroy(window);
-        start = Clock::now();
+    // Nine rounds of `wc -l` once and one open, so that whatever the machine does meanwhile
+    // falls on both alike; the first open is the process's first, into memory fresh from the
+    // system.
+    constexpr int Rounds = 9;
+    std::vector<double> wcRuns, openRuns;
+    long peakKb = -1;
+    TEditWindow* window = nullptr;
+    for (int r = 0; r < Rounds; ++r) {
+        wcRuns.push_back(measuring::WcOnceMs(path));
+        if (window != nullptr)
+            Desktop->Destroy(window);
+        const auto start = Clock::now();
         window = static_cast<TEditWindow*>(app.InsertWindow(
             std::make_unique<TEditWindow>(Desktop->GetExtent(), path, wnNoNumber)));
+        if (window == nullptr) {
+            std::fprintf(stderr, "editor_views_figures: %s did not open\n", path.c_str());
+            return 1;
+        }
         app.Repaint();
         openRuns.push_back(MsSince(start));
+        if (r == 0)
+            peakKb = measuring::StatusKb("self", "VmHWM:");
     }
+    const double wc = Median(wcRuns);
+    Clock::time_point start;
     TFileEditor& editor = *window->Editor;
     const bool utf8Text = editor.Encoding() == TTextEncoding::Utf8;
     const std::size_t lines = editor.Text().LineCount();
@@ -185,10 +189,13 @@ int main(int argc, char** argv) {
 
     std::printf("file: %s, %.1f MB, %zu lines, %s text\n", path.c_str(), size / 1e6, lines,
                 utf8Text ? "UTF-8" : "code page 437");
+    const double openMax = *std::max_element(openRuns.begin(), openRuns.end());
     std::printf(
-        "open until the first screen:  %8.1f ms  first open in the process, %.1f ms "
-        "median of 5 more (wc -l: %.1f ms; ratios %.2f and %.2f; goal <= 2)\n",
-        firstOpenMs, Median(openRuns), wc, firstOpenMs / wc, Median(openRuns) / wc);
+        "open until the first screen:  %8.1f ms  median of %d interleaved with wc -l, max %.1f "
+        "ms, the first %.1f ms (wc -l: median %.1f ms, max %.1f ms; ratios to its median: "
+        "%.2f and %.2f; goal <= 2)\n",
+        Median(openRuns), Rounds, openMax, openRuns.front(), wc,
+        *std::max_element(wcRuns.begin(), wcRuns.end()), Median(openRuns) / wc, openMax / wc);
     std::printf(
         "peak memory after opening:    %8.1f MB  (before: %.1f MB; (peak - 8 MB) / size "
         "= %.3f; goal <= 1.05)\n",

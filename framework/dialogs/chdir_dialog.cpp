@@ -3,7 +3,6 @@
 #include "framework/dialogs/chdir_dialog.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <system_error>
 
 #include "build_rules/path_rules.h"
@@ -175,8 +174,7 @@ bool TChDirDialog::Valid(TCommand command) {
     if (command != cmOK)
         return true;
     std::string path = WithoutSeparator(CurrentHost().FullPath(DirInput->Data.view()));
-    std::error_code error;
-    if (!IsDirectory(path) || (std::filesystem::current_path(path, error), error)) {
+    if (!IsDirectory(path) || !CurrentHost().ChangeDirectory(path)) {
         MessageBox("Invalid directory", mfError | mfOKButton);
         DirInput->Select();
         return false;

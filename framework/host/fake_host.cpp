@@ -68,6 +68,20 @@ std::string TFakeHost::CurrentDirectory() const {
     return CurrentDir;
 }
 
+bool TFakeHost::ChangeDirectory(std::string_view path) {
+    std::string full = FullPath(path);
+    const std::size_t rootLength = Style == TPathStyle::Dos ? 3 : 1;
+    while (full.size() > rootLength && IsSeparator(full.back()))
+        full.pop_back();
+    // A name inside it has an existing directory exactly when it is one.
+    const std::string inside =
+        IsSeparator(full.back()) ? full + "x" : full + (Style == TPathStyle::Dos ? "\\x" : "/x");
+    if (DirectoryError(inside) != 0)
+        return false;
+    CurrentDir = full;
+    return true;
+}
+
 std::pair<std::string, std::string> TFakeHost::Split(const std::string& full) const {
     std::size_t at = full.size();
     while (at > 0 && !IsSeparator(full[at - 1]))

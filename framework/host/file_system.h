@@ -61,6 +61,15 @@ class TFileReader {
     // errno value in Error()).
     virtual std::ptrdiff_t Read(char* dest, std::size_t count) = 0;
     virtual int Error() const = 0;
+    // The next reads go front to back into [block, block + size), each where the bytes so far
+    // end: the reader may fill the block ahead of them, on threads of its own, until
+    // EndReadAhead (which the caller owes before the block goes away). Reads elsewhere go on
+    // after the bytes handed out.
+    virtual void ReadAheadInto(char* block, std::size_t size) {
+        static_cast<void>(block);
+        static_cast<void>(size);
+    }
+    virtual void EndReadAhead() {}
 };
 
 // What opening a file for reading gives: the reader, or the errno value why there is none
@@ -98,6 +107,9 @@ class TFileSystem {
 
     // The current directory, without a trailing separator except for a root.
     virtual std::string CurrentDirectory() const = 0;
+
+    // Makes path the current directory; false when it is no directory or cannot be entered.
+    virtual bool ChangeDirectory(std::string_view path) = 0;
 
     // Every entry matching the last path component of pattern (a name, or a pattern with "*"
     // and "?") in the directory the pattern names, selected by the attribute mask, in the

@@ -2,7 +2,8 @@
 // the new bytes are on disk; the backup is a hard link of the old file made first, so the target
 // name never stops existing (a plain rename sequence is the fallback where links are refused). A
 // file with further hard links is written in place after a copy of it became the backup.
-// Extended attributes (ACLs) go over to the new file.
+// Extended attributes (ACLs) go over to the new file. A large file is read into the loader's
+// block ahead of it, on a few threads (linux_read_ahead.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -10,9 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <random>
 
 #include "framework/host/linux_host.h"
+#include "framework/host/linux_read_ahead.h"
 
 namespace {
 
@@ -335,17 +338,51 @@ class TLinuxFileReader final : public TFileReader {
     TLinuxFileReader(int fd, std::uint64_t size) : File(fd), Bytes(size) {}
     std::uint64_t Size() const override { return Bytes; }
     std::ptrdiff_t Read(char* dest, std::size_t count) override {
+        if (Ahead && dest == Block + Done && Done < BlockSize) {
+            const ssize_t got = Ahead->Read(Done, std::min(count, BlockSize - Done));
+            if (got > 0) {
+                Done += static_cast<std::size_t>(got);
+                return got;
+            }
+            if (got < 0)
+                LastError = errno;
+            EndReadAhead();
+            return got;
+        }
+        EndReadAhead();
+        if (Lost != 0) {
+            LastError = Lost;
+            return -1;
+        }
         const ssize_t got = ReadSome(File.Get(), dest, count);
         if (got < 0)
             LastError = errno;
         return got;
     }
     int Error() const override { return LastError; }
+    void ReadAheadInto(char* block, std::size_t size) override {
+        EndReadAhead();
+        Ahead = std::make_unique<TReadAhead>(File.Get(), block, size);
+        Block = block;
+        BlockSize = size;
+        Done = 0;
+    }
+    void EndReadAhead() override {
+        if (Ahead && !Ahead->Finish(Done))
+            Lost = errno;  // no longer knows where it stands
+        Ahead.reset();
+    }
 
   private:
     FileHandle File;
     std::uint64_t Bytes;
     int LastError = 0;
+    int Lost = 0;
+    // Declared after the file: the threads are done before it closes.
+    std::unique_ptr<TReadAhead> Ahead;
+    char* Block = nullptr;
+    std::size_t BlockSize = 0;
+    std::size_t Done = 0;
 };
 
 }  // namespace

@@ -195,6 +195,10 @@ std::string TLinuxHost::FullPath(std::string_view path) const {
     return ResolvePathSteps("/", joined, '/', !path.empty() && path.back() == '/');
 }
 
+bool TLinuxHost::ChangeDirectory(std::string_view path) {
+    return chdir(std::string(path).c_str()) == 0;
+}
+
 std::string TLinuxHost::CurrentDirectory() const {
     std::string buffer(4096, '\0');
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {

@@ -104,6 +104,10 @@ std::string TWindowsHost::FullPath(std::string_view path) const {
     return ConsoleFromWide(full);
 }
 
+bool TWindowsHost::ChangeDirectory(std::string_view path) {
+    return SetCurrentDirectoryW(WideFromConsole(path).c_str()) != 0;
+}
+
 std::string TWindowsHost::CurrentDirectory() const {
     DWORD size = GetCurrentDirectoryW(0, nullptr);
     if (size == 0)

@@ -21,6 +21,7 @@ class TWindowsHost final : public THost {
 
     std::string FullPath(std::string_view path) const override;
     std::string CurrentDirectory() const override;
+    bool ChangeDirectory(std::string_view path) override;
     std::vector<TSearchRec> FindEntries(std::string_view pattern,
                                         std::uint8_t attributes) const override;
     bool CreateEmptyFile(std::string_view path) override;

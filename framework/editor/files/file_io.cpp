@@ -17,6 +17,21 @@ namespace {
 
 constexpr std::size_t ReadPiece = 256 * 1024;
 
+// Lets the reader fill the buffer's storage ahead of the loading loop, and stops it on every
+// way out, before the storage can go.
+class TReadAheadScope {
+  public:
+    TReadAheadScope(TFileReader& file, char* block, std::size_t size) : File(file) {
+        File.ReadAheadInto(block, size);
+    }
+    TReadAheadScope(const TReadAheadScope&) = delete;
+    TReadAheadScope& operator=(const TReadAheadScope&) = delete;
+    ~TReadAheadScope() { File.EndReadAhead(); }
+
+  private:
+    TFileReader& File;
+};
+
 // The text as the host writes it, telling how far the save is on the line of long work.
 class TSaveBytes {
   public:
@@ -68,6 +83,7 @@ TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t mem
     try {
         TTextBuffer fresh;
         char* dest = fresh.BeginLoad(size);
+        TReadAheadScope ahead(file, dest, size);
         std::size_t filled = 0;
         TLongWork work(EditorTexts.Loading, {});
         // Checked while each piece is still in cache, so knowing the encoding costs no second

@@ -58,6 +58,23 @@ TEST(FakeHost, SearchesInInsertionOrderWithMask) {
     EXPECT_EQ(Names(host.FindEntries("C:\\T", faDirectory)), std::vector<std::string>{"T"});
 }
 
+// Only an existing directory becomes the current one; a file, a missing name or a path through
+// a file leaves it where it was.
+TEST(FakeHost, ChangesOnlyIntoDirectories) {
+    TFakeHost host(TPathStyle::Dos);
+    host.AddDirectory("C:\\T\\SUB");
+    host.AddFile("C:\\T\\A.TXT");
+    host.CurrentDir = "C:\\T";
+    EXPECT_TRUE(host.ChangeDirectory("SUB\\"));
+    EXPECT_EQ(host.CurrentDirectory(), "C:\\T\\SUB");
+    for (const char* refused : {"..\\A.TXT", "..\\FEHLT", "..\\A.TXT\\X"}) {
+        EXPECT_FALSE(host.ChangeDirectory(refused)) << refused;
+        EXPECT_EQ(host.CurrentDirectory(), "C:\\T\\SUB") << refused;
+    }
+    EXPECT_TRUE(host.ChangeDirectory("\\"));
+    EXPECT_EQ(host.CurrentDirectory(), "C:\\");
+}
+
 TEST(FakeHost, UnixNamesDistinguishCase) {
     TFakeHost host;
     host.AddFile("/d/Readme");

@@ -1,0 +1,124 @@
+// TReadAhead: pieces of one huge page each, taken in order by the threads; the loader waits
+// only for the piece it asks for, which is nearly always there already.
+#include "framework/host/linux_read_ahead.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t PieceSize = 2 * 1024 * 1024;
+// Smaller files take a few milliseconds to read in place; threads would not pay off.
+constexpr std::size_t Large = 8 * 1024 * 1024;
+// Fresh memory comes no faster with more threads than this: they wait for each other in the
+// kernel (and in a virtual machine's host).
+constexpr unsigned MaxThreads = 4;
+constexpr int Pending = INT_MIN;
+
+ssize_t ReadRetrying(int fd, char* dest, std::size_t count) {
+    ssize_t got;
+    do {
+        got = read(fd, dest, count);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+}  // namespace
+
+TReadAhead::TReadAhead(int fd, char* dest, std::size_t size) : Fd(fd), Dest(dest), Size(size) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (size < Large || cores < 2)
+        return;
+    Start = lseek(fd, 0, SEEK_CUR);
+    if (Start < 0)
+        return;  // read in place, where it stands
+    Misalign = reinterpret_cast<std::uintptr_t>(dest) % PieceSize;
+    Pieces = (size + Misalign + PieceSize - 1) / PieceSize;
+    Results = std::make_unique<std::atomic<int>[]>(Pieces);
+    for (std::size_t i = 0; i < Pieces; ++i)
+        Results[i].store(Pending, std::memory_order_relaxed);
+    const auto threads =
+        static_cast<unsigned>(std::min<std::size_t>({cores - 1, MaxThreads, Pieces}));
+    Threads.reserve(threads);
+    // The program's signals (a resize, a stop, the end) stay with its main thread; faults of
+    // the threads' own are still theirs.
+    sigset_t others, before;
+    sigfillset(&others);
+    for (int own : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        sigdelset(&others, own);
+    pthread_sigmask(SIG_BLOCK, &others, &before);
+    try {
+        for (unsigned i = 0; i < threads; ++i)
+            Threads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // Fewer threads, or none: then the file is read in place.
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+TReadAhead::~TReadAhead() {
+    Stop();
+}
+
+TReadAhead::TRange TReadAhead::PieceRange(std::size_t index) const {
+    const std::size_t from = index == 0 ? 0 : index * PieceSize - Misalign;
+    return {from, std::min(Size, (index + 1) * PieceSize - Misalign)};
+}
+
+void TReadAhead::Work() {
+    for (std::size_t index; !Stopping.load(std::memory_order_relaxed) &&
+                            (index = Next.fetch_add(1, std::memory_order_relaxed)) < Pieces;) {
+        const TRange range = PieceRange(index);
+        int result = 0;
+        while (range.From + static_cast<std::size_t>(result) < range.To) {
+            const std::size_t at = range.From + static_cast<std::size_t>(result);
+            const ssize_t got = pread(Fd, Dest + at, range.To - at, Start + static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                result = -errno;
+                break;
+            }
+            if (got == 0)
+                break;  // the file ends early
+            result += static_cast<int>(got);
+        }
+        Results[index].store(result, std::memory_order_release);
+        Results[index].notify_one();
+    }
+}
+
+ssize_t TReadAhead::Read(std::size_t offset, std::size_t count) {
+    if (Threads.empty())
+        return ReadRetrying(Fd, Dest + offset, count);
+    const std::size_t index = (offset + Misalign) / PieceSize;
+    int result;
+    while ((result = Results[index].load(std::memory_order_acquire)) == Pending)
+        Results[index].wait(Pending, std::memory_order_acquire);
+    if (result < 0) {
+        errno = -result;
+        return -1;
+    }
+    const std::size_t end = PieceRange(index).From + static_cast<std::size_t>(result);
+    return offset >= end ? 0 : static_cast<ssize_t>(std::min(count, end - offset));
+}
+
+void TReadAhead::Stop() {
+    Stopping.store(true, std::memory_order_relaxed);
+    for (std::thread& thread : Threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+}
+
+bool TReadAhead::Finish(std::size_t consumed) {
+    const bool threaded = !Threads.empty();
+    Stop();
+    return !threaded || lseek(Fd, Start + static_cast<off_t>(consumed), SEEK_SET) >= 0;
+}
