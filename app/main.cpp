@@ -1,4 +1,6 @@
 // Program entry of ke on the Linux terminal.
+#include <malloc.h>
+
 #include <stdexcept>
 
 #include "app/driver_refusals.h"
@@ -20,6 +22,11 @@ std::unique_ptr<TDriver> CreateDriver() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Memory freed while typing stays with the allocator and the heap grows in larger steps:
+    // a burst of keys then reuses pages it already has instead of faulting in fresh ones. Big
+    // texts map their own memory and are not affected.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 1 << 20);
     TLinuxHost host(argc, argv);
     return RunEditor(host, CreateDriver);
 }
