@@ -8,10 +8,7 @@
 #include <new>
 
 #include "framework/editor/core/byte_scan.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "framework/host/large_memory.h"
 
 namespace {
 
@@ -27,34 +24,18 @@ std::size_t Distance(std::size_t a, std::size_t b) {
 }  // namespace
 
 void TStorageRelease::operator()(char* data) const {
-#if defined(__linux__)
-    if (Mapped) {
-        munmap(data, Bytes);
-        return;
-    }
-#endif
-    ::operator delete(data);
+    if (Large)
+        ReleaseLargeMemory(data, Bytes);
+    else
+        ::operator delete(data);
 }
 
 TTextBuffer::Storage TTextBuffer::Allocate(std::size_t size) {
-#if defined(__linux__)
-    // Large texts are mapped with huge pages: a fresh 100 MB then faults in 50 pieces instead of
-    // 25000, which is most of the time a load takes. In a virtual machine whose host takes back
-    // freed memory, each of those first touches can cost a fault in the host too, and a load
-    // takes several times as long; small pages would make every load slower than the fast
-    // ones, and populating the mapping ahead pays the same faults earlier.
+    // Large texts bypass the heap: freed, they go back to the system at once, and the system
+    // may give them large pages, which a load of many megabytes mostly waits for.
     constexpr std::size_t Large = 4 * 1024 * 1024;
-    if (size >= Large) {
-        void* data =
-            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (data == MAP_FAILED)
-            throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        madvise(data, size, MADV_HUGEPAGE);
-#endif
-        return Storage(static_cast<char*>(data), TStorageRelease{size, true});
-    }
-#endif
+    if (size >= Large)
+        return Storage(AllocateLargeMemory(size), TStorageRelease{size, true});
     return Storage(static_cast<char*>(::operator new(size)), TStorageRelease{size, false});
 }
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-// Frees a TTextBuffer's storage the way it was obtained (large texts are mapped directly).
+// Frees a TTextBuffer's storage the way it was obtained (large texts bypass the heap).
 struct TStorageRelease {
     std::size_t Bytes = 0;
-    bool Mapped = false;
+    bool Large = false;
     void operator()(char* data) const;
 };
 
