@@ -37,7 +37,7 @@ void TUndoHistory::RecordInsert(TTextBuffer::Pos pos, std::string_view text,
                                 const TEditState& before) {
     if (text.empty())
         return;
-    Add({Kind::Insert, pos, std::string(text), before, std::nullopt}, text.size() == 1);
+    Add({Kind::Insert, pos, std::string(text), before, nullptr}, text.size() == 1);
 }
 
 void TUndoHistory::RecordTyped(TTextBuffer::Pos pos, std::string_view text,
@@ -45,7 +45,7 @@ void TUndoHistory::RecordTyped(TTextBuffer::Pos pos, std::string_view text,
     std::size_t i = 0;
     for (; i < text.size(); ++i) {
         const TEditState at = i == 0 ? before : TEditState{pos + i, pos + i, pos + i};
-        Add({Kind::Insert, pos + i, std::string(1, text[i]), at, std::nullopt}, true);
+        Add({Kind::Insert, pos + i, std::string(1, text[i]), at, nullptr}, true);
         // Once a step is open for typing, the rest of the bytes join it.
         const Step& top = Steps.back();
         if (top.Typing && top.Records.back().Pos + top.Records.back().Bytes.size() == pos + i + 1)
@@ -59,14 +59,15 @@ void TUndoHistory::RecordDelete(TTextBuffer::Pos pos, std::string_view removed,
                                 const TEditState& before) {
     if (removed.empty())
         return;
-    Add({Kind::Delete, pos, std::string(removed), before, std::nullopt}, false);
+    Add({Kind::Delete, pos, std::string(removed), before, nullptr}, false);
 }
 
 void TUndoHistory::RecordSubstitution(TSubstitution change, const TEditState& before) {
     if (change.Offsets.empty())
         return;
     const TTextBuffer::Pos pos = change.Pos;
-    Add({Kind::Substitute, pos, {}, before, std::move(change)}, false);
+    Add({Kind::Substitute, pos, {}, before, std::make_unique<TSubstitution>(std::move(change))},
+        false);
 }
 
 void TUndoHistory::Add(Record record, bool typed) {
@@ -91,7 +92,11 @@ void TUndoHistory::Add(Record record, bool typed) {
     }
     if (SavedSteps != Unreachable && Steps.size() < SavedSteps)
         SavedSteps = Unreachable;
-    Steps.push_back({{std::move(record)}, typed && GroupDepth == 0});
+    // Moved, not copied from a list: the record's bytes keep their memory.
+    Step step;
+    step.Records.push_back(std::move(record));
+    step.Typing = typed && GroupDepth == 0;
+    Steps.push_back(std::move(step));
     if (GroupDepth > 0)
         GroupOpen = true;
 }

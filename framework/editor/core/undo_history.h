@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,7 +75,7 @@ class TUndoHistory {
         TTextBuffer::Pos Pos;
         std::string Bytes;
         TEditState Before;
-        std::optional<TSubstitution> Change;
+        std::unique_ptr<TSubstitution> Change;  // only replace all has one; typing stays small
     };
     struct Step {
         std::vector<Record> Records;
