@@ -539,22 +539,41 @@ int TTerminalRenderer::FirstChange(int y, const TScreenBuffer& screen, int width
     return first;
 }
 
-void TTerminalRenderer::RenderRow(int y, const TScreenBuffer& screen, int width, TRow& row,
-                                  TState& state, std::string& out, TRowBody* body) const {
-    const int first = FirstChange(y, screen, width, row);
-    if (first == width)
-        return;
-
+bool TTerminalRenderer::ShiftsWorthTrying(int y, int first, const TScreenBuffer& screen, int width,
+                                          const TRow& row) const {
+    // A shift would move cells a narrower screen does not cover.
+    if (width != Width)
+        return false;
     auto same = [&](int newX, int oldX) {
         const TCellShown& shown = row[static_cast<std::size_t>(oldX)];
         return shown.Known && shown.Cell == screen.At(newX, y);
     };
-    // A shift is worth trying only where the row holds, a few cells on, what it showed at its
-    // first change (or the other way round); a shift would move cells a narrower screen does not
-    // cover. Without one, the row's changes are written where they are.
-    bool shifts = false;
-    for (int k = 1; width == Width && k <= 4 && first + k < Width; ++k)
-        shifts = shifts || same(first + k, first) || same(first, first + k);
+    // Where the row showed one cell over and over from its first change on (a blank line), a
+    // shift brings nothing but unknown cells to write in place of the same ones.
+    bool uniform = row[static_cast<std::size_t>(first)].Known;
+    for (int x = first + 1; uniform && x < Width; ++x) {
+        const TCellShown& shown = row[static_cast<std::size_t>(x)];
+        uniform = shown.Known && shown.Cell == row[static_cast<std::size_t>(first)].Cell;
+    }
+    if (uniform)
+        return false;
+    // Worth trying only where the row holds, a few cells on, what it showed at its first change
+    // (or the other way round).
+    for (int k = 1; k <= 4 && first + k < Width; ++k) {
+        if (same(first + k, first) || same(first, first + k))
+            return true;
+    }
+    return false;
+}
+
+void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBuffer& screen,
+                                  int width, TRow& row, TState& state, std::string& out,
+                                  TRowBody* body) const {
+    auto same = [&](int newX, int oldX) {
+        const TCellShown& shown = row[static_cast<std::size_t>(oldX)];
+        return shown.Known && shown.Cell == screen.At(newX, y);
+    };
+    // Without a shift, the row's changes are written where they are.
     if (!shifts && (body == nullptr || state.Y == y)) {
         DiffRow(y, screen, width, row, state, out);
         return;
@@ -686,6 +705,15 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     Bodies.resize(Shown.size());
     for (TRowBody& body : Bodies)
         body.Row = nullptr;
+    // Where each row's changes start and whether shifting it is worth trying hold for both ways.
+    Firsts.assign(Shown.size(), width);
+    Shifts.assign(Shown.size(), false);
+    for (int y = 0; y < height; ++y) {
+        const auto at = static_cast<std::size_t>(y);
+        Firsts[at] = FirstChange(y, screen, width, Shown[at]);
+        Shifts[at] =
+            Firsts[at] < width && ShiftsWorthTrying(y, Firsts[at], screen, width, Shown[at]);
+    }
     auto pass = [&](bool downwards, TState& state, TWay& way, std::size_t enough) {
         way.Rows.resize(Shown.size());
         way.Changed.assign(Shown.size(), false);
@@ -693,12 +721,12 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
         for (int i = 0; i < height; ++i) {
             int y = downwards ? i : height - 1 - i;
             const auto at = static_cast<std::size_t>(y);
-            if (FirstChange(y, screen, width, Shown[at]) == width)
+            if (Firsts[at] == width)
                 continue;
             TRow& row = way.Rows[at];
             row = Shown[at];
             way.Changed[at] = true;
-            RenderRow(y, screen, width, row, state, way.Bytes, &Bodies[at]);
+            RenderRow(y, Firsts[at], Shifts[at], screen, width, row, state, way.Bytes, &Bodies[at]);
             // The second way is taken only when shorter: it stops once it cannot be.
             if (way.Bytes.size() >= enough)
                 return;

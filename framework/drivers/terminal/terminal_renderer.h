@@ -81,8 +81,12 @@ class TTerminalRenderer {
         TState End;
         const TRow* Row = nullptr;
     };
-    void RenderRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
-                   std::string& out, TRowBody* body) const;
+    // Whether inserting or deleting characters may bring row y, first changed at first, up to
+    // date more cheaply than writing its changes.
+    bool ShiftsWorthTrying(int y, int first, const TScreenBuffer& screen, int width,
+                           const TRow& row) const;
+    void RenderRow(int y, int first, bool shifts, const TScreenBuffer& screen, int width, TRow& row,
+                   TState& state, std::string& out, TRowBody* body) const;
     // Stops once out holds enough bytes or more.
     void DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
                  std::string& out, std::size_t enough = std::string::npos) const;
@@ -156,6 +160,8 @@ class TTerminalRenderer {
     TWay Down;
     TWay Up;
     std::vector<TRowBody> Bodies;
+    std::vector<int> Firsts;
+    std::vector<bool> Shifts;
     mutable TParamCache Params;
     // Sizes of the moves asked for, by where from and where to (plus one; 0: not yet known),
     // for screens up to MaxKeptMoves columns and rows.
