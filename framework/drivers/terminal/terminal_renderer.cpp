@@ -539,6 +539,16 @@ int TTerminalRenderer::FirstChange(int y, const TScreenBuffer& screen, int width
     return first;
 }
 
+bool TTerminalRenderer::ShowedOneCell(int first, const TRow& row) const {
+    const TCellShown& one = row[static_cast<std::size_t>(first)];
+    for (int x = first; x < Width; ++x) {
+        const TCellShown& shown = row[static_cast<std::size_t>(x)];
+        if (!shown.Known || !(shown.Cell == one.Cell))
+            return false;
+    }
+    return true;
+}
+
 bool TTerminalRenderer::ShiftsWorthTrying(int y, int first, const TScreenBuffer& screen, int width,
                                           const TRow& row) const {
     // A shift would move cells a narrower screen does not cover.
@@ -548,20 +558,11 @@ bool TTerminalRenderer::ShiftsWorthTrying(int y, int first, const TScreenBuffer&
         const TCellShown& shown = row[static_cast<std::size_t>(oldX)];
         return shown.Known && shown.Cell == screen.At(newX, y);
     };
-    // Where the row showed one cell over and over from its first change on (a blank line), a
-    // shift brings nothing but unknown cells to write in place of the same ones.
-    bool uniform = row[static_cast<std::size_t>(first)].Known;
-    for (int x = first + 1; uniform && x < Width; ++x) {
-        const TCellShown& shown = row[static_cast<std::size_t>(x)];
-        uniform = shown.Known && shown.Cell == row[static_cast<std::size_t>(first)].Cell;
-    }
-    if (uniform)
-        return false;
     // Worth trying only where the row holds, a few cells on, what it showed at its first change
     // (or the other way round).
     for (int k = 1; k <= 4 && first + k < Width; ++k) {
         if (same(first + k, first) || same(first, first + k))
-            return true;
+            return !ShowedOneCell(first, row);
     }
     return false;
 }

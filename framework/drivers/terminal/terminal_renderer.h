@@ -85,6 +85,9 @@ class TTerminalRenderer {
     // date more cheaply than writing its changes.
     bool ShiftsWorthTrying(int y, int first, const TScreenBuffer& screen, int width,
                            const TRow& row) const;
+    // Whether the row showed one cell over and over from first on (a blank line): shifting it
+    // brings nothing but unknown cells to write in place of the same ones.
+    bool ShowedOneCell(int first, const TRow& row) const;
     void RenderRow(int y, int first, bool shifts, const TScreenBuffer& screen, int width, TRow& row,
                    TState& state, std::string& out, TRowBody* body) const;
     // Stops once out holds enough bytes or more.
