@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <tuple>
 
@@ -101,14 +102,14 @@ TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t mem
             fresh.Loaded(filled);
         }
         fresh.EndLoad(filled);
-        // A file that grew meanwhile: keep every byte, or saving would cut it.
-        std::string more(ReadPiece, '\0');
-        for (std::ptrdiff_t got; (got = file.Read(more.data(), more.size())) != 0;) {
+        // A file that grew meanwhile: keep every byte, or saving would cut it. The piece is
+        // left unwritten, so the usual empty read touches none of its memory.
+        const auto more = std::make_unique_for_overwrite<char[]>(ReadPiece);
+        for (std::ptrdiff_t got; (got = file.Read(more.get(), ReadPiece)) != 0;) {
             if (got < 0)
                 return {TLoadStatus::ReadError, false, file.Error()};
-            fresh.Insert(fresh.Size(),
-                         std::string_view(more.data(), static_cast<std::size_t>(got)));
-            validator.Feed(more.data(), static_cast<std::size_t>(got));
+            fresh.Insert(fresh.Size(), std::string_view(more.get(), static_cast<std::size_t>(got)));
+            validator.Feed(more.get(), static_cast<std::size_t>(got));
         }
         text = std::move(fresh);
         utf8Text = validator.Valid();
