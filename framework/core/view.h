@@ -135,8 +135,9 @@ class TView {
     // step: it takes only events that would come to it, as they are, if handed out one by one.
     virtual bool PeekEvent(TEvent& event);
     virtual void TakeEvent();
-    // The printable ASCII characters waiting next, each a plain key of its own as PeekEvent
-    // would show it, without an event for each; empty when another event comes first.
+    // The printable ASCII characters, Tabs ('\t') and Enters ('\r') waiting next, each a plain
+    // key of its own as PeekEvent would show it, without an event for each; empty when another
+    // event comes first.
     // TakeText takes the first bytes of them.
     virtual std::string_view PeekText();
     virtual void TakeText(std::size_t bytes);

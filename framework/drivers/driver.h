@@ -44,10 +44,10 @@ class TDriver {
     // Waits at most timeoutMs (0: do not wait, negative: forever) for one input event. Returns
     // false when none arrived in time.
     virtual bool GetEvent(TEvent& event, int timeoutMs) = 0;
-    // The printable ASCII characters (0x20-0x7E) at the front of the input already there, each
-    // one what GetEvent would give as a plain key of its own; empty when something else comes
-    // first. Valid until the driver is called again. TakeText takes the first bytes of them, so
-    // a run of typing needs no event per character.
+    // The printable ASCII characters (0x20-0x7E), Tabs ('\t') and Enters ('\r') at the front of
+    // the input already there, each one what GetEvent would give as a plain key of its own
+    // (kbTab, kbEnter); empty when something else comes first. Valid until the driver is called
+    // again. TakeText takes the first bytes of them, so a run of typing needs no event per key.
     virtual std::string_view WaitingText() { return {}; }
     virtual void TakeText(std::size_t) {}
 

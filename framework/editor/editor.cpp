@@ -6,11 +6,13 @@
 #include <climits>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "framework/core/code_page_437.h"
 #include "framework/core/text_mode.h"
 #include "framework/core/word_star_keys.h"
 #include "framework/core/work_progress.h"
+#include "framework/editor/core/byte_scan.h"
 #include "framework/editor/core/text_conversion.h"
 #include "framework/editor/core/text_search.h"
 #include "framework/editor/files/editor_texts.h"
@@ -667,7 +669,7 @@ void TEditor::TextReplaced(bool crLf) {
     Update(false);
 }
 
-bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text, bool typed) {
+bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
     const TEditState before{CurPtr, SelStart, SelEnd};
     try {
         const bool record = CanUndo;
@@ -686,11 +688,9 @@ bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text, bool typed) 
         }
         if (record) {
             try {
-                History.RecordDelete(from, removed, before);
-                if (typed)
-                    History.RecordTyped(from, text, before);
-                else
-                    History.RecordInsert(from, text, before);
+                if (to > from)
+                    History.RecordDelete(from, std::move(removed), before);
+                History.RecordInsert(from, text, before);
             } catch (const std::bad_alloc&) {
                 History.Clear();  // a half-recorded step could not be taken back correctly
             }
@@ -800,64 +800,127 @@ bool TEditor::InsertTyped(const TKeyDownEvent& key) {
     return true;
 }
 
-void TEditor::TypeWaitingKeys() {
-    // Characters and Enter that already wait behind a typed character go in at once, as key by
-    // key they would: the same bytes and the same undo steps, but the cursor, the view and the
-    // commands follow once. Anything else stays for the event loop, so hot keys, Alt, Ctrl and
-    // function keys reach their views, and so does a character this text refuses.
-    std::string run;  // one-byte characters typed, not yet in the text
-    bool took = false;
-    auto moveTo = [&](Pos pos) { CurPtr = SelStart = SelEnd = SelectAnchor = pos; };
-    auto flush = [&] {
-        if (run.empty())
-            return true;
-        const bool done = ReplaceRange(CurPtr, CurPtr, run, true);
-        if (done)
-            moveTo(CurPtr + run.size());
-        run.clear();
-        return done;
+// Keys taken ahead of the text: their bytes, and pieces of them each recorded as its keys
+// would be one by one.
+struct TEditor::TTypedRun {
+    enum class TKind : std::uint8_t {
+        Typed,  // one-byte characters, joining the run of typing
+        Enter,  // a line end with its indentation, a step of its own
+        Char,   // a character of several bytes, a step of its own
     };
+    struct TPiece {
+        std::size_t End;  // in Bytes
+        TKind Kind;
+    };
+    std::string Bytes;
+    std::vector<TPiece> Pieces;
+
+    void Add(std::string_view bytes, TKind kind) {
+        if (kind == TKind::Typed && !Pieces.empty() && Pieces.back().Kind == TKind::Typed)
+            Pieces.back().End += bytes.size();
+        else
+            Pieces.push_back({Bytes.size() + bytes.size(), kind});
+        Bytes += bytes;
+    }
+};
+
+bool TEditor::InsertRun(TTypedRun& run) {
+    using TKind = TTypedRun::TKind;
+    if (run.Bytes.empty())
+        return true;
+    const Pos at = CurPtr;
+    TEditState before{CurPtr, SelStart, SelEnd};
+    // One insert for all of it; when that finds no memory, piece by piece as far as there is.
+    bool whole = true;
+    try {
+        Buffer.Insert(at, run.Bytes);
+    } catch (const std::bad_alloc&) {
+        whole = false;
+    }
+    bool fitted = true;
+    std::size_t from = 0;
+    for (const TTypedRun::TPiece& piece : run.Pieces) {
+        const std::string_view bytes = std::string_view(run.Bytes).substr(from, piece.End - from);
+        const Pos pos = at + from;
+        if (!whole) {
+            try {
+                Buffer.Insert(pos, bytes);
+            } catch (const std::bad_alloc&) {
+                fitted = false;
+                break;
+            }
+        }
+        Modified = true;
+        // Enter is a command of its own: its line end and indentation are one step.
+        if (piece.Kind == TKind::Enter)
+            History.Boundary();
+        if (CanUndo) {
+            try {
+                if (piece.Kind == TKind::Typed)
+                    History.RecordTyped(pos, bytes, before);
+                else
+                    History.RecordInsert(pos, bytes, before);
+            } catch (const std::bad_alloc&) {
+                History.Clear();  // a half-recorded step could not be taken back correctly
+            }
+        }
+        if (piece.Kind == TKind::Enter)
+            History.Boundary();
+        from = piece.End;
+        before = {at + from, at + from, at + from};
+    }
+    CurPtr = SelStart = SelEnd = SelectAnchor = at + from;
+    run.Bytes.clear();
+    run.Pieces.clear();
+    if (!fitted)
+        EditorDialog(edOutOfMemory, nullptr);
+    return fitted;
+}
+
+void TEditor::TypeWaitingKeys() {
+    // Characters, Tabs and Enters that already wait behind a typed character go in at once, as
+    // key by key they would: the same bytes and the same undo steps, but the text takes them in
+    // one insert, and the cursor, the view and the commands follow once. Anything else stays
+    // for the event loop, so hot keys, Alt, Ctrl and function keys reach their views, and so
+    // does a character this text refuses.
+    using TKind = TTypedRun::TKind;
+    TTypedRun run;
+    bool took = false;
     std::string typed;
     TEvent next;
     for (;;) {
-        // Printable ASCII is the same byte in every encoding of a text: taken as it comes.
+        // Printable ASCII and Tab are the same byte in every encoding of a text: taken as they
+        // come, up to each Enter.
         if (const std::string_view text = PeekText(); !text.empty()) {
-            run += text;
+            for (std::size_t from = 0; from < text.size();) {
+                const std::size_t enter = std::min(text.find('\r', from), text.size());
+                if (enter > from)
+                    run.Add(text.substr(from, enter - from), TKind::Typed);
+                if (enter < text.size())
+                    run.Add(NewLineText(run.Bytes), TKind::Enter);
+                from = enter + 1;
+            }
             TakeText(text.size());
             took = true;
             continue;
         }
-        if (!PeekEvent(next) || next.What != evKeyDown ||
+        // Reading on may end the program or change the screen: what was taken goes in first.
+        if (!InsertRun(run) || !PeekEvent(next) || next.What != evKeyDown ||
             (next.KeyDown.ControlKeyState & (kbAltShift | kbCtrlShift)))
             break;
         const TKeyDownEvent& key = next.KeyDown;
         if (key.CharCode() == '\r') {
-            // Enter is a command of its own: its line end and indentation are one step.
-            if (!flush())
-                break;
-            History.Boundary();
-            const std::string text = NewLineText();
-            const bool done = ReplaceRange(CurPtr, CurPtr, text);
-            History.Boundary();
-            if (!done)
-                break;
-            moveTo(CurPtr + text.size());
+            run.Add(NewLineText(), TKind::Enter);
         } else {
             char32_t missing = 0;
             if (!TypesText(key) || !EncodeTyped(key, typed, missing))
                 break;
-            if (typed.size() == 1) {
-                run += typed;
-            } else {
-                if (!flush() || !ReplaceRange(CurPtr, CurPtr, typed))
-                    break;
-                moveTo(CurPtr + typed.size());
-            }
+            run.Add(typed, typed.size() == 1 ? TKind::Typed : TKind::Char);
         }
         TakeEvent();
         took = true;
     }
-    flush();
+    InsertRun(run);
     if (took)
         SetSelect(CurPtr, CurPtr, false);
 }
@@ -894,14 +957,23 @@ void TEditor::InsertPasted(std::string_view pasted, bool utf8) {
     History.Boundary();
 }
 
-std::string TEditor::NewLineText() const {
+std::string TEditor::NewLineText(std::string_view pending) const {
     std::string text(LineEndFor(CrLfText));
     if (AutoIndent) {
+        auto blanks = [](std::string_view s) {
+            return s.substr(0, std::min(s.find_first_not_of(" \t"), s.size()));
+        };
+        // The blanks that begin the cursor's line, up to the cursor.
+        if (const char* lf = byte_scan::FindLast(pending.data(), pending.size(), '\n'))
+            return text.append(blanks(pending.substr(static_cast<std::size_t>(lf + 1 - pending.data()))));
         const Pos start = std::max(Buffer.LineStart(CurPtr), TextStart());
         Pos p = start;
         while (p < CurPtr && (Buffer.At(p) == ' ' || Buffer.At(p) == '\t'))
             ++p;
-        text += Buffer.Text(start, p - start);
+        const auto [first, second] = Buffer.Pieces(start, p);
+        text.append(first).append(second);
+        if (p == CurPtr)
+            text.append(blanks(pending));
     }
     return text;
 }

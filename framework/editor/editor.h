@@ -127,9 +127,8 @@ class TEditor : public TView {
     virtual bool DoCommand(TCommand command, std::uint8_t selectMode);
     // Disables every command an editor enables while focused.
     virtual void DisableEditCommands();
-    // Replaces [from, to) by text, recording one undo step, or with `typed` the steps of its
-    // bytes typed one by one. False when memory ran out.
-    bool ReplaceRange(Pos from, Pos to, std::string_view text, bool typed = false);
+    // Replaces [from, to) by text, recording one undo step. False when memory ran out.
+    bool ReplaceRange(Pos from, Pos to, std::string_view text);
     // Recomputes the cursor's line and column, the view's position and the commands after a
     // change; scroll bars and indicator follow with UpdateShown.
     void Update(bool moved);
@@ -145,16 +144,21 @@ class TEditor : public TView {
 
   private:
     enum class Prefix { None, Q, K };
+    struct TTypedRun;
 
     void NewLine();
-    // Enter's line end with the indentation auto-indent copies.
-    std::string NewLineText() const;
+    // Enter's line end with the indentation auto-indent copies, with the cursor after
+    // `pending`: keys typed ahead, not yet in the text.
+    std::string NewLineText(std::string_view pending = {}) const;
     // A typed key's bytes in this text's encoding; false, with the character, when it lacks it.
     bool EncodeTyped(const TKeyDownEvent& key, std::string& typed, char32_t& missing) const;
     // False when the character was refused or memory ran out.
     bool InsertTyped(const TKeyDownEvent& key);
     // Takes the characters and Enter keys waiting behind a typed character in one step.
     void TypeWaitingKeys();
+    // Puts the keys typed ahead into the text at the cursor and moves the cursor after them;
+    // false when memory ran out (after as many of them as fitted).
+    bool InsertRun(TTypedRun& run);
     // Text from a paste ('\n' line ends), inserted with this text's line ends.
     void InsertPasted(std::string_view text, bool utf8);
     // Converts text given in `from` to this text's encoding; false after refusing a character

@@ -37,8 +37,10 @@ std::string_view THeadlessDriver::WaitingText() {
     Waiting.clear();
     for (const TEvent& e : Script) {
         const std::uint8_t ch = e.KeyDown.CharCode();
-        if (e.What != evKeyDown || e.KeyDown.ControlKeyState != 0 || ch < 0x20 || ch >= 0x7F ||
-            e.KeyDown.Unicode != ch)
+        // As a terminal gives them: the characters with their Unicode, Tab and Enter without.
+        const bool plain = e.KeyDown.KeyCode == kbTab || e.KeyDown.KeyCode == kbEnter ||
+                           (ch >= 0x20 && ch < 0x7F && e.KeyDown.Unicode == ch);
+        if (e.What != evKeyDown || e.KeyDown.ControlKeyState != 0 || !plain)
             break;
         Waiting.push_back(static_cast<char>(ch));
     }

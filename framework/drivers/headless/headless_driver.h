@@ -19,7 +19,7 @@ class THeadlessDriver : public TDriver {
     TPoint Size() const override { return ScreenSize; }
     void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override;
     bool GetEvent(TEvent& event, int timeoutMs) override;
-    // The plain keys of printable ASCII characters at the front of the script.
+    // The plain keys of printable ASCII characters, Tab and Enter at the front of the script.
     std::string_view WaitingText() override;
     void TakeText(std::size_t bytes) override;
     TEndRequest EndRequest() const override { return End; }

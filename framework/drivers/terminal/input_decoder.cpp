@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define KE_HAVE_SSE2 1
+#endif
+
 #include "framework/core/code_page_437.h"
 #include "framework/core/commands.h"
 #include "framework/core/utf8.h"
@@ -35,6 +40,35 @@ std::uint8_t ModsOf(int param) {
     if (bits & 4)
         mods |= tmCtrl;
     return mods;
+}
+
+// A byte that means the same key at any time on its own: printable ASCII, Tab and Enter (CR).
+bool IsPlain(std::uint8_t b) {
+    return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r';
+}
+
+// The number of plain bytes at the front of [p, p + n). A typed burst is mostly such bytes:
+// with SSE2 (every x86-64) 16 at a time, else one by one.
+std::size_t PlainRun(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#ifdef KE_HAVE_SSE2
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; n - i >= 16; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Signed, the bytes from 0x80 up lie below the space too.
+        const __m128i low = _mm_andnot_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, cr)), _mm_cmplt_epi8(x, space));
+        const int other = _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del)));
+        if (other != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(other)));
+    }
+#endif
+    while (i < n && IsPlain(static_cast<std::uint8_t>(p[i])))
+        ++i;
+    return i;
 }
 
 struct TParams {
@@ -269,7 +303,7 @@ bool TInputDecoder::NextPlain(TEvent& event) {
     if (Pasting || SkippingCsi || SkippingString || SkipCount > 0 || Start >= Pending.size())
         return false;
     const auto b = static_cast<std::uint8_t>(Pending[Start]);
-    if (!((b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r'))
+    if (!IsPlain(b))
         return false;
     return Next(event, LastInputMs);
 }
@@ -277,11 +311,8 @@ bool TInputDecoder::NextPlain(TEvent& event) {
 std::string_view TInputDecoder::PlainText() const {
     if (Pasting || SkippingCsi || SkippingString || SkipCount > 0)
         return {};
-    std::size_t end = Start;
-    while (end < Pending.size() && static_cast<std::uint8_t>(Pending[end]) >= 0x20 &&
-           static_cast<std::uint8_t>(Pending[end]) < 0x7F)
-        ++end;
-    return std::string_view(Pending).substr(Start, end - Start);
+    return std::string_view(Pending.data() + Start,
+                            PlainRun(Pending.data() + Start, Pending.size() - Start));
 }
 
 void TInputDecoder::TakePlain(std::size_t bytes) {

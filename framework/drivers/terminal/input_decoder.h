@@ -47,8 +47,9 @@ class TInputDecoder {
     // Next, when the next event is one byte that means the same at any time (an ASCII
     // character, Tab or Enter), so no clock is needed; false, taking nothing, otherwise.
     bool NextPlain(TEvent& event);
-    // The printable ASCII bytes at the front of what waits, each of which Next would give as a
-    // plain key of its own at any time; empty while a paste or a cut sequence is under way.
+    // The bytes at the front of what waits that NextPlain would take one by one (printable
+    // ASCII, Tab and Enter), each the plain key Next would give for it at any time; empty while
+    // a paste or a cut sequence is under way.
     // TakePlain takes the first bytes of them (at most as many as PlainText showed).
     std::string_view PlainText() const;
     void TakePlain(std::size_t bytes);

@@ -37,6 +37,19 @@ std::size_t Count(const char* p, std::size_t n, char c) {
         total += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
                  static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
+    // Short texts (a typed line) and the rest: 16 bytes at a time, the last ones from a load
+    // that ends with the text, without the bytes counted before.
+    if (n >= 16) {
+        auto matches = [&](std::size_t at) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, needle)));
+        };
+        for (; n - i >= 16; i += 16)
+            total += static_cast<std::size_t>(__builtin_popcount(matches(i)));
+        if (i < n)
+            total += static_cast<std::size_t>(__builtin_popcount(matches(n - 16) >> (16 - (n - i))));
+        return total;
+    }
 #endif
     for (; i < n; ++i)
         total += p[i] == c;

@@ -15,7 +15,11 @@ namespace {
 constexpr std::size_t IndexSpacing = 64 * 1024;
 // Room left after a load: enough for a session of typing without moving 100 MB.
 constexpr std::size_t LoadGap = 64 * 1024;
-constexpr std::size_t MinGap = 4096;
+// Room made when the gap runs out: as much as the text holds up to GrowthGap, so a text being
+// typed grows in few steps, and at least MinGap; a sixteenth of the text when that is more, so
+// a big text gains little room it may never use.
+constexpr std::size_t MinGap = 16 * 1024;
+constexpr std::size_t GrowthGap = 256 * 1024;
 
 std::size_t Distance(std::size_t a, std::size_t b) {
     return a < b ? b - a : a - b;
@@ -121,7 +125,8 @@ void TTextBuffer::MakeRoom(std::size_t needed) {
     if (GapEnd - GapStart >= needed)
         return;
     const std::size_t newSize = Size() + needed;
-    const std::size_t newCapacity = newSize + std::max(MinGap, newSize / 16);
+    const std::size_t newCapacity =
+        newSize + std::max({MinGap, std::min(newSize, GrowthGap), newSize / 16});
     auto fresh = Allocate(newCapacity);
     const std::size_t tail = Capacity - GapEnd;
     if (GapStart > 0)

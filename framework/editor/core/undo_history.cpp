@@ -1,7 +1,9 @@
-// TUndoHistory: steps of records, newest last, and the undone steps for redo. A step grows only
-// while typing continues at its end or while a group is open; everything else starts a new step.
+// TUndoHistory: steps over one list of records, in the order made; undone steps stay after the
+// others until a new edit drops them. A step grows only while typing continues at its end or
+// while a group is open; everything else starts a new step.
 #include "framework/editor/core/undo_history.h"
 
+#include <new>
 #include <utility>
 
 void TSubstitution::Apply(TTextBuffer& text, bool forward) const {
@@ -33,77 +35,156 @@ void TSubstitution::Apply(TTextBuffer& text, bool forward) const {
     text.Delete(Pos + result.size(), span);
 }
 
+namespace {
+
+// Records of fewer bytes go into the pool.
+constexpr std::size_t PoolLimit = 4096;
+
+}  // namespace
+
 void TUndoHistory::RecordInsert(TTextBuffer::Pos pos, std::string_view text,
                                 const TEditState& before) {
     if (text.empty())
         return;
-    Add({Kind::Insert, pos, std::string(text), before, nullptr}, text.size() == 1);
+    const bool typed = text.size() == 1;
+    if (!typed || !JoinTyping(pos, text))
+        Add(Keep(Kind::Insert, pos, text, nullptr), before, typed);
 }
 
 void TUndoHistory::RecordTyped(TTextBuffer::Pos pos, std::string_view text,
                                const TEditState& before) {
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const TEditState at = i == 0 ? before : TEditState{pos + i, pos + i, pos + i};
-        Add({Kind::Insert, pos + i, std::string(1, text[i]), at, nullptr}, true);
-        // Once a step is open for typing, the rest of the bytes join it.
-        const Step& top = Steps.back();
-        if (top.Typing && top.Records.back().Pos + top.Records.back().Bytes.size() == pos + i + 1)
-            break;
-    }
-    if (i + 1 < text.size())
-        Steps.back().Records.back().Bytes.append(text.substr(i + 1));
+    // Byte by byte, the first byte joins the run of typing or starts a step of its own, and the
+    // others follow it into the same step: the same as one record of all of them.
+    if (!text.empty() && !JoinTyping(pos, text))
+        Add(Keep(Kind::Insert, pos, text, nullptr), before, true);
 }
 
-void TUndoHistory::RecordDelete(TTextBuffer::Pos pos, std::string_view removed,
+void TUndoHistory::RecordDelete(TTextBuffer::Pos pos, std::string removed,
                                 const TEditState& before) {
-    if (removed.empty())
-        return;
-    Add({Kind::Delete, pos, std::string(removed), before, nullptr}, false);
+    if (!removed.empty())
+        Add(Keep(Kind::Delete, pos, removed, &removed), before, false);
 }
 
 void TUndoHistory::RecordSubstitution(TSubstitution change, const TEditState& before) {
     if (change.Offsets.empty())
         return;
-    const TTextBuffer::Pos pos = change.Pos;
-    Add({Kind::Substitute, pos, {}, before, std::make_unique<TSubstitution>(std::move(change))},
-        false);
+    DropUndone();
+    const Record record{Kind::Substitute, false, change.Pos, Changes.size(), 0};
+    Changes.push_back(std::make_unique<TSubstitution>(std::move(change)));
+    Add(record, before, false);
 }
 
-void TUndoHistory::Add(Record record, bool typed) {
-    Undone.clear();
-    if (!Steps.empty()) {
-        Step& top = Steps.back();
-        Record& last = top.Records.back();
-        bool joinsTyping = typed && top.Typing && last.What == Kind::Insert &&
-                           last.Pos + last.Bytes.size() == record.Pos;
-        if (joinsTyping || (GroupDepth > 0 && GroupOpen)) {
-            // The saved state was this step as it stood; it is gone once the step grows.
-            if (SavedSteps == Steps.size())
-                SavedSteps = Unreachable;
-            if (joinsTyping) {
-                last.Bytes += record.Bytes;
-            } else {
-                top.Records.push_back(std::move(record));
-                top.Typing = false;
-            }
-            return;
-        }
+TUndoHistory::Record TUndoHistory::Keep(Kind what, TTextBuffer::Pos pos, std::string_view bytes,
+                                        std::string* owned) {
+    DropUndone();
+    if (bytes.size() < PoolLimit) {
+        const Record record{what, false, pos, Pool.size(), bytes.size()};
+        Pool += bytes;
+        return record;
     }
-    if (SavedSteps != Unreachable && Steps.size() < SavedSteps)
+    const Record record{what, true, pos, Owned.size(), bytes.size()};
+    if (owned != nullptr)
+        Owned.push_back(std::move(*owned));
+    else
+        Owned.emplace_back(bytes);
+    return record;
+}
+
+bool TUndoHistory::JoinTyping(TTextBuffer::Pos pos, std::string_view text) {
+    if (Done == 0 || !Steps[Done - 1].Typing)
+        return false;
+    Record& last = Records[RecordsEnd(Done - 1) - 1];
+    if (last.What != Kind::Insert || last.Pos + last.Length != pos)
+        return false;
+    DropUndone();
+    // The saved state was this step as it stood; it is gone once the step grows.
+    if (SavedSteps == Done)
         SavedSteps = Unreachable;
-    // Moved, not copied from a list: the record's bytes keep their memory.
-    Step step;
-    step.Records.push_back(std::move(record));
-    step.Typing = typed && GroupDepth == 0;
-    Steps.push_back(std::move(step));
+    // The last record's bytes are the last ones kept.
+    if (last.Own)
+        Owned[last.At] += text;
+    else
+        Pool += text;
+    last.Length += text.size();
+    return true;
+}
+
+void TUndoHistory::Add(const Record& record, const TEditState& before, bool typed) {
+    const bool intoGroup = Done > 0 && GroupDepth > 0 && GroupOpen;
+    try {
+        if (!intoGroup)
+            Steps.push_back({Records.size(), before, typed && GroupDepth == 0});
+        try {
+            Records.push_back(record);
+        } catch (...) {
+            if (!intoGroup)
+                Steps.pop_back();
+            throw;
+        }
+    } catch (...) {
+        Forget(record);
+        throw;
+    }
+    if (intoGroup) {
+        // The saved state was this step as it stood; it is gone once the step grows.
+        if (SavedSteps == Done)
+            SavedSteps = Unreachable;
+        Steps[Done - 1].Typing = false;
+        return;
+    }
+    if (SavedSteps != Unreachable && Done < SavedSteps)
+        SavedSteps = Unreachable;
+    ++Done;
     if (GroupDepth > 0)
         GroupOpen = true;
 }
 
+void TUndoHistory::Forget(const Record& record) {
+    if (record.What == Kind::Substitute)
+        Changes.pop_back();
+    else if (record.Own)
+        Owned.pop_back();
+    else
+        Pool.resize(record.At);
+}
+
+void TUndoHistory::DropUndone() {
+    if (Done == Steps.size())
+        return;
+    const std::size_t first = Steps[Done].First;
+    // The first dropped record of each store is where what is kept there ends.
+    bool pool = false;
+    bool owned = false;
+    bool changes = false;
+    for (std::size_t i = first; i < Records.size() && !(pool && owned && changes); ++i) {
+        const Record& record = Records[i];
+        if (record.What == Kind::Substitute) {
+            if (!std::exchange(changes, true))
+                Changes.resize(record.At);
+        } else if (record.Own) {
+            if (!std::exchange(owned, true))
+                Owned.resize(record.At);
+        } else if (!std::exchange(pool, true)) {
+            Pool.resize(record.At);
+        }
+    }
+    Records.resize(first);
+    Steps.resize(Done);
+}
+
+std::size_t TUndoHistory::RecordsEnd(std::size_t step) const {
+    return step + 1 < Steps.size() ? Steps[step + 1].First : Records.size();
+}
+
+std::string_view TUndoHistory::BytesOf(const Record& record) const {
+    if (record.Own)
+        return Owned[record.At];
+    return std::string_view(Pool).substr(record.At, record.Length);
+}
+
 void TUndoHistory::Boundary() {
-    if (!Steps.empty())
-        Steps.back().Typing = false;
+    if (Done > 0)
+        Steps[Done - 1].Typing = false;
 }
 
 void TUndoHistory::BeginGroup() {
@@ -118,65 +199,80 @@ void TUndoHistory::EndGroup() {
     Boundary();
 }
 
-void TUndoHistory::Apply(TTextBuffer& text, const Record& record, bool forward) {
+void TUndoHistory::Apply(TTextBuffer& text, const Record& record, bool forward) const {
     switch (record.What) {
         case Kind::Insert:
         case Kind::Delete:
             if ((record.What == Kind::Insert) == forward)
-                text.Insert(record.Pos, record.Bytes);
+                text.Insert(record.Pos, BytesOf(record));
             else
-                text.Delete(record.Pos, record.Bytes.size());
+                text.Delete(record.Pos, record.Length);
             break;
         case Kind::Substitute:
-            record.Change->Apply(text, forward);
+            Changes[record.At]->Apply(text, forward);
             break;
+    }
+}
+
+void TUndoHistory::ApplyStep(TTextBuffer& text, std::size_t first, std::size_t end,
+                             bool forward) {
+    std::size_t applied = 0;
+    try {
+        for (; applied < end - first; ++applied)
+            Apply(text, Records[forward ? first + applied : end - 1 - applied], forward);
+    } catch (const std::bad_alloc&) {
+        // A record that fails leaves the text as it was; after others of its step, the text
+        // is between steps, and no step could be taken back correctly from there.
+        if (applied > 0)
+            Clear();
+        throw;
     }
 }
 
 std::optional<TEditState> TUndoHistory::Undo(TTextBuffer& text) {
-    if (Steps.empty())
+    if (Done == 0)
         return std::nullopt;
-    Step step = std::move(Steps.back());
-    Steps.pop_back();
-    for (auto it = step.Records.rbegin(); it != step.Records.rend(); ++it)
-        Apply(text, *it, false);
+    Step& step = Steps[Done - 1];
+    ApplyStep(text, step.First, RecordsEnd(Done - 1), false);
+    step.Typing = false;
+    --Done;
     GroupOpen = false;
     Boundary();
-    const TEditState before = step.Records.front().Before;
-    step.Typing = false;
-    Undone.push_back(std::move(step));
-    return before;
+    return step.Before;
 }
 
 std::optional<TEditState> TUndoHistory::Redo(TTextBuffer& text) {
-    if (Undone.empty())
+    if (Done == Steps.size())
         return std::nullopt;
-    Step step = std::move(Undone.back());
-    Undone.pop_back();
-    for (const Record& record : step.Records)
-        Apply(text, record, true);
-    const Record& last = step.Records.back();
+    const std::size_t end = RecordsEnd(Done);
+    ApplyStep(text, Steps[Done].First, end, true);
+    const Record& last = Records[end - 1];
     TTextBuffer::Pos cursor = last.Pos;
     if (last.What == Kind::Insert) {
-        cursor += last.Bytes.size();
+        cursor += last.Length;
     } else if (last.What == Kind::Substitute) {
-        const TSubstitution& c = *last.Change;
+        const TSubstitution& c = *Changes[last.At];
         const std::size_t n = c.Offsets.size();
         cursor += c.Offsets.back() - (n - 1) * c.OldLength + n * c.New.size();
     }
-    Steps.push_back(std::move(step));
+    ++Done;
     GroupOpen = false;
     return TEditState{cursor, cursor, cursor};
 }
 
 void TUndoHistory::Clear() {
-    Steps.clear();
-    Undone.clear();
+    // Given back whole: a long session's lists need not outlive it.
+    Records = std::vector<Record>();
+    Steps = std::vector<Step>();
+    Pool = std::string();
+    Owned = std::vector<std::string>();
+    Changes = std::vector<std::unique_ptr<TSubstitution>>();
+    Done = 0;
     GroupOpen = false;
     SavedSteps = 0;
 }
 
 void TUndoHistory::MarkSaved() {
     Boundary();
-    SavedSteps = Steps.size();
+    SavedSteps = Done;
 }

@@ -1,6 +1,6 @@
 // TUndoHistory: the edits made to one TTextBuffer since it was opened, in steps that Undo takes
 // back one at a time and Redo brings back again, as far as undo went. Each record keeps the
-// bytes it inserted or removed and the cursor and selection from before it. Consecutive one-byte
+// bytes it inserted or removed, each step the cursor and selection from before it. Consecutive one-byte
 // inserts at the advancing position (typing) join one step until Boundary() is called;
 // BeginGroup/EndGroup make a compound edit one step. A new edit after Undo ends the redo chain.
 #pragma once
@@ -41,7 +41,7 @@ class TUndoHistory {
   public:
     // Call after the buffer changed: `text` was inserted at `pos` / removed from `pos`.
     void RecordInsert(TTextBuffer::Pos pos, std::string_view text, const TEditState& before);
-    void RecordDelete(TTextBuffer::Pos pos, std::string_view removed, const TEditState& before);
+    void RecordDelete(TTextBuffer::Pos pos, std::string removed, const TEditState& before);
     // The same steps as RecordInsert for each byte of `text` in turn (a run of typing taken at
     // once); the cursor sat after the bytes before each.
     void RecordTyped(TTextBuffer::Pos pos, std::string_view text, const TEditState& before);
@@ -54,39 +54,65 @@ class TUndoHistory {
     void BeginGroup();
     void EndGroup();
 
-    bool CanUndo() const { return !Steps.empty(); }
-    bool CanRedo() const { return !Undone.empty(); }
-    std::size_t StepCount() const { return Steps.size(); }
+    bool CanUndo() const { return Done > 0; }
+    bool CanRedo() const { return Done < Steps.size(); }
+    std::size_t StepCount() const { return Done; }
     // Takes back the last step on `text` and returns the cursor and selection from before it,
     // or nothing when there is no step.
     std::optional<TEditState> Undo(TTextBuffer& text);
     // Makes the last undone step again and returns the cursor at the end of its last change.
+    // Both throw std::bad_alloc when the text has no room for the step; the history is cleared
+    // when part of the step was applied.
     std::optional<TEditState> Redo(TTextBuffer& text);
     void Clear();
 
     // The saved state: whether undoing (or editing) has brought the text back to it.
     void MarkSaved();
-    bool AtSavePoint() const { return SavedSteps == Steps.size(); }
+    bool AtSavePoint() const { return SavedSteps == Done; }
 
   private:
     enum class Kind : std::uint8_t { Insert, Delete, Substitute };
     struct Record {
         Kind What;
+        bool Own;  // an insert's or delete's bytes have a string of their own in Owned
         TTextBuffer::Pos Pos;
-        std::string Bytes;
-        TEditState Before;
-        std::unique_ptr<TSubstitution> Change;  // only replace all has one; typing stays small
+        std::size_t At;      // where its bytes start in Pool, or its index in Owned or Changes
+        std::size_t Length;  // bytes inserted or removed
     };
     struct Step {
-        std::vector<Record> Records;
+        std::size_t First;  // its first record in Records
+        TEditState Before;
         bool Typing = false;  // open for more typed bytes
     };
 
-    void Add(Record record, bool typed);
-    static void Apply(TTextBuffer& text, const Record& record, bool forward);
+    // Grows the last record when a typed insert at `pos` continues the open run of typing.
+    bool JoinTyping(TTextBuffer::Pos pos, std::string_view text);
+    // Keeps the bytes of a new record (moved from `owned` when given) and returns the record.
+    Record Keep(Kind what, TTextBuffer::Pos pos, std::string_view bytes, std::string* owned);
+    // Adds a record whose bytes are kept already, to the open step or as a new one.
+    void Add(const Record& record, const TEditState& before, bool typed);
+    // Gives back what Keep kept for a record that could not be added.
+    void Forget(const Record& record);
+    void DropUndone();
+    std::size_t RecordsEnd(std::size_t step) const;
+    std::string_view BytesOf(const Record& record) const;
+    void Apply(TTextBuffer& text, const Record& record, bool forward) const;
+    // Applies the records [first, end) of one step, backward in reverse order.
+    void ApplyStep(TTextBuffer& text, std::size_t first, std::size_t end, bool forward);
 
+    // Every step in the order made, those from Done on undone (Redo brings back the one at
+    // Done), and the records of all of them one after the other: a step is the stretch from its
+    // First to the next step's, so a step costs no list of its own.
+    std::vector<Record> Records;
     std::vector<Step> Steps;
-    std::vector<Step> Undone;  // newest last
+    std::size_t Done = 0;
+    // The bytes of the records, in their order: the small ones one after the other in Pool, so
+    // that a burst of typed lines costs no allocation per line; large ones in strings of their
+    // own, so that a big cut keeps its memory and no pool grows around it; the changes of
+    // replace all.
+    std::string Pool;
+    std::vector<std::string> Owned;
+    std::vector<std::unique_ptr<TSubstitution>> Changes;
     int GroupDepth = 0;
     bool GroupOpen = false;  // the current group already has its step
     // Steps at the last save; Unreachable once the saved state was undone and edited over.

@@ -351,7 +351,10 @@ TEST(DecoderPlainText, RunsTakenAtOnceGiveTheKeysOfNext) {
         std::size_t Plain;
     };
     const std::vector<Case> cases = {
-        {{{0, "Hallo Welt\rzwei", 0}}, 14},
+        {{{0, "Hallo\tWelt\rzwei", 0}}, 15},
+        // Runs longer than a block of the scan, ended by what is no plain key at any place.
+        {{{0, "Zeile eins mit\tTab\rZeile zwei, etwas l\xc3\xa4nger\r", 0}}, 43},
+        {{{0, "0123456789abcdefghij\x7fklmnopqrstuvwxyz0123456789\x01!", 0}}, 47},
         {{{0, "ab\x1b[Acd", 0}}, 4},
         // A character of several bytes ends the run; it comes from Next.
         {{{0, "x\xc3\xa4y~", 0}}, 3},

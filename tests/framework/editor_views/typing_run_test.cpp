@@ -58,6 +58,20 @@ std::vector<TEvent> Cp437(std::string_view text) {
     return events;
 }
 
+// ASCII as a terminal's decoder gives it: Tab and Enter as their keys.
+std::vector<TEvent> Terminal(std::string_view text) {
+    std::vector<TEvent> events;
+    for (char ch : text) {
+        if (ch == '\t' || ch == '\r') {
+            events.push_back(TEvent::Key(ch == '\t' ? kbTab : kbEnter));
+        } else {
+            events.push_back(TEvent::Key(static_cast<unsigned char>(ch)));
+            events.back().KeyDown.Unicode = static_cast<unsigned char>(ch);
+        }
+    }
+    return events;
+}
+
 std::vector<TEvent> Utf8(std::string_view text) {
     std::vector<TEvent> events;
     for (std::size_t i = 0; i < text.size();) {
@@ -177,6 +191,19 @@ TEST_F(TypingRun, WaitingKeysComeOutAsKeyByKey) {
                   "chste"),
          1},
         {"CR LF line ends", {"a\r\nb\r\n"}, Cp437("xy\rz"), 1},
+        {"Tab and Enter as a terminal gives them, with auto-indent",
+         {"", TTextEncoding::Cp437, 0, 0, true},
+         Terminal("  eins\r\tzwei\r\rdrei\r  \t") + Cp437("\x84") + Terminal("\rvier"),
+         1},
+        {"indentation partly in the text, partly typed ahead",
+         {"  ab\n  ", TTextEncoding::Cp437, 7, 7, true},
+         Terminal(" \t x\ry\r"),
+         1},
+        {"several-byte characters between lines",
+         {"", TTextEncoding::Utf8, 0, 0, true},
+         Terminal(" a") + Utf8("\xC3\xA4") + Terminal("b\r") + Utf8("\xE2\x82\xAC") + Terminal("\rc"),
+         1},
+        {"CR LF line ends as a terminal gives them", {"a\r\nb\r\n"}, Terminal("xy\rz\r"), 1},
         {"a selection replaced by the first key",
          {"Hallo Welt", TTextEncoding::Cp437, 0, 5},
          Cp437("Servus\r!"),
