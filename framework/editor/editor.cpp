@@ -965,7 +965,8 @@ std::string TEditor::NewLineText(std::string_view pending) const {
         };
         // The blanks that begin the cursor's line, up to the cursor.
         if (const char* lf = byte_scan::FindLast(pending.data(), pending.size(), '\n'))
-            return text.append(blanks(pending.substr(static_cast<std::size_t>(lf + 1 - pending.data()))));
+            return text.append(
+                blanks(pending.substr(static_cast<std::size_t>(lf + 1 - pending.data()))));
         const Pos start = std::max(Buffer.LineStart(CurPtr), TextStart());
         Pos p = start;
         while (p < CurPtr && (Buffer.At(p) == ' ' || Buffer.At(p) == '\t'))

@@ -47,7 +47,8 @@ std::size_t Count(const char* p, std::size_t n, char c) {
         for (; n - i >= 16; i += 16)
             total += static_cast<std::size_t>(__builtin_popcount(matches(i)));
         if (i < n)
-            total += static_cast<std::size_t>(__builtin_popcount(matches(n - 16) >> (16 - (n - i))));
+            total +=
+                static_cast<std::size_t>(__builtin_popcount(matches(n - 16) >> (16 - (n - i))));
         return total;
     }
 #endif

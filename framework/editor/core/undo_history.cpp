@@ -214,8 +214,7 @@ void TUndoHistory::Apply(TTextBuffer& text, const Record& record, bool forward) 
     }
 }
 
-void TUndoHistory::ApplyStep(TTextBuffer& text, std::size_t first, std::size_t end,
-                             bool forward) {
+void TUndoHistory::ApplyStep(TTextBuffer& text, std::size_t first, std::size_t end, bool forward) {
     std::size_t applied = 0;
     try {
         for (; applied < end - first; ++applied)

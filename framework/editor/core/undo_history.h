@@ -1,7 +1,7 @@
 // TUndoHistory: the edits made to one TTextBuffer since it was opened, in steps that Undo takes
 // back one at a time and Redo brings back again, as far as undo went. Each record keeps the
-// bytes it inserted or removed, each step the cursor and selection from before it. Consecutive one-byte
-// inserts at the advancing position (typing) join one step until Boundary() is called;
+// bytes it inserted or removed, each step the cursor and selection from before it. Consecutive
+// one-byte inserts at the advancing position (typing) join one step until Boundary() is called;
 // BeginGroup/EndGroup make a compound edit one step. A new edit after Undo ends the redo chain.
 #pragma once
 

@@ -41,7 +41,8 @@ struct Editor {
 };
 
 struct Op {
-    char Kind;  // 'i' insert, 'd' delete, 't' type at the cursor, 'b' boundary, 'm' move cursor
+    char Kind;  // 'i' insert, 'd' delete, 't' type at the cursor, 'b' boundary, 'm' move cursor,
+                // 'g' and 'e' begin and end a group, 'u' undo, 's' save
     std::size_t Pos;
     std::string Text;
     std::size_t Count;
@@ -232,6 +233,131 @@ TEST(UndoHistory, RedoReturnsToTheSavePoint) {
     EXPECT_FALSE(editor.History.AtSavePoint());
     editor.History.Redo(editor.Text);
     EXPECT_TRUE(editor.History.AtSavePoint());
+}
+
+// A run of typing recorded at once makes the steps its bytes make one by one, wherever it
+// comes: joining the open run, after a boundary, in a group, after an undo, at the save point.
+TEST(UndoHistory, ATypedRunRecordsTheStepsOfItsBytesTypedOneByOne) {
+    struct Case {
+        const char* Name;
+        std::vector<Op> Ops;  // 't' here records its text as one typed run, or byte by byte
+    };
+    const std::vector<Case> cases = {
+        {"a new text", {{'t', 0, "hallo", 0}}},
+        {"joining the run", {{'t', 0, "ab", 0}, {'t', 0, "cd", 0}}},
+        {"after a boundary", {{'t', 0, "ab", 0}, {'b', 0, "", 0}, {'t', 0, "cd", 0}}},
+        {"elsewhere", {{'t', 0, "ab", 0}, {'m', 1, "", 0}, {'t', 0, "cd", 0}}},
+        {"in a group", {{'g', 0, "", 0}, {'i', 0, "x", 0}, {'t', 0, "ab", 0}, {'e', 0, "", 0}}},
+        {"opening a group",
+         {{'g', 0, "", 0}, {'t', 0, "ab", 0}, {'t', 0, "c", 0}, {'e', 0, "", 0}}},
+        {"after an undo", {{'t', 0, "ab", 0}, {'u', 0, "", 0}, {'t', 0, "cd", 0}}},
+        {"after the save", {{'t', 0, "ab", 0}, {'s', 0, "", 0}, {'t', 0, "cd", 0}}},
+        {"a run longer than the pool takes",
+         {{'t', 0, std::string(5000, 'x'), 0}, {'t', 0, "y", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor byRun("0123");
+        Editor byByte("0123");
+        for (const Op& op : c.Ops) {
+            for (Editor* editor : {&byRun, &byByte}) {
+                switch (op.Kind) {
+                    case 't':
+                        if (editor == &byRun) {
+                            const TEditState before = editor->State;
+                            const std::size_t at = before.Cursor;
+                            editor->Text.Insert(at, op.Text);
+                            editor->History.RecordTyped(at, op.Text, before);
+                            const std::size_t end = at + op.Text.size();
+                            editor->State = {end, end, end};
+                        } else {
+                            editor->Type(op.Text);
+                        }
+                        break;
+                    case 'i':
+                        editor->Insert(editor->State.Cursor, op.Text);
+                        break;
+                    case 'b':
+                        editor->History.Boundary();
+                        break;
+                    case 'm':
+                        editor->State = {op.Pos, op.Pos, op.Pos};
+                        break;
+                    case 'g':
+                        editor->History.BeginGroup();
+                        break;
+                    case 'e':
+                        editor->History.EndGroup();
+                        break;
+                    case 'u':
+                        editor->State = *editor->History.Undo(editor->Text);
+                        break;
+                    case 's':
+                        editor->History.MarkSaved();
+                        break;
+                }
+            }
+        }
+        ASSERT_EQ(byRun.Text.Text(), byByte.Text.Text());
+        ASSERT_EQ(byRun.History.StepCount(), byByte.History.StepCount());
+        while (byByte.History.CanUndo()) {
+            EXPECT_EQ(byRun.History.AtSavePoint(), byByte.History.AtSavePoint());
+            EXPECT_EQ(byRun.History.Undo(byRun.Text), byByte.History.Undo(byByte.Text));
+            EXPECT_EQ(byRun.Text.Text(), byByte.Text.Text());
+        }
+        EXPECT_FALSE(byRun.History.CanUndo());
+        while (byByte.History.CanRedo()) {
+            EXPECT_EQ(byRun.History.Redo(byRun.Text), byByte.History.Redo(byByte.Text));
+            EXPECT_EQ(byRun.Text.Text(), byByte.Text.Text());
+        }
+        EXPECT_FALSE(byRun.History.CanRedo());
+    }
+}
+
+// Small records share one store, large ones (a big cut, a long typed run) and the changes of
+// replace all keep their own: undone, edited over and redone, each brings its bytes back.
+TEST(UndoHistory, RecordsOfEverySizeComeBackAfterUndoAndNewEdits) {
+    const std::string big(6000, 'B');
+    Editor editor("Anfang " + big + " Ende");
+    std::vector<std::string> texts{editor.Text.Text()};
+    auto step = [&] {
+        editor.History.Boundary();
+        texts.push_back(editor.Text.Text());
+    };
+    editor.Insert(0, "klein ");
+    step();
+    editor.Delete(13, big.size());  // large
+    step();
+    editor.Type(std::string(5000, 't'));  // grows past the pool's limit in place
+    step();
+    TSubstitution change;
+    change.Pos = 0;
+    change.Offsets = {0};
+    change.OldLength = 5;
+    change.Old = "klein";
+    change.New = "KLEIN";
+    change.Apply(editor.Text, true);
+    editor.History.RecordSubstitution(change, editor.State);
+    step();
+    editor.Delete(1, 2);
+    step();
+    // Two steps undone and a new edit over them: the bytes they kept are dropped, the others
+    // stay whole.
+    editor.History.Undo(editor.Text);
+    editor.History.Undo(editor.Text);
+    texts.resize(texts.size() - 2);
+    editor.Insert(3, big);  // large again, after the dropped ones
+    step();
+    editor.Insert(0, "x");
+    step();
+    for (std::size_t i = texts.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(editor.History.Undo(editor.Text));
+        EXPECT_EQ(editor.Text.Text(), texts[i - 1]);
+    }
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        ASSERT_TRUE(editor.History.Redo(editor.Text));
+        EXPECT_EQ(editor.Text.Text(), texts[i]);
+    }
 }
 
 // Substitutions of pieces that grow, shrink or keep their length, also next to each other and

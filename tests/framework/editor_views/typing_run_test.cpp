@@ -201,7 +201,8 @@ TEST_F(TypingRun, WaitingKeysComeOutAsKeyByKey) {
          1},
         {"several-byte characters between lines",
          {"", TTextEncoding::Utf8, 0, 0, true},
-         Terminal(" a") + Utf8("\xC3\xA4") + Terminal("b\r") + Utf8("\xE2\x82\xAC") + Terminal("\rc"),
+         Terminal(" a") + Utf8("\xC3\xA4") + Terminal("b\r") + Utf8("\xE2\x82\xAC") +
+             Terminal("\rc"),
          1},
         {"CR LF line ends as a terminal gives them", {"a\r\nb\r\n"}, Terminal("xy\rz\r"), 1},
         {"a selection replaced by the first key",
