@@ -37,19 +37,26 @@ std::size_t Count(const char* p, std::size_t n, char c) {
         total += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
                  static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
-    // Short texts (a typed line) and the rest: 16 bytes at a time, the last ones from a load
-    // that ends with the text, without the bytes counted before.
+    // Short texts and the rest: 16 bytes at a time (at most three blocks, so one counter), the
+    // last ones from a load that ends with the text, without the bytes counted before.
     if (n >= 16) {
-        auto matches = [&](std::size_t at) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, needle)));
+        static constexpr unsigned char Keep[32] = {0,    0,    0,    0,    0,    0,    0,    0,
+                                                   0,    0,    0,    0,    0,    0,    0,    0,
+                                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        auto matches = [&](const void* at) {
+            return _mm_cmpeq_epi8(_mm_loadu_si128(static_cast<const __m128i*>(at)), needle);
         };
+        __m128i count = zero;
         for (; n - i >= 16; i += 16)
-            total += static_cast<std::size_t>(__builtin_popcount(matches(i)));
-        if (i < n)
-            total +=
-                static_cast<std::size_t>(__builtin_popcount(matches(n - 16) >> (16 - (n - i))));
-        return total;
+            count = _mm_sub_epi8(count, matches(p + i));
+        if (i < n) {
+            const __m128i fresh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + (n - i)));
+            count = _mm_sub_epi8(count, _mm_and_si128(matches(p + n - 16), fresh));
+        }
+        const __m128i sums = _mm_sad_epu8(count, zero);
+        return total + static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
 #endif
     for (; i < n; ++i)
