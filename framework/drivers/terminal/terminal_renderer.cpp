@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -429,7 +430,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
                 SetPen(pen, state, out);
             out += Glyphs[plain.Char].Bytes[0];
             if (row != nullptr)
-                (*row)[static_cast<std::size_t>(x)] = {plain, true};
+                (*row)[static_cast<std::size_t>(x)] = {plain};
             state.X = ++x;
             continue;
         }
@@ -445,7 +446,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         if (x + cells - 1 == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) {
             // Writing here would scroll the screen; the cell keeps what it shows.
             for (int i = 0; row != nullptr && i < cells; ++i)
-                (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y), true};
+                (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
             x += cells;
             continue;
         }
@@ -473,7 +474,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             out += glyph.Bytes;
         }
         for (int i = 0; row != nullptr && i < run; ++i)
-            (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y), true};
+            (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
         x += run;
         state.X = x;
     }
@@ -493,10 +494,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
 
 void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row,
                                 TState& state, std::string& out, std::size_t enough) const {
-    auto changed = [&](int x) {
-        const TCellShown& shown = row[static_cast<std::size_t>(x)];
-        return !shown.Known || shown.Cell != screen.At(x, y);
-    };
+    auto changed = [&](int x) { return row[static_cast<std::size_t>(x)].Cell != screen.At(x, y); };
     int last = width - 1;
     while (last >= 0 && !changed(last))
         --last;
@@ -531,11 +529,17 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
 }
 
 int TTerminalRenderer::FirstChange(int y, const TScreenBuffer& screen, int width, const TRow& row) {
+    if (width <= 0)
+        return 0;
+    const TScreenCell* cells = &screen.At(0, y);
+    static_assert(sizeof(TCellShown) == sizeof(TScreenCell));
+    const TCellShown* shown = row.data();
+    // Most rows are as shown: one comparison of their bytes.
+    if (std::memcmp(shown, cells, static_cast<std::size_t>(width) * sizeof(TScreenCell)) == 0)
+        return width;
     int first = 0;
-    while (first < width && row[static_cast<std::size_t>(first)].Known &&
-           row[static_cast<std::size_t>(first)].Cell == screen.At(first, y)) {
+    while (first < width && shown[first].Cell == cells[first])
         ++first;
-    }
     return first;
 }
 
@@ -543,7 +547,7 @@ bool TTerminalRenderer::ShowedOneCell(int first, const TRow& row) const {
     const TCellShown& one = row[static_cast<std::size_t>(first)];
     for (int x = first; x < Width; ++x) {
         const TCellShown& shown = row[static_cast<std::size_t>(x)];
-        if (!shown.Known || !(shown.Cell == one.Cell))
+        if (!shown.Known() || !(shown.Cell == one.Cell))
             return false;
     }
     return true;
@@ -555,8 +559,7 @@ bool TTerminalRenderer::ShiftsWorthTrying(int y, int first, const TScreenBuffer&
     if (width != Width)
         return false;
     auto same = [&](int newX, int oldX) {
-        const TCellShown& shown = row[static_cast<std::size_t>(oldX)];
-        return shown.Known && shown.Cell == screen.At(newX, y);
+        return row[static_cast<std::size_t>(oldX)].Cell == screen.At(newX, y);
     };
     // Worth trying only where the row holds, a few cells on, what it showed at its first change
     // (or the other way round).
@@ -571,8 +574,7 @@ void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
                                   int width, TRow& row, TState& state, std::string& out,
                                   TRowBody* body) const {
     auto same = [&](int newX, int oldX) {
-        const TCellShown& shown = row[static_cast<std::size_t>(oldX)];
-        return shown.Known && shown.Cell == screen.At(newX, y);
+        return row[static_cast<std::size_t>(oldX)].Cell == screen.At(newX, y);
     };
     // Without a shift, the row's changes are written where they are.
     if (!shifts && (body == nullptr || state.Y == y)) {
@@ -638,7 +640,7 @@ void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
                 remove(r, at, k);
             // A wide character pushed half over the edge is gone on the terminal.
             TCellShown& edge = r[static_cast<std::size_t>(Width - 1)];
-            if (edge.Known && unicode::Width(edge.Cell.Char) == 2)
+            if (edge.Known() && unicode::Width(edge.Cell.Char) == 2)
                 edge = TCellShown{};
         }
         // Only a shorter way counts: the work stops once it cannot be.

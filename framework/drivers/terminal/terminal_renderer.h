@@ -63,9 +63,12 @@ class TTerminalRenderer {
         bool PenKnown = false;
         TPen Pen;
     };
+    // A cell the terminal shows; one not known holds a character no screen cell has, so that a
+    // row shown compares with the screen's row as bytes.
     struct TCellShown {
-        TScreenCell Cell;
-        bool Known = false;
+        static constexpr char32_t UnknownChar = 0xFFFFFFFE;
+        TScreenCell Cell{UnknownChar};
+        bool Known() const { return Cell.Char != UnknownChar; }
     };
     using TRow = std::vector<TCellShown>;
 
