@@ -44,7 +44,7 @@ TDrawBuffer::TDrawBuffer() {
         return;
     }
     TKeptCells& kept = Kept.back();
-    std::fill_n(kept.Cells.begin(), kept.Used, TScreenCell{});
+    FillCells(kept.Cells.data(), kept.Cells.data() + kept.Used, TScreenCell{});
     Cells = std::move(kept.Cells);
     Kept.pop_back();
 }
@@ -64,7 +64,7 @@ void TDrawBuffer::MoveChar(int indent, char ch, std::uint8_t attr, int count) {
     TScreenCell* const begin = Cells.data() + from;
     TScreenCell* const end = Cells.data() + to;
     if (ch != 0 && attr != 0) {
-        std::fill(begin, end, TScreenCell{GlyphOf(ch), attr});
+        FillCells(begin, end, TScreenCell{GlyphOf(ch), attr});
     } else if (ch != 0) {
         const char32_t glyph = GlyphOf(ch);
         for (TScreenCell* cell = begin; cell != end; ++cell) {

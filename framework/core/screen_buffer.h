@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -33,6 +34,20 @@ struct TScreenCell {
     }
 };
 static_assert(std::has_unique_object_representations_v<TScreenCell>);
+
+// Fills [begin, end) with cell (which lies outside): one cell is written, and copied in
+// doubling steps, far fewer instructions than a cell at a time.
+inline void FillCells(TScreenCell* begin, TScreenCell* end, const TScreenCell& cell) {
+    if (begin == end)
+        return;
+    *begin = cell;
+    const auto count = static_cast<std::size_t>(end - begin);
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t n = done < count - done ? done : count - done;
+        std::memcpy(begin + done, begin, n * sizeof(TScreenCell));
+        done += n;
+    }
+}
 
 class TScreenBuffer {
   public:

@@ -65,7 +65,7 @@ void PaintCells(const TView& view, int x, int y, int count, int h, const TScreen
     for (int row = top; row < bottom; ++row) {
         TScreenCell* target = &PaintTarget->At(area.Global.X + from, area.Global.Y + row);
         if (one)
-            std::fill(target, target + (to - from), *source);
+            FillCells(target, target + (to - from), *source);
         else
             std::copy(source + (from - x), source + (to - x), target);
     }

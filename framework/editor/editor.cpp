@@ -11,6 +11,7 @@
 #include "framework/core/text_mode.h"
 #include "framework/core/word_star_keys.h"
 #include "framework/core/work_progress.h"
+#include "framework/editor/core/byte_scan.h"
 #include "framework/editor/core/text_conversion.h"
 #include "framework/editor/core/text_search.h"
 #include "framework/editor/files/editor_texts.h"
@@ -210,11 +211,7 @@ void TEditor::Draw() {
 
 std::string_view TEditor::AsciiRun(Pos p, Pos lineEnd, std::size_t cells) const {
     const auto [piece, rest] = Buffer.Pieces(p, lineEnd);
-    const std::size_t limit = std::min(piece.size(), cells);
-    std::size_t n = 0;
-    while (n < limit && static_cast<unsigned char>(piece[n]) >= 0x20 &&
-           static_cast<unsigned char>(piece[n]) < 0x7F)
-        ++n;
+    std::size_t n = byte_scan::PrintableAsciiLength(piece.data(), std::min(piece.size(), cells));
     // The last one takes the marks that follow it, if any do.
     const char next = n < piece.size() ? piece[n] : !rest.empty() ? rest[0] : '\0';
     if (n > 0 && static_cast<unsigned char>(next) >= 0x80)

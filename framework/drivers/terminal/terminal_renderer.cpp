@@ -151,13 +151,22 @@ const std::string& TTerminalRenderer::Param(const std::string& cap, int a, int b
 
 TTerminalRenderer::TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes, 256> glyphs,
                                      std::array<TPen, 256> pens)
-    : Caps(std::move(caps)), Glyphs(std::move(glyphs)), Pens(pens) {}
+    : Caps(std::move(caps)), Glyphs(std::move(glyphs)), Pens(pens) {
+    CupKept = SameBytesEachTime(Caps.Cup);
+    VpaKept = SameBytesEachTime(Caps.Vpa);
+    for (char32_t ch = 0x20; ch < 0x7F; ++ch) {
+        if (Glyphs[ch].Bytes.size() == 1 && !Glyphs[ch].Acs)
+            PlainBytes[ch] = Glyphs[ch].Bytes[0];
+    }
+}
 
 void TTerminalRenderer::SetSize(int width, int height) {
     if (width != Width || height != Height) {
         RepaintAll = true;
         HorizontalSizes.clear();
         VerticalSizes.clear();
+        CupSizes.clear();
+        VpaSizes.clear();
     }
     Width = width;
     Height = height;
@@ -289,14 +298,28 @@ std::size_t TTerminalRenderer::MoveSize(bool horizontal, int from, int to) const
     return size - 1U;
 }
 
+std::size_t TTerminalRenderer::ParamSize(const std::string& cap, int a, int b,
+                                         std::vector<std::uint16_t>& sizes, int index,
+                                         int count) const {
+    if (index < 0 || index >= count || count > MaxKeptMoves * MaxKeptMoves ||
+        !(&cap == &Caps.Cup   ? CupKept
+          : &cap == &Caps.Vpa ? VpaKept
+                              : SameBytesEachTime(cap)))
+        return Param(cap, a, b).size();
+    if (sizes.size() != static_cast<std::size_t>(count))
+        sizes.assign(static_cast<std::size_t>(count), 0);
+    std::uint16_t& size = sizes[static_cast<std::size_t>(index)];
+    if (size == 0)
+        size = static_cast<std::uint16_t>(Param(cap, a, b).size() + 1);
+    return size - 1U;
+}
+
 void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) const {
     if (state.X == x && state.Y == y)
         return;
     // The ways are compared on their sizes; only the bytes of the shortest are put together.
     enum class TWay { Cup, ReturnDownAcross, DownAcross, RowAcross } way = TWay::Cup;
-    const std::string cup = Param(Caps.Cup, y, x);
-    std::size_t best = cup.size();
-    std::string vpa;
+    std::size_t best = ParamSize(Caps.Cup, y, x, CupSizes, y * Width + x, Width * Height);
     const bool wrapping = state.X == Width && state.Y >= 0;
     const int fromX = wrapping ? 0 : state.X;
     constexpr std::size_t None = TShortestMove::Impossible;
@@ -314,13 +337,13 @@ void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) co
             way = TWay::DownAcross;
             best = v + h;
         }
-        vpa = Param(Caps.Vpa, y);
-        if (!vpa.empty() && h < None && y != state.Y && vpa.size() + h < best)
+        const std::size_t vpa = ParamSize(Caps.Vpa, y, NoParam, VpaSizes, y, Height);
+        if (vpa > 0 && h < None && y != state.Y && vpa + h < best)
             way = TWay::RowAcross;
     }
     switch (way) {
         case TWay::Cup:
-            out += cup;
+            out += Param(Caps.Cup, y, x);
             break;
         case TWay::ReturnDownAcross:
             out += Caps.Cr;
@@ -332,7 +355,7 @@ void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) co
             out += HorizontalMove(fromX, x);
             break;
         case TWay::RowAcross:
-            out += vpa;
+            out += Param(Caps.Vpa, y);
             out += HorizontalMove(fromX, x);
             break;
     }
@@ -415,23 +438,38 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         --from;
         MoveTo(from, y, state, out);
     }
+    const TScreenCell* const cells = &screen.At(0, y);
+    const int covered = std::min(Width, screen.GetWidth());
+    // Writing the last cell of the last row would scroll the screen.
+    const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
+    // Most cells are printable ASCII of one cell, unlike the next: their byte as it is.
+    auto plainByte = [&](int x) {
+        const TScreenCell& cell = cells[x];
+        if (cell.Char >= 0x7F || cell.Marks[0] != 0 || x == scrolls ||
+            (x + 1 < covered && cells[x + 1].Char == TScreenCell::WideTail) ||
+            (!Caps.Rep.empty() && x + 1 <= last && cells[x + 1] == cell))
+            return '\0';
+        return PlainBytes[cell.Char];
+    };
     for (int x = from; x < to;) {
-        // Most cells are printable ASCII of one cell, unlike the next: their byte as it is.
-        const TScreenCell& plain = screen.At(x, y);
-        if (plain.Char >= 0x20 && plain.Char < 0x7F && plain.Marks[0] == 0 &&
-            Glyphs[plain.Char].Bytes.size() == 1 && !Glyphs[plain.Char].Acs &&
-            !(x == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) &&
-            (x + 1 >= Width || x + 1 >= screen.GetWidth() ||
-             screen.At(x + 1, y).Char != TScreenCell::WideTail) &&
-            (Caps.Rep.empty() || x + 1 > last || !(screen.At(x + 1, y) == plain))) {
-            TPen pen = Pens[plain.Attr];
+        if (plainByte(x) != 0) {
+            // A run of them in one attribute: one pen, their bytes at once.
+            const std::uint8_t attr = cells[x].Attr;
+            int end = x + 1;
+            while (end < to && cells[end].Attr == attr && plainByte(end) != 0)
+                ++end;
+            TPen pen = Pens[attr];
             pen.Acs = false;
             if (!state.PenKnown || !(state.Pen == pen))
                 SetPen(pen, state, out);
-            out += Glyphs[plain.Char].Bytes[0];
-            if (row != nullptr)
-                (*row)[static_cast<std::size_t>(x)] = {plain};
-            state.X = ++x;
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(end - x));
+            for (int i = x; i < end; ++i) {
+                out[at + static_cast<std::size_t>(i - x)] = PlainBytes[cells[i].Char];
+                if (row != nullptr)
+                    (*row)[static_cast<std::size_t>(i)] = {cells[i]};
+            }
+            state.X = x = end;
             continue;
         }
         TScreenCell cell = screen.At(x, y);
