@@ -106,15 +106,17 @@ TEditWindow* TEditorApp::OpenEditorWindow(const ShortString& fileName, bool visi
         NameTooLongMessage(CurrentHost().FullPath(fileName.view()));
         return nullptr;
     }
-    auto window =
-        ValidView(std::make_unique<TEditWindow>(Desktop->GetExtent(), fileName.view(), wnNoNumber));
-    if (!window)
+    TEditWindow* window = OpenEditWindow(*Desktop, fileName.view(), wnNoNumber, visible);
+    if (window == nullptr)
         return nullptr;
-    if (!visible)
-        window->Hide();
-    TEditWindow* result = Desktop->Insert(std::move(window));
-    result->Editor->AutoIndent = AutoIndentDefault;
-    return result;
+    // The reserve is looked at once the text is in, as for every view.
+    if (LowMemory()) {
+        Desktop->Destroy(window);
+        OutOfMemory();
+        return nullptr;
+    }
+    window->Editor->AutoIndent = AutoIndentDefault;
+    return window;
 }
 
 void TEditorApp::StartupScreenMode() {

@@ -1,11 +1,11 @@
 // Figures of the editor views in a program on the headless driver, 80x25: opening a 100 MB
-// text until its first screen is painted (nine rounds interleaved with `wc -l` on the same
-// file), the peak memory after opening, Ctrl-PgDn until the last lines are painted, and for one
-// typed character in the middle of a full screen the cells that change and the time it takes;
-// End and typing on a single line of 10 MB.
-// With KE_BENCH_UTF8=1 the screen shows Unicode and the file is UTF-8, German with umlauts and
-// Chinese, the typed character is "ä" and the long line is Chinese.
-// Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE or a 100 MB file made in /tmp)
+// text until its first screen is painted and until the whole text is read (nine rounds
+// interleaved with `wc -l` on the same file), the peak memory after opening, Ctrl-PgDn until the
+// last lines are painted, and for one typed character in the middle of a full screen the cells that
+// change and the time it takes; End and typing on a single line of 10 MB. With KE_BENCH_UTF8=1 the
+// screen shows Unicode and the file is UTF-8, German with umlauts and Chinese, the typed character
+// is "ä" and the long line is Chinese. Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE
+// or a 100 MB file made in /tmp)
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -73,6 +73,23 @@ int CellsChanged(const TScreenBuffer& a, const TScreenBuffer& b) {
     return changed;
 }
 
+// Notes when the screen is first flushed after Mark.
+class TTimedDriver : public THeadlessDriver {
+  public:
+    using THeadlessDriver::THeadlessDriver;
+    void Mark() { Flushed = false; }
+    void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override {
+        THeadlessDriver::Flush(screen, cursor, shape);
+        if (!Flushed)
+            FirstFlush = Clock::now();
+        Flushed = true;
+    }
+    Clock::time_point FirstFlush;
+
+  private:
+    bool Flushed = true;
+};
+
 void Press(TEditor& editor, TKeyCode key) {
     TEvent e = TEvent::Key(key);
     editor.HandleEvent(e);
@@ -97,7 +114,8 @@ int main(int argc, char** argv) {
     const double size = static_cast<double>(st.st_size);
     measuring::WcMs(path);  // brings the file into the page cache
 
-    auto driver = std::make_unique<THeadlessDriver>(80, 25);
+    auto driver = std::make_unique<TTimedDriver>(80, 25);
+    TTimedDriver& timed = *driver;
     driver->Unicode = utf8;
     TEditor::NewTextEncoding = utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
     TApplication app(std::move(driver));
@@ -109,22 +127,24 @@ int main(int argc, char** argv) {
     // falls on both alike; the first open is the process's first, into memory fresh from the
     // system.
     constexpr int Rounds = 9;
-    std::vector<double> wcRuns, openRuns;
+    std::vector<double> wcRuns, openRuns, readRuns;
     long peakKb = -1;
     TEditWindow* window = nullptr;
     for (int r = 0; r < Rounds; ++r) {
         wcRuns.push_back(measuring::WcOnceMs(path));
         if (window != nullptr)
             Desktop->Destroy(window);
+        timed.Mark();
         const auto start = Clock::now();
-        window = static_cast<TEditWindow*>(app.InsertWindow(
-            std::make_unique<TEditWindow>(Desktop->GetExtent(), path, wnNoNumber)));
+        window = OpenEditWindow(*Desktop, path, wnNoNumber, true);
         if (window == nullptr) {
             std::fprintf(stderr, "editor_views_figures: %s did not open\n", path.c_str());
             return 1;
         }
         app.Repaint();
-        openRuns.push_back(MsSince(start));
+        readRuns.push_back(MsSince(start));
+        openRuns.push_back(
+            std::chrono::duration<double, std::milli>(timed.FirstFlush - start).count());
         if (r == 0)
             peakKb = measuring::StatusKb("self", "VmHWM:");
     }
@@ -190,12 +210,17 @@ int main(int argc, char** argv) {
     std::printf("file: %s, %.1f MB, %zu lines, %s text\n", path.c_str(), size / 1e6, lines,
                 utf8Text ? "UTF-8" : "code page 437");
     const double openMax = *std::max_element(openRuns.begin(), openRuns.end());
+    const double readMax = *std::max_element(readRuns.begin(), readRuns.end());
     std::printf(
         "open until the first screen:  %8.1f ms  median of %d interleaved with wc -l, max %.1f "
         "ms, the first %.1f ms (wc -l: median %.1f ms, max %.1f ms; ratios to its median: "
         "%.2f and %.2f; goal <= 2)\n",
         Median(openRuns), Rounds, openMax, openRuns.front(), wc,
         *std::max_element(wcRuns.begin(), wcRuns.end()), Median(openRuns) / wc, openMax / wc);
+    std::printf(
+        "open until the whole text is read and shown: %.1f ms median, max %.1f ms, the first "
+        "%.1f ms (%.2f and %.2f x wc -l)\n",
+        Median(readRuns), readMax, readRuns.front(), Median(readRuns) / wc, readMax / wc);
     std::printf(
         "peak memory after opening:    %8.1f MB  (before: %.1f MB; (peak - 8 MB) / size "
         "= %.3f; goal <= 1.05)\n",

@@ -157,6 +157,9 @@ std::pair<double, long> OpenOnce(const Program& p, const std::string& file,
     const double ms =
         std::chrono::duration<double, std::milli>(session.LastOutputTime() - session.StartTime())
             .count();
+    // An editor may show the start of a big file before it has read the rest: the peak is
+    // taken once it has gone quiet.
+    session.WaitQuiet(Millis(300), Millis(10000));
     const long peakKb = measuring::StatusKb(std::to_string(session.Pid()), "VmHWM:");
     session.Kill();
     return {ms, peakKb};

@@ -206,6 +206,11 @@ bool TProgram::Poll(std::string_view line) {
     return stop;
 }
 
+void TProgram::ShowNow() {
+    if (!Ending)
+        EndBatch();
+}
+
 void TProgram::Finished() {
     if (!WorkLine.empty()) {
         WorkLine.clear();

@@ -111,6 +111,8 @@ class TProgram : public TGroup, private TWorkProgress {
     // (keys typed meanwhile wait in Deferred), the end request honoured.
     bool Poll(std::string_view line) override;
     void Finished() override;
+    // As at the end of a batch: Idle, then the views brought up to date and painted.
+    void ShowNow() override;
 
     bool Ending = false;  // EndAtOnce is keeping the texts
     std::string WorkLine;

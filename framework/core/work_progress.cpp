@@ -23,6 +23,11 @@ void SetWorkPollInterval(std::chrono::milliseconds interval) {
     PollEvery = interval;
 }
 
+void ShowWorkNow() {
+    if (Installed != nullptr)
+        Installed->ShowNow();
+}
+
 TLongWork::TLongWork(std::string_view what, std::string_view stopHint)
     : What(what),
       StopHint(stopHint),

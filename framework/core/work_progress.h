@@ -18,12 +18,17 @@ class TWorkProgress {
     virtual bool Poll(std::string_view line) = 0;
     // The work is over: whatever was shown goes.
     virtual void Finished() = 0;
+    // The screen as the views are now, at once: work that has a first result shows it while it
+    // goes on.
+    virtual void ShowNow() {}
 };
 
 // Installs the display (not owned) and returns the one before; nullptr removes it.
 TWorkProgress* SetWorkProgress(TWorkProgress* progress);
 // How often the display is asked at most (tests ask at every call with 0).
 void SetWorkPollInterval(std::chrono::milliseconds interval);
+// Asks the installed display to show the screen now (ShowNow); nothing without one.
+void ShowWorkNow();
 
 class TLongWork {
   public:

@@ -5,16 +5,17 @@
 #include <memory>
 
 #include "framework/core/text_mode.h"
+#include "framework/core/work_progress.h"
 #include "framework/editor/encoding_indicator.h"
 #include "framework/editor/indicator.h"
 
-TEditWindow::TEditWindow(const TRect& bounds, std::string_view fileName, short number)
+TEditWindow::TEditWindow(const TRect& bounds, std::string_view fileName, short number,
+                         TLoading loading)
     : TWindow(bounds, {}, number) {
     Options |= ofTileable;
     // The editor shows its bars and indicator while it is active.
-    TScrollBar* hScrollBar =
-        Insert(std::make_unique<TScrollBar>(TRect(18, Size.Y - 1, Size.X - 2, Size.Y)));
-    hScrollBar->Hide();
+    HScrollBar = Insert(std::make_unique<TScrollBar>(TRect(18, Size.Y - 1, Size.X - 2, Size.Y)));
+    HScrollBar->Hide();
     TScrollBar* vScrollBar =
         Insert(std::make_unique<TScrollBar>(TRect(Size.X - 1, 1, Size.X, Size.Y - 1)));
     vScrollBar->Hide();
@@ -22,18 +23,55 @@ TEditWindow::TEditWindow(const TRect& bounds, std::string_view fileName, short n
     indicator->Hide();
     TRect inside = GetExtent();
     inside.Grow(-1, -1);
-    Editor =
-        Insert(std::make_unique<TFileEditor>(inside, hScrollBar, vScrollBar, indicator, fileName));
+    Editor = Insert(std::make_unique<TFileEditor>(inside, HScrollBar, vScrollBar, indicator,
+                                                  fileName, loading));
     if (UnicodeScreen()) {
-        // Where texts can be UTF-8, the window says which kind its text is; the scroll bar
-        // makes room.
-        std::string label = TEncodingIndicator::Label(Editor->Encoding(), Editor->CrLfText);
-        const int width = static_cast<int>(label.size());
-        hScrollBar->ChangeBounds(TRect(18, Size.Y - 1, Size.X - 2 - width, Size.Y));
-        EncodingIndicator = Insert(std::make_unique<TEncodingIndicator>(
-            TRect(Size.X - 2 - width, Size.Y - 1, Size.X - 2, Size.Y), std::move(label)));
+        // Where texts can be UTF-8, the window says which kind its text is.
+        EncodingIndicator = Insert(std::make_unique<TEncodingIndicator>(TRect(), std::string()));
         EncodingIndicator->Hide();
+        ShowEncoding();
     }
+}
+
+void TEditWindow::ShowEncoding() {
+    if (EncodingIndicator == nullptr)
+        return;
+    // The scroll bar makes room for the label.
+    std::string label = TEncodingIndicator::Label(Editor->Encoding(), Editor->CrLfText);
+    const int width = static_cast<int>(label.size());
+    HScrollBar->ChangeBounds(TRect(18, Size.Y - 1, Size.X - 2 - width, Size.Y));
+    EncodingIndicator->ChangeBounds(TRect(Size.X - 2 - width, Size.Y - 1, Size.X - 2, Size.Y));
+    EncodingIndicator->Text = std::move(label);
+    EncodingIndicator->DrawView();
+}
+
+TEditWindow* OpenEditWindow(TGroup& desktop, std::string_view fileName, short number,
+                            bool visible) {
+    auto made =
+        std::make_unique<TEditWindow>(desktop.GetExtent(), fileName, number, TLoading::Later);
+    // Hidden until there is something to show: a file that cannot be read is reported with no
+    // window behind the message.
+    made->Hide();
+    TEditWindow* window = desktop.Insert(std::move(made));
+    auto show = [window] {
+        window->Show();
+        window->Select();
+    };
+    window->Editor->LoadText([&] {
+        if (!visible)
+            return;
+        show();
+        window->ShowEncoding();
+        ShowWorkNow();
+    });
+    if (!window->Valid(cmValid)) {
+        desktop.Destroy(window);
+        return nullptr;
+    }
+    window->ShowEncoding();
+    if (visible && !window->GetState(sfVisible))
+        show();
+    return window;
 }
 
 void TEditWindow::SetState(std::uint16_t state, bool enable) {

@@ -12,7 +12,8 @@ class TEncodingIndicator;
 
 class TEditWindow : public TWindow {
   public:
-    TEditWindow(const TRect& bounds, std::string_view fileName, short number);
+    TEditWindow(const TRect& bounds, std::string_view fileName, short number,
+                TLoading loading = TLoading::AtOnce);
 
     void Close() override;
     // "Clipboard", "Untitled" or the full file name ("..." and its end when longer than maxSize).
@@ -23,6 +24,18 @@ class TEditWindow : public TWindow {
     // A file's name is UTF-8 where the screen shows Unicode (the system's names are).
     bool TitleIsUtf8() const override;
 
+    // The encoding label as the editor's text now is.
+    void ShowEncoding();
+
     TFileEditor* Editor = nullptr;
     TEncodingIndicator* EncodingIndicator = nullptr;
+
+  private:
+    TScrollBar* HScrollBar = nullptr;
 };
+
+// A new window on fileName in front of the others in desktop, its file read once the window has
+// its place: a big file's window is shown as soon as its first screen is read, and the rest is
+// read after. A window opened hidden (visible false) stays hidden. Null, and no window left, when
+// the file cannot be read or held.
+TEditWindow* OpenEditWindow(TGroup& desktop, std::string_view fileName, short number, bool visible);

@@ -1,6 +1,7 @@
 // TFileEditor: loading, saving and the close question, each answered through EditorDialog.
 #include "framework/editor/file_editor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/core/group.h"
@@ -18,17 +19,30 @@ ShortString FullFileName(std::string_view name) {
 }
 
 TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                         TIndicator* indicator, std::string_view fileName)
+                         TIndicator* indicator, std::string_view fileName, TLoading loading)
     : TEditor(bounds, hScrollBar, vScrollBar, indicator), FileName(FullFileName(fileName)) {
     SetEncoding(NewTextEncoding);
-    if (!FileName.empty())
+    if (loading == TLoading::AtOnce)
         LoadText();
 }
 
-void TFileEditor::LoadText() {
+void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
+    if (FileName.empty())
+        return;
     // Looked at before reading: a change while reading then shows as a change later.
     DiskIdentity = ToldIdentity = CurrentHost().FileIdentity(FileName.view());
-    const TLoadResult result = LoadFile(std::string(FileName), Buffer);
+    TLoadPreview preview;
+    preview.Lines = static_cast<std::size_t>(std::max(0, Size.Y));
+    if (firstScreen) {
+        // The start as the whole text will show it, unless a byte further on turns out not to
+        // be UTF-8.
+        preview.Show = [&](bool utf8SoFar) {
+            SetEncoding(utf8SoFar && UnicodeScreen() ? TTextEncoding::Utf8 : TTextEncoding::Cp437);
+            TextReplaced(HasCrLfLineEnds(Buffer));
+            firstScreen();
+        };
+    }
+    const TLoadResult result = LoadFile(std::string(FileName), Buffer, preview);
     switch (result.Status) {
         case TLoadStatus::Loaded:
         case TLoadStatus::NewFile:

@@ -7,18 +7,24 @@
 // has changes of its own.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "framework/core/short_string.h"
 #include "framework/editor/editor.h"
 #include "framework/host/file_system.h"
 
+// When a file editor reads its file: as it is made, or when told to (LoadText), once it has its
+// place on the screen.
+enum class TLoading { AtOnce, Later };
+
 class TFileEditor : public TEditor {
   public:
     // An empty name gives an untitled editor. A missing file gives an empty text that saving
     // creates; a file that cannot be read or held makes the editor invalid.
     TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                TIndicator* indicator, std::string_view fileName);
+                TIndicator* indicator, std::string_view fileName,
+                TLoading loading = TLoading::AtOnce);
 
     void HandleEvent(TEvent& event) override;
     // cmValid: whether the file was loaded. Any other command on a modified text (other than in
@@ -37,6 +43,10 @@ class TFileEditor : public TEditor {
     // offered to be loaded again.
     void CheckDisk();
 
+    // Reads the file (an editor made with TLoading::Later). A big file's first screen is in the
+    // editor before the rest is read; firstScreen is then called to show it.
+    void LoadText(const std::function<void()>& firstScreen = {});
+
     // The full path of the file; empty while untitled.
     ShortString FileName;
 
@@ -44,7 +54,6 @@ class TFileEditor : public TEditor {
     void DisableEditCommands() override;
 
   private:
-    void LoadText();
     // Loads the file again in place of an unmodified text; the old text stays when it fails.
     void Reload();
 

@@ -1,5 +1,5 @@
-// TReadAhead: pieces of one huge page each, taken in order by the threads; the loader waits
-// only for the piece it asks for, which is nearly always there already.
+// TReadAhead: the start read at once, then pieces of one huge page each, taken in order by the
+// threads; the loader waits only for the piece it asks for, which is nearly always there already.
 #include "framework/host/linux_read_ahead.h"
 
 #include <signal.h>
@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::size_t PieceSize = 2 * 1024 * 1024;
+// Enough for a first screen of nearly any text.
+constexpr std::size_t FirstPiece = 256 * 1024;
 // Smaller files take a few milliseconds to read in place; threads would not pay off.
 constexpr std::size_t Large = 8 * 1024 * 1024;
 // Fresh memory comes no faster with more threads than this: they wait for each other in the
@@ -39,10 +41,17 @@ TReadAhead::TReadAhead(int fd, char* dest, std::size_t size) : Fd(fd), Dest(dest
     if (Start < 0)
         return;  // read in place, where it stands
     Misalign = reinterpret_cast<std::uintptr_t>(dest) % PieceSize;
-    Pieces = (size + Misalign + PieceSize - 1) / PieceSize;
+    Aligned = PieceSize - Misalign;
+    while (Aligned <= FirstPiece)
+        Aligned += PieceSize;
+    // The first piece, the one up to Aligned (when there is room before it) and the rest.
+    Pieces = 2 + (size > Aligned ? (size - Aligned + PieceSize - 1) / PieceSize : 0);
     Results = std::make_unique<std::atomic<int>[]>(Pieces);
     for (std::size_t i = 0; i < Pieces; ++i)
         Results[i].store(Pending, std::memory_order_relaxed);
+    // Alone, its page faults wait for no thread's.
+    ReadPiece(0);
+    Next.store(1, std::memory_order_relaxed);
     const auto threads =
         static_cast<unsigned>(std::min<std::size_t>({cores - 1, MaxThreads, Pieces}));
     Threads.reserve(threads);
@@ -67,37 +76,51 @@ TReadAhead::~TReadAhead() {
 }
 
 TReadAhead::TRange TReadAhead::PieceRange(std::size_t index) const {
-    const std::size_t from = index == 0 ? 0 : index * PieceSize - Misalign;
-    return {from, std::min(Size, (index + 1) * PieceSize - Misalign)};
+    auto start = [this](std::size_t i) {
+        return std::min(Size, i == 0 ? 0 : i == 1 ? FirstPiece : Aligned + (i - 2) * PieceSize);
+    };
+    return {start(index), start(index + 1)};
+}
+
+std::size_t TReadAhead::PieceOf(std::size_t offset) const {
+    if (offset < FirstPiece)
+        return 0;
+    if (offset < Aligned)
+        return 1;
+    return std::min(Pieces - 1, 2 + (offset - Aligned) / PieceSize);
+}
+
+void TReadAhead::ReadPiece(std::size_t index) {
+    const TRange range = PieceRange(index);
+    int result = 0;
+    while (range.From + static_cast<std::size_t>(result) < range.To) {
+        const std::size_t at = range.From + static_cast<std::size_t>(result);
+        const ssize_t got = pread(Fd, Dest + at, range.To - at, Start + static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            result = -errno;
+            break;
+        }
+        if (got == 0)
+            break;  // the file ends early
+        result += static_cast<int>(got);
+    }
+    Results[index].store(result, std::memory_order_release);
+    Results[index].notify_one();
 }
 
 void TReadAhead::Work() {
     for (std::size_t index; !Stopping.load(std::memory_order_relaxed) &&
                             (index = Next.fetch_add(1, std::memory_order_relaxed)) < Pieces;) {
-        const TRange range = PieceRange(index);
-        int result = 0;
-        while (range.From + static_cast<std::size_t>(result) < range.To) {
-            const std::size_t at = range.From + static_cast<std::size_t>(result);
-            const ssize_t got = pread(Fd, Dest + at, range.To - at, Start + static_cast<off_t>(at));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                result = -errno;
-                break;
-            }
-            if (got == 0)
-                break;  // the file ends early
-            result += static_cast<int>(got);
-        }
-        Results[index].store(result, std::memory_order_release);
-        Results[index].notify_one();
+        ReadPiece(index);
     }
 }
 
 ssize_t TReadAhead::Read(std::size_t offset, std::size_t count) {
     if (Threads.empty())
         return ReadRetrying(Fd, Dest + offset, count);
-    const std::size_t index = (offset + Misalign) / PieceSize;
+    const std::size_t index = PieceOf(offset);
     int result;
     while ((result = Results[index].load(std::memory_order_acquire)) == Pending)
         Results[index].wait(Pending, std::memory_order_acquire);

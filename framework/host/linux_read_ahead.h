@@ -3,7 +3,9 @@
 // pieces ahead of the one asked for, each into its own place, so that the first touches of the
 // fresh memory (page faults, in a virtual machine often faults in the host too) and the copying
 // run side by side instead of one after the other; the caller still gets the bytes strictly in
-// order, each piece while it is fresh in cache. Small files are read in place.
+// order, each piece while it is fresh in cache. The first few hundred kilobytes are read before
+// the threads start, without them, so that the start of the file (a first screen) is there
+// soonest. Small files are read in place.
 #pragma once
 
 #include <sys/types.h>
@@ -36,6 +38,8 @@ class TReadAhead {
         std::size_t To;
     };
     TRange PieceRange(std::size_t index) const;
+    std::size_t PieceOf(std::size_t offset) const;
+    void ReadPiece(std::size_t index);
     void Work();
     void Stop();
 
@@ -43,9 +47,10 @@ class TReadAhead {
     char* Dest;
     std::size_t Size;
     off_t Start = 0;
-    // Pieces end where the block's address is a multiple of their size, so no two threads fault
-    // the same huge page.
+    // After the first, pieces end where the block's address is a multiple of their size, so no
+    // two threads fault the same huge page; Aligned is the first such offset after the first.
     std::size_t Misalign = 0;
+    std::size_t Aligned = 0;
     std::size_t Pieces = 0;
     // Per piece: the bytes read, -errno, or Pending.
     std::unique_ptr<std::atomic<int>[]> Results;

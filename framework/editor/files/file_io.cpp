@@ -63,13 +63,8 @@ TSaveResult SaveResultOf(const TWriteResult& written) {
     return {TSaveStatus::WriteError, written.Error};
 }
 
-}  // namespace
-
-TLoadResult LoadFile(const std::string& path, TTextBuffer& text) {
-    return LoadFile(path, text, CurrentHost().PhysicalMemory());
-}
-
-TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t memoryLimit) {
+TLoadResult LoadInto(const std::string& path, TTextBuffer& text, std::size_t memoryLimit,
+                     const TLoadPreview* preview) {
     text.Clear();
     TOpenedFile opened = CurrentHost().OpenFile(path);
     if (!opened.Reader) {
@@ -80,10 +75,14 @@ TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t mem
     if (file.Size() >= memoryLimit)
         return {TLoadStatus::OutOfMemory, false, ENOMEM};
     const auto size = static_cast<std::size_t>(file.Size());
+    if (preview != nullptr && (size < TLoadPreview::PreviewFrom || !preview->Show))
+        preview = nullptr;
     bool utf8Text = false;
+    int readError = 0;
     try {
-        TTextBuffer fresh;
-        char* dest = fresh.BeginLoad(size);
+        // Read straight into the text, which holds what is read so far at every step: that
+        // much can be shown while the rest comes.
+        char* dest = text.BeginLoad(size);
         TReadAheadScope ahead(file, dest, size);
         std::size_t filled = 0;
         TLongWork work(EditorTexts.Loading, {});
@@ -93,31 +92,57 @@ TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t mem
         while (filled < size) {
             work.Stopped(filled, size);
             std::ptrdiff_t got = file.Read(dest + filled, std::min(ReadPiece, size - filled));
-            if (got < 0)
-                return {TLoadStatus::ReadError, false, file.Error()};
+            if (got < 0) {
+                readError = file.Error();
+                break;
+            }
             if (got == 0)
                 break;  // the file shrank meanwhile
             validator.Feed(dest + filled, static_cast<std::size_t>(got));
             filled += static_cast<std::size_t>(got);
-            fresh.Loaded(filled);
+            text.Loaded(filled);
+            if (preview != nullptr && filled < size && text.LineCount() > preview->Lines) {
+                preview->Show(validator.Valid());
+                preview = nullptr;
+            }
         }
-        fresh.EndLoad(filled);
+        text.EndLoad(filled);
         // A file that grew meanwhile: keep every byte, or saving would cut it. The piece is
         // left unwritten, so the usual empty read touches none of its memory.
         const auto more = std::make_unique_for_overwrite<char[]>(ReadPiece);
-        for (std::ptrdiff_t got; (got = file.Read(more.get(), ReadPiece)) != 0;) {
-            if (got < 0)
-                return {TLoadStatus::ReadError, false, file.Error()};
-            fresh.Insert(fresh.Size(), std::string_view(more.get(), static_cast<std::size_t>(got)));
+        for (std::ptrdiff_t got; readError == 0 && (got = file.Read(more.get(), ReadPiece)) != 0;) {
+            if (got < 0) {
+                readError = file.Error();
+                break;
+            }
+            text.Insert(text.Size(), std::string_view(more.get(), static_cast<std::size_t>(got)));
             validator.Feed(more.get(), static_cast<std::size_t>(got));
         }
-        text = std::move(fresh);
         utf8Text = validator.Valid();
     } catch (const std::bad_alloc&) {
         text.Clear();
         return {TLoadStatus::OutOfMemory, false, ENOMEM};
     }
+    // Only here, with the reader stopped, may the storage go.
+    if (readError != 0) {
+        text.Clear();
+        return {TLoadStatus::ReadError, false, readError};
+    }
     return {TLoadStatus::Loaded, HasCrLfLineEnds(text), 0, utf8Text};
+}
+
+}  // namespace
+
+TLoadResult LoadFile(const std::string& path, TTextBuffer& text) {
+    return LoadFile(path, text, CurrentHost().PhysicalMemory());
+}
+
+TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t memoryLimit) {
+    return LoadInto(path, text, memoryLimit, nullptr);
+}
+
+TLoadResult LoadFile(const std::string& path, TTextBuffer& text, const TLoadPreview& preview) {
+    return LoadInto(path, text, CurrentHost().PhysicalMemory(), &preview);
 }
 
 bool HasCrLfLineEnds(const TTextBuffer& text) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,16 @@ struct TLoadResult {
 // `memoryLimit` is the largest text accepted; by default the machine's physical memory.
 TLoadResult LoadFile(const std::string& path, TTextBuffer& text);
 TLoadResult LoadFile(const std::string& path, TTextBuffer& text, std::size_t memoryLimit);
+
+// A big file's start, shown before the rest is read: Show is called once, as soon as `text`
+// holds more than Lines lines of a file of at least PreviewFrom bytes, with whether the bytes so
+// far are UTF-8. `text` then holds the bytes read so far; the load goes on after Show returns.
+struct TLoadPreview {
+    static constexpr std::size_t PreviewFrom = 8 * 1024 * 1024;
+    std::size_t Lines = 0;
+    std::function<void(bool utf8SoFar)> Show;
+};
+TLoadResult LoadFile(const std::string& path, TTextBuffer& text, const TLoadPreview& preview);
 
 // Whether the text's first line ends in CR LF.
 bool HasCrLfLineEnds(const TTextBuffer& text);

@@ -1,16 +1,45 @@
 // Edit windows in a real program on the headless driver: typing and saving through the event
 // loop, the screen and cursor it shows, the editing commands following the focused editor,
-// the question on quitting, and a resize of the screen.
+// the question on quitting, a resize of the screen, and a big file shown from its start before
+// the rest is read.
 #include <gtest/gtest.h>
 
 #include "editor_test_support.h"
 #include "framework/app/program.h"
+#include "framework/core/text_mode.h"
 #include "framework/drivers/headless/headless_driver.h"
 #include "framework/editor/edit_window.h"
+#include "framework/editor/encoding_indicator.h"
+#include "framework/editor/files/file_io.h"
 #include "framework/host/fake_host.h"
 #include "framework/windows/desktop.h"
 
 namespace {
+
+// Lets a test look at the screen each time the program flushes it.
+class TWatchedDriver : public THeadlessDriver {
+  public:
+    using THeadlessDriver::THeadlessDriver;
+    void Flush(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape) override {
+        THeadlessDriver::Flush(screen, cursor, shape);
+        if (OnFlush)
+            OnFlush();
+    }
+    std::function<void()> OnFlush;
+};
+
+// Numbered lines up to at least `size` bytes, then `tail`.
+std::string NumberedLines(std::size_t size, std::string_view tail = {}) {
+    std::string text;
+    text.reserve(size + 32);
+    char line[32];
+    for (int i = 0; text.size() < size; ++i) {
+        std::snprintf(line, sizeof line, "Zeile %07d\n", i);
+        text += line;
+    }
+    text += tail;
+    return text;
+}
 
 const TCommandSet EditingCommands{cmCut,  cmCopy,   cmPaste, cmUndo,    cmClear,
                                   cmSave, cmSaveAs, cmFind,  cmReplace, cmSearchAgain};
@@ -19,7 +48,7 @@ class EditWindowAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Host.AddDirectory("/texte");
-        auto driver = std::make_unique<THeadlessDriver>(80, 25);
+        auto driver = std::make_unique<TWatchedDriver>(80, 25);
         Driver = driver.get();
         App = std::make_unique<TApplication>(std::move(driver));
         App->InitViews();
@@ -42,7 +71,7 @@ class EditWindowAppTest : public ::testing::Test {
     TFakeHost Host;
     TScopedHost Installed{Host};
     ScriptedDialog Dialog;
-    THeadlessDriver* Driver = nullptr;
+    TWatchedDriver* Driver = nullptr;
     std::unique_ptr<TApplication> App;
 };
 
@@ -133,6 +162,84 @@ TEST_F(EditWindowAppTest, AfterAResizeTheCursorIsStillOnTheScreen) {
     EXPECT_LT(Driver->CursorAt().Y, 11);
     EXPECT_NE(Driver->CursorShapeShown(), TCursorShape::Hidden);
     EXPECT_EQ(Driver->Row(Driver->CursorAt().Y).substr(1, 8), "!line 99");
+}
+
+TEST_F(EditWindowAppTest, ABigFileShowsItsStartWhileTheRestIsRead) {
+    const std::string path = File("gross.txt");
+    const std::string text = NumberedLines(TLoadPreview::PreviewFrom + 1000);
+    Host.WriteFile(path, text);
+    TEditWindow* other = Open(File("klein.txt"));
+    ASSERT_NE(other, nullptr);
+    App->Repaint();
+    // Screens flushed while the file is read: its first row and how much of it was in.
+    std::vector<std::pair<std::string, std::size_t>> shown;
+    Driver->OnFlush = [&] {
+        auto* front = dynamic_cast<TEditWindow*>(Desktop->Current);
+        if (front != nullptr && front != other)
+            shown.emplace_back(Driver->Row(2).substr(0, 14), front->Editor->Text().Size());
+    };
+    TEditWindow* window = OpenEditWindow(*Desktop, path, wnNoNumber, true);
+    Driver->OnFlush = nullptr;
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "║Zeile 0000000"_cp);
+    EXPECT_LT(shown[0].second, text.size());
+    EXPECT_EQ(window->Editor->Text().Text(), text);
+    EXPECT_EQ(Desktop->Current, window);
+    EXPECT_TRUE(window->GetState(sfVisible));
+    App->Repaint();
+    EXPECT_EQ(Driver->Row(2).substr(0, 14), "║Zeile 0000000"_cp);
+}
+
+TEST_F(EditWindowAppTest, OpeningShowsNothingEarlyUnlessTheFileIsBigAndShown) {
+    const std::string small = File("klein.txt");
+    const std::string big = File("gross.txt");
+    Host.WriteFile(small, NumberedLines(100 * 1000));
+    Host.WriteFile(big, NumberedLines(TLoadPreview::PreviewFrom + 1000));
+    struct Case {
+        std::string Path;
+        bool Visible;
+    };
+    for (const Case& c : {Case{small, true}, Case{big, false}}) {
+        SCOPED_TRACE(c.Path + (c.Visible ? " shown" : " hidden"));
+        const int flushes = Driver->FlushCount;
+        TEditWindow* window = OpenEditWindow(*Desktop, c.Path, wnNoNumber, c.Visible);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Driver->FlushCount, flushes);
+        EXPECT_EQ(window->GetState(sfVisible), c.Visible);
+        EXPECT_EQ(window->Editor->Text().Size(), Host.FileBytes(c.Path)->size());
+    }
+}
+
+TEST_F(EditWindowAppTest, AFileThatCannotBeReadLeavesNoWindow) {
+    const std::string path = File("gesperrt.txt");
+    Host.WriteFile(path, "geheim\n");
+    Host.OpenErrors[path] = EACCES;
+    const std::size_t before = Desktop->Subviews().size();
+    EXPECT_EQ(OpenEditWindow(*Desktop, path, wnNoNumber, true), nullptr);
+    EXPECT_EQ(Desktop->Subviews().size(), before);
+    ASSERT_EQ(Dialog.Calls.size(), 1u);
+    EXPECT_EQ(Dialog.Calls[0].Dialog, edReadError);
+}
+
+TEST_F(EditWindowAppTest, AnEarlyScreenOfUtf8GivesWayToCodePage437WhenALaterByteIsNot) {
+    SetUnicodeScreen(true);
+    const std::string path = File("gemischt.txt");
+    Host.WriteFile(path, NumberedLines(TLoadPreview::PreviewFrom + 1000, "Ende \xFF\r\n"));
+    std::vector<TTextEncoding> early;
+    Driver->OnFlush = [&] {
+        if (auto* front = dynamic_cast<TEditWindow*>(Desktop->Current))
+            early.push_back(front->Editor->Encoding());
+    };
+    TEditWindow* window = OpenEditWindow(*Desktop, path, wnNoNumber, true);
+    Driver->OnFlush = nullptr;
+    SetUnicodeScreen(false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(early, std::vector<TTextEncoding>{TTextEncoding::Utf8});
+    EXPECT_EQ(window->Editor->Encoding(), TTextEncoding::Cp437);
+    ASSERT_NE(window->EncodingIndicator, nullptr);
+    EXPECT_EQ(window->EncodingIndicator->Text,
+              TEncodingIndicator::Label(TTextEncoding::Cp437, false));
 }
 
 }  // namespace
