@@ -49,8 +49,8 @@ const TPaintArea& PaintAreaOf(const TView& view) {
 }
 
 // Writes columns x..x+count-1 of rows y..y+h-1 (the view's coordinates), as far as they reach
-// the screen and a draw buffer is wide: each row the cells from source on, which holds column
-// x's first, or with one set source's first cell in each.
+// the screen and a draw buffer is wide: in each row the cells from source on (source holding
+// column x's), or, with one set, source's one cell in every column.
 void PaintCells(const TView& view, int x, int y, int count, int h, const TScreenCell* source,
                 bool one) {
     if (PaintTarget == nullptr)
