@@ -44,7 +44,7 @@ TDrawBuffer::TDrawBuffer() {
         return;
     }
     TKeptCells& kept = Kept.back();
-    std::fill_n(kept.Cells.begin(), kept.Used, TScreenCell{});
+    FillCells(kept.Cells.data(), kept.Cells.data() + kept.Used, TScreenCell{});
     Cells = std::move(kept.Cells);
     Kept.pop_back();
 }
@@ -56,16 +56,24 @@ TDrawBuffer::~TDrawBuffer() {
 }
 
 void TDrawBuffer::MoveChar(int indent, char ch, std::uint8_t attr, int count) {
-    for (int i = indent; i < indent + count && i < MaxWidth; ++i) {
-        if (i < 0)
-            continue;
-        auto& cell = Cell(i);
-        if (ch != 0) {
-            cell.Char = GlyphOf(ch);
-            cell.Marks = {};
+    const int from = std::max(indent, 0);
+    const int to = std::min(indent + std::max(count, 0), MaxWidth);
+    if (from >= to)
+        return;
+    Used = std::max(Used, to);
+    TScreenCell* const begin = Cells.data() + from;
+    TScreenCell* const end = Cells.data() + to;
+    if (ch != 0 && attr != 0) {
+        FillCells(begin, end, TScreenCell{GlyphOf(ch), attr});
+    } else if (ch != 0) {
+        const char32_t glyph = GlyphOf(ch);
+        for (TScreenCell* cell = begin; cell != end; ++cell) {
+            cell->Char = glyph;
+            cell->Marks = {};
         }
-        if (attr != 0)
-            cell.Attr = attr;
+    } else if (attr != 0) {
+        for (TScreenCell* cell = begin; cell != end; ++cell)
+            cell->Attr = attr;
     }
 }
 
@@ -84,6 +92,19 @@ int TDrawBuffer::MoveStr(int indent, std::string_view text, std::uint8_t attr) {
         ++i;
     }
     return i - indent;
+}
+
+void TDrawBuffer::MoveAscii(int indent, std::string_view text, std::uint8_t attr) {
+    const int from = std::max(indent, 0);
+    const int to = static_cast<int>(
+        std::min(static_cast<std::ptrdiff_t>(indent) + static_cast<std::ptrdiff_t>(text.size()),
+                 static_cast<std::ptrdiff_t>(MaxWidth)));
+    if (from >= to)
+        return;
+    Used = std::max(Used, to);
+    const char* byte = text.data() + (from - indent);
+    for (TScreenCell* cell = Cells.data() + from; cell != Cells.data() + to; ++cell, ++byte)
+        *cell = {static_cast<char32_t>(static_cast<unsigned char>(*byte)), attr};
 }
 
 int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs) {

@@ -27,6 +27,9 @@ class TDrawBuffer {
     // Text with tilde pairs: outside them attrs' low byte, inside its high byte. Tildes are not
     // drawn. Returns the cells written.
     int MoveCStr(int indent, std::string_view text, std::uint16_t attrs);
+    // Printable ASCII, whose bytes are their own glyphs, from indent on, in attr as it is (0
+    // included).
+    void MoveAscii(int indent, std::string_view text, std::uint8_t attr);
     void PutAttribute(int indent, std::uint8_t attr);
     void PutChar(int indent, char ch);
     // UTF-8 text (a byte that is no UTF-8 shows as its code page 437 glyph) in at most maxCells

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/core/rect.h"
@@ -18,17 +21,33 @@ struct TScreenCell {
 
     char32_t Char = U' ';
     std::uint8_t Attr = 0x07;
+    // Always zero: with it a cell has no padding, so that cells and rows of them compare as
+    // their bytes (the screen's picture is compared on every update).
+    std::array<std::uint8_t, 3> Unused{};
     std::array<char32_t, 2> Marks{};
 
     // The code page 437 byte the cell shows ('?' for a character code page 437 lacks).
     char Byte() const;
 
-    // Field by field: the screen's picture is compared cell by cell on every update.
     friend bool operator==(const TScreenCell& a, const TScreenCell& b) {
-        return a.Char == b.Char && a.Attr == b.Attr && a.Marks[0] == b.Marks[0] &&
-               a.Marks[1] == b.Marks[1];
+        return std::memcmp(&a, &b, sizeof(TScreenCell)) == 0;
     }
 };
+static_assert(std::has_unique_object_representations_v<TScreenCell>);
+
+// Fills [begin, end) with cell (which lies outside): one cell is written, and copied in
+// doubling steps, far fewer instructions than a cell at a time.
+inline void FillCells(TScreenCell* begin, TScreenCell* end, const TScreenCell& cell) {
+    if (begin == end)
+        return;
+    *begin = cell;
+    const auto count = static_cast<std::size_t>(end - begin);
+    for (std::size_t done = 1; done < count;) {
+        const std::size_t n = done < count - done ? done : count - done;
+        std::memcpy(begin + done, begin, n * sizeof(TScreenCell));
+        done += n;
+    }
+}
 
 class TScreenBuffer {
   public:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/core/code_page_437.h"
 #include "framework/core/group.h"
 
 TPoint ShadowSize{2, 1};
@@ -21,14 +22,66 @@ TCommandSet& CurCommandSet() {
 
 TScreenBuffer* PaintTarget = nullptr;
 
+// Where a view's writes reach the screen being painted: the part of it, in its own coordinates,
+// that its owners and the screen leave, and its origin on the screen. Views write row by row, so
+// the last view's is kept until the paint ends.
+struct TPaintArea {
+    const TView* View = nullptr;
+    TPoint Origin;
+    TPoint Size;
+    TRect Visible;
+    TPoint Global;
+};
+TPaintArea LastArea;
+
+const TPaintArea& PaintAreaOf(const TView& view) {
+    if (LastArea.View != &view || LastArea.Origin != view.Origin || LastArea.Size != view.Size) {
+        LastArea.View = &view;
+        LastArea.Origin = view.Origin;
+        LastArea.Size = view.Size;
+        LastArea.Global = view.MakeGlobal({0, 0});
+        LastArea.Visible = view.GetClipRect();
+        LastArea.Visible.Intersect(TRect(-LastArea.Global.X, -LastArea.Global.Y,
+                                         PaintTarget->GetWidth() - LastArea.Global.X,
+                                         PaintTarget->GetHeight() - LastArea.Global.Y));
+    }
+    return LastArea;
+}
+
+// Writes columns x..x+count-1 of rows y..y+h-1 (the view's coordinates), as far as they reach
+// the screen and a draw buffer is wide: in each row the cells from source on (source holding
+// column x's), or, with one set, source's one cell in every column.
+void PaintCells(const TView& view, int x, int y, int count, int h, const TScreenCell* source,
+                bool one) {
+    if (PaintTarget == nullptr)
+        return;
+    const TPaintArea& area = PaintAreaOf(view);
+    const int from = std::max(x, area.Visible.A.X);
+    const int to = std::min({x + count, area.Visible.B.X, x + TDrawBuffer::MaxWidth});
+    const int top = std::max(y, area.Visible.A.Y);
+    const int bottom = std::min(y + h, area.Visible.B.Y);
+    if (from >= to)
+        return;
+    for (int row = top; row < bottom; ++row) {
+        TScreenCell* target = &PaintTarget->At(area.Global.X + from, area.Global.Y + row);
+        if (one)
+            FillCells(target, target + (to - from), *source);
+        else
+            std::copy(source + (from - x), source + (to - x), target);
+    }
+}
+
 }  // namespace
 
 void PaintViewTree(TView& root, TScreenBuffer& screen) {
     TScreenBuffer* saved = PaintTarget;
+    const TPaintArea savedArea = LastArea;
     PaintTarget = &screen;
+    LastArea = {};
     if (root.GetState(sfVisible))
         root.Draw();
     PaintTarget = saved;
+    LastArea = savedArea;
 }
 
 TView::TView(const TRect& bounds) {
@@ -172,25 +225,7 @@ bool TView::Exposed() const {
 void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buffer) {
     // Each row of the buffer is w cells; rows follow each other in the buffer as in the
     // framework's tradition, but one TDrawBuffer only holds one row, so it is repeated.
-    if (PaintTarget == nullptr)
-        return;
-    TRect clip = GetClipRect();
-    TPoint global = MakeGlobal({0, 0});
-    for (int row = y; row < y + h; ++row) {
-        if (row < clip.A.Y || row >= clip.B.Y)
-            continue;
-        int gy = global.Y + row;
-        if (gy < 0 || gy >= PaintTarget->GetHeight())
-            continue;
-        for (int col = std::max(x, clip.A.X); col < std::min(x + w, clip.B.X); ++col) {
-            int gx = global.X + col;
-            if (gx < 0 || gx >= PaintTarget->GetWidth())
-                continue;
-            if (col - x >= TDrawBuffer::MaxWidth)
-                break;
-            PaintTarget->At(gx, gy) = buffer[col - x];
-        }
-    }
+    PaintCells(*this, x, y, w, h, buffer.Data(), false);
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
@@ -198,9 +233,13 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
 }
 
 void TView::WriteChar(int x, int y, char ch, std::uint8_t color, int count) {
-    TDrawBuffer b;
-    b.MoveChar(0, ch, color, count);
-    WriteBuf(x, y, count, 1, b);
+    // As a fresh draw buffer filled with ch in color would show it.
+    TScreenCell cell;
+    if (ch != 0)
+        cell.Char = cp437::Glyphs[static_cast<unsigned char>(ch)];
+    if (color != 0)
+        cell.Attr = color;
+    PaintCells(*this, x, y, count, 1, &cell, true);
 }
 
 void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {
@@ -212,19 +251,12 @@ void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {
 void TView::DarkenRect(const TRect& area) {
     if (PaintTarget == nullptr)
         return;
+    const TPaintArea& paint = PaintAreaOf(*this);
     TRect r = area;
-    r.Intersect(GetClipRect());
-    TPoint global = MakeGlobal({0, 0});
+    r.Intersect(paint.Visible);
     for (int y = r.A.Y; y < r.B.Y; ++y) {
-        for (int x = r.A.X; x < r.B.X; ++x) {
-            int gx = global.X + x;
-            int gy = global.Y + y;
-            if (gx < 0 || gy < 0 || gx >= PaintTarget->GetWidth() ||
-                gy >= PaintTarget->GetHeight()) {
-                continue;
-            }
-            PaintTarget->At(gx, gy).Attr = ShadowAttr;
-        }
+        for (int x = r.A.X; x < r.B.X; ++x)
+            PaintTarget->At(paint.Global.X + x, paint.Global.Y + y).Attr = ShadowAttr;
     }
 }
 

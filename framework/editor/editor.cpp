@@ -167,15 +167,21 @@ void TEditor::Draw() {
             std::size_t col = Metrics.ColumnOf(Buffer, p);
             while (p < lineEnd && col < right) {
                 // Printable ASCII not followed by a combining mark is its own glyph, one cell
-                // wide, in every encoding.
-                const auto byte = static_cast<unsigned char>(Buffer.At(p));
-                if (byte >= 0x20 && byte < 0x7F && col >= left &&
-                    (p + 1 == lineEnd || static_cast<unsigned char>(Buffer.At(p + 1)) < 0x80)) {
+                // wide, in every encoding: such a run is written as it stands in the text.
+                const std::string_view run =
+                    col >= left ? AsciiRun(p, lineEnd, right - col) : std::string_view();
+                if (!run.empty()) {
+                    // In up to three parts: before, inside and after the selection.
+                    const Pos end = p + run.size();
+                    const Pos selFrom = std::clamp(SelStart, p, end);
+                    const Pos selTo = std::clamp(SelEnd, selFrom, end);
                     const int x = static_cast<int>(col - left);
-                    b[x].Attr = p >= SelStart && p < SelEnd ? selected : normal;
-                    b.PutGlyph(x, byte, 1);
-                    ++col;
-                    ++p;
+                    b.MoveAscii(x, run.substr(0, selFrom - p), normal);
+                    b.MoveAscii(x + static_cast<int>(selFrom - p),
+                                run.substr(selFrom - p, selTo - selFrom), selected);
+                    b.MoveAscii(x + static_cast<int>(selTo - p), run.substr(selTo - p), normal);
+                    col += run.size();
+                    p = end;
                     continue;
                 }
                 const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
@@ -202,6 +208,16 @@ void TEditor::Draw() {
         }
         WriteLine(0, y, width, 1, b);
     }
+}
+
+std::string_view TEditor::AsciiRun(Pos p, Pos lineEnd, std::size_t cells) const {
+    const auto [piece, rest] = Buffer.Pieces(p, lineEnd);
+    std::size_t n = byte_scan::PrintableAsciiLength(piece.data(), std::min(piece.size(), cells));
+    // The last one takes the marks that follow it, if any do.
+    const char next = n < piece.size() ? piece[n] : !rest.empty() ? rest[0] : '\0';
+    if (n > 0 && static_cast<unsigned char>(next) >= 0x80)
+        --n;
+    return piece.substr(0, n);
 }
 
 // Events -------------------------------------------------------------------------------------

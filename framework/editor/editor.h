@@ -146,6 +146,10 @@ class TEditor : public TView {
     enum class Prefix { None, Q, K };
     struct TTypedRun;
 
+    // The bytes from p on, up to lineEnd and at most `cells` of them, that Draw shows as they
+    // stand: printable ASCII, the last one not followed by a combining mark. At most the piece
+    // of the text before its gap.
+    std::string_view AsciiRun(Pos p, Pos lineEnd, std::size_t cells) const;
     void NewLine();
     // Enter's line end with the indentation auto-indent copies, with the cursor after
     // `pending`: keys typed ahead, not yet in the text.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -150,13 +151,22 @@ const std::string& TTerminalRenderer::Param(const std::string& cap, int a, int b
 
 TTerminalRenderer::TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes, 256> glyphs,
                                      std::array<TPen, 256> pens)
-    : Caps(std::move(caps)), Glyphs(std::move(glyphs)), Pens(pens) {}
+    : Caps(std::move(caps)), Glyphs(std::move(glyphs)), Pens(pens) {
+    CupKept = SameBytesEachTime(Caps.Cup);
+    VpaKept = SameBytesEachTime(Caps.Vpa);
+    for (char32_t ch = 0x20; ch < 0x7F; ++ch) {
+        if (Glyphs[ch].Bytes.size() == 1 && !Glyphs[ch].Acs)
+            PlainBytes[ch] = Glyphs[ch].Bytes[0];
+    }
+}
 
 void TTerminalRenderer::SetSize(int width, int height) {
     if (width != Width || height != Height) {
         RepaintAll = true;
         HorizontalSizes.clear();
         VerticalSizes.clear();
+        CupSizes.clear();
+        VpaSizes.clear();
     }
     Width = width;
     Height = height;
@@ -288,14 +298,28 @@ std::size_t TTerminalRenderer::MoveSize(bool horizontal, int from, int to) const
     return size - 1U;
 }
 
+std::size_t TTerminalRenderer::ParamSize(const std::string& cap, int a, int b,
+                                         std::vector<std::uint16_t>& sizes, int index,
+                                         int count) const {
+    if (index < 0 || index >= count || count > MaxKeptMoves * MaxKeptMoves ||
+        !(&cap == &Caps.Cup   ? CupKept
+          : &cap == &Caps.Vpa ? VpaKept
+                              : SameBytesEachTime(cap)))
+        return Param(cap, a, b).size();
+    if (sizes.size() != static_cast<std::size_t>(count))
+        sizes.assign(static_cast<std::size_t>(count), 0);
+    std::uint16_t& size = sizes[static_cast<std::size_t>(index)];
+    if (size == 0)
+        size = static_cast<std::uint16_t>(Param(cap, a, b).size() + 1);
+    return size - 1U;
+}
+
 void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) const {
     if (state.X == x && state.Y == y)
         return;
     // The ways are compared on their sizes; only the bytes of the shortest are put together.
     enum class TWay { Cup, ReturnDownAcross, DownAcross, RowAcross } way = TWay::Cup;
-    const std::string cup = Param(Caps.Cup, y, x);
-    std::size_t best = cup.size();
-    std::string vpa;
+    std::size_t best = ParamSize(Caps.Cup, y, x, CupSizes, y * Width + x, Width * Height);
     const bool wrapping = state.X == Width && state.Y >= 0;
     const int fromX = wrapping ? 0 : state.X;
     constexpr std::size_t None = TShortestMove::Impossible;
@@ -313,13 +337,13 @@ void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) co
             way = TWay::DownAcross;
             best = v + h;
         }
-        vpa = Param(Caps.Vpa, y);
-        if (!vpa.empty() && h < None && y != state.Y && vpa.size() + h < best)
+        const std::size_t vpa = ParamSize(Caps.Vpa, y, NoParam, VpaSizes, y, Height);
+        if (vpa > 0 && h < None && y != state.Y && vpa + h < best)
             way = TWay::RowAcross;
     }
     switch (way) {
         case TWay::Cup:
-            out += cup;
+            out += Param(Caps.Cup, y, x);
             break;
         case TWay::ReturnDownAcross:
             out += Caps.Cr;
@@ -331,7 +355,7 @@ void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) co
             out += HorizontalMove(fromX, x);
             break;
         case TWay::RowAcross:
-            out += vpa;
+            out += Param(Caps.Vpa, y);
             out += HorizontalMove(fromX, x);
             break;
     }
@@ -414,23 +438,38 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         --from;
         MoveTo(from, y, state, out);
     }
+    const TScreenCell* const cells = &screen.At(0, y);
+    const int covered = std::min(Width, screen.GetWidth());
+    // Writing the last cell of the last row would scroll the screen.
+    const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
+    // Most cells are printable ASCII of one cell, unlike the next: their byte as it is.
+    auto plainByte = [&](int x) {
+        const TScreenCell& cell = cells[x];
+        if (cell.Char >= 0x7F || cell.Marks[0] != 0 || x == scrolls ||
+            (x + 1 < covered && cells[x + 1].Char == TScreenCell::WideTail) ||
+            (!Caps.Rep.empty() && x + 1 <= last && cells[x + 1] == cell))
+            return '\0';
+        return PlainBytes[cell.Char];
+    };
     for (int x = from; x < to;) {
-        // Most cells are printable ASCII of one cell, unlike the next: their byte as it is.
-        const TScreenCell& plain = screen.At(x, y);
-        if (plain.Char >= 0x20 && plain.Char < 0x7F && plain.Marks[0] == 0 &&
-            Glyphs[plain.Char].Bytes.size() == 1 && !Glyphs[plain.Char].Acs &&
-            !(x == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) &&
-            (x + 1 >= Width || x + 1 >= screen.GetWidth() ||
-             screen.At(x + 1, y).Char != TScreenCell::WideTail) &&
-            (Caps.Rep.empty() || x + 1 > last || !(screen.At(x + 1, y) == plain))) {
-            TPen pen = Pens[plain.Attr];
+        if (plainByte(x) != 0) {
+            // A run of them in one attribute: one pen, their bytes at once.
+            const std::uint8_t attr = cells[x].Attr;
+            int end = x + 1;
+            while (end < to && cells[end].Attr == attr && plainByte(end) != 0)
+                ++end;
+            TPen pen = Pens[attr];
             pen.Acs = false;
             if (!state.PenKnown || !(state.Pen == pen))
                 SetPen(pen, state, out);
-            out += Glyphs[plain.Char].Bytes[0];
-            if (row != nullptr)
-                (*row)[static_cast<std::size_t>(x)] = {plain, true};
-            state.X = ++x;
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(end - x));
+            for (int i = x; i < end; ++i) {
+                out[at + static_cast<std::size_t>(i - x)] = PlainBytes[cells[i].Char];
+                if (row != nullptr)
+                    (*row)[static_cast<std::size_t>(i)] = {cells[i]};
+            }
+            state.X = x = end;
             continue;
         }
         TScreenCell cell = screen.At(x, y);
@@ -445,7 +484,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         if (x + cells - 1 == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) {
             // Writing here would scroll the screen; the cell keeps what it shows.
             for (int i = 0; row != nullptr && i < cells; ++i)
-                (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y), true};
+                (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
             x += cells;
             continue;
         }
@@ -473,7 +512,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             out += glyph.Bytes;
         }
         for (int i = 0; row != nullptr && i < run; ++i)
-            (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y), true};
+            (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
         x += run;
         state.X = x;
     }
@@ -493,10 +532,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
 
 void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row,
                                 TState& state, std::string& out, std::size_t enough) const {
-    auto changed = [&](int x) {
-        const TCellShown& shown = row[static_cast<std::size_t>(x)];
-        return !shown.Known || shown.Cell != screen.At(x, y);
-    };
+    auto changed = [&](int x) { return row[static_cast<std::size_t>(x)].Cell != screen.At(x, y); };
     int last = width - 1;
     while (last >= 0 && !changed(last))
         --last;
@@ -531,11 +567,17 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
 }
 
 int TTerminalRenderer::FirstChange(int y, const TScreenBuffer& screen, int width, const TRow& row) {
+    if (width <= 0)
+        return 0;
+    const TScreenCell* cells = &screen.At(0, y);
+    static_assert(sizeof(TCellShown) == sizeof(TScreenCell));
+    const TCellShown* shown = row.data();
+    // Most rows are as shown: one comparison of their bytes.
+    if (std::memcmp(shown, cells, static_cast<std::size_t>(width) * sizeof(TScreenCell)) == 0)
+        return width;
     int first = 0;
-    while (first < width && row[static_cast<std::size_t>(first)].Known &&
-           row[static_cast<std::size_t>(first)].Cell == screen.At(first, y)) {
+    while (first < width && shown[first].Cell == cells[first])
         ++first;
-    }
     return first;
 }
 
@@ -543,7 +585,7 @@ bool TTerminalRenderer::ShowedOneCell(int first, const TRow& row) const {
     const TCellShown& one = row[static_cast<std::size_t>(first)];
     for (int x = first; x < Width; ++x) {
         const TCellShown& shown = row[static_cast<std::size_t>(x)];
-        if (!shown.Known || !(shown.Cell == one.Cell))
+        if (!shown.Known() || !(shown.Cell == one.Cell))
             return false;
     }
     return true;
@@ -555,8 +597,7 @@ bool TTerminalRenderer::ShiftsWorthTrying(int y, int first, const TScreenBuffer&
     if (width != Width)
         return false;
     auto same = [&](int newX, int oldX) {
-        const TCellShown& shown = row[static_cast<std::size_t>(oldX)];
-        return shown.Known && shown.Cell == screen.At(newX, y);
+        return row[static_cast<std::size_t>(oldX)].Cell == screen.At(newX, y);
     };
     // Worth trying only where the row holds, a few cells on, what it showed at its first change
     // (or the other way round).
@@ -571,8 +612,7 @@ void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
                                   int width, TRow& row, TState& state, std::string& out,
                                   TRowBody* body) const {
     auto same = [&](int newX, int oldX) {
-        const TCellShown& shown = row[static_cast<std::size_t>(oldX)];
-        return shown.Known && shown.Cell == screen.At(newX, y);
+        return row[static_cast<std::size_t>(oldX)].Cell == screen.At(newX, y);
     };
     // Without a shift, the row's changes are written where they are.
     if (!shifts && (body == nullptr || state.Y == y)) {
@@ -638,7 +678,7 @@ void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
                 remove(r, at, k);
             // A wide character pushed half over the edge is gone on the terminal.
             TCellShown& edge = r[static_cast<std::size_t>(Width - 1)];
-            if (edge.Known && unicode::Width(edge.Cell.Char) == 2)
+            if (edge.Known() && unicode::Width(edge.Cell.Char) == 2)
                 edge = TCellShown{};
         }
         // Only a shorter way counts: the work stops once it cannot be.

@@ -63,9 +63,12 @@ class TTerminalRenderer {
         bool PenKnown = false;
         TPen Pen;
     };
+    // A cell the terminal shows; one not known holds a character no screen cell has, so that a
+    // row shown compares with the screen's row as bytes.
     struct TCellShown {
-        TScreenCell Cell;
-        bool Known = false;
+        static constexpr char32_t UnknownChar = 0xFFFFFFFE;
+        TScreenCell Cell{UnknownChar};
+        bool Known() const { return Cell.Char != UnknownChar; }
     };
     using TRow = std::vector<TCellShown>;
 
@@ -108,6 +111,10 @@ class TTerminalRenderer {
     std::string VerticalMove(int from, int to) const;
     // The size of HorizontalMove (horizontal) or VerticalMove.
     std::size_t MoveSize(bool horizontal, int from, int to) const;
+    // The size of Param(cap, a, b), kept in sizes[index] (plus one; 0: not yet known) for one
+    // of count parameter pairs when the capability gives the same bytes each time.
+    std::size_t ParamSize(const std::string& cap, int a, int b, std::vector<std::uint16_t>& sizes,
+                          int index, int count) const;
     void SetPen(const TPen& pen, TState& state, std::string& out) const;
     std::string RepSuffix(int count) const;
     // A capability with its parameters filled in. The bytes of one that uses static variables
@@ -145,6 +152,9 @@ class TTerminalRenderer {
     TTerminalCaps Caps;
     std::array<TGlyphBytes, 256> Glyphs;
     std::array<TPen, 256> Pens;
+    // The byte of each printable ASCII character whose glyph is one byte outside the
+    // line-graphics set; 0 for the others.
+    std::array<char, 128> PlainBytes{};
     int Width = 0;
     int Height = 0;
     bool RepaintAll = true;
@@ -171,5 +181,10 @@ class TTerminalRenderer {
     static constexpr int MaxKeptMoves = 256;
     mutable std::vector<std::uint16_t> HorizontalSizes;
     mutable std::vector<std::uint16_t> VerticalSizes;
+    // Sizes of cup by row and column, and of vpa by row, kept the same way.
+    mutable std::vector<std::uint16_t> CupSizes;
+    mutable std::vector<std::uint16_t> VpaSizes;
+    bool CupKept = false;
+    bool VpaKept = false;
     mutable std::string Uncached;
 };

@@ -123,4 +123,24 @@ const char* FindEither(const char* p, std::size_t n, char a, char b) {
     return nullptr;
 }
 
+std::size_t PrintableAsciiLength(const char* p, std::size_t n) {
+    std::size_t i = 0;
+#ifdef KE_HAVE_SSE2
+    // As signed bytes printable ASCII is 32..126; everything from 0x80 on is negative.
+    const __m128i below = _mm_set1_epi8(0x1F);
+    const __m128i above = _mm_set1_epi8(0x7F);
+    for (; n - i >= 16; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, below), _mm_cmplt_epi8(x, above));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(printable));
+        if (mask != 0xFFFF)
+            return i + static_cast<std::size_t>(__builtin_ctz(~mask));
+    }
+#endif
+    while (i < n && static_cast<unsigned char>(p[i]) >= 0x20 &&
+           static_cast<unsigned char>(p[i]) < 0x7F)
+        ++i;
+    return i;
+}
+
 }  // namespace byte_scan

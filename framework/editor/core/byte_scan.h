@@ -1,6 +1,7 @@
-// Fast scans over contiguous bytes, shared by the text buffer and the search: counting a byte,
-// finding the last occurrence of a byte and a substring. Portable: the C library's extensions
-// are used where it has them, plain loops elsewhere.
+// Fast scans over contiguous bytes, shared by the text buffer, the search and the editor's
+// drawing: counting a byte, finding the last occurrence of a byte and a substring, measuring a
+// run of printable ASCII. Portable: the C library's extensions are used where it has them,
+// plain loops elsewhere.
 #pragma once
 
 #include <cstddef>
@@ -18,5 +19,8 @@ const char* FindSubstring(const char* p, std::size_t n, const char* needle, std:
 
 // The first byte in [p, p + n) equal to a or b, or nullptr.
 const char* FindEither(const char* p, std::size_t n, char a, char b);
+
+// Number of bytes at the start of [p, p + n) that are printable ASCII (0x20 to 0x7E).
+std::size_t PrintableAsciiLength(const char* p, std::size_t n);
 
 }  // namespace byte_scan

@@ -198,6 +198,33 @@ TEST(PaintViewTree, BackToFrontClippedWithShadow) {
     EXPECT_EQ(screen.At(4, 1).Attr, 0x1E) << "the shadow starts ShadowSize.Y further down";
 }
 
+TEST(PaintViewTree, WritesAreClippedAtEveryEdgeOfOwnerAndScreen) {
+    // The root is larger than the screen: what lies beyond the screen is cut off there.
+    struct TCase {
+        TRect Bounds;
+        std::vector<std::string> Rows;
+    };
+    const TCase cases[] = {
+        {TRect(-2, 1, 2, 2), {"......", "XX....", "......"}},
+        {TRect(1, -3, 3, 1), {".XX...", "......", "......"}},
+        {TRect(4, 1, 9, 2), {"......", "....XX", "......"}},
+        {TRect(2, 2, 4, 9), {"......", "......", "..XX.."}},
+        {TRect(-5, -5, 20, 20), {"XXXXXX", "XXXXXX", "XXXXXX"}},
+        {TRect(7, 0, 9, 3), {"......", "......", "......"}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> log;
+        TGroup root(TRect(0, 0, 8, 4));
+        root.Insert(std::make_unique<Probe>(TRect(0, 0, 8, 4), "bg", log, '.'));
+        auto* view = root.Insert(std::make_unique<Probe>(c.Bounds, "view", log, 'X'));
+        view->State |= sfShadow;
+        TScreenBuffer screen(6, 3);
+        PaintViewTree(root, screen);
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(screen.RowText(y), c.Rows[static_cast<std::size_t>(y)]) << y;
+    }
+}
+
 TEST(TGroup, DataExchangeFollowsInsertionOrder) {
     class Field : public TView {
       public:

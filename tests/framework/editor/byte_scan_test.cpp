@@ -1,5 +1,7 @@
-// byte_scan: the counts of a byte agree with a plain count at every length and start, so the
-// wide steps, the last partial one and the short texts all meet at their seams.
+// Byte scans: the run of printable ASCII ends at the first other byte wherever it lies in the
+// blocks the scan takes at once, and at the end of the bytes; the counts of a byte agree with a
+// plain count at every length and start, where the wide steps, the last partial one and the
+// short texts meet.
 #include "framework/editor/core/byte_scan.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,25 @@
 #include <algorithm>
 #include <random>
 #include <string>
+
+TEST(ByteScan, PrintableAsciiEndsAtTheFirstOtherByte) {
+    // The bytes just outside the range, and one of each kind beyond it.
+    const char stops[] = {'\x1F', '\x7F', '\x80', '\xFF', '\0', '\t', '\n', '\xC3'};
+    for (std::size_t size : {0, 1, 15, 16, 17, 31, 32, 33, 50}) {
+        const std::string plain(size, 'a');
+        EXPECT_EQ(byte_scan::PrintableAsciiLength(plain.data(), size), size) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            for (char stop : stops) {
+                std::string text = plain;
+                text[at] = stop;
+                EXPECT_EQ(byte_scan::PrintableAsciiLength(text.data(), size), at)
+                    << "size " << size << " at " << at << " byte " << int(stop);
+            }
+        }
+    }
+    const std::string edges = " ~";  // the first and the last printable byte
+    EXPECT_EQ(byte_scan::PrintableAsciiLength(edges.data(), edges.size()), 2U);
+}
 
 TEST(ByteScan, CountAgreesWithAPlainCountAtEveryLengthAndStart) {
     std::mt19937 rng(7);
