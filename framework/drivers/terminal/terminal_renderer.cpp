@@ -152,8 +152,8 @@ const std::string& TTerminalRenderer::Param(const std::string& cap, int a, int b
 TTerminalRenderer::TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes, 256> glyphs,
                                      std::array<TPen, 256> pens)
     : Caps(std::move(caps)), Glyphs(std::move(glyphs)), Pens(pens) {
-    CupKept = SameBytesEachTime(Caps.Cup);
-    VpaKept = SameBytesEachTime(Caps.Vpa);
+    for (std::size_t i = 0; i < DecimalFields.size(); ++i)
+        Decimals[i] = DecimalCapOf(Caps.*DecimalFields[i]);
     for (char32_t ch = 0x20; ch < 0x7F; ++ch) {
         if (Glyphs[ch].Bytes.size() == 1 && !Glyphs[ch].Acs)
             PlainBytes[ch] = Glyphs[ch].Bytes[0];
@@ -165,8 +165,6 @@ void TTerminalRenderer::SetSize(int width, int height) {
         RepaintAll = true;
         HorizontalSizes.clear();
         VerticalSizes.clear();
-        CupSizes.clear();
-        VpaSizes.clear();
     }
     Width = width;
     Height = height;
@@ -188,102 +186,163 @@ std::string TTerminalRenderer::RepSuffix(int count) const {
     return s.substr(1);
 }
 
+TTerminalRenderer::TDecimalCap TTerminalRenderer::DecimalCapOf(const std::string& cap) {
+    TDecimalCap shape;
+    std::string probe;
+    if (!FormatDecimal(cap, 0, 0, probe))
+        return shape;
+    bool incremented = false;
+    for (std::size_t i = 0; i < cap.size(); ++i) {
+        if (cap[i] != '%') {
+            ++shape.Fixed;
+        } else if (cap[i + 1] == '%') {
+            ++shape.Fixed;
+            ++i;
+        } else if (cap[i + 1] == 'i') {
+            incremented = true;
+            ++i;
+        } else {
+            ++shape.Uses[cap[i + 2] - '1'];
+            i += 4;
+        }
+    }
+    shape.Step = incremented ? 1 : 0;
+    shape.Valid = true;
+    return shape;
+}
+
+const TTerminalRenderer::TDecimalCap* TTerminalRenderer::DecimalOf(const std::string& cap) const {
+    for (std::size_t i = 0; i < DecimalFields.size(); ++i) {
+        if (&cap == &(Caps.*DecimalFields[i]))
+            return Decimals[i].Valid ? &Decimals[i] : nullptr;
+    }
+    return nullptr;
+}
+
 namespace {
 
-// The shortest of the ways to move the cursor, worked out on their sizes alone; the bytes of
-// only the one chosen are put together. Among ways of the same size the first offered wins.
-class TShortestMove {
-  public:
-    // A way that exists only when valid; its bytes are piece, count times.
-    void Offer(const std::string& piece, int count, bool valid = true) {
-        const std::size_t size = piece.size() * static_cast<std::size_t>(count);
-        if (valid && size < Size) {
-            Size = size;
-            Head = nullptr;
-            Piece = &piece;
-            Count = count;
-        }
-    }
-    // head followed by piece, count times.
-    void OfferAfter(const std::string& head, const std::string& piece, int count) {
-        const std::size_t size = head.size() + piece.size() * static_cast<std::size_t>(count);
-        if (size < Size) {
-            Size = size;
-            Head = &head;
-            Piece = &piece;
-            Count = count;
-        }
-    }
-    // What was chosen; none at all gives a stand-in longer than any move.
-    std::string Bytes() const {
-        if (Piece == nullptr)
-            return std::string(Impossible, '\0');
-        std::string out = Head != nullptr ? *Head : std::string();
-        for (int i = 0; i < Count; ++i)
-            out += *Piece;
-        return out;
-    }
-    static constexpr std::size_t Impossible = 1000;
-
-  private:
-    std::size_t Size = Impossible;
-    const std::string* Head = nullptr;
-    const std::string* Piece = nullptr;
-    int Count = 0;
-};
+// The characters of n in decimal.
+std::size_t DecimalDigits(int n) {
+    std::size_t digits = n < 0 ? 2 : 1;
+    for (long v = std::labs(static_cast<long>(n)); v >= 10; v /= 10)
+        ++digits;
+    return digits;
+}
 
 }  // namespace
 
-std::string TTerminalRenderer::HorizontalMove(int from, int to) const {
-    if (from == to)
-        return {};
-    // The parameters filled in are copies: the next Param may overwrite what it gave.
-    const std::string hpa = Param(Caps.Hpa, to);
-    TShortestMove best;
-    best.Offer(hpa, 1, !hpa.empty());
+std::size_t TTerminalRenderer::ParamLength(const std::string& cap, int a) const {
+    return ParamLength(cap, a, NoParam);
+}
+
+std::size_t TTerminalRenderer::ParamLength(const std::string& cap, int a, int b) const {
+    const TDecimalCap* decimal = DecimalOf(cap);
+    if (decimal == nullptr)
+        return Param(cap, a, b).size();
+    const int second = b == NoParam ? 0 : b;
+    return decimal->Fixed + decimal->Uses[0] * DecimalDigits(a + decimal->Step) +
+           decimal->Uses[1] * DecimalDigits(second + decimal->Step);
+}
+
+void TTerminalRenderer::AppendParam(const std::string& cap, int a, std::string& out) const {
+    AppendParam(cap, a, NoParam, out);
+}
+
+void TTerminalRenderer::AppendParam(const std::string& cap, int a, int b, std::string& out) const {
+    if (DecimalOf(cap) != nullptr)
+        FormatDecimal(cap, a, b == NoParam ? 0 : b, out);
+    else
+        out += Param(cap, a, b);
+}
+
+// The ways are compared on their sizes alone; the bytes of only the one chosen are put
+// together.
+void TTerminalRenderer::TMove::Offer(std::size_t size, const std::string* head,
+                                     const std::string& piece, int count, bool filled) {
+    if (size < Size) {
+        Size = size;
+        Head = head;
+        Piece = &piece;
+        Count = count;
+        Filled = filled;
+    }
+}
+
+void TTerminalRenderer::AppendMove(const TMove& move, std::string& out) const {
+    if (move.Size == 0)
+        return;
+    if (move.Piece == nullptr) {
+        out.append(TMove::Impossible, '\0');
+        return;
+    }
+    if (move.Head != nullptr)
+        out += *move.Head;
+    if (move.Filled) {
+        AppendParam(*move.Piece, move.Count, out);
+        return;
+    }
+    for (int i = 0; i < move.Count; ++i)
+        out += *move.Piece;
+}
+
+TTerminalRenderer::TMove TTerminalRenderer::HorizontalMove(int from, int to) const {
+    TMove best;
+    if (from == to) {
+        best.Size = 0;
+        return best;
+    }
+    // A capability with parameters that gives no bytes is taken for missing.
+    if (!Caps.Hpa.empty()) {
+        const std::size_t hpa = ParamLength(Caps.Hpa, to);
+        if (hpa > 0)
+            best.Offer(hpa, nullptr, Caps.Hpa, to, true);
+    }
     const int n = to - from;
     const std::string& one = n > 0 ? Caps.Cuf1 : Caps.Cub1;
     const std::string& many = n > 0 ? Caps.Cuf : Caps.Cub;
-    best.Offer(one, std::abs(n), !one.empty() && std::abs(n) <= 8);
-    const std::string step = many.empty() ? std::string() : Param(many, std::abs(n));
-    best.Offer(step, 1, !many.empty());
-    std::string forward;
+    if (!one.empty() && std::abs(n) <= 8)
+        best.Offer(one.size() * static_cast<std::size_t>(std::abs(n)), nullptr, one, std::abs(n));
+    if (!many.empty())
+        best.Offer(ParamLength(many, std::abs(n)), nullptr, many, std::abs(n), true);
     if (!Caps.Cr.empty()) {
         if (to == 0) {
-            best.Offer(Caps.Cr, 1);
+            best.Offer(Caps.Cr.size(), nullptr, Caps.Cr, 1);
         } else {
             // From the first column: the shorter of cuf1 repeated and cuf, when there is one.
-            forward = !Caps.Cuf.empty() || Caps.Cuf1.empty() ? Param(Caps.Cuf, to) : std::string();
+            const bool cufOffered = !Caps.Cuf.empty() || Caps.Cuf1.empty();
+            const std::size_t forward = cufOffered ? ParamLength(Caps.Cuf, to) : 0;
             const std::size_t repeated = Caps.Cuf1.size() * static_cast<std::size_t>(to);
-            const bool useCuf =
-                (!Caps.Cuf.empty() || Caps.Cuf1.empty()) && forward.size() < repeated;
-            if (useCuf && !forward.empty())
-                best.OfferAfter(Caps.Cr, forward, 1);
+            const bool useCuf = cufOffered && forward < repeated;
+            if (useCuf && forward > 0)
+                best.Offer(Caps.Cr.size() + forward, &Caps.Cr, Caps.Cuf, to, true);
             else if (!useCuf && repeated > 0)
-                best.OfferAfter(Caps.Cr, Caps.Cuf1, to);
+                best.Offer(Caps.Cr.size() + repeated, &Caps.Cr, Caps.Cuf1, to);
         }
     }
-    return best.Bytes();
+    return best;
 }
 
-std::string TTerminalRenderer::VerticalMove(int from, int to) const {
-    if (from == to)
-        return {};
+TTerminalRenderer::TMove TTerminalRenderer::VerticalMove(int from, int to) const {
+    TMove best;
+    if (from == to) {
+        best.Size = 0;
+        return best;
+    }
     const int n = to - from;
     const std::string& one = n > 0 ? Caps.Cud1 : Caps.Cuu1;
     const std::string& many = n > 0 ? Caps.Cud : Caps.Cuu;
-    TShortestMove best;
-    best.Offer(one, std::abs(n), !one.empty() && std::abs(n) <= 8);
-    const std::string step = many.empty() ? std::string() : Param(many, std::abs(n));
-    best.Offer(step, 1, !many.empty());
-    return best.Bytes();
+    if (!one.empty() && std::abs(n) <= 8)
+        best.Offer(one.size() * static_cast<std::size_t>(std::abs(n)), nullptr, one, std::abs(n));
+    if (!many.empty())
+        best.Offer(ParamLength(many, std::abs(n)), nullptr, many, std::abs(n), true);
+    return best;
 }
 
 std::size_t TTerminalRenderer::MoveSize(bool horizontal, int from, int to) const {
     // Kept as they are asked: a frame asks for the same few moves many times over.
     const int span = horizontal ? Width + 1 : Height;
     if (from < 0 || to < 0 || from >= span || to >= span || span > MaxKeptMoves)
-        return horizontal ? HorizontalMove(from, to).size() : VerticalMove(from, to).size();
+        return horizontal ? HorizontalMove(from, to).Size : VerticalMove(from, to).Size;
     std::vector<std::uint16_t>& kept = horizontal ? HorizontalSizes : VerticalSizes;
     const auto cells = static_cast<std::size_t>(span) * static_cast<std::size_t>(span);
     if (kept.size() != cells)
@@ -292,25 +351,9 @@ std::size_t TTerminalRenderer::MoveSize(bool horizontal, int from, int to) const
                                static_cast<std::size_t>(to)];
     if (size == 0) {
         const std::size_t bytes =
-            horizontal ? HorizontalMove(from, to).size() : VerticalMove(from, to).size();
+            horizontal ? HorizontalMove(from, to).Size : VerticalMove(from, to).Size;
         size = static_cast<std::uint16_t>(bytes + 1);
     }
-    return size - 1U;
-}
-
-std::size_t TTerminalRenderer::ParamSize(const std::string& cap, int a, int b,
-                                         std::vector<std::uint16_t>& sizes, int index,
-                                         int count) const {
-    if (index < 0 || index >= count || count > MaxKeptMoves * MaxKeptMoves ||
-        !(&cap == &Caps.Cup   ? CupKept
-          : &cap == &Caps.Vpa ? VpaKept
-                              : SameBytesEachTime(cap)))
-        return Param(cap, a, b).size();
-    if (sizes.size() != static_cast<std::size_t>(count))
-        sizes.assign(static_cast<std::size_t>(count), 0);
-    std::uint16_t& size = sizes[static_cast<std::size_t>(index)];
-    if (size == 0)
-        size = static_cast<std::uint16_t>(Param(cap, a, b).size() + 1);
     return size - 1U;
 }
 
@@ -319,10 +362,10 @@ void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) co
         return;
     // The ways are compared on their sizes; only the bytes of the shortest are put together.
     enum class TWay { Cup, ReturnDownAcross, DownAcross, RowAcross } way = TWay::Cup;
-    std::size_t best = ParamSize(Caps.Cup, y, x, CupSizes, y * Width + x, Width * Height);
+    std::size_t best = ParamLength(Caps.Cup, y, x);
     const bool wrapping = state.X == Width && state.Y >= 0;
     const int fromX = wrapping ? 0 : state.X;
-    constexpr std::size_t None = TShortestMove::Impossible;
+    constexpr std::size_t None = TMove::Impossible;
     if (wrapping) {
         const std::size_t h = MoveSize(true, 0, x);
         const std::size_t v = MoveSize(false, state.Y, y);
@@ -337,26 +380,26 @@ void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) co
             way = TWay::DownAcross;
             best = v + h;
         }
-        const std::size_t vpa = ParamSize(Caps.Vpa, y, NoParam, VpaSizes, y, Height);
+        const std::size_t vpa = ParamLength(Caps.Vpa, y);
         if (vpa > 0 && h < None && y != state.Y && vpa + h < best)
             way = TWay::RowAcross;
     }
     switch (way) {
         case TWay::Cup:
-            out += Param(Caps.Cup, y, x);
+            AppendParam(Caps.Cup, y, x, out);
             break;
         case TWay::ReturnDownAcross:
             out += Caps.Cr;
-            out += VerticalMove(state.Y, y);
-            out += HorizontalMove(fromX, x);
+            AppendMove(VerticalMove(state.Y, y), out);
+            AppendMove(HorizontalMove(fromX, x), out);
             break;
         case TWay::DownAcross:
-            out += VerticalMove(state.Y, y);
-            out += HorizontalMove(fromX, x);
+            AppendMove(VerticalMove(state.Y, y), out);
+            AppendMove(HorizontalMove(fromX, x), out);
             break;
         case TWay::RowAcross:
-            out += Param(Caps.Vpa, y);
-            out += HorizontalMove(fromX, x);
+            AppendParam(Caps.Vpa, y, out);
+            AppendMove(HorizontalMove(fromX, x), out);
             break;
     }
     state.X = x;

@@ -107,20 +107,52 @@ class TTerminalRenderer {
     // Whether the cell at x starts a wide character whose right half follows; its cells.
     bool IsWide(const TScreenBuffer& screen, int x, int y) const;
     int CellsOf(const TScreenBuffer& screen, int x, int y) const;
-    std::string HorizontalMove(int from, int to) const;
-    std::string VerticalMove(int from, int to) const;
+    // One way of moving the cursor, by its size: Head (when given), then Piece Count times or,
+    // Filled, the capability Piece with Count filled in.
+    struct TMove {
+        static constexpr std::size_t Impossible = 1000;  // no way: longer than any move
+        std::size_t Size = Impossible;
+        const std::string* Head = nullptr;
+        const std::string* Piece = nullptr;
+        int Count = 0;
+        bool Filled = false;
+        // Keeps the way offered when it is shorter: among ways of one size the first wins.
+        void Offer(std::size_t size, const std::string* head, const std::string& piece, int count,
+                   bool filled = false);
+    };
+    TMove HorizontalMove(int from, int to) const;
+    TMove VerticalMove(int from, int to) const;
+    void AppendMove(const TMove& move, std::string& out) const;
     // The size of HorizontalMove (horizontal) or VerticalMove.
     std::size_t MoveSize(bool horizontal, int from, int to) const;
-    // The size of Param(cap, a, b), kept in sizes[index] (plus one; 0: not yet known) for one
-    // of count parameter pairs when the capability gives the same bytes each time.
-    std::size_t ParamSize(const std::string& cap, int a, int b, std::vector<std::uint16_t>& sizes,
-                          int index, int count) const;
     void SetPen(const TPen& pen, TState& state, std::string& out) const;
     std::string RepSuffix(int count) const;
     // A capability with its parameters filled in. The bytes of one that uses static variables
     // are valid until the next call.
     const std::string& Param(const std::string& cap, int a) const;
     const std::string& Param(const std::string& cap, int a, int b) const;
+    // The size of Param and Param appended to out; for the capabilities that only print their
+    // parameters in decimal (the cursor moves) worked out without terminfo or the cache.
+    std::size_t ParamLength(const std::string& cap, int a) const;
+    std::size_t ParamLength(const std::string& cap, int a, int b) const;
+    void AppendParam(const std::string& cap, int a, std::string& out) const;
+    void AppendParam(const std::string& cap, int a, int b, std::string& out) const;
+
+    // What a capability that prints its parameters in decimal is made of: its other bytes, how
+    // often it prints each parameter and what it adds to them first.
+    struct TDecimalCap {
+        bool Valid = false;
+        std::size_t Fixed = 0;
+        std::size_t Uses[2] = {0, 0};
+        int Step = 0;
+    };
+    static TDecimalCap DecimalCapOf(const std::string& cap);
+    // The shape of cap when it is one of DecimalFields and prints only decimal; null otherwise.
+    const TDecimalCap* DecimalOf(const std::string& cap) const;
+    static constexpr std::array<std::string TTerminalCaps::*, 7> DecimalFields = {
+        &TTerminalCaps::Cuf, &TTerminalCaps::Cub, &TTerminalCaps::Hpa, &TTerminalCaps::Cup,
+        &TTerminalCaps::Vpa, &TTerminalCaps::Cud, &TTerminalCaps::Cuu};
+    std::array<TDecimalCap, DecimalFields.size()> Decimals{};
 
     // tiparm parses the capability on every call, and a frame asks for the same few moves and
     // colours many times over: what it gave is kept, by capability and parameters. A copy of the
@@ -181,10 +213,5 @@ class TTerminalRenderer {
     static constexpr int MaxKeptMoves = 256;
     mutable std::vector<std::uint16_t> HorizontalSizes;
     mutable std::vector<std::uint16_t> VerticalSizes;
-    // Sizes of cup by row and column, and of vpa by row, kept the same way.
-    mutable std::vector<std::uint16_t> CupSizes;
-    mutable std::vector<std::uint16_t> VpaSizes;
-    bool CupKept = false;
-    bool VpaKept = false;
     mutable std::string Uncached;
 };
