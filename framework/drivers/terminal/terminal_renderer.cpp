@@ -473,6 +473,27 @@ bool TTerminalRenderer::IsWide(const TScreenBuffer& screen, int x, int y) const 
            screen.At(x, y).Char != TScreenCell::WideTail;
 }
 
+int TTerminalRenderer::PlainRun(int y, int x, int to, int last, const TScreenBuffer& screen) const {
+    const TScreenCell* const cells = &screen.At(0, y);
+    const int covered = std::min(Width, screen.GetWidth());
+    // Writing the last cell of the last row would scroll the screen.
+    const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
+    const bool rep = !Caps.Rep.empty();
+    const std::uint8_t attr = cells[x].Attr;
+    int end = x;
+    for (; end < to; ++end) {
+        const TScreenCell& cell = cells[end];
+        if (cell.Attr != attr || cell.Char >= 0x7F || PlainBytes[cell.Char] == 0 ||
+            cell.Marks[0] != 0 || end == scrolls)
+            break;
+        // The first half of a wide character, or a cell REP may repeat, is not written as it is.
+        if ((end + 1 < covered && cells[end + 1].Char == TScreenCell::WideTail) ||
+            (rep && end + 1 <= last && cells[end + 1] == cell))
+            break;
+    }
+    return end;
+}
+
 void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen,
                                    TRow* row, TState& state, std::string& out) const {
     // A run never starts on the right half of a wide character: the whole character is written.
@@ -482,36 +503,21 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         MoveTo(from, y, state, out);
     }
     const TScreenCell* const cells = &screen.At(0, y);
-    const int covered = std::min(Width, screen.GetWidth());
-    // Writing the last cell of the last row would scroll the screen.
-    const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
-    // Most cells are printable ASCII of one cell, unlike the next: their byte as it is.
-    auto plainByte = [&](int x) {
-        const TScreenCell& cell = cells[x];
-        if (cell.Char >= 0x7F || cell.Marks[0] != 0 || x == scrolls ||
-            (x + 1 < covered && cells[x + 1].Char == TScreenCell::WideTail) ||
-            (!Caps.Rep.empty() && x + 1 <= last && cells[x + 1] == cell))
-            return '\0';
-        return PlainBytes[cell.Char];
-    };
     for (int x = from; x < to;) {
-        if (plainByte(x) != 0) {
+        if (const int end = PlainRun(y, x, to, last, screen); end > x) {
             // A run of them in one attribute: one pen, their bytes at once.
-            const std::uint8_t attr = cells[x].Attr;
-            int end = x + 1;
-            while (end < to && cells[end].Attr == attr && plainByte(end) != 0)
-                ++end;
-            TPen pen = Pens[attr];
+            TPen pen = Pens[cells[x].Attr];
             pen.Acs = false;
             if (!state.PenKnown || !(state.Pen == pen))
                 SetPen(pen, state, out);
             const std::size_t at = out.size();
             out.resize(at + static_cast<std::size_t>(end - x));
-            for (int i = x; i < end; ++i) {
-                out[at + static_cast<std::size_t>(i - x)] = PlainBytes[cells[i].Char];
-                if (row != nullptr)
-                    (*row)[static_cast<std::size_t>(i)] = {cells[i]};
-            }
+            char* bytes = out.data() + at - x;
+            for (int i = x; i < end; ++i)
+                bytes[i] = PlainBytes[cells[i].Char];
+            if (row != nullptr)
+                std::memcpy(static_cast<void*>(row->data() + x), cells + x,
+                            static_cast<std::size_t>(end - x) * sizeof(TScreenCell));
             state.X = x = end;
             continue;
         }
@@ -579,12 +585,27 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
     int last = width - 1;
     while (last >= 0 && !changed(last))
         --last;
-    // Writes the unchanged cells up to column to when that is cheaper than moving over them:
-    // they are written, and taken back when not. What the row shows of them stays as it was.
+    // Writes the unchanged cells up to column to when that is cheaper than moving over them.
+    // Plain cells in the pen the terminal has take a byte each, which settles it at once; any
+    // others are written, and taken back when not cheaper. What the row shows of them stays as
+    // it was.
     auto bridge = [&](int to) {
         if (state.Y != y || state.X < 0 || state.X >= to)
             return;
         const std::size_t move = MoveSize(true, state.X, to);
+        if (state.PenKnown && PlainRun(y, state.X, to, to - 1, screen) == to) {
+            TPen pen = Pens[screen.At(state.X, y).Attr];
+            pen.Acs = false;
+            if (pen == state.Pen) {
+                if (static_cast<std::size_t>(to - state.X) < move) {
+                    const TScreenCell* cells = &screen.At(0, y);
+                    for (int x = state.X; x < to; ++x)
+                        out += PlainBytes[cells[x].Char];
+                    state.X = to;
+                }
+                return;
+            }
+        }
         const std::size_t start = out.size();
         const TState before = state;
         WriteCells(y, state.X, to, to - 1, screen, &row, state, out);
@@ -677,7 +698,7 @@ void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
         body->PenKnown = state.PenKnown;
         body->Pen = state.Pen;
         DiffRow(y, screen, width, row, state, out);
-        body->Bytes = out.substr(start);
+        body->Bytes.assign(out, start);
         body->End = state;
         body->Row = &row;
         return;

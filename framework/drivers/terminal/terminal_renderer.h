@@ -100,6 +100,9 @@ class TTerminalRenderer {
     // learns what the terminal now shows.
     void WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen, TRow* row,
                     TState& state, std::string& out) const;
+    // Where the run of cells from x on (short of to) ends that are printable ASCII of one cell
+    // in one attribute, each written as its byte: x when there is none.
+    int PlainRun(int y, int x, int to, int last, const TScreenBuffer& screen) const;
     void MoveTo(int x, int y, TState& state, std::string& out) const;
     // The terminal's bytes for a cell: code page 437 glyphs from the table, the rest as UTF-8
     // (put together in own).
