@@ -479,17 +479,21 @@ int TTerminalRenderer::PlainRun(int y, int x, int to, int last, const TScreenBuf
     // Writing the last cell of the last row would scroll the screen.
     const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
     const bool rep = !Caps.Rep.empty();
+    const char* const plain = PlainBytes.data();
     const std::uint8_t attr = cells[x].Attr;
     int end = x;
     for (; end < to; ++end) {
         const TScreenCell& cell = cells[end];
-        if (cell.Attr != attr || cell.Char >= 0x7F || PlainBytes[cell.Char] == 0 ||
+        if (cell.Attr != attr || cell.Char >= 0x7F || plain[cell.Char] == 0 ||
             cell.Marks[0] != 0 || end == scrolls)
             break;
         // The first half of a wide character, or a cell REP may repeat, is not written as it is.
-        if ((end + 1 < covered && cells[end + 1].Char == TScreenCell::WideTail) ||
-            (rep && end + 1 <= last && cells[end + 1] == cell))
-            break;
+        if (end + 1 < covered) {
+            const TScreenCell& next = cells[end + 1];
+            if (next.Char == TScreenCell::WideTail ||
+                (rep && end + 1 <= last && next.Char == cell.Char && next == cell))
+                break;
+        }
     }
     return end;
 }
