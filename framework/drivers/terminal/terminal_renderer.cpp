@@ -4,6 +4,7 @@
 #include "framework/drivers/terminal/terminal_renderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -191,24 +192,42 @@ TTerminalRenderer::TDecimalCap TTerminalRenderer::DecimalCapOf(const std::string
     std::string probe;
     if (!FormatDecimal(cap, 0, 0, probe))
         return shape;
-    bool incremented = false;
+    std::string text;
     for (std::size_t i = 0; i < cap.size(); ++i) {
         if (cap[i] != '%') {
-            ++shape.Fixed;
+            text += cap[i];
         } else if (cap[i + 1] == '%') {
-            ++shape.Fixed;
+            text += '%';
             ++i;
         } else if (cap[i + 1] == 'i') {
-            incremented = true;
+            shape.Step = 1;
             ++i;
         } else {
-            ++shape.Uses[cap[i + 2] - '1'];
+            const int param = cap[i + 2] - '1';
+            ++shape.Uses[param];
+            shape.Fixed += text.size();
+            shape.Pieces.push_back({std::move(text), param});
+            text.clear();
             i += 4;
         }
     }
-    shape.Step = incremented ? 1 : 0;
+    shape.Fixed += text.size();
+    shape.Pieces.push_back({std::move(text), -1});
     shape.Valid = true;
     return shape;
+}
+
+void TTerminalRenderer::TDecimalCap::Append(int a, int b, std::string& out) const {
+    // Put together in place: appending the pieces one by one would cost several times more.
+    const int params[2] = {a + Step, b + Step};
+    const std::size_t at = out.size();
+    out.resize(at + Length(a, b));
+    char* next = out.data() + at;
+    for (const TPiece& piece : Pieces) {
+        next = std::copy(piece.Text.begin(), piece.Text.end(), next);
+        if (piece.Param >= 0)
+            next = std::to_chars(next, out.data() + out.size(), params[piece.Param]).ptr;
+    }
 }
 
 const TTerminalRenderer::TDecimalCap* TTerminalRenderer::DecimalOf(const std::string& cap) const {
@@ -231,17 +250,18 @@ std::size_t DecimalDigits(int n) {
 
 }  // namespace
 
+std::size_t TTerminalRenderer::TDecimalCap::Length(int a, int b) const {
+    return Fixed + Uses[0] * DecimalDigits(a + Step) + Uses[1] * DecimalDigits(b + Step);
+}
+
 std::size_t TTerminalRenderer::ParamLength(const std::string& cap, int a) const {
     return ParamLength(cap, a, NoParam);
 }
 
 std::size_t TTerminalRenderer::ParamLength(const std::string& cap, int a, int b) const {
-    const TDecimalCap* decimal = DecimalOf(cap);
-    if (decimal == nullptr)
-        return Param(cap, a, b).size();
-    const int second = b == NoParam ? 0 : b;
-    return decimal->Fixed + decimal->Uses[0] * DecimalDigits(a + decimal->Step) +
-           decimal->Uses[1] * DecimalDigits(second + decimal->Step);
+    if (const TDecimalCap* decimal = DecimalOf(cap))
+        return decimal->Length(a, b == NoParam ? 0 : b);
+    return Param(cap, a, b).size();
 }
 
 void TTerminalRenderer::AppendParam(const std::string& cap, int a, std::string& out) const {
@@ -249,8 +269,8 @@ void TTerminalRenderer::AppendParam(const std::string& cap, int a, std::string& 
 }
 
 void TTerminalRenderer::AppendParam(const std::string& cap, int a, int b, std::string& out) const {
-    if (DecimalOf(cap) != nullptr)
-        FormatDecimal(cap, a, b == NoParam ? 0 : b, out);
+    if (const TDecimalCap* decimal = DecimalOf(cap))
+        decimal->Append(a, b == NoParam ? 0 : b, out);
     else
         out += Param(cap, a, b);
 }
@@ -484,8 +504,8 @@ int TTerminalRenderer::PlainRun(int y, int x, int to, int last, const TScreenBuf
     int end = x;
     for (; end < to; ++end) {
         const TScreenCell& cell = cells[end];
-        if (cell.Attr != attr || cell.Char >= 0x7F || plain[cell.Char] == 0 ||
-            cell.Marks[0] != 0 || end == scrolls)
+        if (cell.Attr != attr || cell.Char >= 0x7F || plain[cell.Char] == 0 || cell.Marks[0] != 0 ||
+            end == scrolls)
             break;
         // The first half of a wide character, or a cell REP may repeat, is not written as it is.
         if (end + 1 < covered) {

@@ -144,10 +144,18 @@ class TTerminalRenderer {
     // What a capability that prints its parameters in decimal is made of: its other bytes, how
     // often it prints each parameter and what it adds to them first.
     struct TDecimalCap {
+        // Bytes followed by parameter Param (0 or 1; -1: none).
+        struct TPiece {
+            std::string Text;
+            int Param = -1;
+        };
         bool Valid = false;
+        std::vector<TPiece> Pieces;
         std::size_t Fixed = 0;
         std::size_t Uses[2] = {0, 0};
         int Step = 0;
+        std::size_t Length(int a, int b) const;
+        void Append(int a, int b, std::string& out) const;
     };
     static TDecimalCap DecimalCapOf(const std::string& cap);
     // The shape of cap when it is one of DecimalFields and prints only decimal; null otherwise.

@@ -128,6 +128,41 @@ TEST_F(TerminalRendererTest, OneChangedCellIsAMoveAndTheCharacter) {
     EXPECT_EQ(Render(Renderer, Screen), "") << "nothing changed, nothing sent";
 }
 
+// Unchanged cells between two changes are written again only when that is shorter than
+// moving over them; at the same size the move wins.
+TEST_F(TerminalRendererTest, CellsBetweenChangesAreWrittenOnlyWhenShorterThanTheMove) {
+    struct TCase {
+        const char* Row;  // row 2 before; 'X' goes to column 2, 'Y' to the column after the gap
+        int Gap;
+        std::uint8_t GapAttr;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"abcdefghijkl", 1, 0x07, "\x1b[3GXdY"},
+        {"abcdefghijkl", 3, 0x07, "\x1b[3GXdefY"},
+        {"abcdefghijkl", 4, 0x07, "\x1b[3GX\x1b[8GY"},
+        {"abcdefghijkl", 5, 0x07, "\x1b[3GX\x1b[9GY"},
+        // A pen for the cells between makes writing them the longer way.
+        {"abcdefghijkl", 2, 0x1E, "\x1b[3GX\x1b[6GY"},
+        // Cells REP could repeat are weighed by writing them.
+        {"abddddghijkl", 3, 0x07, "\x1b[3GXdddY"},
+        {"abdddddhijkl", 4, 0x07, "\x1b[3GX\x1b[8GY"},
+    };
+    for (const TCase& c : cases) {
+        SetUp();
+        Put(Screen, 0, 2, c.Row, 0x07);
+        for (int x = 3; x < 3 + c.Gap; ++x)
+            Screen.At(x, 2).Attr = c.GapAttr;
+        Term.Feed(Render(Renderer, Screen));
+        Screen.At(2, 2).Char = 'X';
+        Screen.At(3 + c.Gap, 2).Char = 'Y';
+        const std::string bytes = Render(Renderer, Screen);
+        EXPECT_EQ(bytes, c.Expected) << c.Row << " gap " << c.Gap;
+        Term.Feed(bytes);
+        ExpectShown(Term, Screen, std::string(c.Row) + " gap " + std::to_string(c.Gap));
+    }
+}
+
 TEST_F(TerminalRendererTest, PensAreKeptAcrossFlushes) {
     Screen.At(2, 1) = {'x', 0x1E};
     EXPECT_EQ(Render(Renderer, Screen), "\x1b[2;3H\x1b[96;41mx");
