@@ -28,9 +28,9 @@ constexpr int IdleWaitMs = 100;
 constexpr auto WorkRedraw = std::chrono::milliseconds(250);
 // Keys typed during long work that are kept for afterwards.
 constexpr std::size_t MaxDeferred = 256;
-// Memory made ready when the program first waits in vain: more than a burst of typing or a
-// paste of some pages takes.
-constexpr std::size_t WarmHeapBytes = 1024 * 1024;
+// Memory made ready when the program first waits in vain: what a burst of some ten thousand
+// typed characters takes, twice over, and little beside a big text.
+constexpr std::size_t WarmHeapBytes = 256 * 1024;
 // Mouse buttons held this long without a report produce evMouseAuto (scroll bar arrows).
 constexpr auto MouseAutoDelay = std::chrono::milliseconds(50);
 

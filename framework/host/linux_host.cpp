@@ -403,7 +403,7 @@ namespace {
 // they come from the heap and freed stay with it.
 constexpr std::size_t WarmPiece = 64 * 1024;
 constexpr std::size_t MaxWarmPieces = 64;
-constexpr std::size_t WarmStack = 64 * 1024;
+constexpr std::size_t WarmStack = 32 * 1024;
 
 // Faults in the pages of [data, data + size) for writing.
 void Populate(char* data, std::size_t size) {
