@@ -28,7 +28,8 @@ namespace {
 const TCommandSet EditingCommands = {cmCut,  cmCopy,    cmPaste,       cmUndo,
                                      cmRedo, cmClear,   cmSave,        cmSaveAs,
                                      cmFind, cmReplace, cmSearchAgain, cmGotoLine};
-const TCommandSet WindowCommands = {cmZoom, cmResize, cmTile, cmCascade};
+// Checked at every pause: one by one, as a whole set is a large bitmap to copy and compare.
+constexpr TCommand WindowCommands[] = {cmZoom, cmResize, cmTile, cmCascade};
 
 // New and empty texts are UTF-8 when the screen shows Unicode and the locale's character set,
 // named by the first of LC_ALL, LC_CTYPE and LANG that is set, is UTF-8.
@@ -151,10 +152,11 @@ void TEditorApp::Idle() {
     bool tileable = Desktop != nullptr && Desktop->FirstThat([](TView* v) {
         return (v->Options & ofTileable) != 0;
     }) != nullptr;
-    if (tileable) {
-        EnableCommands(WindowCommands);
-    } else {
-        DisableCommands(WindowCommands);
+    for (TCommand command : WindowCommands) {
+        if (tileable)
+            EnableCommand(command);
+        else
+            DisableCommand(command);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "framework/core/palettes.h"
 #include "framework/core/text_mode.h"
 #include "framework/dialogs/dialog.h"
+#include "framework/host/host.h"
 #include "framework/menus/menu_bar.h"
 #include "framework/menus/status_line.h"
 #include "framework/windows/desktop.h"
@@ -27,6 +28,9 @@ constexpr int IdleWaitMs = 100;
 constexpr auto WorkRedraw = std::chrono::milliseconds(250);
 // Keys typed during long work that are kept for afterwards.
 constexpr std::size_t MaxDeferred = 256;
+// Memory made ready when the program first waits in vain: what a burst of some ten thousand
+// typed characters takes, twice over, and little beside a big text.
+constexpr std::size_t WarmHeapBytes = 256 * 1024;
 // Mouse buttons held this long without a report produce evMouseAuto (scroll bar arrows).
 constexpr auto MouseAutoDelay = std::chrono::milliseconds(50);
 
@@ -264,6 +268,12 @@ void TProgram::GetEvent(TEvent& event) {
                 event = TEvent::MouseAt(evMouseAuto, LastMouse, MouseButtons);
             } else {
                 Idle();
+                // The first screen is shown and nothing is waiting: the moment to make memory
+                // ready, once, for what comes; done before it, it would delay that screen.
+                if (!MemoryWarmed) {
+                    MemoryWarmed = true;
+                    CurrentHost().WarmUpMemory(WarmHeapBytes);
+                }
             }
         }
     }

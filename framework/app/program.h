@@ -115,6 +115,7 @@ class TProgram : public TGroup, private TWorkProgress {
     void ShowNow() override;
 
     bool Ending = false;  // EndAtOnce is keeping the texts
+    bool MemoryWarmed = false;
     std::string WorkLine;
     std::chrono::steady_clock::time_point WorkDrawn;
     std::deque<TEvent> Deferred;

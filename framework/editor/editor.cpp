@@ -275,8 +275,18 @@ void TEditor::HandleEvent(TEvent& event) {
             break;
         case evKeyDown:
             if (TypesText(event.KeyDown)) {
-                if (InsertTyped(event.KeyDown) && !Overwrite)
+                std::string typed;
+                char32_t missing = 0;
+                if (!Overwrite && !HasSelection() && CurPtr == SelStart &&
+                    EncodeTyped(event.KeyDown, typed, missing)) {
+                    // Inserted where nothing is replaced, it goes in with the keys behind it,
+                    // and the cursor and the commands follow once for all of them.
+                    Selecting = false;
+                    KeepGoal = false;
+                    TypeWaitingKeys(typed);
+                } else if (InsertTyped(event.KeyDown) && !Overwrite) {
                     TypeWaitingKeys();
+                }
                 ClearEvent(event);
             }
             break;
@@ -893,7 +903,7 @@ bool TEditor::InsertRun(TTypedRun& run) {
     return fitted;
 }
 
-void TEditor::TypeWaitingKeys() {
+void TEditor::TypeWaitingKeys(std::string_view first) {
     // Characters, Tabs and Enters that already wait behind a typed character go in at once, as
     // key by key they would: the same bytes and the same undo steps, but the text takes them in
     // one insert, and the cursor, the view and the commands follow once. Anything else stays
@@ -901,7 +911,9 @@ void TEditor::TypeWaitingKeys() {
     // does a character this text refuses.
     using TKind = TTypedRun::TKind;
     TTypedRun run;
-    bool took = false;
+    bool took = !first.empty();
+    if (took)
+        run.Add(first, first.size() == 1 ? TKind::Typed : TKind::Char);
     std::string typed;
     TEvent next;
     for (;;) {

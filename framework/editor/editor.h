@@ -158,8 +158,9 @@ class TEditor : public TView {
     bool EncodeTyped(const TKeyDownEvent& key, std::string& typed, char32_t& missing) const;
     // False when the character was refused or memory ran out.
     bool InsertTyped(const TKeyDownEvent& key);
-    // Takes the characters and Enter keys waiting behind a typed character in one step.
-    void TypeWaitingKeys();
+    // Takes the characters and Enter keys waiting behind a typed character in one step, with
+    // `first`, the bytes of that character when it is not in the text yet.
+    void TypeWaitingKeys(std::string_view first = {});
     // Puts the keys typed ahead into the text at the cursor and moves the cursor after them;
     // false when memory ran out (after as many of them as fitted).
     bool InsertRun(TTypedRun& run);

@@ -1,8 +1,6 @@
 // The clock in the top row.
 #include "framework/gadgets/clock_view.h"
 
-#include <cstdio>
-
 #include "framework/host/host.h"
 
 std::function<std::tm()> TClockView::Now = [] { return CurrentHost().LocalTime(); };
@@ -27,10 +25,17 @@ void TClockView::Draw() {
 }
 
 void TClockView::Update() {
-    std::tm now = Now();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", now.tm_hour % 100, now.tm_min % 100,
-                  now.tm_sec % 100);
+    const std::tm now = Now();
+    // Written digit by digit: this runs at every pause, and a formatted print is long code
+    // that a pause after a burst finds cold.
+    char text[] = "00:00:00";
+    int i = 0;
+    for (int part : {now.tm_hour, now.tm_min, now.tm_sec}) {
+        part %= 100;
+        text[i] = static_cast<char>('0' + part / 10);
+        text[i + 1] = static_cast<char>('0' + part % 10);
+        i += 3;
+    }
     if (Shown != text) {
         Shown = text;
         DrawView();

@@ -38,6 +38,8 @@ class TFakeHost final : public THost {
     // What LocalTime answers; at first noon on Saturday, 1 January 2000.
     std::tm Now{};
     TRunResult RunAnswer{true, 0};
+    // Calls of WarmUpMemory.
+    int MemoryWarmUps = 0;
     // "line <text>", "tone <hertz> <ms>", "wait <ms>", "run <path>", "exit <code>".
     std::vector<std::string> Log;
     // What FileIdentity answers, by full path; a path not listed is Missing.
@@ -84,6 +86,7 @@ class TFakeHost final : public THost {
     TRunResult RunProgram(const std::string& path) override;
     TMemoryFigures FreeMemory() const override;
     std::size_t PhysicalMemory() const override;
+    void WarmUpMemory(std::size_t) override { ++MemoryWarmUps; }
     std::tm LocalTime() const override;
 
   protected:

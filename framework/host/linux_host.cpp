@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <sys/wait.h>
@@ -19,9 +20,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -392,6 +395,59 @@ std::size_t TLinuxHost::PhysicalMemory() const {
     if (pages <= 0 || pageSize <= 0)
         return static_cast<std::size_t>(-1);
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+}
+
+namespace {
+
+// Pieces of the heap warmed up: below the allocator's threshold for mappings of their own, so
+// they come from the heap and freed stay with it.
+constexpr std::size_t WarmPiece = 64 * 1024;
+constexpr std::size_t MaxWarmPieces = 64;
+constexpr std::size_t WarmStack = 32 * 1024;
+
+// Faults in the pages of [data, data + size) for writing.
+void Populate(char* data, std::size_t size) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t start = (from + page - 1) / page * page;
+    const std::uintptr_t end = (from + size) / page * page;
+    volatile char* bytes = data;
+    bytes[0] = 0;
+    bytes[size - 1] = 0;
+#ifdef MADV_POPULATE_WRITE
+    // All the whole pages in one call, which costs less than a fault each.
+    if (end > start &&
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0)
+        return;
+#endif
+    for (std::uintptr_t at = start; at < end; at += page)
+        bytes[at - from] = 0;
+}
+
+// The stack below the caller's frame, which a deep call chain reaches later.
+[[gnu::noinline]] void WarmStackBelow() {
+    char stack[WarmStack];
+    volatile char* bytes = stack;
+    for (std::size_t i = 0; i < WarmStack; i += 4096)
+        bytes[i] = 0;
+}
+
+}  // namespace
+
+void TLinuxHost::WarmUpMemory(std::size_t heapBytes) {
+    std::array<void*, MaxWarmPieces> pieces{};
+    std::size_t count = 0;
+    for (; count < MaxWarmPieces && count * WarmPiece < heapBytes; ++count) {
+        pieces[count] = std::malloc(WarmPiece);
+        if (pieces[count] == nullptr)
+            break;
+        Populate(static_cast<char*>(pieces[count]), WarmPiece);
+    }
+    // Newest first, each piece joins the free top of the heap, which the allocator keeps (the
+    // program raises its trim threshold at start): the next allocations are carved from there.
+    while (count > 0)
+        std::free(pieces[--count]);
+    WarmStackBelow();
 }
 
 std::tm TLinuxHost::LocalTime() const {

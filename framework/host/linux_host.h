@@ -41,6 +41,7 @@ class TLinuxHost final : public THost {
     TRunResult RunProgram(const std::string& path) override;
     TMemoryFigures FreeMemory() const override;
     std::size_t PhysicalMemory() const override;
+    void WarmUpMemory(std::size_t heapBytes) override;
     std::tm LocalTime() const override;
 
   protected:

@@ -1,5 +1,6 @@
 // TProcess: the program as a process: ending it (after the registered clean-ups, newest first),
-// running another program and waiting for it, and the free memory figures.
+// running another program and waiting for it, the free memory figures and memory made ready
+// ahead.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,11 @@ class TProcess {
     virtual TMemoryFigures FreeMemory() const = 0;
     // The machine's physical memory in bytes; the largest size_t when unknown.
     virtual std::size_t PhysicalMemory() const = 0;
+    // Makes about `heapBytes` of the heap and a stretch of the stack resident once and leaves
+    // them with the allocator, so that later work (a burst of typing) finds memory the process
+    // has already touched instead of faulting in fresh pages. Nothing where the system does
+    // not reward it.
+    virtual void WarmUpMemory(std::size_t /*heapBytes*/) {}
 
   protected:
     [[noreturn]] virtual void EndProcess(int code) = 0;

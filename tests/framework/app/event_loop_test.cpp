@@ -12,6 +12,7 @@
 #include "framework/core/group.h"
 #include "framework/core/work_progress.h"
 #include "framework/drivers/headless/headless_driver.h"
+#include "framework/host/fake_host.h"
 
 namespace {
 
@@ -239,6 +240,27 @@ TEST_P(EventLoop, ALoneKeyIsDrawnBeforeTheLoopWaitsAgain) {
     // The key came during the first wait and was on the screen before the second.
     ASSERT_GE(Driver->WaitsAtFlush.size(), 2u);
     EXPECT_EQ(Driver->WaitsAtFlush.back(), 1);
+}
+
+TEST_P(EventLoop, MemoryIsMadeReadyOnceWhenTheLoopFirstWaitsInVain) {
+    TFakeHost host;
+    TScopedHost scoped(host);
+    std::vector<int> warmUps;
+    std::vector<int> flushes;
+    Driver->OnIdle = [&](THeadlessDriver& d) {
+        warmUps.push_back(host.MemoryWarmUps);
+        flushes.push_back(d.FlushCount);
+        // A key comes during the first wait; the second comes to nothing; the third ends it.
+        if (warmUps.size() == 1)
+            d.PushKey('a');
+        else if (warmUps.size() == 3)
+            End(d);
+    };
+    RunLoop();
+    // Not before the first screen, nor while a key was drawn: after the first empty wait only.
+    EXPECT_EQ(warmUps, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(flushes, (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(host.MemoryWarmUps, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(OwnAndModalLoop, EventLoop, ::testing::Values(false, true),
