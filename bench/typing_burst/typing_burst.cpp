@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
             same += s.SavedSame ? 1 : 0;
         }
         std::printf(
-            "%-6s last line shown after %7.1f ms (median; max %.1f), %6.0f bytes written; "
+            "%-6s last line shown after %7.2f ms (median; max %.2f), %6.0f bytes written; "
             "saved file identical to the input in %d of %d runs\n",
             programs[i].Name.c_str(), Median(ms),
             ms.empty() ? -1 : *std::max_element(ms.begin(), ms.end()), Median(bytes), same, runs);
