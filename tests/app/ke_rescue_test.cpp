@@ -35,7 +35,13 @@ class KeRescue : public ::testing::Test {
         e2e::LaunchOptions options;
         options.Argv = std::move(argv);
         options.WorkingDirectory = Dir.string();
-        options.SetEnv = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"PS1", "$ "}};
+        // In the sanitizer build the leak check at exit stops ke's threads with ptrace; the
+        // SIGCONT a shell sends its jobs on a hang-up cancels that stop, and the check then
+        // waits for ever (seen under load). These tests are about the rescue, not leaks.
+        options.SetEnv = {{"TERM", "xterm-256color"},
+                          {"LANG", "C.UTF-8"},
+                          {"PS1", "$ "},
+                          {"ASAN_OPTIONS", "detect_leaks=0"}};
         options.UnsetEnv = {"KE"};
         options.CaptureStderr = true;
         return options;
