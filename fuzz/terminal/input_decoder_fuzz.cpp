@@ -4,7 +4,7 @@
 // progress, once drained it may hold no more than one unfinished sequence or string, or an
 // unfinished paste, and after the timeouts nothing at all. Typed characters carry a valid
 // Unicode scalar that agrees with their code page 437 key, and a UTF-8 terminal's pastes are
-// valid UTF-8. Runs of plain text taken at once hold only printable ASCII.
+// valid UTF-8. Runs of plain text taken at once hold only printable ASCII, Tab and Enter.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -69,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (text.size() > decoder.PendingBytes())
                     std::abort();
                 for (char c : text) {
-                    if (static_cast<unsigned char>(c) < 0x20 ||
-                        static_cast<unsigned char>(c) >= 0x7F)
+                    const bool printable = static_cast<unsigned char>(c) >= 0x20 &&
+                                           static_cast<unsigned char>(c) < 0x7F;
+                    if (!printable && c != '\t' && c != '\r')
                         std::abort();
                 }
                 decoder.TakePlain(text.size());
