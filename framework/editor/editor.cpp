@@ -829,78 +829,75 @@ bool TEditor::InsertTyped(const TKeyDownEvent& key) {
 // Keys taken ahead of the text: their bytes, and pieces of them each recorded as its keys
 // would be one by one.
 struct TEditor::TTypedRun {
-    enum class TKind : std::uint8_t {
-        Typed,  // one-byte characters, joining the run of typing
-        Enter,  // a line end with its indentation, a step of its own
-        Char,   // a character of several bytes, a step of its own
-    };
-    struct TPiece {
-        std::size_t End;  // in Bytes
-        TKind Kind;
-    };
+    using TKind = TTypedPiece::TKind;
     std::string Bytes;
-    std::vector<TPiece> Pieces;
+    std::vector<TTypedPiece> Pieces;
+    std::size_t LineStart = std::string::npos;  // of the cursor's line in Bytes, if there
 
-    void Add(std::string_view bytes, TKind kind) {
-        if (kind == TKind::Typed && !Pieces.empty() && Pieces.back().Kind == TKind::Typed)
+    // Plain ASCII with no line end in it.
+    void AddText(std::string_view bytes) {
+        if (!Pieces.empty() && Pieces.back().Kind == TKind::Typed)
             Pieces.back().End += bytes.size();
         else
-            Pieces.push_back({Bytes.size() + bytes.size(), kind});
+            Pieces.push_back({Bytes.size() + bytes.size(), TKind::Typed});
         Bytes += bytes;
+    }
+    // A typed key's bytes: a code page 437 character may be a line feed.
+    void AddKey(std::string_view bytes) {
+        if (const std::size_t lf = bytes.rfind('\n'); lf != std::string_view::npos)
+            LineStart = Bytes.size() + lf + 1;
+        if (bytes.size() == 1) {
+            AddText(bytes);
+        } else {
+            Bytes += bytes;
+            Pieces.push_back({Bytes.size(), TKind::Char});
+        }
+    }
+    void AddEnter(const TEditor& editor) {
+        LineStart = editor.AppendNewLine(Bytes, LineStart);
+        Pieces.push_back({Bytes.size(), TKind::Enter});
+    }
+    // After the bytes went into the text.
+    void Clear() {
+        Bytes.clear();
+        Pieces.clear();
+        LineStart = std::string::npos;
     }
 };
 
 bool TEditor::InsertRun(TTypedRun& run) {
-    using TKind = TTypedRun::TKind;
     if (run.Bytes.empty())
         return true;
     const Pos at = CurPtr;
-    TEditState before{CurPtr, SelStart, SelEnd};
     // One insert for all of it; when that finds no memory, piece by piece as far as there is.
-    bool whole = true;
+    std::size_t fitted = run.Pieces.size();
     try {
         Buffer.Insert(at, run.Bytes);
     } catch (const std::bad_alloc&) {
-        whole = false;
-    }
-    bool fitted = true;
-    std::size_t from = 0;
-    for (const TTypedRun::TPiece& piece : run.Pieces) {
-        const std::string_view bytes = std::string_view(run.Bytes).substr(from, piece.End - from);
-        const Pos pos = at + from;
-        if (!whole) {
+        std::size_t from = 0;
+        for (fitted = 0; fitted < run.Pieces.size(); ++fitted) {
+            const std::size_t end = run.Pieces[fitted].End;
             try {
-                Buffer.Insert(pos, bytes);
+                Buffer.Insert(at + from, std::string_view(run.Bytes).substr(from, end - from));
             } catch (const std::bad_alloc&) {
-                fitted = false;
                 break;
             }
+            from = end;
         }
-        Modified = true;
-        // Enter is a command of its own: its line end and indentation are one step.
-        if (piece.Kind == TKind::Enter)
-            History.Boundary();
-        if (CanUndo) {
-            try {
-                if (piece.Kind == TKind::Typed)
-                    History.RecordTyped(pos, bytes, before);
-                else
-                    History.RecordInsert(pos, bytes, before);
-            } catch (const std::bad_alloc&) {
-                History.Clear();  // a half-recorded step could not be taken back correctly
-            }
-        }
-        if (piece.Kind == TKind::Enter)
-            History.Boundary();
-        from = piece.End;
-        before = {at + from, at + from, at + from};
     }
-    CurPtr = SelStart = SelEnd = SelectAnchor = at + from;
-    run.Bytes.clear();
-    run.Pieces.clear();
-    if (!fitted)
+    const std::size_t end = fitted > 0 ? run.Pieces[fitted - 1].End : 0;
+    if (fitted > 0) {
+        Modified = true;
+        if (CanUndo)
+            History.RecordRun(at, std::string_view(run.Bytes).substr(0, end),
+                              std::span(run.Pieces).first(fitted), {CurPtr, SelStart, SelEnd});
+    }
+    CurPtr = SelStart = SelEnd = SelectAnchor = at + end;
+    const bool whole = fitted == run.Pieces.size();
+    run.Clear();
+    if (!whole)
         EditorDialog(edOutOfMemory, nullptr);
-    return fitted;
+    return whole;
 }
 
 void TEditor::TypeWaitingKeys(std::string_view first) {
@@ -909,23 +906,23 @@ void TEditor::TypeWaitingKeys(std::string_view first) {
     // one insert, and the cursor, the view and the commands follow once. Anything else stays
     // for the event loop, so hot keys, Alt, Ctrl and function keys reach their views, and so
     // does a character this text refuses.
-    using TKind = TTypedRun::TKind;
     TTypedRun run;
     bool took = !first.empty();
     if (took)
-        run.Add(first, first.size() == 1 ? TKind::Typed : TKind::Char);
+        run.AddKey(first);
     std::string typed;
     TEvent next;
     for (;;) {
         // Printable ASCII and Tab are the same byte in every encoding of a text: taken as they
         // come, up to each Enter.
         if (const std::string_view text = PeekText(); !text.empty()) {
+            run.Bytes.reserve(run.Bytes.size() + text.size());
             for (std::size_t from = 0; from < text.size();) {
                 const std::size_t enter = std::min(text.find('\r', from), text.size());
                 if (enter > from)
-                    run.Add(text.substr(from, enter - from), TKind::Typed);
+                    run.AddText(text.substr(from, enter - from));
                 if (enter < text.size())
-                    run.Add(NewLineText(run.Bytes), TKind::Enter);
+                    run.AddEnter(*this);
                 from = enter + 1;
             }
             TakeText(text.size());
@@ -938,12 +935,12 @@ void TEditor::TypeWaitingKeys(std::string_view first) {
             break;
         const TKeyDownEvent& key = next.KeyDown;
         if (key.CharCode() == '\r') {
-            run.Add(NewLineText(), TKind::Enter);
+            run.AddEnter(*this);
         } else {
             char32_t missing = 0;
             if (!TypesText(key) || !EncodeTyped(key, typed, missing))
                 break;
-            run.Add(typed, typed.size() == 1 ? TKind::Typed : TKind::Char);
+            run.AddKey(typed);
         }
         TakeEvent();
         took = true;
@@ -985,30 +982,46 @@ void TEditor::InsertPasted(std::string_view pasted, bool utf8) {
     History.Boundary();
 }
 
-std::string TEditor::NewLineText(std::string_view pending) const {
-    std::string text(LineEndFor(CrLfText));
+std::size_t TEditor::AppendNewLine(std::string& pending, std::size_t lineStart) const {
+    // The blanks that begin the cursor's line, up to the cursor: in the text before `pending`,
+    // in `pending`, or both.
+    Pos textFrom = 0;
+    Pos textTo = 0;
+    std::size_t from = 0;
+    std::size_t to = 0;
     if (AutoIndent) {
-        auto blanks = [](std::string_view s) {
-            return s.substr(0, std::min(s.find_first_not_of(" \t"), s.size()));
+        auto blanksEnd = [&](std::size_t start) {
+            std::size_t i = start;
+            while (i < pending.size() && (pending[i] == ' ' || pending[i] == '\t'))
+                ++i;
+            return i;
         };
-        // The blanks that begin the cursor's line, up to the cursor.
-        if (const char* lf = byte_scan::FindLast(pending.data(), pending.size(), '\n'))
-            return text.append(
-                blanks(pending.substr(static_cast<std::size_t>(lf + 1 - pending.data()))));
-        const Pos start = std::max(Buffer.LineStart(CurPtr), TextStart());
-        Pos p = start;
-        while (p < CurPtr && (Buffer.At(p) == ' ' || Buffer.At(p) == '\t'))
-            ++p;
-        const auto [first, second] = Buffer.Pieces(start, p);
-        text.append(first).append(second);
-        if (p == CurPtr)
-            text.append(blanks(pending));
+        if (lineStart != std::string::npos) {
+            from = lineStart;
+            to = blanksEnd(from);
+        } else {
+            textFrom = textTo = std::max(Buffer.LineStart(CurPtr), TextStart());
+            while (textTo < CurPtr && (Buffer.At(textTo) == ' ' || Buffer.At(textTo) == '\t'))
+                ++textTo;
+            if (textTo == CurPtr)
+                to = blanksEnd(0);
+        }
     }
-    return text;
+    pending.append(LineEndFor(CrLfText));
+    const std::size_t newLine = pending.size();
+    if (textTo > textFrom) {
+        const auto [first, second] = Buffer.Pieces(textFrom, textTo);
+        pending.append(first).append(second);
+    }
+    if (to > from)
+        pending.append(pending, from, to - from);
+    return newLine;
 }
 
 void TEditor::NewLine() {
-    InsertText(NewLineText(), false);
+    std::string text;
+    AppendNewLine(text, std::string::npos);
+    InsertText(text, false);
 }
 
 void TEditor::Undo() {

@@ -151,9 +151,10 @@ class TEditor : public TView {
     // of the text before its gap.
     std::string_view AsciiRun(Pos p, Pos lineEnd, std::size_t cells) const;
     void NewLine();
-    // Enter's line end with the indentation auto-indent copies, with the cursor after
-    // `pending`: keys typed ahead, not yet in the text.
-    std::string NewLineText(std::string_view pending = {}) const;
+    // Appends Enter's line end with the indentation auto-indent copies to `pending`, keys typed
+    // ahead of the text with the cursor after them, whose line starts at `lineStart` in them
+    // (npos: in the text). Returns where the new line starts in `pending`.
+    std::size_t AppendNewLine(std::string& pending, std::size_t lineStart) const;
     // A typed key's bytes in this text's encoding; false, with the character, when it lacks it.
     bool EncodeTyped(const TKeyDownEvent& key, std::string& typed, char32_t& missing) const;
     // False when the character was refused or memory ran out.

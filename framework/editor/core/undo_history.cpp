@@ -3,6 +3,7 @@
 // while a group is open; everything else starts a new step.
 #include "framework/editor/core/undo_history.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -40,6 +41,13 @@ namespace {
 // Records of fewer bytes go into the pool.
 constexpr std::size_t PoolLimit = 4096;
 
+// Room for n more elements, growing the store as appending one by one would.
+template <class TStore>
+void MakeRoom(TStore& store, std::size_t n) {
+    if (store.capacity() - store.size() < n)
+        store.reserve(std::max(store.size() + n, 2 * store.capacity()));
+}
+
 }  // namespace
 
 void TUndoHistory::RecordInsert(TTextBuffer::Pos pos, std::string_view text,
@@ -57,6 +65,91 @@ void TUndoHistory::RecordTyped(TTextBuffer::Pos pos, std::string_view text,
     // others follow it into the same step: the same as one record of all of them.
     if (!text.empty() && !JoinTyping(pos, text))
         Add(Keep(Kind::Insert, pos, text, nullptr), before, true);
+}
+
+void TUndoHistory::RecordRun(TTextBuffer::Pos pos, std::string_view text,
+                             std::span<const TTypedPiece> pieces, const TEditState& before) {
+    if (text.empty())
+        return;
+    DropUndone();
+    // Outside a group, and not joining a record with bytes of its own, the run takes its room
+    // at once, and its pieces then cannot fail: no allocation for each line of a burst.
+    if (GroupDepth == 0 && (Records.empty() || !Records.back().Own)) {
+        try {
+            MakeRoom(Steps, pieces.size());
+            MakeRoom(Records, pieces.size());
+            MakeRoom(Pool, text.size());
+        } catch (const std::bad_alloc&) {
+            RecordPieces(pos, text, pieces, before);
+            return;
+        }
+        RecordPiecesInRoom(pos, text, pieces, before);
+        return;
+    }
+    RecordPieces(pos, text, pieces, before);
+}
+
+void TUndoHistory::RecordPieces(TTextBuffer::Pos pos, std::string_view text,
+                                std::span<const TTypedPiece> pieces, const TEditState& before) {
+    using TKind = TTypedPiece::TKind;
+    TEditState state = before;
+    std::size_t from = 0;
+    for (const TTypedPiece& piece : pieces) {
+        const std::string_view bytes = text.substr(from, piece.End - from);
+        // Enter is a command of its own: its line end and indentation are one step.
+        if (piece.Kind == TKind::Enter)
+            Boundary();
+        try {
+            if (piece.Kind == TKind::Typed)
+                RecordTyped(pos + from, bytes, state);
+            else
+                RecordInsert(pos + from, bytes, state);
+        } catch (const std::bad_alloc&) {
+            Clear();  // a half-recorded step could not be taken back correctly
+        }
+        if (piece.Kind == TKind::Enter)
+            Boundary();
+        from = piece.End;
+        state = {pos + from, pos + from, pos + from};
+    }
+}
+
+void TUndoHistory::RecordPiecesInRoom(TTextBuffer::Pos pos, std::string_view text,
+                                      std::span<const TTypedPiece> pieces,
+                                      const TEditState& before) {
+    // What RecordPieces does, in the room taken: the bytes go into the pool at once, as typed
+    // one by one they would, right after those of the last record, which the first piece may
+    // join; every other piece is a step.
+    using TKind = TTypedPiece::TKind;
+    const std::size_t base = Pool.size();
+    Pool += text;
+    std::size_t from = 0;
+    for (const TTypedPiece& piece : pieces) {
+        const std::size_t at = from;
+        from = piece.End;
+        if (from == at)
+            continue;
+        // One byte joins the run of typing, as RecordInsert has it; Enter's boundary ends it.
+        const bool typed = piece.Kind == TKind::Typed || from - at == 1;
+        if (piece.Kind == TKind::Enter) {
+            Boundary();
+        } else if (typed && Done > 0 && Steps[Done - 1].Typing) {
+            Record& last = Records.back();
+            if (last.What == Kind::Insert && last.Pos + last.Length == pos + at) {
+                // The saved state was this step as it stood; it is gone once the step grows.
+                if (SavedSteps == Done)
+                    SavedSteps = Unreachable;
+                last.Length += from - at;
+                continue;
+            }
+        }
+        const TEditState state = at == 0 ? before : TEditState{pos + at, pos + at, pos + at};
+        Steps.push_back({Records.size(), state, typed && piece.Kind != TKind::Enter});
+        Records.push_back({Kind::Insert, false, pos + at, base + at, from - at});
+        if (SavedSteps != Unreachable && Done < SavedSteps)
+            SavedSteps = Unreachable;
+        ++Done;
+    }
 }
 
 void TUndoHistory::RecordDelete(TTextBuffer::Pos pos, std::string removed,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,18 @@ struct TSubstitution {
     void Apply(TTextBuffer& text, bool forward) const;
 };
 
+// A piece of a run of keys recorded at once (RecordRun): where its bytes end in the run, and
+// what gave them.
+struct TTypedPiece {
+    enum class TKind : std::uint8_t {
+        Typed,  // one-byte characters, joining the run of typing
+        Enter,  // a line end with its indentation, a step of its own
+        Char,   // a character of several bytes, a step of its own
+    };
+    std::size_t End;
+    TKind Kind;
+};
+
 class TUndoHistory {
   public:
     // Call after the buffer changed: `text` was inserted at `pos` / removed from `pos`.
@@ -45,6 +58,13 @@ class TUndoHistory {
     // The same steps as RecordInsert for each byte of `text` in turn (a run of typing taken at
     // once); the cursor sat after the bytes before each.
     void RecordTyped(TTextBuffer::Pos pos, std::string_view text, const TEditState& before);
+    // The steps its keys give one by one for a run of them, `text` inserted at `pos` and cut
+    // into `pieces`: a Typed piece as RecordTyped, an Enter as RecordInsert between two
+    // boundaries, a Char as RecordInsert; `before` is the state before the first piece, the
+    // cursor sat after the bytes before each other. A piece that finds no memory clears the
+    // history, as a half-recorded step could not be taken back correctly.
+    void RecordRun(TTextBuffer::Pos pos, std::string_view text, std::span<const TTypedPiece> pieces,
+                   const TEditState& before);
     // Call after `change` was applied forward.
     void RecordSubstitution(TSubstitution change, const TEditState& before);
 
@@ -85,6 +105,11 @@ class TUndoHistory {
         bool Typing = false;  // open for more typed bytes
     };
 
+    // RecordRun piece by piece, and when the room for all its pieces is taken.
+    void RecordPieces(TTextBuffer::Pos pos, std::string_view text,
+                      std::span<const TTypedPiece> pieces, const TEditState& before);
+    void RecordPiecesInRoom(TTextBuffer::Pos pos, std::string_view text,
+                            std::span<const TTypedPiece> pieces, const TEditState& before);
     // Grows the last record when a typed insert at `pos` continues the open run of typing.
     bool JoinTyping(TTextBuffer::Pos pos, std::string_view text);
     // Keeps the bytes of a new record (moved from `owned` when given) and returns the record.
