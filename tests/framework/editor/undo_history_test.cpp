@@ -314,6 +314,138 @@ TEST(UndoHistory, ATypedRunRecordsTheStepsOfItsBytesTypedOneByOne) {
     }
 }
 
+TEST(UndoHistory, ARunOfPiecesRecordsTheStepsOfItsKeys) {
+    // 'r' is a run of pieces, each "t" typed, "e" Enter or "c" a character with its bytes,
+    // separated by '|'; 'T' a typed run as one record. Both are compared with their keys one by
+    // one, as the editor records them.
+    struct Case {
+        const char* Name;
+        std::vector<Op> Ops;
+    };
+    const std::string lines = "t  ab|e\n  |tcd|e\n|c\xC3\xA4|tx|e\n\t|c\x84|ty";
+    const std::vector<Case> cases = {
+        {"lines into a new text", {{'r', 0, lines, 0}}},
+        {"joining the run of typing",
+         {{'t', 0, "ab", 0}, {'r', 0, "tcd|e\n", 0}, {'t', 0, "ef", 0}}},
+        {"typing on after it", {{'r', 0, "tab|e\n|tcd", 0}, {'t', 0, "ef", 0}}},
+        {"after a boundary", {{'t', 0, "ab", 0}, {'b', 0, "", 0}, {'r', 0, lines, 0}}},
+        {"elsewhere", {{'t', 0, "ab", 0}, {'m', 1, "", 0}, {'r', 0, "tcd|e\n", 0}}},
+        {"in a group", {{'g', 0, "", 0}, {'i', 0, "x", 0}, {'r', 0, lines, 0}, {'e', 0, "", 0}}},
+        {"after an undo, and undone again",
+         {{'r', 0, lines, 0}, {'u', 0, "", 0}, {'u', 0, "", 0}, {'r', 0, lines, 0}}},
+        {"after the save", {{'t', 0, "ab", 0}, {'s', 0, "", 0}, {'r', 0, "tcd|e\n|te", 0}}},
+        {"after undoing the save",
+         {{'t', 0, "ab", 0},
+          {'b', 0, "", 0},
+          {'t', 0, "c", 0},
+          {'s', 0, "", 0},
+          {'u', 0, "", 0},
+          {'r', 0, "td|e\n", 0}}},
+        {"joining a run longer than the pool takes",
+         {{'T', 0, std::string(5000, 'x'), 0}, {'r', 0, "ty|e\n|tz", 0}}},
+        {"a character of one byte", {{'r', 0, "c\x84|c\x84|ta", 0}}},
+        {"a line longer than the pool takes", {{'r', 0, "t" + std::string(5000, 'x') + "|e\n", 0}}},
+    };
+    auto typeRun = [](Editor& editor, std::string_view run, bool atOnce) {
+        std::string text;
+        std::vector<TTypedPiece> pieces;
+        for (std::size_t from = 0; from <= run.size();) {
+            const std::size_t bar = std::min(run.find('|', from), run.size());
+            const std::string_view piece = run.substr(from + 1, bar - from - 1);
+            const char kind = run[from];
+            text += piece;
+            pieces.push_back({text.size(), kind == 't'   ? TTypedPiece::TKind::Typed
+                                           : kind == 'e' ? TTypedPiece::TKind::Enter
+                                                         : TTypedPiece::TKind::Char});
+            if (!atOnce) {
+                if (kind == 't') {
+                    editor.Type(piece);
+                } else {
+                    if (kind == 'e')
+                        editor.History.Boundary();
+                    editor.Insert(editor.State.Cursor, piece);
+                    if (kind == 'e')
+                        editor.History.Boundary();
+                }
+            }
+            from = bar + 1;
+        }
+        if (atOnce) {
+            const TEditState before = editor.State;
+            editor.Text.Insert(before.Cursor, text);
+            editor.History.RecordRun(before.Cursor, text, pieces, before);
+            const std::size_t end = before.Cursor + text.size();
+            editor.State = {end, end, end};
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor atOnce("0123");
+        Editor byKeys("0123");
+        for (const Op& op : c.Ops) {
+            for (Editor* editor : {&atOnce, &byKeys}) {
+                switch (op.Kind) {
+                    case 'r':
+                        typeRun(*editor, op.Text, editor == &atOnce);
+                        break;
+                    case 'T':
+                        if (editor == &atOnce) {
+                            const TEditState before = editor->State;
+                            editor->Text.Insert(before.Cursor, op.Text);
+                            editor->History.RecordTyped(before.Cursor, op.Text, before);
+                            const std::size_t end = before.Cursor + op.Text.size();
+                            editor->State = {end, end, end};
+                        } else {
+                            editor->Type(op.Text);
+                        }
+                        break;
+                    case 't':
+                        editor->Type(op.Text);
+                        break;
+                    case 'i':
+                        editor->Insert(editor->State.Cursor, op.Text);
+                        break;
+                    case 'b':
+                        editor->History.Boundary();
+                        break;
+                    case 'm':
+                        editor->State = {op.Pos, op.Pos, op.Pos};
+                        break;
+                    case 'g':
+                        editor->History.BeginGroup();
+                        break;
+                    case 'e':
+                        editor->History.EndGroup();
+                        break;
+                    case 'u':
+                        editor->State = *editor->History.Undo(editor->Text);
+                        break;
+                    case 's':
+                        editor->History.MarkSaved();
+                        break;
+                }
+            }
+        }
+        ASSERT_EQ(atOnce.Text.Text(), byKeys.Text.Text());
+        ASSERT_EQ(atOnce.History.StepCount(), byKeys.History.StepCount());
+        // Undone to the start, redone to the end, and undone again.
+        for (int pass = 0; pass < 2; ++pass) {
+            while (byKeys.History.CanUndo()) {
+                EXPECT_EQ(atOnce.History.AtSavePoint(), byKeys.History.AtSavePoint());
+                EXPECT_EQ(atOnce.History.Undo(atOnce.Text), byKeys.History.Undo(byKeys.Text));
+                EXPECT_EQ(atOnce.Text.Text(), byKeys.Text.Text());
+            }
+            EXPECT_FALSE(atOnce.History.CanUndo());
+            while (byKeys.History.CanRedo()) {
+                EXPECT_EQ(atOnce.History.Redo(atOnce.Text), byKeys.History.Redo(byKeys.Text));
+                EXPECT_EQ(atOnce.Text.Text(), byKeys.Text.Text());
+                EXPECT_EQ(atOnce.History.AtSavePoint(), byKeys.History.AtSavePoint());
+            }
+            EXPECT_FALSE(atOnce.History.CanRedo());
+        }
+    }
+}
+
 // Small records share one store, large ones (a big cut, a long typed run) and the changes of
 // replace all keep their own: undone, edited over and redone, each brings its bytes back.
 TEST(UndoHistory, RecordsOfEverySizeComeBackAfterUndoAndNewEdits) {
