@@ -48,22 +48,32 @@ bool IsPlain(std::uint8_t b) {
 }
 
 // The number of plain bytes at the front of [p, p + n). A typed burst is mostly such bytes:
-// with SSE2 (every x86-64) 16 at a time, else one by one.
+// with SSE2 (every x86-64) 64 at a time up to the block that ends the run, then 16 at a time,
+// else one by one.
 std::size_t PlainRun(const char* p, std::size_t n) {
     std::size_t i = 0;
 #ifdef KE_HAVE_SSE2
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i del = _mm_set1_epi8(0x7F);
+    // Moved by 0x60, the bytes 0x20 to 0x7E are the signed ones below -33.
+    const __m128i shift = _mm_set1_epi8(0x60);
+    const __m128i limit = _mm_set1_epi8(-33);
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i cr = _mm_set1_epi8('\r');
+    auto plain = [&](std::size_t at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        return _mm_or_si128(_mm_cmpgt_epi8(limit, _mm_add_epi8(x, shift)),
+                            _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, cr)));
+    };
+    constexpr int All = 0xFFFF;
+    for (; n - i >= 64; i += 64) {
+        const __m128i block = _mm_and_si128(_mm_and_si128(plain(i), plain(i + 16)),
+                                            _mm_and_si128(plain(i + 32), plain(i + 48)));
+        if (_mm_movemask_epi8(block) != All)
+            break;
+    }
     for (; n - i >= 16; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        // Signed, the bytes from 0x80 up lie below the space too.
-        const __m128i low = _mm_andnot_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, cr)), _mm_cmplt_epi8(x, space));
-        const int other = _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del)));
-        if (other != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(other)));
+        const int mask = _mm_movemask_epi8(plain(i));
+        if (mask != All)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(~mask)));
     }
 #endif
     while (i < n && IsPlain(static_cast<std::uint8_t>(p[i])))

@@ -386,6 +386,20 @@ TEST(DecoderPlainText, RunsTakenAtOnceGiveTheKeysOfNext) {
     }
 }
 
+TEST(DecoderPlainText, EveryByteEndsTheRunOrNotAtEveryPlaceOfTheScan) {
+    // Places at the ends and inside of the blocks the scan takes at once, and in its tail.
+    for (const std::size_t at : {0, 1, 15, 16, 47, 63, 64, 79, 127, 128, 140}) {
+        for (int b = 0; b < 256; ++b) {
+            std::string bytes(141, 'a');
+            bytes[at] = static_cast<char>(b);
+            TInputDecoder decoder(TTerminalFlavour::Xterm, true, 40);
+            decoder.Feed(bytes, 0);
+            const bool plain = (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r';
+            EXPECT_EQ(decoder.PlainText().size(), plain ? bytes.size() : at) << at << " " << b;
+        }
+    }
+}
+
 TEST_F(DecoderClock, SequenceSplitAcrossReads) {
     FeedAt(0, "\x1b[1;");
     EXPECT_EQ(KeysAt(1), Keys{});
