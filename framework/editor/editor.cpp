@@ -983,38 +983,44 @@ void TEditor::InsertPasted(std::string_view pasted, bool utf8) {
 }
 
 std::size_t TEditor::AppendNewLine(std::string& pending, std::size_t lineStart) const {
-    // The blanks that begin the cursor's line, up to the cursor: in the text before `pending`,
-    // in `pending`, or both.
-    Pos textFrom = 0;
-    Pos textTo = 0;
-    std::size_t from = 0;
-    std::size_t to = 0;
+    if (lineStart == std::string::npos)
+        return AppendNewLineInText(pending);
+    // The blanks that begin the cursor's line, which lies all in `pending`.
+    std::size_t to = lineStart;
     if (AutoIndent) {
-        auto blanksEnd = [&](std::size_t start) {
-            std::size_t i = start;
-            while (i < pending.size() && (pending[i] == ' ' || pending[i] == '\t'))
-                ++i;
-            return i;
-        };
-        if (lineStart != std::string::npos) {
-            from = lineStart;
-            to = blanksEnd(from);
-        } else {
-            textFrom = textTo = std::max(Buffer.LineStart(CurPtr), TextStart());
-            while (textTo < CurPtr && (Buffer.At(textTo) == ' ' || Buffer.At(textTo) == '\t'))
-                ++textTo;
-            if (textTo == CurPtr)
-                to = blanksEnd(0);
+        while (to < pending.size() && (pending[to] == ' ' || pending[to] == '\t'))
+            ++to;
+    }
+    pending.append(LineEndFor(CrLfText));
+    const std::size_t newLine = pending.size();
+    if (to > lineStart)
+        pending.append(pending, lineStart, to - lineStart);
+    return newLine;
+}
+
+std::size_t TEditor::AppendNewLineInText(std::string& pending) const {
+    // The blanks that begin the cursor's line in the text up to the cursor, and when they
+    // reach it, those that begin `pending`.
+    Pos from = 0;
+    Pos to = 0;
+    std::size_t typed = 0;
+    if (AutoIndent) {
+        from = to = std::max(Buffer.LineStart(CurPtr), TextStart());
+        while (to < CurPtr && (Buffer.At(to) == ' ' || Buffer.At(to) == '\t'))
+            ++to;
+        if (to == CurPtr) {
+            while (typed < pending.size() && (pending[typed] == ' ' || pending[typed] == '\t'))
+                ++typed;
         }
     }
     pending.append(LineEndFor(CrLfText));
     const std::size_t newLine = pending.size();
-    if (textTo > textFrom) {
-        const auto [first, second] = Buffer.Pieces(textFrom, textTo);
+    if (to > from) {
+        const auto [first, second] = Buffer.Pieces(from, to);
         pending.append(first).append(second);
     }
-    if (to > from)
-        pending.append(pending, from, to - from);
+    if (typed > 0)
+        pending.append(pending, 0, typed);
     return newLine;
 }
 

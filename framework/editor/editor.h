@@ -155,6 +155,8 @@ class TEditor : public TView {
     // ahead of the text with the cursor after them, whose line starts at `lineStart` in them
     // (npos: in the text). Returns where the new line starts in `pending`.
     std::size_t AppendNewLine(std::string& pending, std::size_t lineStart) const;
+    // AppendNewLine for a cursor's line that starts in the text.
+    std::size_t AppendNewLineInText(std::string& pending) const;
     // A typed key's bytes in this text's encoding; false, with the character, when it lacks it.
     bool EncodeTyped(const TKeyDownEvent& key, std::string& typed, char32_t& missing) const;
     // False when the character was refused or memory ran out.
