@@ -842,7 +842,7 @@ struct TEditor::TTypedRun {
             Pieces.push_back({Bytes.size() + bytes.size(), TKind::Typed});
         Bytes += bytes;
     }
-    // A typed key's bytes: a code page 437 character may be a line feed.
+    // A typed key's bytes; a line feed among them would start the cursor's line anew.
     void AddKey(std::string_view bytes) {
         if (const std::size_t lf = bytes.rfind('\n'); lf != std::string_view::npos)
             LineStart = Bytes.size() + lf + 1;
