@@ -150,6 +150,27 @@ void TDrawBuffer::MoveAscii(int indent, std::string_view text, std::uint8_t attr
 int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs) {
     const auto low = static_cast<std::uint8_t>(attrs & 0xFF);
     const auto high = static_cast<std::uint8_t>(attrs >> 8);
+    if (indent >= 0 && indent <= MaxWidth &&
+        text.size() <= static_cast<std::size_t>(MaxWidth - indent)) {
+        // All of it fits: no cell needs a check.
+        TScreenCell* const first = Cells.data() + indent;
+        TScreenCell* cell = first;
+        bool inside = false;
+        for (char ch : text) {
+            if (ch == '~') {
+                inside = !inside;
+                continue;
+            }
+            cell->Char = GlyphOf(ch);
+            cell->Marks = {};
+            cell->Attr = inside ? high : low;
+            ++cell;
+        }
+        const auto written = static_cast<int>(cell - first);
+        if (written > 0)
+            Used = std::max(Used, indent + written);
+        return written;
+    }
     TScreenCell* const cells = Cells.data();
     int i = indent;
     bool inside = false;

@@ -166,35 +166,53 @@ void TEditor::Draw() {
             WriteLine(0, y, width, Size.Y - y, b);
             break;
         }
-        const Pos lineEnd = Buffer.LineEnd(lineStart);
-        // From column 0 the line is drawn from its start: what the search for the column
-        // would pass over there takes no cells.
         Pos p = lineStart;
         std::size_t col = 0;
-        if (left > 0) {
-            p = Metrics.PositionOfColumn(Buffer, lineStart, left);
-            col = Metrics.ColumnOf(Buffer, p);
-        }
-        // The text writes its cells whole, one after the other; blanks fill the row around.
-        const int textFrom = col > left ? static_cast<int>(std::min(col - left, right - left)) : 0;
-        b.MoveChar(0, ' ', normal, textFrom);
-        while (p < lineEnd && col < right) {
-            // Printable ASCII not followed by a combining mark is its own glyph, one cell
-            // wide, in every encoding: such a run is written as it stands in the text.
-            const std::string_view run =
-                col >= left ? AsciiRun(p, lineEnd, right - col) : std::string_view();
-            if (!run.empty()) {
-                // In up to three parts: before, inside and after the selection.
-                const Pos end = p + run.size();
-                const Pos selFrom = std::clamp(SelStart, p, end);
-                const Pos selTo = std::clamp(SelEnd, selFrom, end);
-                const int x = static_cast<int>(col - left);
+        // Printable ASCII not followed by a combining mark is its own glyph, one cell wide, in
+        // every encoding: such a run is written as it stands in the text, in up to three parts
+        // (before, inside and after the selection).
+        auto drawRun = [&](std::string_view run) {
+            const Pos end = p + run.size();
+            const Pos selFrom = std::clamp(SelStart, p, end);
+            const Pos selTo = std::clamp(SelEnd, selFrom, end);
+            const int x = static_cast<int>(col - left);
+            if (selFrom == selTo) {
+                b.MoveAscii(x, run, normal);
+            } else {
                 b.MoveAscii(x, run.substr(0, selFrom - p), normal);
                 b.MoveAscii(x + static_cast<int>(selFrom - p),
                             run.substr(selFrom - p, selTo - selFrom), selected);
                 b.MoveAscii(x + static_cast<int>(selTo - p), run.substr(selTo - p), normal);
-                col += run.size();
-                p = end;
+            }
+            col += run.size();
+            p = end;
+        };
+        // The text writes its cells whole, one after the other; blanks fill the row around.
+        int textFrom = 0;
+        Pos lineEnd = TTextBuffer::NotFound;
+        if (left == 0) {
+            // From column 0 the line is drawn from its start (what the search for the column
+            // would pass over there takes no cells). Its first run stops where the line ends,
+            // as no line end is printable: when a LF or CR LF follows it, the line ends there.
+            drawRun(AsciiRun(p, Buffer.Size(), right));
+            if (p == Buffer.Size() || Buffer.At(p) == '\n' ||
+                (Buffer.At(p) == '\r' && p + 1 < Buffer.Size() && Buffer.At(p + 1) == '\n'))
+                lineEnd = p;
+        } else {
+            p = Metrics.PositionOfColumn(Buffer, lineStart, left);
+            col = Metrics.ColumnOf(Buffer, p);
+            if (col > left) {
+                textFrom = static_cast<int>(std::min(col - left, right - left));
+                b.MoveChar(0, ' ', normal, textFrom);
+            }
+        }
+        if (lineEnd == TTextBuffer::NotFound)
+            lineEnd = Buffer.LineEnd(p);
+        while (p < lineEnd && col < right) {
+            const std::string_view run =
+                col >= left ? AsciiRun(p, lineEnd, right - col) : std::string_view();
+            if (!run.empty()) {
+                drawRun(run);
                 continue;
             }
             const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
