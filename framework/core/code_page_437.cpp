@@ -29,11 +29,31 @@ constexpr TByteIndex MakeIndex() {
 
 constexpr TByteIndex Index = MakeIndex();
 
+// Frames, shades and blocks, the glyphs drawn most, at once: their bytes by code point from
+// U+2500 on (-1: none).
+constexpr char32_t BoxFirst = 0x2500;
+constexpr std::size_t BoxCount = 0x100;
+
+constexpr std::array<std::int16_t, BoxCount> MakeBoxBytes() {
+    std::array<std::int16_t, BoxCount> bytes{};
+    bytes.fill(-1);
+    for (std::size_t i = 0; i < Index.Count; ++i) {
+        const auto [ch, byte] = Index.Entries[i];
+        if (ch >= BoxFirst && ch < BoxFirst + BoxCount)
+            bytes[ch - BoxFirst] = byte;
+    }
+    return bytes;
+}
+
+constexpr std::array<std::int16_t, BoxCount> BoxBytes = MakeBoxBytes();
+
 }  // namespace
 
 int ByteOf(char32_t ch) {
     if (ch < 0x80)
         return static_cast<int>(ch);
+    if (ch >= BoxFirst && ch < BoxFirst + BoxCount)
+        return BoxBytes[ch - BoxFirst];
     auto end = Index.Entries.begin() + static_cast<long>(Index.Count);
     auto at =
         std::lower_bound(Index.Entries.begin(), end, std::pair<char32_t, std::uint8_t>{ch, 0});

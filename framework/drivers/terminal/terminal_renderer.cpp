@@ -159,6 +159,21 @@ TTerminalRenderer::TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes,
         if (Glyphs[ch].Bytes.size() == 1 && !Glyphs[ch].Acs)
             PlainBytes[ch] = Glyphs[ch].Bytes[0];
     }
+    // No way of moving right is shorter than its capability with a one-digit count; one with
+    // parameters printed otherwise could be as short as a byte.
+    auto atLeast = [&](const std::string& cap) {
+        const TDecimalCap* decimal = DecimalOf(cap);
+        return decimal != nullptr ? decimal->Length(0, 0) : std::size_t{1};
+    };
+    MinForwardMove = TMove::Impossible;
+    if (!Caps.Cuf1.empty())
+        MinForwardMove = std::min(MinForwardMove, Caps.Cuf1.size());
+    if (!Caps.Cuf.empty())
+        MinForwardMove = std::min(MinForwardMove, atLeast(Caps.Cuf));
+    if (!Caps.Hpa.empty())
+        MinForwardMove = std::min(MinForwardMove, atLeast(Caps.Hpa));
+    if (!Caps.Cr.empty())
+        MinForwardMove = std::min(MinForwardMove, Caps.Cr.size() + 1);
 }
 
 void TTerminalRenderer::SetSize(int width, int height) {
@@ -178,13 +193,23 @@ void TTerminalRenderer::Invalidate() {
     ShapeKnown = false;
 }
 
-std::string TTerminalRenderer::RepSuffix(int count) const {
+const std::string& TTerminalRenderer::RepSuffix(int count) const {
+    static const std::string none;
     if (Caps.Rep.empty() || count < 2)
-        return {};
-    std::string s = Param(Caps.Rep, 'X', count);
-    if (s.size() < 2 || s[0] != 'X')
-        return {};
-    return s.substr(1);
+        return none;
+    // Kept by count: REP is looked at for every run of a repeated character.
+    const auto at = static_cast<std::size_t>(count);
+    if (at < RepSuffixes.size() && RepSuffixes[at].has_value())
+        return *RepSuffixes[at];
+    const std::string& bytes = Param(Caps.Rep, 'X', count);
+    std::string suffix = bytes.size() < 2 || bytes[0] != 'X' ? std::string() : bytes.substr(1);
+    if (count > MaxKeptMoves || !SameBytesEachTime(Caps.Rep)) {
+        Uncached = std::move(suffix);
+        return Uncached;
+    }
+    if (at >= RepSuffixes.size())
+        RepSuffixes.resize(at + 1);
+    return RepSuffixes[at].emplace(std::move(suffix));
 }
 
 TTerminalRenderer::TDecimalCap TTerminalRenderer::DecimalCapOf(const std::string& cap) {
@@ -242,6 +267,13 @@ namespace {
 
 // The characters of n in decimal.
 std::size_t DecimalDigits(int n) {
+    // Screen coordinates: almost always below 1000, so a comparison or two.
+    if (n >= 0 && n < 10)
+        return 1;
+    if (n >= 10 && n < 100)
+        return 2;
+    if (n >= 100 && n < 1000)
+        return 3;
     std::size_t digits = n < 0 ? 2 : 1;
     for (long v = std::labs(static_cast<long>(n)); v >= 10; v /= 10)
         ++digits;
@@ -519,7 +551,8 @@ int TTerminalRenderer::PlainRun(int y, int x, int to, int last, const TScreenBuf
 }
 
 void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen,
-                                   TRow* row, TState& state, std::string& out) const {
+                                   TRow* row, TState& state, std::string& out,
+                                   std::size_t enough) const {
     // A run never starts on the right half of a wide character: the whole character is written.
     if (from > 0 && from < to && screen.At(from, y).Char == TScreenCell::WideTail &&
         IsWide(screen, from - 1, y)) {
@@ -527,7 +560,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         MoveTo(from, y, state, out);
     }
     const TScreenCell* const cells = &screen.At(0, y);
-    for (int x = from; x < to;) {
+    for (int x = from; x < to && out.size() < enough;) {
         if (const int end = PlainRun(y, x, to, last, screen); end > x) {
             // A run of them in one attribute: one pen, their bytes at once.
             TPen pen = Pens[cells[x].Attr];
@@ -576,7 +609,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             if (x + run == Width - 1)
                 --run;
         }
-        const std::string rep = run >= 2 ? RepSuffix(run) : std::string();
+        const std::string& rep = RepSuffix(run);
         if (!rep.empty() && glyph.Bytes.size() + rep.size() < run * glyph.Bytes.size()) {
             out += glyph.Bytes;
             out += rep;
@@ -601,6 +634,108 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             state.X = Width - 1;
         }
     }
+}
+
+int TTerminalRenderer::PlainStretch(int y, int x, int last, const TScreenBuffer& screen, int width,
+                                    TRow& row, TState& state, std::string& out) const {
+    const TScreenCell* const cells = &screen.At(0, y);
+    TCellShown* const shown = row.data();
+    const char* const plain = PlainBytes.data();
+    const bool rep = !Caps.Rep.empty();
+    // Writing the last cell of the last row would scroll the screen.
+    const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
+    // What PlainRun takes into a run, cell by cell (a repeat only counts up to repeatsTo).
+    auto isPlain = [&](int at, int repeatsTo) {
+        const TScreenCell& cell = cells[at];
+        // A mark is far above ASCII: one test for both.
+        const char32_t ch = cell.Char | cell.Marks[0];
+        if (ch >= 0x7F || plain[ch] == 0 || at == scrolls)
+            return false;
+        if (at + 1 < width) {
+            const char32_t next = cells[at + 1].Char;
+            if ((next == ch || next == TScreenCell::WideTail) &&
+                (next == TScreenCell::WideTail ||
+                 (rep && at + 1 <= repeatsTo && cells[at + 1] == cell)))
+                return false;
+        }
+        return true;
+    };
+    auto penOf = [&](std::uint8_t attr) {
+        TPen pen = Pens[attr];
+        pen.Acs = false;
+        return pen;
+    };
+    auto changed = [&](int at) { return shown[at].Cell != cells[at]; };
+    if (!isPlain(x, last))
+        return x;
+    // The bytes are put in place, room for one a cell made before each run.
+    char* write = nullptr;
+    // The bytes of cells from..to-1, found before: the loop that stores them reads nothing else.
+    auto put = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            write[i - from] = plain[cells[i].Char];
+        write += to - from;
+    };
+    auto makeRoom = [&](int from) {
+        const std::size_t used =
+            write != nullptr ? static_cast<std::size_t>(write - out.data()) : out.size();
+        out.resize(used + static_cast<std::size_t>(last + 1 - from));
+        write = out.data() + used;
+    };
+    auto setPen = [&](const TPen& pen) {
+        out.resize(static_cast<std::size_t>(write - out.data()));
+        SetPen(pen, state, out);
+    };
+    int at = x;
+    makeRoom(at);
+    for (;;) {
+        // A run of changes in one attribute: its pen, then its bytes.
+        const std::uint8_t attr = cells[at].Attr;
+        if (const TPen pen = penOf(attr); !state.PenKnown || !(state.Pen == pen)) {
+            setPen(pen);
+            write = nullptr;
+            makeRoom(at);
+        }
+        int end = at;
+        while (end <= last && changed(end) && cells[end].Attr == attr && isPlain(end, last))
+            ++end;
+        put(at, end);
+        at = end;
+        if (at > last || changed(at))
+            break;
+        // Unchanged cells up to the next change: written over when that is shorter than moving
+        // over them and they are plain in the pen the terminal has.
+        int next = at + 1;
+        while (!changed(next))
+            ++next;
+        const auto gap = static_cast<std::size_t>(next - at);
+        const std::uint8_t gapAttr = cells[at].Attr;
+        if ((gap >= MinForwardMove && gap >= MoveSize(true, at, next)) ||
+            !(penOf(gapAttr) == state.Pen))
+            break;
+        int gapEnd = at;
+        while (gapEnd < next && cells[gapEnd].Attr == gapAttr && isPlain(gapEnd, next - 1))
+            ++gapEnd;
+        if (gapEnd < next || !isPlain(next, last))
+            break;
+        put(at, next);
+        at = next;
+    }
+    out.resize(static_cast<std::size_t>(write - out.data()));
+    std::memcpy(static_cast<void*>(shown + x), cells + x,
+                static_cast<std::size_t>(at - x) * sizeof(TScreenCell));
+    state.X = at;
+    if (state.X >= Width) {
+        if (Caps.EatNewline) {
+            state.X = Width;
+        } else if (Caps.AutoMargins) {
+            state.X = 0;
+            ++state.Y;
+        } else {
+            state.X = Width - 1;
+        }
+    }
+    return at;
 }
 
 void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row,
@@ -646,10 +781,14 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
         }
         bridge(x);
         MoveTo(x, y, state, out);
+        if (const int stop = PlainStretch(y, x, last, screen, width, row, state, out); stop > x) {
+            x = stop;
+            continue;
+        }
         int end = x + 1;
         while (end <= last && changed(end))
             ++end;
-        WriteCells(y, x, end, last, screen, &row, state, out);
+        WriteCells(y, x, end, last, screen, &row, state, out, enough);
         x = end;
     }
 }
@@ -667,6 +806,23 @@ int TTerminalRenderer::FirstChange(int y, const TScreenBuffer& screen, int width
     while (first < width && shown[first].Cell == cells[first])
         ++first;
     return first;
+}
+
+bool TTerminalRenderer::GlyphsToWrite(int y, const TScreenBuffer& screen, int width,
+                                      const TRow& row, std::size_t count) const {
+    const TScreenCell* const cells = &screen.At(0, y);
+    const TCellShown* const shown = row.data();
+    const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
+    std::size_t glyphs = 0;
+    for (int x = 0; x < width && glyphs < count; ++x) {
+        const TScreenCell& cell = cells[x];
+        // A cell like the one before it may be written with it (REP); the right half of a
+        // wide character is; the one that would scroll the screen is not written at all.
+        if (shown[x].Cell != cell && x != scrolls && cell.Char != TScreenCell::WideTail &&
+            (x == 0 || !(cells[x - 1] == cell)))
+            ++glyphs;
+    }
+    return glyphs >= count;
 }
 
 bool TTerminalRenderer::ShowedOneCell(int first, const TRow& row) const {
@@ -696,28 +852,29 @@ bool TTerminalRenderer::ShiftsWorthTrying(int y, int first, const TScreenBuffer&
     return false;
 }
 
-void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBuffer& screen,
-                                  int width, TRow& row, TState& state, std::string& out,
-                                  TRowBody* body) const {
+bool TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBuffer& screen,
+                                  int width, const TRow& shown, TRow& row, TState& state,
+                                  std::string& out, TRowBody* body) const {
     auto same = [&](int newX, int oldX) {
         return row[static_cast<std::size_t>(oldX)].Cell == screen.At(newX, y);
     };
     // Without a shift, the row's changes are written where they are.
     if (!shifts && (body == nullptr || state.Y == y)) {
+        row = shown;
         DiffRow(y, screen, width, row, state, out);
-        return;
+        return false;
     }
     if (!shifts) {
         // Coming from another row, the cursor goes to the first change; from there on the
         // bytes depend only on the pen and the row, so the other way round takes them as they
-        // are when it comes with the same pen.
+        // are when it comes with the same pen, and the row the first way left.
         MoveTo(first, y, state, out);
         if (body->Row != nullptr && body->PenKnown == state.PenKnown && body->Pen == state.Pen) {
             out += body->Bytes;
             state = body->End;
-            row = *body->Row;
-            return;
+            return true;
         }
+        row = shown;
         const std::size_t start = out.size();
         body->PenKnown = state.PenKnown;
         body->Pen = state.Pen;
@@ -725,12 +882,17 @@ void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
         body->Bytes.assign(out, start);
         body->End = state;
         body->Row = &row;
-        return;
+        return false;
     }
 
-    std::string best;
+    row = shown;
+
+    // The ways tried are put together in buffers kept from row to row.
+    std::string& best = Trials.BestBytes;
+    TRow& bestRow = Trials.BestRow;
+    best.clear();
     TState bestState = state;
-    TRow bestRow = row;
+    bestRow = row;
     DiffRow(y, screen, width, bestRow, bestState, best);
     auto insert = [&](TRow& r, int at, int k) {
         r.insert(r.begin() + at, static_cast<std::size_t>(k), TCellShown{});
@@ -751,8 +913,10 @@ void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
     auto tryPlan = [&](std::initializer_list<std::pair<bool, int>> ops, int k) {
         // ops: (insert?, column), each shifting k cells
         TState s = state;
-        TRow r = row;
-        std::string bytes;
+        TRow& r = Trials.Row;
+        r = row;
+        std::string& bytes = Trials.Bytes;
+        bytes.clear();
         for (auto [isInsert, at] : ops) {
             std::string op = isInsert ? ich(k) : dch(k);
             // A shift that starts inside a wide character would split it on the terminal.
@@ -769,12 +933,15 @@ void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
             if (edge.Known() && unicode::Width(edge.Cell.Char) == 2)
                 edge = TCellShown{};
         }
-        // Only a shorter way counts: the work stops once it cannot be.
+        // Only a shorter way counts: the work stops once it cannot be, or is not begun.
+        if (bytes.size() >= best.size() ||
+            GlyphsToWrite(y, screen, width, r, best.size() - bytes.size()))
+            return;
         DiffRow(y, screen, width, r, s, bytes, best.size());
         if (bytes.size() < best.size()) {
-            best = std::move(bytes);
+            std::swap(best, bytes);
             bestState = s;
-            bestRow = std::move(r);
+            std::swap(bestRow, r);
         }
     };
     for (int k = 1; k <= 4 && first + k < Width; ++k) {
@@ -799,7 +966,8 @@ void TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
     }
     out += best;
     state = bestState;
-    row = std::move(bestRow);
+    std::swap(row, bestRow);
+    return false;
 }
 
 void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCursorShape shape,
@@ -815,6 +983,15 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
         // The terminal's content is unknown: clear it and draw every cell.
         Shown.assign(static_cast<std::size_t>(Height),
                      TRow(static_cast<std::size_t>(Width), TCellShown{}));
+        // The ways' rows and bytes get their memory now: a first big change (a burst of typing
+        // in a new file) then allocates nothing.
+        for (TWay* way : {&Down, &Up}) {
+            way->Rows.assign(Shown.size(), TRow(static_cast<std::size_t>(Width), TCellShown{}));
+            way->Bytes.reserve(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
+        }
+        Bodies.assign(Shown.size(), TRowBody{});
+        for (TRowBody& body : Bodies)
+            body.Bytes.reserve(4 * static_cast<std::size_t>(Width));
         if (!Caps.Clear.empty()) {
             // Cleared cells take the pen's background, which may be none of ours.
             SetPen(Pens[0x07], Terminal, out);
@@ -845,17 +1022,17 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     }
     auto pass = [&](bool downwards, TState& state, TWay& way, std::size_t enough) {
         way.Rows.resize(Shown.size());
-        way.Changed.assign(Shown.size(), false);
+        way.Changed.assign(Shown.size(), TRowSource::Unchanged);
         way.Bytes.clear();
         for (int i = 0; i < height; ++i) {
             int y = downwards ? i : height - 1 - i;
             const auto at = static_cast<std::size_t>(y);
             if (Firsts[at] == width)
                 continue;
-            TRow& row = way.Rows[at];
-            row = Shown[at];
-            way.Changed[at] = true;
-            RenderRow(y, Firsts[at], Shifts[at], screen, width, row, state, way.Bytes, &Bodies[at]);
+            way.Changed[at] = RenderRow(y, Firsts[at], Shifts[at], screen, width, Shown[at],
+                                        way.Rows[at], state, way.Bytes, &Bodies[at])
+                                  ? TRowSource::Body
+                                  : TRowSource::Own;
             // The second way is taken only when shorter: it stops once it cannot be.
             if (way.Bytes.size() >= enough)
                 return;
@@ -872,8 +1049,10 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     out += chosen.Bytes;
     Terminal = downwards ? downState : upState;
     for (std::size_t y = 0; y < chosen.Rows.size(); ++y) {
-        if (chosen.Changed[y])
+        if (chosen.Changed[y] == TRowSource::Own)
             std::swap(Shown[y], chosen.Rows[y]);
+        else if (chosen.Changed[y] == TRowSource::Body)
+            std::swap(Shown[y], *Bodies[y].Row);
     }
 
     if (wanted != Visibility) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,24 +83,37 @@ class TTerminalRenderer {
         TPen Pen;
         std::string Bytes;
         TState End;
-        const TRow* Row = nullptr;
+        TRow* Row = nullptr;
     };
     // Whether inserting or deleting characters may bring row y, first changed at first, up to
     // date more cheaply than writing its changes.
     bool ShiftsWorthTrying(int y, int first, const TScreenBuffer& screen, int width,
                            const TRow& row) const;
+    // Whether bringing row y up to date writes count glyphs or more, a byte or more each: the
+    // changed cells that are not like the cell before them.
+    bool GlyphsToWrite(int y, const TScreenBuffer& screen, int width, const TRow& row,
+                       std::size_t count) const;
     // Whether the row showed one cell over and over from first on (a blank line): shifting it
     // brings nothing but unknown cells to write in place of the same ones.
     bool ShowedOneCell(int first, const TRow& row) const;
-    void RenderRow(int y, int first, bool shifts, const TScreenBuffer& screen, int width, TRow& row,
-                   TState& state, std::string& out, TRowBody* body) const;
+    // Brings row y, as the terminal shows it (shown), up to date; row learns what it then shows.
+    // True when the bytes and the row of body were taken as they were (row left untouched).
+    bool RenderRow(int y, int first, bool shifts, const TScreenBuffer& screen, int width,
+                   const TRow& shown, TRow& row, TState& state, std::string& out,
+                   TRowBody* body) const;
     // Stops once out holds enough bytes or more.
     void DiffRow(int y, const TScreenBuffer& screen, int width, TRow& row, TState& state,
                  std::string& out, std::size_t enough = std::string::npos) const;
+    // From a change at x, with the cursor there: writes what WriteCells and DiffRow's bridging
+    // would for the changes that follow, as long as they are plain cells and what lies between
+    // them is bridged byte for byte, in one pass. Returns where the cursor then is; x when the
+    // cell at x is not plain.
+    int PlainStretch(int y, int x, int last, const TScreenBuffer& screen, int width, TRow& row,
+                     TState& state, std::string& out) const;
     // Writes cells from..to-1 (a run of one character may go on up to last); row, when given,
     // learns what the terminal now shows.
     void WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen, TRow* row,
-                    TState& state, std::string& out) const;
+                    TState& state, std::string& out, std::size_t enough = std::string::npos) const;
     // Where the run of cells from x on (short of to) ends that are printable ASCII of one cell
     // in one attribute, each written as its byte: x when there is none.
     int PlainRun(int y, int x, int to, int last, const TScreenBuffer& screen) const;
@@ -129,7 +143,9 @@ class TTerminalRenderer {
     // The size of HorizontalMove (horizontal) or VerticalMove.
     std::size_t MoveSize(bool horizontal, int from, int to) const;
     void SetPen(const TPen& pen, TState& state, std::string& out) const;
-    std::string RepSuffix(int count) const;
+    // What follows a character to repeat it count times in all (empty: no REP); valid until the
+    // next call.
+    const std::string& RepSuffix(int count) const;
     // A capability with its parameters filled in. The bytes of one that uses static variables
     // are valid until the next call.
     const std::string& Param(const std::string& cap, int a) const;
@@ -198,6 +214,8 @@ class TTerminalRenderer {
     // The byte of each printable ASCII character whose glyph is one byte outside the
     // line-graphics set; 0 for the others.
     std::array<char, 128> PlainBytes{};
+    // A bound no move to the right goes below.
+    std::size_t MinForwardMove = 1;
     int Width = 0;
     int Height = 0;
     bool RepaintAll = true;
@@ -208,14 +226,22 @@ class TTerminalRenderer {
     TCursorShape ShownShape = TCursorShape::Hidden;
     // One way of bringing the terminal up to date: the rows it changed as the terminal then
     // shows them, and its bytes.
+    enum class TRowSource : std::uint8_t { Unchanged, Own, Body };
     struct TWay {
         std::vector<TRow> Rows;
-        std::vector<bool> Changed;
+        // Where the picture of each row is: not changed, in Rows, or in its body's row.
+        std::vector<TRowSource> Changed;
         std::string Bytes;
     };
     TWay Down;
     TWay Up;
     std::vector<TRowBody> Bodies;
+    // Where RenderRow puts together the shifts it tries and the best of them.
+    struct TTrials {
+        TRow Row, BestRow;
+        std::string Bytes, BestBytes;
+    };
+    mutable TTrials Trials;
     std::vector<int> Firsts;
     std::vector<bool> Shifts;
     mutable TParamCache Params;
@@ -225,4 +251,5 @@ class TTerminalRenderer {
     mutable std::vector<std::uint16_t> HorizontalSizes;
     mutable std::vector<std::uint16_t> VerticalSizes;
     mutable std::string Uncached;
+    mutable std::vector<std::optional<std::string>> RepSuffixes;
 };

@@ -22,6 +22,15 @@ TEST(CodePage437, EveryHighByteRoundTripsThroughUnicode) {
     EXPECT_EQ(cp437::FromUtf8("€"), "?");
 }
 
+// The run-time lookup (a table for frames and blocks, a search for the rest) answers as the
+// definition does, for the characters code page 437 has and those it lacks.
+TEST(CodePage437, ByteOfAgreesWithFromUnicode) {
+    for (char32_t ch = 0; ch < 0x2700; ++ch)
+        ASSERT_EQ(cp437::ByteOf(ch), cp437::FromUnicode(ch)) << static_cast<unsigned>(ch);
+    for (char32_t ch : {U'\uFFFD', U'\U0001F600', char32_t{0x10FFFF}})
+        EXPECT_EQ(cp437::ByteOf(ch), -1) << static_cast<unsigned>(ch);
+}
+
 TEST(CodePage437, MalformedUtf8DecodesByteByByte) {
     std::string_view broken = "\xC3(\xE2\x82";
     std::size_t i = 0;

@@ -163,6 +163,20 @@ TEST_F(TerminalRendererTest, CellsBetweenChangesAreWrittenOnlyWhenShorterThanThe
     }
 }
 
+// A typed line over an empty row: its words and the short gaps between them in one go, a
+// repeat and a pen change inside it, and a move over a gap too long to write.
+TEST_F(TerminalRendererTest, ALineOfWordsIsWrittenInOneRun) {
+    Put(Screen, 2, 3, "ab", 0x07);
+    Put(Screen, 5, 3, "cd", 0x07);
+    Put(Screen, 9, 3, "eeee", 0x07);
+    Put(Screen, 16, 3, "f", 0x1E);
+    Put(Screen, 30, 3, "g", 0x1E);
+    const std::string bytes = Render(Renderer, Screen);
+    EXPECT_EQ(bytes, "\x1b[4;3Hab.cd..eeee...\x1b[96;41mf\x1b[31Gg");
+    Term.Feed(bytes);
+    ExpectShown(Term, Screen, "words");
+}
+
 TEST_F(TerminalRendererTest, PensAreKeptAcrossFlushes) {
     Screen.At(2, 1) = {'x', 0x1E};
     EXPECT_EQ(Render(Renderer, Screen), "\x1b[2;3H\x1b[96;41mx");
