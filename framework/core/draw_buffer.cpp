@@ -2,6 +2,8 @@
 #include "framework/core/draw_buffer.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "framework/core/code_page_437.h"
 #include "framework/core/unicode_properties.h"
@@ -17,6 +19,13 @@ char32_t GlyphOf(char ch) {
 template <typename Visit>
 void ForEachChar(std::string_view text, Visit visit) {
     for (std::size_t i = 0; i < text.size();) {
+        // ASCII from the blank on is its own character, one cell wide.
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x80) {
+            ++i;
+            visit(static_cast<char32_t>(byte), 1);
+            continue;
+        }
         std::size_t length = 1;
         char32_t ch = utf8::Decode(text, i, length);
         if (ch == utf8::Invalid)
@@ -78,20 +87,26 @@ void TDrawBuffer::MoveChar(int indent, char ch, std::uint8_t attr, int count) {
 }
 
 int TDrawBuffer::MoveStr(int indent, std::string_view text, std::uint8_t attr) {
-    int i = indent;
-    for (char ch : text) {
-        if (i >= MaxWidth)
-            break;
-        if (i >= 0) {
-            auto& cell = Cell(i);
-            cell.Char = GlyphOf(ch);
-            cell.Marks = {};
+    // The text goes on to MaxWidth; what lies left of the buffer still counts as written.
+    const std::ptrdiff_t stop =
+        std::min(static_cast<std::ptrdiff_t>(indent) + static_cast<std::ptrdiff_t>(text.size()),
+                 static_cast<std::ptrdiff_t>(MaxWidth));
+    if (stop <= indent)
+        return 0;
+    const int from = std::max(indent, 0);
+    const int to = static_cast<int>(stop);
+    if (from < to) {
+        Used = std::max(Used, to);
+        const char* byte = text.data() + (from - indent);
+        TScreenCell* const end = Cells.data() + to;
+        for (TScreenCell* cell = Cells.data() + from; cell != end; ++cell, ++byte) {
+            cell->Char = GlyphOf(*byte);
+            cell->Marks = {};
             if (attr != 0)
-                cell.Attr = attr;
+                cell->Attr = attr;
         }
-        ++i;
     }
-    return i - indent;
+    return to - indent;
 }
 
 void TDrawBuffer::MoveAscii(int indent, std::string_view text, std::uint8_t attr) {
@@ -102,29 +117,80 @@ void TDrawBuffer::MoveAscii(int indent, std::string_view text, std::uint8_t attr
     if (from >= to)
         return;
     Used = std::max(Used, to);
-    const char* byte = text.data() + (from - indent);
-    for (TScreenCell* cell = Cells.data() + from; cell != Cells.data() + to; ++cell, ++byte)
-        *cell = {static_cast<char32_t>(static_cast<unsigned char>(*byte)), attr};
+    // A cell's first eight bytes hold its character and attribute, the rest its marks: each
+    // cell is two stores, the character's bits put in as the machine orders them.
+    static_assert(sizeof(TScreenCell) == 16 && offsetof(TScreenCell, Marks) == 8);
+    const TScreenCell withAttr{0, attr};
+    const TScreenCell withOne{1, 0};
+    std::uint64_t attrBits = 0;
+    std::uint64_t charUnit = 0;
+    std::memcpy(&attrBits, &withAttr, sizeof attrBits);
+    std::memcpy(&charUnit, &withOne, sizeof charUnit);
+    const std::uint64_t noMarks = 0;
+    const auto* byte = reinterpret_cast<const unsigned char*>(text.data()) + (from - indent);
+    auto* cell = reinterpret_cast<unsigned char*>(Cells.data() + from);
+    auto* const end = reinterpret_cast<unsigned char*>(Cells.data() + to);
+    auto put = [&](int k) {
+        const std::uint64_t head = attrBits | byte[k] * charUnit;
+        unsigned char* const at = cell + k * sizeof(TScreenCell);
+        std::memcpy(at, &head, sizeof head);
+        std::memcpy(at + 8, &noMarks, sizeof noMarks);
+    };
+    for (; end - cell >= 4 * static_cast<std::ptrdiff_t>(sizeof(TScreenCell));
+         cell += 4 * sizeof(TScreenCell), byte += 4) {
+        put(0);
+        put(1);
+        put(2);
+        put(3);
+    }
+    for (; cell != end; cell += sizeof(TScreenCell), ++byte)
+        put(0);
 }
 
 int TDrawBuffer::MoveCStr(int indent, std::string_view text, std::uint16_t attrs) {
+    const auto low = static_cast<std::uint8_t>(attrs & 0xFF);
+    const auto high = static_cast<std::uint8_t>(attrs >> 8);
+    if (indent >= 0 && indent <= MaxWidth &&
+        text.size() <= static_cast<std::size_t>(MaxWidth - indent)) {
+        // All of it fits: no cell needs a check.
+        TScreenCell* const first = Cells.data() + indent;
+        TScreenCell* cell = first;
+        bool inside = false;
+        for (char ch : text) {
+            if (ch == '~') {
+                inside = !inside;
+                continue;
+            }
+            cell->Char = GlyphOf(ch);
+            cell->Marks = {};
+            cell->Attr = inside ? high : low;
+            ++cell;
+        }
+        const auto written = static_cast<int>(cell - first);
+        if (written > 0)
+            Used = std::max(Used, indent + written);
+        return written;
+    }
+    TScreenCell* const cells = Cells.data();
     int i = indent;
-    bool high = false;
+    bool inside = false;
     for (char ch : text) {
         if (ch == '~') {
-            high = !high;
+            inside = !inside;
             continue;
         }
         if (i >= MaxWidth)
             break;
         if (i >= 0) {
-            auto& cell = Cell(i);
+            TScreenCell& cell = cells[i];
             cell.Char = GlyphOf(ch);
             cell.Marks = {};
-            cell.Attr = static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
+            cell.Attr = inside ? high : low;
         }
         ++i;
     }
+    if (i > indent && i > Used)
+        Used = i;
     return i - indent;
 }
 

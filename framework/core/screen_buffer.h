@@ -35,18 +35,21 @@ struct TScreenCell {
 };
 static_assert(std::has_unique_object_representations_v<TScreenCell>);
 
-// Fills [begin, end) with cell (which lies outside): one cell is written, and copied in
-// doubling steps, far fewer instructions than a cell at a time.
+// Fills [begin, end) with cell: four cells a step, a handful of instructions for them, where
+// rows of a few dozen cells are filled many times a frame.
 inline void FillCells(TScreenCell* begin, TScreenCell* end, const TScreenCell& cell) {
-    if (begin == end)
-        return;
-    *begin = cell;
-    const auto count = static_cast<std::size_t>(end - begin);
-    for (std::size_t done = 1; done < count;) {
-        const std::size_t n = done < count - done ? done : count - done;
-        std::memcpy(begin + done, begin, n * sizeof(TScreenCell));
-        done += n;
+    // Copied as bytes, the cell stays in a register for all the stores.
+    unsigned char value[sizeof(TScreenCell)];
+    std::memcpy(value, &cell, sizeof value);
+    TScreenCell* at = begin;
+    for (; end - at >= 4; at += 4) {
+        std::memcpy(at, value, sizeof value);
+        std::memcpy(at + 1, value, sizeof value);
+        std::memcpy(at + 2, value, sizeof value);
+        std::memcpy(at + 3, value, sizeof value);
     }
+    for (; at != end; ++at)
+        std::memcpy(at, value, sizeof value);
 }
 
 class TScreenBuffer {

@@ -3,6 +3,7 @@
 #include "framework/core/view.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/core/code_page_437.h"
 #include "framework/core/group.h"
@@ -31,20 +32,45 @@ struct TPaintArea {
     TPoint Size;
     TRect Visible;
     TPoint Global;
+
+    bool Holds(const TView& view) const {
+        return View == &view && Origin == view.Origin && Size == view.Size;
+    }
+    void Take(const TView& view) {
+        View = &view;
+        Origin = view.Origin;
+        Size = view.Size;
+    }
 };
+// The views of one group draw one after the other: their owner's area is kept too, and each
+// one's taken from it (the owner's part of the screen, cut to the view's bounds).
 TPaintArea LastArea;
+TPaintArea OwnerArea;
+
+void FindPaintArea(const TView& view, TPaintArea& area) {
+    area.Take(view);
+    area.Global = view.MakeGlobal({0, 0});
+    area.Visible = view.GetClipRect();
+    area.Visible.Intersect(TRect(-area.Global.X, -area.Global.Y,
+                                 PaintTarget->GetWidth() - area.Global.X,
+                                 PaintTarget->GetHeight() - area.Global.Y));
+}
 
 const TPaintArea& PaintAreaOf(const TView& view) {
-    if (LastArea.View != &view || LastArea.Origin != view.Origin || LastArea.Size != view.Size) {
-        LastArea.View = &view;
-        LastArea.Origin = view.Origin;
-        LastArea.Size = view.Size;
-        LastArea.Global = view.MakeGlobal({0, 0});
-        LastArea.Visible = view.GetClipRect();
-        LastArea.Visible.Intersect(TRect(-LastArea.Global.X, -LastArea.Global.Y,
-                                         PaintTarget->GetWidth() - LastArea.Global.X,
-                                         PaintTarget->GetHeight() - LastArea.Global.Y));
+    if (LastArea.Holds(view))
+        return LastArea;
+    const TView* owner = view.Owner;
+    if (owner == nullptr) {
+        FindPaintArea(view, LastArea);
+        return LastArea;
     }
+    if (!OwnerArea.Holds(*owner))
+        FindPaintArea(*owner, OwnerArea);
+    LastArea.Take(view);
+    LastArea.Global = OwnerArea.Global + view.Origin;
+    LastArea.Visible = view.GetBounds();
+    LastArea.Visible.Intersect(OwnerArea.Visible);
+    LastArea.Visible.Move(-view.Origin.X, -view.Origin.Y);
     return LastArea;
 }
 
@@ -57,18 +83,22 @@ void PaintCells(const TView& view, int x, int y, int count, int h, const TScreen
         return;
     const TPaintArea& area = PaintAreaOf(view);
     const int from = std::max(x, area.Visible.A.X);
-    const int to = std::min({x + count, area.Visible.B.X, x + TDrawBuffer::MaxWidth});
+    const int to = std::min(std::min(x + count, area.Visible.B.X), x + TDrawBuffer::MaxWidth);
     const int top = std::max(y, area.Visible.A.Y);
     const int bottom = std::min(y + h, area.Visible.B.Y);
-    if (from >= to)
+    if (from >= to || top >= bottom)
         return;
-    for (int row = top; row < bottom; ++row) {
-        TScreenCell* target = &PaintTarget->At(area.Global.X + from, area.Global.Y + row);
-        if (one)
-            FillCells(target, target + (to - from), *source);
-        else
-            std::copy(source + (from - x), source + (to - x), target);
+    const auto cells = static_cast<std::size_t>(to - from);
+    const auto screenWidth = static_cast<std::size_t>(PaintTarget->GetWidth());
+    TScreenCell* target = &PaintTarget->At(area.Global.X + from, area.Global.Y + top);
+    if (one) {
+        for (int row = top; row < bottom; ++row, target += screenWidth)
+            FillCells(target, target + cells, *source);
+        return;
     }
+    source += from - x;
+    for (int row = top; row < bottom; ++row, target += screenWidth)
+        std::memcpy(target, source, cells * sizeof(TScreenCell));
 }
 
 }  // namespace
@@ -76,12 +106,15 @@ void PaintCells(const TView& view, int x, int y, int count, int h, const TScreen
 void PaintViewTree(TView& root, TScreenBuffer& screen) {
     TScreenBuffer* saved = PaintTarget;
     const TPaintArea savedArea = LastArea;
+    const TPaintArea savedOwnerArea = OwnerArea;
     PaintTarget = &screen;
     LastArea = {};
+    OwnerArea = {};
     if (root.GetState(sfVisible))
         root.Draw();
     PaintTarget = saved;
     LastArea = savedArea;
+    OwnerArea = savedOwnerArea;
 }
 
 TView::TView(const TRect& bounds) {
@@ -254,9 +287,12 @@ void TView::DarkenRect(const TRect& area) {
     const TPaintArea& paint = PaintAreaOf(*this);
     TRect r = area;
     r.Intersect(paint.Visible);
+    if (r.Empty())
+        return;
     for (int y = r.A.Y; y < r.B.Y; ++y) {
-        for (int x = r.A.X; x < r.B.X; ++x)
-            PaintTarget->At(paint.Global.X + x, paint.Global.Y + y).Attr = ShadowAttr;
+        TScreenCell* cell = &PaintTarget->At(paint.Global.X + r.A.X, paint.Global.Y + y);
+        for (TScreenCell* const end = cell + (r.B.X - r.A.X); cell < end; ++cell)
+            cell->Attr = ShadowAttr;
     }
 }
 

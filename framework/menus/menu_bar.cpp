@@ -10,7 +10,8 @@ TMenuBar::TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu)
 
 void TMenuBar::Draw() {
     TDrawBuffer b;
-    b.MoveChar(0, ' ', static_cast<std::uint8_t>(GetColor(0x0301)), Size.X);
+    const std::uint16_t normal = GetColor(0x0301);
+    b.MoveChar(0, ' ', static_cast<std::uint8_t>(normal), Size.X);
     int x = 1;
     for (int i = 0; Menu != nullptr && i < static_cast<int>(Menu->Items.size()); ++i) {
         const TMenuItem& item = Menu->Items[static_cast<std::size_t>(i)];
@@ -18,7 +19,9 @@ void TMenuBar::Draw() {
             continue;
         int l = CStrLen(item.Name);
         if (x + l < Size.X) {
-            std::uint16_t color = ItemColor(item, i == Current);
+            // An item that is neither chosen nor disabled has the bar's own colours.
+            std::uint16_t color =
+                item.Disabled || i == Current ? ItemColor(item, i == Current) : normal;
             b.MoveChar(x, ' ', static_cast<std::uint8_t>(color), 1);
             b.MoveCStr(x + 1, item.Name, color);
             b.MoveChar(x + l + 1, ' ', static_cast<std::uint8_t>(color), 1);

@@ -58,9 +58,11 @@ void TStatusLine::Draw() {
             int l = CStrLen(item.Text);
             if (x + l < Size.X) {
                 bool selected = &item == Selected;
-                std::uint16_t color = CommandEnabled(item.Command)
-                                          ? GetColor(selected ? 0x0604 : 0x0301)
-                                          : GetColor(selected ? 0x0505 : 0x0202);
+                bool enabled = CommandEnabled(item.Command);
+                // Most items are enabled and not selected: they take the line's own colours.
+                std::uint16_t color = enabled && !selected ? normal
+                                      : enabled            ? GetColor(0x0604)
+                                                           : GetColor(selected ? 0x0505 : 0x0202);
                 b.MoveChar(x, ' ', static_cast<std::uint8_t>(color), 1);
                 b.MoveCStr(x + 1, item.Text, color);
                 b.MoveChar(x + l + 1, ' ', static_cast<std::uint8_t>(color), 1);

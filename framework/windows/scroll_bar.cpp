@@ -51,22 +51,32 @@ void TScrollBar::Draw() {
 
 void TScrollBar::DrawPos(int pos) {
     const int s = GetSize() - 1;
+    const auto arrows = static_cast<std::uint8_t>(GetColor(2));
+    const auto track = static_cast<std::uint8_t>(GetColor(1));
     TDrawBuffer b;
-    b.MoveChar(0, Chars[0], static_cast<std::uint8_t>(GetColor(2)), 1);
+    b.MoveChar(0, Chars[0], arrows, 1);
     if (Max == Min) {
-        b.MoveChar(1, Chars[4], static_cast<std::uint8_t>(GetColor(1)), s - 1);
+        b.MoveChar(1, Chars[4], track, s - 1);
     } else {
-        b.MoveChar(1, Chars[2], static_cast<std::uint8_t>(GetColor(1)), s - 1);
+        b.MoveChar(1, Chars[2], track, s - 1);
         b.MoveChar(pos, Chars[3], static_cast<std::uint8_t>(GetColor(3)), 1);
     }
-    b.MoveChar(s, Chars[1], static_cast<std::uint8_t>(GetColor(2)), 1);
+    b.MoveChar(s, Chars[1], arrows, 1);
     if (!Vertical()) {
         WriteLine(0, 0, Size.X, 1, b);
         return;
     }
-    // A draw buffer is one row; a vertical bar writes its cells one per row.
-    for (int y = 0; y < Size.Y && y <= s; ++y)
-        WriteChar(0, y, b[y].Byte(), b[y].Attr, 1);
+    // A draw buffer is one row, which WriteLine repeats in every row it writes: a vertical bar
+    // writes each run of equal cells down the column from the buffer's first cell.
+    const int rows = std::min(Size.Y, s + 1);
+    for (int y = 0; y < rows;) {
+        int n = 1;
+        while (y + n < rows && b[y + n] == b[y])
+            ++n;
+        b[0] = b[y];
+        WriteLine(0, y, 1, n, b);
+        y += n;
+    }
 }
 
 TPalette TScrollBar::GetPalette() const {
