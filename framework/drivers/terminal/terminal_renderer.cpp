@@ -1,6 +1,7 @@
 // The renderer's cost model: every choice (cursor move, writing the cells in between, REP,
 // inserting or deleting characters to shift a row) is made by building the candidates' bytes
-// and keeping the shortest. Rows are drawn top down or bottom up, whichever is shorter.
+// and keeping the shortest. Rows are drawn top down or bottom up, whichever is shorter; a frame
+// that changes most rows is drawn top down, its rows written as they are.
 #include "framework/drivers/terminal/terminal_renderer.h"
 
 #include <algorithm>
@@ -1014,9 +1015,18 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     // Where each row's changes start and whether shifting it is worth trying hold for both ways.
     Firsts.assign(Shown.size(), width);
     Shifts.assign(Shown.size(), false);
+    int changedRows = 0;
     for (int y = 0; y < height; ++y) {
         const auto at = static_cast<std::size_t>(y);
         Firsts[at] = FirstChange(y, screen, width, Shown[at]);
+        changedRows += Firsts[at] < width ? 1 : 0;
+    }
+    // When most rows change (a page scrolled, a burst of typing), they are written top down as
+    // they are: shifting a row's cells or going the other way round saves a few bytes at most
+    // there, for more work than the rest of the frame.
+    const bool most = 2 * changedRows > height;
+    for (int y = 0; !most && y < height; ++y) {
+        const auto at = static_cast<std::size_t>(y);
         Shifts[at] =
             Firsts[at] < width && ShiftsWorthTrying(y, Firsts[at], screen, width, Shown[at]);
     }
@@ -1043,8 +1053,9 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     TState downState = Terminal;
     TState upState = Terminal;
     pass(true, downState, Down, std::string::npos);
-    pass(false, upState, Up, Down.Bytes.size());
-    const bool downwards = Down.Bytes.size() <= Up.Bytes.size();
+    if (!most)
+        pass(false, upState, Up, Down.Bytes.size());
+    const bool downwards = most || Down.Bytes.size() <= Up.Bytes.size();
     TWay& chosen = downwards ? Down : Up;
     out += chosen.Bytes;
     Terminal = downwards ? downState : upState;

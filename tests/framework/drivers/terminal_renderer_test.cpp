@@ -201,6 +201,21 @@ TEST_F(TerminalRendererTest, ARowShiftedByATypedCharacterIsAnInsert) {
     EXPECT_LE(out.size(), 16u) << out;
 }
 
+// When most rows change, each is written as it is, top down: no shifting of a row's cells, which
+// a row on its own would get.
+TEST_F(TerminalRendererTest, AFrameThatChangesMostRowsIsWrittenRowByRow) {
+    Put(Screen, 2, 2, "hello world, hello moon", 0x07);
+    Term.Feed(Render(Renderer, Screen));
+    Put(Screen, 8, 2, "Xworld, hello moon", 0x07);
+    for (int y : {0, 3, 5})
+        Put(Screen, 4, y, "new words", 0x07);
+    const std::string bytes = Render(Renderer, Screen);
+    EXPECT_EQ(bytes.find("\x1b[@"), std::string::npos) << bytes;
+    EXPECT_LT(bytes.find("new words"), bytes.find("Xworld")) << "top down";
+    Term.Feed(bytes);
+    ExpectShown(Term, Screen, "most rows");
+}
+
 TEST_F(TerminalRendererTest, ARunOfOneCharacterIsARepeat) {
     Put(Screen, 3, 4, std::string(20, 'z'), 0x07);
     EXPECT_EQ(Render(Renderer, Screen), "\x1b[5;4Hz\x1b[19b");
