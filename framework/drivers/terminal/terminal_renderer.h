@@ -224,12 +224,13 @@ class TTerminalRenderer {
     int Visibility = -1;  // -1 unknown, 0 hidden, 1 normal, 2 very visible
     bool ShapeKnown = false;
     TCursorShape ShownShape = TCursorShape::Hidden;
+    // Where a way keeps the picture of a row: not changed, in its own rows, or in the row its
+    // body was taken with.
+    enum class TRowSource : std::uint8_t { Unchanged, Own, Body };
     // One way of bringing the terminal up to date: the rows it changed as the terminal then
     // shows them, and its bytes.
-    enum class TRowSource : std::uint8_t { Unchanged, Own, Body };
     struct TWay {
         std::vector<TRow> Rows;
-        // Where the picture of each row is: not changed, in Rows, or in its body's row.
         std::vector<TRowSource> Changed;
         std::string Bytes;
     };
