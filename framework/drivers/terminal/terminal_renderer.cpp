@@ -526,28 +526,51 @@ bool TTerminalRenderer::IsWide(const TScreenBuffer& screen, int x, int y) const 
            screen.At(x, y).Char != TScreenCell::WideTail;
 }
 
+int TTerminalRenderer::ScrollingCell(int y) const {
+    return y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
+}
+
+inline bool TTerminalRenderer::WrittenAsByte(const TScreenCell* cells, int x, int repeatsTo,
+                                             int covered, int scrolls) const {
+    const TScreenCell& cell = cells[x];
+    // A mark is far above ASCII: one test for both.
+    const char32_t ch = cell.Char | cell.Marks[0];
+    if (ch >= 0x7F || PlainBytes[ch] == 0 || x == scrolls)
+        return false;
+    // The first half of a wide character, or a cell REP may repeat, is not written as it is.
+    if (x + 1 < covered) {
+        const char32_t next = cells[x + 1].Char;
+        if ((next == ch || next == TScreenCell::WideTail) &&
+            (next == TScreenCell::WideTail ||
+             (!Caps.Rep.empty() && x + 1 <= repeatsTo && cells[x + 1] == cell)))
+            return false;
+    }
+    return true;
+}
+
+void TTerminalRenderer::AfterLastColumn(TState& state) const {
+    if (state.X < Width)
+        return;
+    if (Caps.EatNewline) {
+        // The cursor waits in the last column to wrap: only a carriage return leaves that
+        // state the same way on every terminal.
+        state.X = Width;
+    } else if (Caps.AutoMargins) {
+        state.X = 0;
+        ++state.Y;
+    } else {
+        state.X = Width - 1;
+    }
+}
+
 int TTerminalRenderer::PlainRun(int y, int x, int to, int last, const TScreenBuffer& screen) const {
     const TScreenCell* const cells = &screen.At(0, y);
     const int covered = std::min(Width, screen.GetWidth());
-    // Writing the last cell of the last row would scroll the screen.
-    const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
-    const bool rep = !Caps.Rep.empty();
-    const char* const plain = PlainBytes.data();
+    const int scrolls = ScrollingCell(y);
     const std::uint8_t attr = cells[x].Attr;
     int end = x;
-    for (; end < to; ++end) {
-        const TScreenCell& cell = cells[end];
-        if (cell.Attr != attr || cell.Char >= 0x7F || plain[cell.Char] == 0 || cell.Marks[0] != 0 ||
-            end == scrolls)
-            break;
-        // The first half of a wide character, or a cell REP may repeat, is not written as it is.
-        if (end + 1 < covered) {
-            const TScreenCell& next = cells[end + 1];
-            if (next.Char == TScreenCell::WideTail ||
-                (rep && end + 1 <= last && next.Char == cell.Char && next == cell))
-                break;
-        }
-    }
+    while (end < to && cells[end].Attr == attr && WrittenAsByte(cells, end, last, covered, scrolls))
+        ++end;
     return end;
 }
 
@@ -588,7 +611,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         }
         TGlyphBytes own;
         const TGlyphBytes& glyph = GlyphOf(cell, own);
-        if (x + cells - 1 == Width - 1 && y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline) {
+        if (x + cells - 1 == ScrollingCell(y)) {
             // Writing here would scroll the screen; the cell keeps what it shows.
             for (int i = 0; row != nullptr && i < cells; ++i)
                 (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
@@ -623,18 +646,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         x += run;
         state.X = x;
     }
-    if (state.X >= Width) {
-        if (Caps.EatNewline) {
-            // The cursor waits in the last column to wrap: only a carriage return leaves that
-            // state the same way on every terminal.
-            state.X = Width;
-        } else if (Caps.AutoMargins) {
-            state.X = 0;
-            ++state.Y;
-        } else {
-            state.X = Width - 1;
-        }
-    }
+    AfterLastColumn(state);
 }
 
 int TTerminalRenderer::PlainStretch(int y, int x, int last, const TScreenBuffer& screen, int width,
@@ -642,24 +654,9 @@ int TTerminalRenderer::PlainStretch(int y, int x, int last, const TScreenBuffer&
     const TScreenCell* const cells = &screen.At(0, y);
     TCellShown* const shown = row.data();
     const char* const plain = PlainBytes.data();
-    const bool rep = !Caps.Rep.empty();
-    // Writing the last cell of the last row would scroll the screen.
-    const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
-    // What PlainRun takes into a run, cell by cell (a repeat only counts up to repeatsTo).
+    const int scrolls = ScrollingCell(y);
     auto isPlain = [&](int at, int repeatsTo) {
-        const TScreenCell& cell = cells[at];
-        // A mark is far above ASCII: one test for both.
-        const char32_t ch = cell.Char | cell.Marks[0];
-        if (ch >= 0x7F || plain[ch] == 0 || at == scrolls)
-            return false;
-        if (at + 1 < width) {
-            const char32_t next = cells[at + 1].Char;
-            if ((next == ch || next == TScreenCell::WideTail) &&
-                (next == TScreenCell::WideTail ||
-                 (rep && at + 1 <= repeatsTo && cells[at + 1] == cell)))
-                return false;
-        }
-        return true;
+        return WrittenAsByte(cells, at, repeatsTo, width, scrolls);
     };
     auto penOf = [&](std::uint8_t attr) {
         TPen pen = Pens[attr];
@@ -726,16 +723,7 @@ int TTerminalRenderer::PlainStretch(int y, int x, int last, const TScreenBuffer&
     std::memcpy(static_cast<void*>(shown + x), cells + x,
                 static_cast<std::size_t>(at - x) * sizeof(TScreenCell));
     state.X = at;
-    if (state.X >= Width) {
-        if (Caps.EatNewline) {
-            state.X = Width;
-        } else if (Caps.AutoMargins) {
-            state.X = 0;
-            ++state.Y;
-        } else {
-            state.X = Width - 1;
-        }
-    }
+    AfterLastColumn(state);
     return at;
 }
 
@@ -813,7 +801,7 @@ bool TTerminalRenderer::GlyphsToWrite(int y, const TScreenBuffer& screen, int wi
                                       const TRow& row, std::size_t count) const {
     const TScreenCell* const cells = &screen.At(0, y);
     const TCellShown* const shown = row.data();
-    const int scrolls = y == Height - 1 && Caps.AutoMargins && !Caps.EatNewline ? Width - 1 : -1;
+    const int scrolls = ScrollingCell(y);
     std::size_t glyphs = 0;
     for (int x = 0; x < width && glyphs < count; ++x) {
         const TScreenCell& cell = cells[x];

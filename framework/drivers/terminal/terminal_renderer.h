@@ -114,6 +114,15 @@ class TTerminalRenderer {
     // learns what the terminal now shows.
     void WriteCells(int y, int from, int to, int last, const TScreenBuffer& screen, TRow* row,
                     TState& state, std::string& out, std::size_t enough = std::string::npos) const;
+    // The cell of row y whose writing would scroll the screen (the last one of the last row on
+    // a terminal that wraps at once); -1 when there is none.
+    int ScrollingCell(int y) const;
+    // Whether cell x of a row (cells, covered of them on the screen) is written as its byte in
+    // a plain run; the cell after it counts as a repeat only up to repeatsTo.
+    bool WrittenAsByte(const TScreenCell* cells, int x, int repeatsTo, int covered,
+                       int scrolls) const;
+    // Where the cursor is after cells were written up to the right margin.
+    void AfterLastColumn(TState& state) const;
     // Where the run of cells from x on (short of to) ends that are printable ASCII of one cell
     // in one attribute, each written as its byte: x when there is none.
     int PlainRun(int y, int x, int to, int last, const TScreenBuffer& screen) const;

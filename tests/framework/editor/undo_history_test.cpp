@@ -38,6 +38,14 @@ struct Editor {
         for (char c : keys)
             Insert(State.Cursor, std::string_view(&c, 1));
     }
+    // Keys typed ahead, put in and recorded as one typed run.
+    void TypeAtOnce(std::string_view keys) {
+        const TEditState before = State;
+        Text.Insert(before.Cursor, keys);
+        History.RecordTyped(before.Cursor, keys, before);
+        const std::size_t end = before.Cursor + keys.size();
+        State = {end, end, end};
+    }
 };
 
 struct Op {
@@ -47,6 +55,57 @@ struct Op {
     std::string Text;
     std::size_t Count;
 };
+
+// The operations every table shares ('t' typed key by key).
+void Apply(Editor& editor, const Op& op) {
+    switch (op.Kind) {
+        case 't':
+            editor.Type(op.Text);
+            break;
+        case 'i':
+            editor.Insert(editor.State.Cursor, op.Text);
+            break;
+        case 'b':
+            editor.History.Boundary();
+            break;
+        case 'm':
+            editor.State = {op.Pos, op.Pos, op.Pos};
+            break;
+        case 'g':
+            editor.History.BeginGroup();
+            break;
+        case 'e':
+            editor.History.EndGroup();
+            break;
+        case 'u':
+            editor.State = *editor.History.Undo(editor.Text);
+            break;
+        case 's':
+            editor.History.MarkSaved();
+            break;
+    }
+}
+
+// Two histories of the same edits: the same text and steps, undone to the start and redone to
+// the end alike, passes times over.
+void ExpectSameSteps(Editor& a, Editor& b, int passes) {
+    ASSERT_EQ(a.Text.Text(), b.Text.Text());
+    ASSERT_EQ(a.History.StepCount(), b.History.StepCount());
+    for (int pass = 0; pass < passes; ++pass) {
+        while (b.History.CanUndo()) {
+            EXPECT_EQ(a.History.AtSavePoint(), b.History.AtSavePoint());
+            EXPECT_EQ(a.History.Undo(a.Text), b.History.Undo(b.Text));
+            EXPECT_EQ(a.Text.Text(), b.Text.Text());
+        }
+        EXPECT_FALSE(a.History.CanUndo());
+        while (b.History.CanRedo()) {
+            EXPECT_EQ(a.History.Redo(a.Text), b.History.Redo(b.Text));
+            EXPECT_EQ(a.Text.Text(), b.Text.Text());
+            EXPECT_EQ(a.History.AtSavePoint(), b.History.AtSavePoint());
+        }
+        EXPECT_FALSE(a.History.CanRedo());
+    }
+}
 
 }  // namespace
 
@@ -260,57 +319,13 @@ TEST(UndoHistory, ATypedRunRecordsTheStepsOfItsBytesTypedOneByOne) {
         Editor byRun("0123");
         Editor byByte("0123");
         for (const Op& op : c.Ops) {
-            for (Editor* editor : {&byRun, &byByte}) {
-                switch (op.Kind) {
-                    case 't':
-                        if (editor == &byRun) {
-                            const TEditState before = editor->State;
-                            const std::size_t at = before.Cursor;
-                            editor->Text.Insert(at, op.Text);
-                            editor->History.RecordTyped(at, op.Text, before);
-                            const std::size_t end = at + op.Text.size();
-                            editor->State = {end, end, end};
-                        } else {
-                            editor->Type(op.Text);
-                        }
-                        break;
-                    case 'i':
-                        editor->Insert(editor->State.Cursor, op.Text);
-                        break;
-                    case 'b':
-                        editor->History.Boundary();
-                        break;
-                    case 'm':
-                        editor->State = {op.Pos, op.Pos, op.Pos};
-                        break;
-                    case 'g':
-                        editor->History.BeginGroup();
-                        break;
-                    case 'e':
-                        editor->History.EndGroup();
-                        break;
-                    case 'u':
-                        editor->State = *editor->History.Undo(editor->Text);
-                        break;
-                    case 's':
-                        editor->History.MarkSaved();
-                        break;
-                }
-            }
+            if (op.Kind == 't')
+                byRun.TypeAtOnce(op.Text);
+            else
+                Apply(byRun, op);
+            Apply(byByte, op);
         }
-        ASSERT_EQ(byRun.Text.Text(), byByte.Text.Text());
-        ASSERT_EQ(byRun.History.StepCount(), byByte.History.StepCount());
-        while (byByte.History.CanUndo()) {
-            EXPECT_EQ(byRun.History.AtSavePoint(), byByte.History.AtSavePoint());
-            EXPECT_EQ(byRun.History.Undo(byRun.Text), byByte.History.Undo(byByte.Text));
-            EXPECT_EQ(byRun.Text.Text(), byByte.Text.Text());
-        }
-        EXPECT_FALSE(byRun.History.CanUndo());
-        while (byByte.History.CanRedo()) {
-            EXPECT_EQ(byRun.History.Redo(byRun.Text), byByte.History.Redo(byByte.Text));
-            EXPECT_EQ(byRun.Text.Text(), byByte.Text.Text());
-        }
-        EXPECT_FALSE(byRun.History.CanRedo());
+        ExpectSameSteps(byRun, byByte, 1);
     }
 }
 
@@ -384,65 +399,16 @@ TEST(UndoHistory, ARunOfPiecesRecordsTheStepsOfItsKeys) {
         Editor byKeys("0123");
         for (const Op& op : c.Ops) {
             for (Editor* editor : {&atOnce, &byKeys}) {
-                switch (op.Kind) {
-                    case 'r':
-                        typeRun(*editor, op.Text, editor == &atOnce);
-                        break;
-                    case 'T':
-                        if (editor == &atOnce) {
-                            const TEditState before = editor->State;
-                            editor->Text.Insert(before.Cursor, op.Text);
-                            editor->History.RecordTyped(before.Cursor, op.Text, before);
-                            const std::size_t end = before.Cursor + op.Text.size();
-                            editor->State = {end, end, end};
-                        } else {
-                            editor->Type(op.Text);
-                        }
-                        break;
-                    case 't':
-                        editor->Type(op.Text);
-                        break;
-                    case 'i':
-                        editor->Insert(editor->State.Cursor, op.Text);
-                        break;
-                    case 'b':
-                        editor->History.Boundary();
-                        break;
-                    case 'm':
-                        editor->State = {op.Pos, op.Pos, op.Pos};
-                        break;
-                    case 'g':
-                        editor->History.BeginGroup();
-                        break;
-                    case 'e':
-                        editor->History.EndGroup();
-                        break;
-                    case 'u':
-                        editor->State = *editor->History.Undo(editor->Text);
-                        break;
-                    case 's':
-                        editor->History.MarkSaved();
-                        break;
-                }
+                if (op.Kind == 'r')
+                    typeRun(*editor, op.Text, editor == &atOnce);
+                else if (op.Kind == 'T' && editor == &atOnce)
+                    editor->TypeAtOnce(op.Text);
+                else
+                    Apply(*editor, {op.Kind == 'T' ? 't' : op.Kind, op.Pos, op.Text, op.Count});
             }
         }
-        ASSERT_EQ(atOnce.Text.Text(), byKeys.Text.Text());
-        ASSERT_EQ(atOnce.History.StepCount(), byKeys.History.StepCount());
         // Undone to the start, redone to the end, and undone again.
-        for (int pass = 0; pass < 2; ++pass) {
-            while (byKeys.History.CanUndo()) {
-                EXPECT_EQ(atOnce.History.AtSavePoint(), byKeys.History.AtSavePoint());
-                EXPECT_EQ(atOnce.History.Undo(atOnce.Text), byKeys.History.Undo(byKeys.Text));
-                EXPECT_EQ(atOnce.Text.Text(), byKeys.Text.Text());
-            }
-            EXPECT_FALSE(atOnce.History.CanUndo());
-            while (byKeys.History.CanRedo()) {
-                EXPECT_EQ(atOnce.History.Redo(atOnce.Text), byKeys.History.Redo(byKeys.Text));
-                EXPECT_EQ(atOnce.Text.Text(), byKeys.Text.Text());
-                EXPECT_EQ(atOnce.History.AtSavePoint(), byKeys.History.AtSavePoint());
-            }
-            EXPECT_FALSE(atOnce.History.CanRedo());
-        }
+        ExpectSameSteps(atOnce, byKeys, 2);
     }
 }
 
