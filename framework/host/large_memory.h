@@ -9,3 +9,7 @@ char* AllocateLargeMemory(std::size_t size);
 
 // Gives back memory from AllocateLargeMemory; `size` is the size it was taken with.
 void ReleaseLargeMemory(char* data, std::size_t size);
+
+// Makes the pages of [data, data + size) ready for writing at once, so that filling them later
+// does not stop at each page; the bytes' values are left as they are.
+void PrepareMemory(char* data, std::size_t size);

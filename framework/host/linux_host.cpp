@@ -11,7 +11,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <sys/wait.h>
@@ -36,6 +35,7 @@
 #include <thread>
 
 #include "framework/host/file_attributes.h"
+#include "framework/host/large_memory.h"
 #include "framework/host/name_pattern.h"
 #include "framework/host/path_steps.h"
 
@@ -405,25 +405,6 @@ constexpr std::size_t WarmPiece = 64 * 1024;
 constexpr std::size_t MaxWarmPieces = 64;
 constexpr std::size_t WarmStack = 32 * 1024;
 
-// Faults in the pages of [data, data + size) for writing.
-void Populate(char* data, std::size_t size) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t start = (from + page - 1) / page * page;
-    const std::uintptr_t end = (from + size) / page * page;
-    volatile char* bytes = data;
-    bytes[0] = 0;
-    bytes[size - 1] = 0;
-#ifdef MADV_POPULATE_WRITE
-    // All the whole pages in one call, which costs less than a fault each.
-    if (end > start &&
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0)
-        return;
-#endif
-    for (std::uintptr_t at = start; at < end; at += page)
-        bytes[at - from] = 0;
-}
-
 // The stack below the caller's frame, which a deep call chain reaches later.
 [[gnu::noinline]] void WarmStackBelow() {
     char stack[WarmStack];
@@ -441,7 +422,7 @@ void TLinuxHost::WarmUpMemory(std::size_t heapBytes) {
         pieces[count] = std::malloc(WarmPiece);
         if (pieces[count] == nullptr)
             break;
-        Populate(static_cast<char*>(pieces[count]), WarmPiece);
+        PrepareMemory(static_cast<char*>(pieces[count]), WarmPiece);
     }
     // Newest first, each piece joins the free top of the heap, which the allocator keeps (the
     // program raises its trim threshold at start): the next allocations are carved from there.

@@ -6,7 +6,10 @@
 #include "framework/host/large_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <new>
 
 char* AllocateLargeMemory(std::size_t size) {
@@ -21,4 +24,28 @@ char* AllocateLargeMemory(std::size_t size) {
 
 void ReleaseLargeMemory(char* data, std::size_t size) {
     munmap(data, size);
+}
+
+void PrepareMemory(char* data, std::size_t size) {
+    if (size == 0)
+        return;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t start = (from + page - 1) / page * page;
+    const std::uintptr_t end = (from + size) / page * page;
+    // A write that keeps the byte: the page is taken for writing at once, with what it holds.
+    auto touch = [](char& byte) {
+        std::atomic_ref<char>(byte).fetch_add(0, std::memory_order_relaxed);
+    };
+    // The partial pages at both ends.
+    touch(data[0]);
+    touch(data[size - 1]);
+#ifdef MADV_POPULATE_WRITE
+    // All the whole pages in one call, which costs less than a fault each.
+    if (end > start &&
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0)
+        return;
+#endif
+    for (std::uintptr_t at = start; at < end; at += page)
+        touch(data[at - from]);
 }

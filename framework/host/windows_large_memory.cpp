@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <new>
 
 char* AllocateLargeMemory(std::size_t size) {
@@ -14,4 +15,18 @@ char* AllocateLargeMemory(std::size_t size) {
 
 void ReleaseLargeMemory(char* data, std::size_t) {
     VirtualFree(data, 0, MEM_RELEASE);
+}
+
+void PrepareMemory(char* data, std::size_t size) {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    // A write that keeps the byte, once a page: each page is taken for writing, with what it
+    // holds.
+    auto touch = [](char& byte) {
+        std::atomic_ref<char>(byte).fetch_add(0, std::memory_order_relaxed);
+    };
+    for (std::size_t at = 0; at < size; at += info.dwPageSize)
+        touch(data[at]);
+    if (size > 0)
+        touch(data[size - 1]);
 }

@@ -31,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "framework/core/code_page_437.h"
 #include "framework/drivers/terminal/clipboard_sequence.h"
@@ -325,6 +326,10 @@ struct TTerminalDriver::TState {
     bool ScreenLost = false;
     std::string Pending;       // sent before the next draw: entering the alternate screen and modes
     std::string ClipboardOut;  // the newest copied block's OSC 52, sent with the next draw
+    // A draw's bytes and the bytes read, in memory kept from call to call: the first draw or
+    // read after a pause then finds its memory ready, and the loop's stack stays small.
+    std::string Out;
+    std::vector<char> In = std::vector<char>(ReadChunk);
     int Width = 0;
     int Height = 0;
     std::string Enter;  // smcup and enacs
@@ -750,7 +755,8 @@ void TTerminalDriver::Flush(const TScreenBuffer& screen, TPoint cursor, TCursorS
     TState& s = *State;
     if (s.Suspended)
         return;
-    std::string bytes = std::move(s.Pending);
+    std::string& bytes = s.Out;
+    bytes.assign(s.Pending);
     s.Pending.clear();
     bytes += s.ClipboardOut;
     s.ClipboardOut.clear();
@@ -808,10 +814,10 @@ bool TTerminalDriver::GetEvent(TEvent& event, int timeoutMs) {
             }
         }
         if (!s.InputGone && (fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
-            char bytes[ReadChunk];
-            ssize_t n = (fds[1].revents & POLLNVAL) ? 0 : read(STDIN_FILENO, bytes, sizeof bytes);
+            ssize_t n =
+                (fds[1].revents & POLLNVAL) ? 0 : read(STDIN_FILENO, s.In.data(), s.In.size());
             if (n > 0) {
-                s.Decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), NowMs());
+                s.Decoder.Feed(std::string_view(s.In.data(), static_cast<std::size_t>(n)), NowMs());
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 // The terminal is gone: the program ends as on a hang-up, even when hang-ups
                 // are ignored (nohup).

@@ -1012,8 +1012,21 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     // When most rows change (a page scrolled, a burst of typing), they are written top down as
     // they are: shifting a row's cells or going the other way round saves a few bytes at most
     // there, for more work than the rest of the frame.
-    const bool most = 2 * changedRows > height;
-    for (int y = 0; !most && y < height; ++y) {
+    if (2 * changedRows > height) {
+        // One way only: each row is brought up to date where the terminal's picture keeps it,
+        // and the bytes go straight out; no copies to choose from, which after a pause cost
+        // more than the rest of the frame.
+        for (int y = 0; y < height; ++y) {
+            const auto at = static_cast<std::size_t>(y);
+            if (Firsts[at] < width)
+                DiffRow(y, screen, width, Shown[at], Terminal, out);
+        }
+        if (visible)
+            MoveTo(cursor.X, cursor.Y, Terminal, out);
+        ShowCursor(wanted, visible, shape, out);
+        return;
+    }
+    for (int y = 0; y < height; ++y) {
         const auto at = static_cast<std::size_t>(y);
         Shifts[at] =
             Firsts[at] < width && ShiftsWorthTrying(y, Firsts[at], screen, width, Shown[at]);
@@ -1041,9 +1054,8 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     TState downState = Terminal;
     TState upState = Terminal;
     pass(true, downState, Down, std::string::npos);
-    if (!most)
-        pass(false, upState, Up, Down.Bytes.size());
-    const bool downwards = most || Down.Bytes.size() <= Up.Bytes.size();
+    pass(false, upState, Up, Down.Bytes.size());
+    const bool downwards = Down.Bytes.size() <= Up.Bytes.size();
     TWay& chosen = downwards ? Down : Up;
     out += chosen.Bytes;
     Terminal = downwards ? downState : upState;
@@ -1053,7 +1065,10 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
         else if (chosen.Changed[y] == TRowSource::Body)
             std::swap(Shown[y], *Bodies[y].Row);
     }
+    ShowCursor(wanted, visible, shape, out);
+}
 
+void TTerminalRenderer::ShowCursor(int wanted, bool visible, TCursorShape shape, std::string& out) {
     if (wanted != Visibility) {
         const std::string& show = wanted == 2 && !Caps.Cvvis.empty() ? Caps.Cvvis : Caps.Cnorm;
         out += wanted == 0 ? Caps.Civis : show;

@@ -73,6 +73,9 @@ class TTerminalRenderer {
     };
     using TRow = std::vector<TCellShown>;
 
+    // After the cells: the cursor shown (wanted 1), shown as a block (2) or hidden (0), and
+    // in shape when visible.
+    void ShowCursor(int wanted, bool visible, TCursorShape shape, std::string& out);
     // The first column of row y that the terminal does not show as screen has it; width when
     // none.
     static int FirstChange(int y, const TScreenBuffer& screen, int width, const TRow& row);

@@ -40,7 +40,11 @@ TTextBuffer::Storage TTextBuffer::Allocate(std::size_t size) {
     constexpr std::size_t Large = 4 * 1024 * 1024;
     if (size >= Large)
         return Storage(AllocateLargeMemory(size), TStorageRelease{size, true});
-    return Storage(static_cast<char*>(::operator new(size)), TStorageRelease{size, false});
+    // Smaller ones have their pages made ready now, in one step: typing into the room left
+    // then never waits for a page, as a burst of it would, page by page.
+    auto* data = static_cast<char*>(::operator new(size));
+    PrepareMemory(data, size);
+    return Storage(data, TStorageRelease{size, false});
 }
 
 TTextBuffer::TTextBuffer() = default;
