@@ -22,5 +22,6 @@ run_step() {
 }
 
 run_step "configuring the build" \
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKE_TESTS=OFF
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKE_TESTS=OFF \
+        -DKE_LTO=ON
 run_step "building" cmake --build "$build"

@@ -9,7 +9,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${BUILD_DIR:-/tmp/ke-editor-views-bench}"
 log="$build/build.log"
 mkdir -p "$build"
-if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_BENCH=ON &&
+if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_BENCH=ON \
+             -DKE_LTO=ON &&
        cmake --build "$build" -j4 --target editor_views_figures keystroke_bytes; } >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     echo "figures.sh: the build failed (the whole log is in $log)" >&2

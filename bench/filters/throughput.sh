@@ -10,7 +10,8 @@ work="${TMPDIR:-/tmp}/ke-filters-bench"
 mkdir -p "$work"
 
 if [ -z "${BIN:-}" ]; then
-    cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKE_TESTS=OFF >/dev/null
+    cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKE_TESTS=OFF \
+        -DKE_LTO=ON >/dev/null
     cmake --build "$root/build/release" --target oem2ansi ansi2oem >/dev/null
     BIN="$root/build/release/bin"
 fi

@@ -3,7 +3,8 @@
 # (median of RUNS runs, all measured the same way in one run, with the harness's own floor),
 # and the bytes ke writes when only its clock's seconds change.
 # Installs what KE needs and the Debian packages ne and dte if they are missing (as root, or
-# through sudo), builds ke (RelWithDebInfo) and the measuring program with g++.
+# through sudo), builds ke (RelWithDebInfo, optimized across files as the release build is) and
+# the measuring program with g++.
 # Usage: bench/startup/startup.sh [RUNS]     environment: BUILD_DIR, KE (a ke to measure)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -16,7 +17,8 @@ mkdir -p "$build"
 ke="${KE:-}"
 if [ -z "$ke" ]; then
     log="$build/ke-build.log"
-    if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_TESTS=OFF &&
+    if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKE_TESTS=OFF \
+                 -DKE_LTO=ON &&
            cmake --build "$build" --target ke -j4; } >"$log" 2>&1; then
         tail -n 30 "$log" >&2
         echo "startup.sh: building ke failed (the whole log is in $log)" >&2
