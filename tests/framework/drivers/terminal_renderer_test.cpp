@@ -214,6 +214,14 @@ TEST_F(TerminalRendererTest, AFrameThatChangesMostRowsIsWrittenRowByRow) {
     EXPECT_LT(bytes.find("new words"), bytes.find("Xworld")) << "top down";
     Term.Feed(bytes);
     ExpectShown(Term, Screen, "most rows");
+    // From then on the renderer knows what the terminal shows: the same screen writes nothing,
+    // one cell more writes that cell.
+    EXPECT_EQ(Render(Renderer, Screen), "");
+    Put(Screen, 20, 4, "!", 0x07);
+    const std::string one = Render(Renderer, Screen);
+    EXPECT_LE(one.size(), 8u) << one;
+    Term.Feed(one);
+    ExpectShown(Term, Screen, "one cell after");
 }
 
 TEST_F(TerminalRendererTest, ARunOfOneCharacterIsARepeat) {
