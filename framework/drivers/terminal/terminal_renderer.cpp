@@ -1013,9 +1013,9 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     // they are: shifting a row's cells or going the other way round saves a few bytes at most
     // there, for more work than the rest of the frame.
     if (2 * changedRows > height) {
-        // One way only: each row is brought up to date where the terminal's picture keeps it,
-        // and the bytes go straight out; no copies to choose from, which after a pause cost
-        // more than the rest of the frame.
+        // One way only: each row is brought up to date where the terminal's picture keeps it
+        // and the bytes go straight out, with no copies of rows and bytes to choose from:
+        // memory that a frame after a pause would first have to fetch.
         for (int y = 0; y < height; ++y) {
             const auto at = static_cast<std::size_t>(y);
             if (Firsts[at] < width)
