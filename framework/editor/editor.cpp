@@ -737,12 +737,10 @@ bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
         std::string removed = record && to > from ? Buffer.Text(from, to - from) : std::string();
         if (record && to > from && !text.empty())
             History.BeginGroup();
-        if (to > from)
-            Buffer.Delete(from, to - from);
         try {
-            Buffer.Insert(from, text);
+            // Out of memory, the text stays as it was, with undo or without.
+            Buffer.Replace(from, to - from, text);
         } catch (const std::bad_alloc&) {
-            Buffer.Insert(from, removed);  // fits: the deletion made the room
             if (record && to > from && !text.empty())
                 History.EndGroup();
             throw;

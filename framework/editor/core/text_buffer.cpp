@@ -146,39 +146,63 @@ void TTextBuffer::Insert(Pos pos, std::string_view text) {
     pos = std::min(pos, Size());
     if (text.empty())
         return;
-    // Everything that can fail comes before the first change.
-    MakeRoom(text.size());
-    std::vector<Checkpoint> added;
-    std::size_t newlines = 0;
+    const TPreparedInsert prepared = PrepareInsert(pos, text, 0);
+    CommitInsert(pos, text, prepared);
+}
+
+void TTextBuffer::Replace(Pos pos, std::size_t count, std::string_view text) {
+    pos = std::min(pos, Size());
+    count = std::min(count, Size() - pos);
+    if (text.empty()) {
+        Delete(pos, count);
+        return;
+    }
+    // Deleting cannot fail and leaves the lines before pos as they are: what the insert needs
+    // is got first, so that running out of memory changes nothing.
+    const TPreparedInsert prepared = PrepareInsert(pos, text, count);
+    Delete(pos, count);
+    CommitInsert(pos, text, prepared);
+}
+
+TTextBuffer::TPreparedInsert TTextBuffer::PrepareInsert(Pos pos, std::string_view text,
+                                                        std::size_t freed) {
+    TPreparedInsert prepared;
+    if (text.size() > freed)
+        MakeRoom(text.size() - freed);
     if (text.size() > IndexSpacing) {
         const std::size_t base = LineOf(pos);
         for (std::size_t off = 0; off < text.size();) {
             std::size_t end = std::min(text.size(), off + IndexSpacing);
-            newlines += byte_scan::Count(text.data() + off, end - off, '\n');
+            prepared.Newlines += byte_scan::Count(text.data() + off, end - off, '\n');
             off = end;
             if (off < text.size())
-                added.push_back({pos + off, base + newlines});
+                prepared.Added.push_back({pos + off, base + prepared.Newlines});
         }
     } else {
-        newlines = byte_scan::Count(text.data(), text.size(), '\n');
+        prepared.Newlines = byte_scan::Count(text.data(), text.size(), '\n');
     }
-    Checkpoints.reserve(Checkpoints.size() + added.size());
+    Checkpoints.reserve(Checkpoints.size() + prepared.Added.size());
+    return prepared;
+}
 
+void TTextBuffer::CommitInsert(Pos pos, std::string_view text,
+                               const TPreparedInsert& prepared) noexcept {
     MoveGap(pos);
     std::memcpy(Data.get() + GapStart, text.data(), text.size());
     GapStart += text.size();
-    Newlines += newlines;
+    Newlines += prepared.Newlines;
 
     auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
                                   [](Pos p, const Checkpoint& c) { return p < c.Position; });
     for (auto it = after; it != Checkpoints.end(); ++it) {
         it->Position += text.size();
-        it->Line += newlines;
+        it->Line += prepared.Newlines;
     }
-    Checkpoints.insert(after, added.begin(), added.end());
+    // Within the room reserved: no allocation.
+    Checkpoints.insert(after, prepared.Added.begin(), prepared.Added.end());
     if (LastAnswer.Position > pos) {
         LastAnswer.Position += text.size();
-        LastAnswer.Line += newlines;
+        LastAnswer.Line += prepared.Newlines;
     }
 }
 

@@ -47,6 +47,8 @@ class TTextBuffer {
     // the buffer unchanged. The inserted text must not lie in this buffer's own storage.
     void Insert(Pos pos, std::string_view text);
     void Delete(Pos pos, std::size_t count);
+    // [pos, pos + count) replaced by text, in the room the deleted bytes leave first.
+    void Replace(Pos pos, std::size_t count, std::string_view text);
     void Clear();
 
     // Loading straight into the storage: BeginLoad discards the text and returns room for `size`
@@ -77,6 +79,14 @@ class TTextBuffer {
         std::size_t Line;  // LFs before Position
     };
 
+    // What an insert needs that can fail, got before the text changes: room for the bytes
+    // beyond `freed` (those a deletion at pos is about to give), and the index's new entries.
+    struct TPreparedInsert {
+        std::vector<Checkpoint> Added;
+        std::size_t Newlines = 0;
+    };
+    TPreparedInsert PrepareInsert(Pos pos, std::string_view text, std::size_t freed);
+    void CommitInsert(Pos pos, std::string_view text, const TPreparedInsert& prepared) noexcept;
     void MoveGap(Pos pos);
     void MakeRoom(std::size_t needed);
     Pos FindNewlineForward(Pos from, std::size_t n) const;
