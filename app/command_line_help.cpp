@@ -36,17 +36,17 @@ constexpr THelpRow FileRows[] = {
 constexpr THelpRow OptionRows[] = {
     {"-25", "Bildschirm mit 25 Zeilen"_cp},
     {"-43, -50", "Bildschirm mit kleiner Schrift (43 oder 50 Zeilen)"_cp},
-    {"-28", "28 Zeilen (VGA unter DOS); den Bildschirmmodus lassen"_cp},
+    {"-28", "DOS: 28 Zeilen (VGA); sonst bleibt der Bildschirmmodus"_cp},
     {"-MONO", "schwarzweiße Darstellung"_cp},
     {"-HERC", "Monochrom-Darstellung (Hercules)"_cp},
     {"-VMode=N", "Bildschirmmodus N"_cp},
-    {"-NAME-, -NAME+", "schaltet die Option NAME aus oder sicher ein"_cp},
+    {"-NAME-, -NAME+", "schaltet die Option NAME aus oder ausdrücklich ein"_cp},
     {"--help", "zeigt diese Hilfe"_cp},
     {"--version", "zeigt Version, Revision und Build"_cp},
 };
 
 const THelpRow EnvironmentRows[] = {
-    {"KE", "Optionen vor denen der Befehlszeile, etwa KE=-MONO"_cp},
+    {"KE", "Optionen vor denen der Kommandozeile, etwa KE=-MONO"_cp},
     {"KE_CLIPBOARD", "aus: Kopiertes bleibt im Clipboard von KE und geht"_cp},
     {"", ClipboardHelpEnd()},
 };

@@ -11,8 +11,8 @@ inline TEditorTexts GermanEditorTexts() {
     texts.ProgramName = "ke";
     texts.UntitledText = "Unbenannter Text";
     texts.UntitledFilePrefix = "KE-unbenannt-";
-    texts.SavedIn = " gesichert in ";
-    texts.NotSaved = " konnte nicht gesichert werden.";
+    texts.SavedIn = " gerettet in ";
+    texts.NotSaved = " konnte nicht gerettet werden.";
     texts.Finding = "Suche";
     texts.Replacing = "Ersetze";
     texts.Loading = "Lade";

@@ -3,7 +3,7 @@
 # packages named as arguments; only what is missing, and says how long that took.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libvterm-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-dev libutf8proc-dev "$@")
+          libbenchmark-dev clang libclang-rt-dev libutf8proc-dev groff-base "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -18,6 +18,6 @@ std::string_view OptionsHeading() {
 }
 
 std::string_view ClipboardHelpEnd() {
-    return PerBuild("nicht in die Zwischenablage des Terminals"_cp,
+    return PerBuild("nicht in die Zwischenablage des Systems"_cp,
                     "nicht in die Zwischenablage von Windows"_cp, ""_cp);
 }

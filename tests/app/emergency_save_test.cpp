@@ -57,9 +57,9 @@ TEST_F(EmergencySaveApp, ModifiedTextsOnlyAndNeverTheClipboard) {
                                         {"a.txt.save", "neu alt\n"}}));
     // What the user is told once the screen is given back.
     EXPECT_EQ(report.Lines, (std::vector<std::string>{
-                                "ke: Unbenannter Text gesichert in /texte/KE-unbenannt-1.save",
-                                "ke: Unbenannter Text gesichert in /texte/KE-unbenannt-2.save",
-                                "ke: /texte/a.txt gesichert in /texte/a.txt.save"}));
+                                "ke: Unbenannter Text gerettet in /texte/KE-unbenannt-1.save",
+                                "ke: Unbenannter Text gerettet in /texte/KE-unbenannt-2.save",
+                                "ke: /texte/a.txt gerettet in /texte/a.txt.save"}));
 }
 
 // The host of the program that ends in a death test, whose files end with it.
@@ -83,7 +83,7 @@ TEST_F(EmergencySaveApp, HangUpEndsTheRunningProgramWithCode129) {
         app.App->Run();
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(129),
-                "ke: /texte/a.txt gesichert in /texte/a.txt.save\n"
+                "ke: /texte/a.txt gerettet in /texte/a.txt.save\n"
                 "\\[a.txt: alt\n\\]\\[a.txt.save: xalt\n\\]$");
 }
 

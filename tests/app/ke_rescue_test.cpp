@@ -244,7 +244,7 @@ TEST_F(KeRescue, AFileSizeLimitIsAFailedSave) {
 // A file name with escape sequences and a line break reaches the report as visible text: it
 // neither acts on the terminal nor forges a report line.
 TEST_F(KeRescue, TheReportShowsControlCharactersOfNames) {
-    const std::string name = "a\x1b]0;Titel\x07\x1b[2J\nke: b.txt gesichert in b.save";
+    const std::string name = "a\x1b]0;Titel\x07\x1b[2J\nke: b.txt gerettet in b.save";
     std::ofstream(Dir / name) << "alt\n";
     e2e::PtySession ke(Options({KE_PROGRAM, name}));
     ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s));
@@ -253,6 +253,6 @@ TEST_F(KeRescue, TheReportShowsControlCharactersOfNames) {
     ASSERT_EQ(ke.WaitExit(10s).Code, 143);
     EXPECT_EQ(Read(Dir / (name + ".save")), "xalt\n");
     const std::string shown =
-        (Dir / "a").string() + "\\x1B]0;Titel\\x07\\x1B[2J\\x0Ake: b.txt gesichert in b.save";
-    EXPECT_EQ(ke.Stderr(), "ke: " + shown + " gesichert in " + shown + ".save\n");
+        (Dir / "a").string() + "\\x1B]0;Titel\\x07\\x1B[2J\\x0Ake: b.txt gerettet in b.save";
+    EXPECT_EQ(ke.Stderr(), "ke: " + shown + " gerettet in " + shown + ".save\n");
 }

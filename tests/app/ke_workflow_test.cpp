@@ -210,7 +210,7 @@ TEST_P(KeEnding, ModifiedTextsAreKeptAsSaveFiles) {
     EXPECT_EQ(Read(Dir / "brief.txt"), "Original\n");
     EXPECT_FALSE(fs::exists(Dir / "notiz.txt.save")) << "an unmodified text is not written";
     EXPECT_FALSE(fs::exists(Dir / "brief.BAK"));
-    EXPECT_EQ(ke->Stderr(), "ke: " + (Dir / "brief.txt").string() + " gesichert in " +
+    EXPECT_EQ(ke->Stderr(), "ke: " + (Dir / "brief.txt").string() + " gerettet in " +
                                 (Dir / "brief.txt.save.1").string() + "\n");
     if (ending.Terminate) {
         EXPECT_NE(ke->OutputSinceMark().find("\x1b[?1049l"), std::string::npos);
