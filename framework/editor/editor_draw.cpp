@@ -1,0 +1,113 @@
+// TEditor's drawing: only the visible rows and columns of the text are measured and written,
+// runs of printable ASCII as they stand in the text.
+#include "framework/editor/editor.h"
+
+#include <algorithm>
+
+#include "framework/editor/core/byte_scan.h"
+
+void TEditor::Draw() {
+    const std::uint16_t colors = GetColor(0x0201);
+    const auto normal = static_cast<std::uint8_t>(colors & 0xFF);
+    const auto selected = static_cast<std::uint8_t>(colors >> 8);
+    const std::size_t left = static_cast<std::size_t>(Delta.X);
+    const int width = std::min(Size.X, TDrawBuffer::MaxWidth);
+    const std::size_t right = left + static_cast<std::size_t>(width);
+    std::size_t line = static_cast<std::size_t>(Delta.Y);
+    Pos lineStart = line < Buffer.LineCount() ? Buffer.LineStartOf(line) : Buffer.Size();
+    TDrawBuffer b;
+    for (int y = 0; y < Size.Y; ++y, ++line) {
+        if (line >= Buffer.LineCount()) {
+            // Below the text every row is blank: they are written at once.
+            b.MoveChar(0, ' ', normal, width);
+            WriteLine(0, y, width, Size.Y - y, b);
+            break;
+        }
+        Pos p = lineStart;
+        std::size_t col = 0;
+        // Printable ASCII not followed by a combining mark is its own glyph, one cell wide, in
+        // every encoding: such a run is written as it stands in the text, in up to three parts
+        // (before, inside and after the selection).
+        auto drawRun = [&](std::string_view run) {
+            const Pos end = p + run.size();
+            const Pos selFrom = std::clamp(SelStart, p, end);
+            const Pos selTo = std::clamp(SelEnd, selFrom, end);
+            const int x = static_cast<int>(col - left);
+            if (selFrom == selTo) {
+                b.MoveAscii(x, run, normal);
+            } else {
+                b.MoveAscii(x, run.substr(0, selFrom - p), normal);
+                b.MoveAscii(x + static_cast<int>(selFrom - p),
+                            run.substr(selFrom - p, selTo - selFrom), selected);
+                b.MoveAscii(x + static_cast<int>(selTo - p), run.substr(selTo - p), normal);
+            }
+            col += run.size();
+            p = end;
+        };
+        // The text writes its cells whole, one after the other; blanks fill the row around.
+        int textFrom = 0;
+        Pos lineEnd = TTextBuffer::NotFound;
+        if (left == 0) {
+            // From column 0 the line is drawn from its start (what the search for the column
+            // would pass over there takes no cells). Its first run stops where the line ends,
+            // as no line end is printable: when a LF or CR LF follows it, the line ends there.
+            drawRun(AsciiRun(p, Buffer.Size(), right));
+            if (p == Buffer.Size() || Buffer.At(p) == '\n' ||
+                (Buffer.At(p) == '\r' && p + 1 < Buffer.Size() && Buffer.At(p + 1) == '\n'))
+                lineEnd = p;
+        } else {
+            p = Metrics.PositionOfColumn(Buffer, lineStart, left);
+            col = Metrics.ColumnOf(Buffer, p);
+            if (col > left) {
+                textFrom = static_cast<int>(std::min(col - left, right - left));
+                b.MoveChar(0, ' ', normal, textFrom);
+            }
+        }
+        if (lineEnd == TTextBuffer::NotFound)
+            lineEnd = Buffer.LineEnd(p);
+        while (p < lineEnd && col < right) {
+            const std::string_view run =
+                col >= left ? AsciiRun(p, lineEnd, right - col) : std::string_view();
+            if (!run.empty()) {
+                drawRun(run);
+                continue;
+            }
+            const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
+            const Pos next = Metrics.NextChar(Buffer, p);
+            const TTextGlyph glyph = Metrics.Glyph(Buffer, p, next);
+            const std::uint8_t attr = p >= SelStart && p < SelEnd ? selected : normal;
+            // A wide character that the edge of the view cuts shows as a placeholder.
+            const bool whole = cells != 2 || (col >= left && col + 2 <= right);
+            for (std::size_t c = std::max(col, left); c < col + cells && c < right; ++c) {
+                TScreenCell& cell = b[static_cast<int>(c - left)];
+                cell.Attr = attr;
+                if (!whole)
+                    b.PutGlyph(static_cast<int>(c - left), TDrawBuffer::CutGlyph, 1);
+                else if (c == col)
+                    b.PutGlyph(static_cast<int>(c - left), glyph.Char, cells == 2 ? 2 : 1,
+                               glyph.Marks);
+                else if (cells != 2)
+                    b.PutGlyph(static_cast<int>(c - left), U' ', 1);  // a tab's blanks
+            }
+            col += cells;
+            p = next;
+        }
+        const int textTo = col > left ? static_cast<int>(std::min(col, right) - left) : 0;
+        const int blanksFrom = std::max(textFrom, textTo);
+        b.MoveChar(blanksFrom, ' ', normal, width - blanksFrom);
+        // The next line starts after the LF that ends this one (a CR before it included).
+        lineStart = lineEnd >= Buffer.Size() ? Buffer.Size()
+                                             : lineEnd + (Buffer.At(lineEnd) == '\r' ? 2 : 1);
+        WriteLine(0, y, width, 1, b);
+    }
+}
+
+std::string_view TEditor::AsciiRun(Pos p, Pos lineEnd, std::size_t cells) const {
+    const auto [piece, rest] = Buffer.Pieces(p, lineEnd);
+    std::size_t n = byte_scan::PrintableAsciiLength(piece.data(), std::min(piece.size(), cells));
+    // The last one takes the marks that follow it, if any do.
+    const char next = n < piece.size() ? piece[n] : !rest.empty() ? rest[0] : '\0';
+    if (n > 0 && static_cast<unsigned char>(next) >= 0x80)
+        --n;
+    return piece.substr(0, n);
+}
