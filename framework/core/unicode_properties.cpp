@@ -71,4 +71,10 @@ bool IsWordChar(char32_t ch) {
     }
 }
 
+char32_t FoldCase(char32_t ch) {
+    if (ch < 0x80)
+        return ch >= 'A' && ch <= 'Z' ? ch + 0x20 : ch;
+    return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(ch)));
+}
+
 }  // namespace unicode

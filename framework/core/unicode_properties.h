@@ -19,4 +19,8 @@ bool IsClusterBreak(char32_t prev, char32_t next, std::int32_t& state);
 // Letters and digits of every script, and the underscore: what words are made of.
 bool IsWordChar(char32_t ch);
 
+// The character's simple lower-case form (Ä gives ä, Σ gives σ), the character itself when it
+// has none: what a search that ignores case compares.
+char32_t FoldCase(char32_t ch);
+
 }  // namespace unicode

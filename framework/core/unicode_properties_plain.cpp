@@ -18,4 +18,12 @@ bool IsWordChar(char32_t ch) {
            ch == '_' || (ch >= 0xC0 && ch <= 0x24F && ch != 0xD7 && ch != 0xF7);
 }
 
+// The Latin and Greek letters code page 437 holds.
+char32_t FoldCase(char32_t ch) {
+    if ((ch >= 'A' && ch <= 'Z') || (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) ||
+        (ch >= 0x391 && ch <= 0x3A9 && ch != 0x3A2))
+        return ch + 0x20;
+    return ch;
+}
+
 }  // namespace unicode
