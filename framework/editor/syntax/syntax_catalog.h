@@ -1,0 +1,47 @@
+// TSyntaxCatalog: the languages read from the definition files (*.syn) of a list of folders,
+// later folders adding languages or replacing those of the same name, and the choice of a
+// language for a file by its name and, failing that, its first line. Broken files are kept as
+// faults for the program to report; their languages stay out.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/editor/syntax/syntax_definition.h"
+#include "framework/editor/syntax/syntax_highlighter.h"
+
+struct TSyntaxFault {
+    std::string File;  // the path as read
+    TSyntaxDefinitionError Error;
+};
+
+class TSyntaxCatalog {
+  public:
+    // Definition files larger than this are refused: a definition is a page or two.
+    static constexpr std::size_t MaxDefinitionSize = 256 * 1024;
+
+    // Reads every *.syn file of each folder through the current host, in name order.
+    void LoadFolders(const std::vector<std::string>& folders);
+    // One definition given as text (tests, and what LoadFolders reads).
+    void Add(std::string_view text, std::string_view fileName);
+
+    // The highlighter for a file named name (a path; its last part counts) whose first line is
+    // firstLine; nullptr when no language fits. Shared by every text of that language.
+    std::shared_ptr<TSyntaxHighlighter> For(std::string_view name, std::string_view firstLine);
+    std::shared_ptr<TSyntaxHighlighter> Named(std::string_view languageName);
+
+    const std::vector<TSyntaxFault>& Faults() const { return FaultList; }
+    std::size_t LanguageCount() const { return Languages.size(); }
+
+  private:
+    struct TEntry {
+        std::shared_ptr<const TSyntaxLanguage> Language;
+        std::shared_ptr<TSyntaxHighlighter> Highlighter;  // made when first asked for
+    };
+    std::shared_ptr<TSyntaxHighlighter> HighlighterOf(TEntry& entry);
+
+    std::vector<TEntry> Languages;  // a replaced language keeps its place; the later ones win
+    std::vector<TSyntaxFault> FaultList;
+};

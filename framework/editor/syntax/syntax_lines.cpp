@@ -1,0 +1,117 @@
+// The states at line starts: extended line by line from the last one known to be right, and
+// after an edit compared with what they were, to stop as soon as an edit's effect runs out.
+#include "framework/editor/syntax/syntax_lines.h"
+
+#include <algorithm>
+
+TSyntaxLines::TSyntaxLines(std::shared_ptr<TSyntaxHighlighter> highlighter)
+    : Engine(std::move(highlighter)) {}
+
+void TSyntaxLines::Reset() {
+    States.clear();
+    First = 0;
+    DirtyFrom = None;
+    DirtyTo = 0;
+}
+
+std::size_t TSyntaxLines::ValidCount() const {
+    return DirtyFrom == None ? States.size() : DirtyFrom - First + 1;
+}
+
+TSyntaxLines::TState TSyntaxLines::Run(const TTextBuffer& text, Pos from, Pos to, TState start,
+                                       TSyntaxClass* classes) {
+    if (to - from > LongLine) {
+        if (classes != nullptr)
+            std::fill(classes, classes + (to - from), TSyntaxClass::Normal);
+        return start;
+    }
+    ++Scanned;
+    const auto [front, back] = text.Pieces(from, to);
+    if (back.empty())
+        return Engine->Highlight(front, start, classes);
+    Scratch.assign(front);
+    Scratch.append(back);
+    return Engine->Highlight(Scratch, start, classes);
+}
+
+void TSyntaxLines::Record(std::size_t line, TState end) {
+    const std::size_t next = line + 1 - First;
+    if (DirtyFrom == None) {
+        States.push_back(end);
+    } else if (next < States.size()) {
+        if (line + 1 > DirtyTo && States[next] == end) {
+            DirtyFrom = None;
+            return;
+        }
+        States[next] = end;
+        DirtyFrom = line + 1;
+    } else {
+        DirtyFrom = None;
+        States.push_back(end);
+    }
+    if (States.size() > MaxKept) {
+        const std::size_t drop = States.size() / 2;
+        States.erase(States.begin(), States.begin() + static_cast<long>(drop));
+        First += drop;
+    }
+}
+
+void TSyntaxLines::Resync(const TTextBuffer& text, std::size_t line) {
+    std::size_t start = line > ResyncLines ? line - ResyncLines : 0;
+    const Pos linePos = text.LineStartOf(line);
+    if (start > 0 && linePos - text.LineStartOf(start) > ResyncBytes)
+        start = std::min(line, text.LineOf(linePos - ResyncBytes) + 1);
+    Reset();
+    First = start;
+    States.push_back(TSyntaxHighlighter::Initial);
+}
+
+TSyntaxLines::TState TSyntaxLines::StateAt(const TTextBuffer& text, std::size_t line) {
+    if (States.empty() || line < First || line >= First + ValidCount() + ResyncLines)
+        Resync(text, line);
+    std::size_t known = First + ValidCount() - 1;  // the last line whose start state is right
+    if (line > known) {
+        Pos from = text.LineStartOf(known);
+        while (known < line) {
+            const Pos to = text.LineEnd(from);
+            Record(known, Run(text, from, to, States[known - First], nullptr));
+            from = text.NextLineStart(from);
+            ++known;
+            if (DirtyFrom == None && First + States.size() - 1 > line)
+                break;  // the edit's effect ran out: the rest is right already
+        }
+    }
+    return States[line - First];
+}
+
+void TSyntaxLines::Colour(const TTextBuffer& text, std::size_t line, Pos lineStart, Pos lineEnd,
+                          std::vector<TSyntaxClass>& classes) {
+    const TState start = StateAt(text, line);
+    classes.resize(lineEnd - lineStart);
+    const TState end = Run(text, lineStart, lineEnd, start, classes.data());
+    // Drawing goes down the screen: the next line's start is known without a second run.
+    if (line + 1 == First + ValidCount() && line + 1 < text.LineCount())
+        Record(line, end);
+}
+
+void TSyntaxLines::Edited(std::size_t line, std::size_t removed, std::size_t inserted) {
+    if (States.empty() || line >= First + States.size())
+        return;
+    if (line < First) {
+        Reset();
+        return;
+    }
+    const std::size_t at = line + 1 - First;
+    const std::size_t gone = std::min(removed, States.size() - std::min(at, States.size()));
+    if (at <= States.size()) {
+        States.erase(States.begin() + static_cast<long>(at),
+                     States.begin() + static_cast<long>(at + gone));
+        States.insert(States.begin() + static_cast<long>(at), inserted, States[at - 1]);
+    }
+    if (DirtyFrom != None && DirtyTo > line)
+        DirtyTo = DirtyTo >= line + removed ? DirtyTo - removed + inserted : line;
+    else if (DirtyFrom == None)
+        DirtyTo = 0;
+    DirtyFrom = DirtyFrom == None ? line : std::min(DirtyFrom, line);
+    DirtyTo = std::max(DirtyTo, line + inserted);
+}
