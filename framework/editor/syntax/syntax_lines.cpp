@@ -66,21 +66,32 @@ void TSyntaxLines::Resync(const TTextBuffer& text, std::size_t line) {
     States.push_back(TSyntaxHighlighter::Initial);
 }
 
-TSyntaxLines::TState TSyntaxLines::StateAt(const TTextBuffer& text, std::size_t line) {
-    if (States.empty() || line < First || line >= First + ValidCount() + ResyncLines)
-        Resync(text, line);
+void TSyntaxLines::Advance(const TTextBuffer& text, std::size_t line) {
     std::size_t known = First + ValidCount() - 1;  // the last line whose start state is right
-    if (line > known) {
-        Pos from = text.LineStartOf(known);
-        while (known < line) {
-            const Pos to = text.LineEnd(from);
-            Record(known, Run(text, from, to, States[known - First], nullptr));
-            from = text.NextLineStart(from);
-            ++known;
-            if (DirtyFrom == None && First + States.size() - 1 > line)
-                break;  // the edit's effect ran out: the rest is right already
+    Pos from = text.LineStartOf(known);
+    while (known < line) {
+        const Pos to = text.LineEnd(from);
+        Record(known, Run(text, from, to, States[known - First], nullptr));
+        from = text.NextLineStart(from);
+        ++known;
+        if (First + ValidCount() - 1 > known) {
+            // The edit's effect ran out: the states kept below are right already.
+            known = First + ValidCount() - 1;
+            from = text.LineStartOf(known);
         }
     }
+}
+
+TSyntaxLines::TState TSyntaxLines::StateAt(const TTextBuffer& text, std::size_t line) {
+    // Far below an edit, the states kept from before it are likely right again a little way
+    // down: that is looked at first, as far as a resynchronisation would go.
+    if (!States.empty() && DirtyFrom != None && line >= First + ValidCount() + ResyncLines &&
+        line < First + States.size())
+        Advance(text, First + ValidCount() - 1 + ResyncLines);
+    if (States.empty() || line < First || line >= First + ValidCount() + ResyncLines)
+        Resync(text, line);
+    if (line >= First + ValidCount())
+        Advance(text, line);
     return States[line - First];
 }
 

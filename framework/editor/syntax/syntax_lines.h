@@ -54,6 +54,8 @@ class TSyntaxLines {
     // edit, a state equal to the one from before makes the rest right again.
     void Record(std::size_t line, TState end);
     void Resync(const TTextBuffer& text, std::size_t line);
+    // Makes the states up to line `line` right, going down from the last right one.
+    void Advance(const TTextBuffer& text, std::size_t line);
 
     std::shared_ptr<TSyntaxHighlighter> Engine;
     std::size_t First = 0;         // the line States[0] is the start of

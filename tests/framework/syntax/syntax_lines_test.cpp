@@ -1,1 +1,126 @@
+// The states kept at line starts: after edits above, inside and below the lines shown the
+// colours are those of the whole text coloured afresh, an edit is followed only as far as it
+// changes states, and a jump far into a big text starts a bounded way above its target.
 #include <gtest/gtest.h>
+
+#include "framework/editor/syntax/syntax_lines.h"
+#include "tests/framework/syntax/syntax_fixture.h"
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        if (end == std::string::npos)
+            return lines;
+        at = end + 1;
+    }
+}
+
+struct LinesFixture {
+    explicit LinesFixture(const std::string& text, const char* language = "C/C++")
+        : Text(text), Lines(ShippedCatalog().Named(language)) {}
+
+    // [pos, pos + count) replaced by text, told to the states as the editor does.
+    void Replace(std::size_t pos, std::size_t count, const std::string& text) {
+        const std::size_t line = Text.LineOf(pos);
+        const std::size_t removed = Text.CountNewlines(pos, pos + count);
+        Text.Replace(pos, count, text);
+        Lines.Edited(line, removed,
+                     static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    }
+    std::string Shown(std::size_t line) {
+        const auto start = Text.LineStartOf(line);
+        std::vector<TSyntaxClass> classes;
+        Lines.Colour(Text, line, start, Text.LineEnd(start), classes);
+        std::string letters;
+        for (const TSyntaxClass c : classes)
+            letters += ClassLetter(c);
+        return letters;
+    }
+    // Lines [from, to) as a screen shows them, and as the whole text coloured afresh does.
+    void ExpectFresh(std::size_t from, std::size_t to) {
+        auto highlighter = ShippedCatalog().Named("C/C++");
+        const std::vector<std::string> fresh = ClassLetters(*highlighter, SplitLines(Text.Text()));
+        for (std::size_t line = from; line < to && line < fresh.size(); ++line)
+            EXPECT_EQ(Shown(line), fresh[line]) << "line " << line;
+    }
+
+    TTextBuffer Text;
+    TSyntaxLines Lines;
+};
+
+std::string CText(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "int x" + std::to_string(i) + " = 1; // n\n";
+    return text;
+}
+
+TEST(SyntaxLines, EditsAboveAndBelowTheScreenRecolourWhatTheyChange) {
+    LinesFixture f(CText(300));
+    f.ExpectFresh(100, 125);
+    // A block comment opened above the screen covers it ...
+    f.Replace(f.Text.LineStartOf(50), 0, "/* ");
+    f.ExpectFresh(100, 125);
+    // ... closed below it, the lines after the close are code again ...
+    f.Replace(f.Text.LineStartOf(200), 0, "*/");
+    f.ExpectFresh(100, 125);
+    f.ExpectFresh(195, 210);
+    // ... and the opening taken away again, with lines inserted and removed meanwhile.
+    f.Replace(f.Text.LineStartOf(120), 0, "a\nb\n\"s\n");
+    f.Replace(f.Text.LineStartOf(60), f.Text.LineStartOf(63) - f.Text.LineStartOf(60), "");
+    f.Replace(f.Text.LineStartOf(50), 3, "");
+    f.ExpectFresh(0, 310);
+}
+
+TEST(SyntaxLines, AnEditIsFollowedOnlyAsFarAsItChangesStates) {
+    LinesFixture f(CText(5000));
+    f.ExpectFresh(0, 5001);
+    const std::size_t before = f.Lines.LinesScanned();
+    f.Replace(f.Text.LineStartOf(10) + 3, 0, "xy");  // a word longer: no state changes
+    f.Shown(10);
+    f.Shown(4990);
+    EXPECT_LE(f.Lines.LinesScanned() - before, 4u);
+    f.Replace(f.Text.LineStartOf(10), 0, "\"");  // a string to the line's end, no further
+    f.Shown(4990);
+    EXPECT_LE(f.Lines.LinesScanned() - before, 8u);
+    f.ExpectFresh(0, 5001);
+}
+
+TEST(SyntaxLines, FarJumpStartsABoundedWayAbove) {
+    std::string text;
+    for (int i = 0; i < 1000000; ++i)
+        text += i % 1000 == 0 ? "/* a */ int x;\n" : "int y = 'c'; // \"\n";
+    LinesFixture f(text);
+    const std::size_t last = f.Text.LineCount() - 1;
+    f.Shown(last);
+    EXPECT_LE(f.Lines.LinesScanned(), TSyntaxLines::ResyncLines + 1);
+    const std::size_t atEnd = f.Lines.LinesScanned();
+    for (std::size_t line = last - 24; line <= last; ++line)
+        f.Shown(line);  // the screen above the end is known already
+    EXPECT_LE(f.Lines.LinesScanned() - atEnd, 25u);
+    f.Shown(500000);  // go to line
+    EXPECT_LE(f.Lines.LinesScanned() - atEnd, 25u + TSyntaxLines::ResyncLines + 1);
+}
+
+TEST(SyntaxLines, ResyncIsBoundedInBytesToo) {
+    const std::string longLine(10000, 'a');
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += longLine + "\n";
+    LinesFixture f(text);
+    f.Shown(1999);
+    EXPECT_LE(f.Lines.LinesScanned(), TSyntaxLines::ResyncBytes / longLine.size() + 2);
+}
+
+TEST(SyntaxLines, ALongLineStaysUncolouredAndKeepsItsState) {
+    LinesFixture f("/* open\n" + std::string(TSyntaxLines::LongLine + 1, 'x') + "\nclose */ int");
+    EXPECT_EQ(f.Shown(1), std::string(TSyntaxLines::LongLine + 1, '.'));
+    EXPECT_EQ(f.Shown(2), "cccccccc.ttt");
+}
+
+}  // namespace
