@@ -249,6 +249,7 @@ TEST(InputLine, EditingKeys) {
     const TEvent left = TEvent::Key(kbLeft), right = TEvent::Key(kbRight);
     const TEvent back = TEvent::Key(kbBack), del = TEvent::Key(kbDel), ins = TEvent::Key(kbIns);
     auto ch = [](char c) { return TEvent::Key(static_cast<TKeyCode>(c)); };
+    auto ctrl = [](char letter) { return TEvent::Key(CtrlLetter(letter)); };
     const EditCase cases[] = {
         {"typing replaces the selected text", "alt", {ch('n'), ch('e')}, "ne", 2},
         {"Home then typing inserts", "abc", {home, ch('x')}, "xabc", 1},
@@ -264,6 +265,15 @@ TEST(InputLine, EditingKeys) {
         {"Shift+Home from the end selects all", "abcd", {end, Shift(kbHome), del}, "", 0},
         {"Ctrl-Y clears", "abc", {TEvent::Key(CtrlLetter('Y'))}, "", 0},
         {"WordStar ^S ^D move", "abc", {home, TEvent::Key(CtrlLetter('D')), ch('-')}, "a-bc", 2},
+        {"WordStar ^S moves left", "abc", {end, ctrl('S'), ch('-')}, "ab-c", 3},
+        {"WordStar ^A ^F are Home and End",
+         "abc",
+         {ctrl('A'), ch('x'), ctrl('F'), ch('y')},
+         "xabcy",
+         5},
+        {"WordStar ^G deletes at the cursor", "abc", {home, ctrl('G')}, "bc", 0},
+        {"WordStar ^H deletes before the cursor", "abc", {end, ctrl('H')}, "ab", 2},
+        {"WordStar ^V overwrites", "abc", {home, ctrl('V'), ch('X')}, "Xbc", 1},
         {"Ctrl-Left to the word start",
          "ab cd",
          {end, TEvent::Key(kbCtrlLeft), ch('>')},
@@ -330,6 +340,206 @@ TEST(InputLine, ScrollsWithArrowMarksAndCutsLoadedText) {
     root.Paint();
     EXPECT_EQ(root.Text(13, 8, 10), "◄mnopqrst ");
     EXPECT_EQ(line->Cursor, (TPoint{9, 0}));
+}
+
+struct ScrollCase {
+    const char* Name;
+    bool Utf8;
+    std::u32string Typed;
+    std::vector<TKeyCode> Keys;  // after typing
+    const char* Text;            // UTF-8
+    int CurPos;
+    int FirstPos;
+    const char* Shown;  // the field's 10 cells; nullptr: not compared
+    int CursorX;
+};
+
+// The field shows 8 columns between its arrow columns; the cursor stays among them.
+TEST(InputLine, ShowsTheCursorAfterTypingMovingAndDeletingPastItsWidth) {
+    const ScrollCase cases[] = {
+        {"eight fit", false, U"abcdefgh", {}, "abcdefgh", 8, 0, " abcdefgh ", 9},
+        {"the ninth scrolls by one", false, U"abcdefghi", {}, "abcdefghi", 9, 1, "◄bcdefghi ", 9},
+        {"Home shows the start",
+         false,
+         U"abcdefghijkl",
+         {kbHome},
+         "abcdefghijkl",
+         0,
+         0,
+         " abcdefgh►",
+         1},
+        {"Home then End shows the end",
+         false,
+         U"abcdefghijkl",
+         {kbHome, kbEnd},
+         "abcdefghijkl",
+         12,
+         4,
+         "◄efghijkl ",
+         9},
+        {"Left past the first shown",
+         false,
+         U"abcdefghijkl",
+         {kbLeft, kbLeft, kbLeft, kbLeft, kbLeft, kbLeft, kbLeft, kbLeft, kbLeft},
+         "abcdefghijkl",
+         3,
+         3,
+         "◄defghijk►",
+         1},
+        {"Ctrl-Left past the first shown",
+         false,
+         U"ab cdefghijkl",
+         {kbCtrlLeft},
+         "ab cdefghijkl",
+         3,
+         3,
+         "◄cdefghij►",
+         1},
+        {"Backspace brings back what was cut off",
+         false,
+         U"abcdefghijkl",
+         {kbBack, kbBack},
+         "abcdefghij",
+         10,
+         2,
+         "◄cdefghij ",
+         9},
+        {"Del at the start",
+         false,
+         U"abcdefghijkl",
+         {kbHome, kbDel, kbDel},
+         "cdefghijkl",
+         0,
+         0,
+         " cdefghij►",
+         1},
+        {"UTF-8: the ninth character scrolls by one",
+         true,
+         U"äöüäöüäöü",
+         {},
+         "äöüäöüäöü",
+         18,
+         2,
+         "◄öüäöüäöü ",
+         9},
+        {"UTF-8: Backspace",
+         true,
+         U"äöüäöüäöüä",
+         {kbBack, kbBack},
+         "äöüäöüäö",
+         16,
+         0,
+         " äöüäöüäö ",
+         9},
+        {"UTF-8: wide characters take two columns",
+         true,
+         U"ab日本語cd",
+         {},
+         "ab日本語cd",
+         13,
+         2,
+         nullptr,
+         9},
+        {"UTF-8: Home after wide characters",
+         true,
+         U"ab日本語cd",
+         {kbHome},
+         "ab日本語cd",
+         0,
+         0,
+         nullptr,
+         1},
+    };
+    for (const auto& c : cases) {
+        TDialogTestRoot root;
+        auto dialog = MakeDialog();
+        auto* line = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 2, 13, 3), 30));
+        line->Utf8 = c.Utf8;
+        TDialog* d = root.Desktop->Insert(std::move(dialog));
+        d->Select();
+        for (char32_t typed : c.Typed) {
+            TEvent key = TEvent::Typed(typed);
+            d->HandleEvent(key);
+        }
+        for (TKeyCode code : c.Keys) {
+            TEvent key = TEvent::Key(code);
+            d->HandleEvent(key);
+        }
+        const std::string text =
+            c.Utf8 ? std::string(line->Data.view()) : cp437::ToUtf8(line->Data.view(), false);
+        EXPECT_EQ(text, c.Text) << c.Name;
+        EXPECT_EQ(line->CurPos, c.CurPos) << c.Name;
+        EXPECT_EQ(line->FirstPos, c.FirstPos) << c.Name;
+        root.Paint();
+        if (c.Shown != nullptr) {
+            EXPECT_EQ(root.Text(13, 8, 10), c.Shown) << c.Name;
+        }
+        EXPECT_EQ(line->Cursor, (TPoint{c.CursorX, 0})) << c.Name;
+    }
+}
+
+struct FocusCase {
+    const char* Name;
+    std::vector<TEvent> Keys;
+    const char* Focused;
+};
+
+// Tab and Shift-Tab follow the order of insertion and go round; hot letters focus a control
+// through its label or its item; disabled controls are never focused.
+TEST(Dialog, FocusOrderSkipsDisabledControls) {
+    constexpr TCommand cmAll = 300;
+    auto key = [](TKeyCode code) { return TEvent::Key(code); };
+    const TEvent tab = key(kbTab), back = key(kbShiftTab);
+    const FocusCase cases[] = {
+        {"Tab skips the disabled input line", {tab}, "Optionen"},
+        {"Tab skips the disabled button", {tab, tab}, "OK"},
+        {"Tab goes round", {tab, tab, tab, tab}, "Suchtext"},
+        {"Shift-Tab goes round backwards", {back}, "Abbruch"},
+        {"Shift-Tab skips the disabled button", {back, back, back}, "Optionen"},
+        {"Shift-Tab skips the disabled input line", {back, back, back, back}, "Suchtext"},
+        {"Tab and Shift-Tab undo each other", {tab, tab, back}, "Optionen"},
+        {"a label's hot letter focuses its control", {tab, tab, key(AltLetter('S'))}, "Suchtext"},
+        {"the label of a disabled control does nothing", {key(AltLetter('Z'))}, "Suchtext"},
+        {"an item's hot letter focuses its cluster", {key(AltLetter('W'))}, "Optionen"},
+        {"a bare hot letter away from an input line", {tab, tab, key('g')}, "Optionen"},
+        {"a bare letter in an input line is typed", {key('g')}, "Suchtext"},
+        {"the hot letter of a disabled button does nothing", {key(AltLetter('A'))}, "Suchtext"},
+    };
+    const TCommandSet saved = TView::GetCommands();
+    for (const auto& c : cases) {
+        TView::DisableCommand(cmAll);
+        TDialogTestRoot root;
+        auto dialog = std::make_unique<TDialog>(TRect(10, 3, 60, 20), "Test");
+        auto* text = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 3, 30, 4), 20));
+        dialog->Insert(std::make_unique<TLabel>(TRect(2, 2, 15, 3), "~S~uchtext", text));
+        auto* target = dialog->Insert(std::make_unique<TInputLine>(TRect(3, 5, 30, 6), 20));
+        dialog->Insert(std::make_unique<TLabel>(TRect(2, 4, 15, 5), "~Z~iel", target));
+        target->SetState(sfDisabled, true);
+        auto* options = dialog->Insert(std::make_unique<TCheckBoxes>(
+            TRect(3, 7, 30, 9), std::vector<ShortString>{"~G~ross", "~W~orte"}));
+        auto* all =
+            dialog->Insert(std::make_unique<TButton>(TRect(3, 12, 15, 14), "~A~lles", cmAll, 0));
+        auto* ok = dialog->Insert(
+            std::make_unique<TButton>(TRect(17, 12, 27, 14), "~O~K", cmOK, bfDefault));
+        auto* cancel = dialog->Insert(
+            std::make_unique<TButton>(TRect(29, 12, 41, 14), "Abbruch", cmCancel, bfNormal));
+        TDialog* d = root.Desktop->Insert(std::move(dialog));
+        d->Select();
+        text->Select();
+        for (TEvent k : c.Keys)
+            d->HandleEvent(k);
+        const std::pair<TView*, const char*> names[] = {
+            {text, "Suchtext"}, {target, "Ziel"}, {options, "Optionen"},
+            {all, "Alles"},     {ok, "OK"},       {cancel, "Abbruch"}};
+        std::string focused = "nothing";
+        for (const auto& [view, name] : names) {
+            if (view->GetState(sfFocused))
+                focused = name;
+        }
+        EXPECT_EQ(focused, c.Focused) << c.Name;
+        EXPECT_TRUE(all->GetState(sfDisabled)) << c.Name;
+    }
+    TView::SetCommands(saved);
 }
 
 TEST(InputLine, MouseDragSelects) {

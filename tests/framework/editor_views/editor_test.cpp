@@ -365,6 +365,10 @@ constexpr TKeyCode Ctrl(char letter) {
     return CtrlLetter(letter);
 }
 
+// Twenty lines of two letters.
+constexpr const char* Lines20 =
+    "aa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa\naa";
+
 INSTANTIATE_TEST_SUITE_P(
     WordStar, EditorKeyTest,
     ::testing::Values(
@@ -437,7 +441,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "one two",
                 4,
                 4,
-                4}),
+                4},
+        // The single WordStar letters for the cursor keys, each on its own.
+        KeyCase{"CtrlS_char_left", "abc", 2, {Ctrl('S')}, "abc", 1, 1, 1},
+        KeyCase{"CtrlD_char_right", "abc", 1, {Ctrl('D')}, "abc", 2, 2, 2},
+        KeyCase{"CtrlE_line_up", "abc\ndef", 5, {Ctrl('E')}, "abc\ndef", 1, 1, 1},
+        KeyCase{"CtrlX_line_down", "abc\ndef", 1, {Ctrl('X')}, "abc\ndef", 5, 5, 5},
+        KeyCase{"CtrlG_deletes_the_char", "abc", 1, {Ctrl('G')}, "ac", 1, 1, 1},
+        KeyCase{"CtrlH_deletes_the_char_before", "abc", 2, {Ctrl('H')}, "ac", 1, 1, 1},
+        // A page is the view's 10 rows less one; each line here is 3 bytes.
+        KeyCase{"CtrlC_page_down", Lines20, 1, {Ctrl('C')}, Lines20, 28, 28, 28},
+        KeyCase{"CtrlR_page_up", Lines20, 37, {Ctrl('R')}, Lines20, 10, 10, 10},
+        KeyCase{"CtrlM_is_Enter", "ab\r\ncd", 1, {Ctrl('M')}, "a\r\nb\r\ncd", 3, 3, 3},
+        KeyCase{"CtrlO_indents_the_new_line",
+                "  ab\r\n",
+                4,
+                {Ctrl('O'), kbEnter},
+                "  ab\r\n  \r\n",
+                8,
+                8,
+                8},
+        KeyCase{"QD_line_end", "abc\nd", 0, {Ctrl('Q'), Ctrl('D')}, "abc\nd", 3, 3, 3},
+        KeyCase{"QS_lower_case", "abc\nde", 6, {Ctrl('Q'), 's'}, "abc\nde", 4, 4, 4},
+        KeyCase{"KB_KK_lower_case",
+                "abcdef",
+                1,
+                {Ctrl('K'), 'b', kbRight, Ctrl('K'), 'k'},
+                "abcdef",
+                2,
+                1,
+                2},
+        KeyCase{
+            "K_unknown_second_key_is_swallowed", "abc", 0, {Ctrl('K'), 'z', 'x'}, "xabc", 1, 1, 1}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(EditorTest, ShiftMovementExtendsTheSelectionFromItsAnchor) {
