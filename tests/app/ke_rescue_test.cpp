@@ -139,7 +139,9 @@ TEST_P(KeRescueUnderShell, HangUpKeepsEveryText) {
     ExpectAllRescued(names);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, KeRescueUnderShell, ::testing::Values(1, 20));
+INSTANTIATE_TEST_SUITE_P(Files, KeRescueUnderShell, ::testing::Values(1, 20), [](const auto& info) {
+    return info.param == 1 ? std::string("OneFile") : std::to_string(info.param) + "Files";
+});
 
 // End requests after the first never cut the rescue short: SIGTERM and SIGHUP at once (what a
 // session manager sends), and more of them while a slow rescue is writing.

@@ -3,6 +3,8 @@
 // needs no terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/framework/drivers/decoder_test_support.h"
 
 // Last: term.h defines capability names as macros.
@@ -86,6 +88,11 @@ TEST_P(TerminfoKeysTest, EveryKeyStringDecodes) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminfoKeysTest,
                          ::testing::Values("xterm-256color", "tmux-256color", "screen-256color",
-                                           "linux", "xterm", "vt220"));
+                                           "linux", "xterm", "vt220"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

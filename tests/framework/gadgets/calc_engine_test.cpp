@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,28 @@ struct TKeysCase {
 };
 
 class CalcEngineKeys : public testing::TestWithParam<TKeysCase> {};
+
+// A case's name spells its keys: "0.1+0.2=" is keys_0p1_plus_0p2_eq.
+std::string KeysName(const testing::TestParamInfo<TKeysCase>& info) {
+    static const std::pair<char, const char*> words[] = {
+        {'+', "_plus_"}, {'-', "_minus_"}, {'*', "_times_"}, {'/', "_by_"},    {'=', "_eq_"},
+        {'%', "_pct_"},  {'_', "_neg_"},   {'\b', "_back_"}, {'C', "_clear_"}, {'.', "p"}};
+    std::string name = "keys_";
+    for (const char* key = info.param.Keys; *key != '\0'; ++key) {
+        std::string word(1, *key);
+        for (const auto& [ch, spelled] : words) {
+            if (ch == *key)
+                word = spelled;
+        }
+        for (char ch : word) {
+            if (ch != '_' || name.back() != '_')
+                name += ch;
+        }
+    }
+    while (name.back() == '_')
+        name.pop_back();
+    return name;
+}
 
 TEST_P(CalcEngineKeys, ShowsTheResult) {
     EXPECT_EQ(Pressed(GetParam().Keys), GetParam().Shown) << "keys: " << GetParam().Keys;
@@ -54,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         TKeysCase{"0.000001/1000000=", "0.000000000001"},
         TKeysCase{"0.0000001/100000000000=", "1e-18"},
         // 9999999800000001 has sixteen digits: the last one goes.
-        TKeysCase{"99999999*99999999=", "9999999800000000"}));
+        TKeysCase{"99999999*99999999=", "9999999800000000"}),
+    KeysName);
 
 TEST(CalcEngine, ResultsOfAHundredPowersOfTenAreErrors) {
     // 10^14 to the seventh power, waiting for the next factor.

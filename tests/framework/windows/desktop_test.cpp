@@ -88,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    TRect(40, 7, 80, 15), TRect(40, 15, 80, 23)},
                                   {TRect(4, 4, 80, 23), TRect(3, 3, 80, 23), TRect(2, 2, 80, 23),
                                    TRect(1, 1, 80, 23), TRect(0, 0, 80, 23)}}),
-    [](const auto& info) { return std::to_string(info.param.Windows); });
+    [](const auto& info) {
+        const int n = info.param.Windows;
+        return std::to_string(n) + (n == 1 ? "Window" : "Windows");
+    });
 
 TEST(Desktop, TooSmallARectangleMovesNothing) {
     DesktopFixture f;

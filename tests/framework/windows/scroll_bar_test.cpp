@@ -101,6 +101,7 @@ TEST_F(ScrollFixture, DraggingTheIndicatorSetsTheValue) {
 }
 
 struct KeyCase {
+    const char* Name;
     TKeyCode Key;
     int Start;
     int Vertical;    // value of the vertical bar after the key
@@ -119,15 +120,17 @@ TEST_P(ScrollKeys, MoveTheBarsOfTheFocusedWindow) {
     EXPECT_EQ(H->Value, c.Horizontal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ScrollKeys,
-                         ::testing::Values(KeyCase{kbDown, 3, 4, 3}, KeyCase{kbUp, 3, 2, 3},
-                                           KeyCase{kbUp, 0, 0, 0}, KeyCase{kbPgDn, 3, 8, 3},
-                                           KeyCase{kbPgUp, 3, 0, 3}, KeyCase{kbCtrlPgDn, 3, 20, 3},
-                                           KeyCase{kbCtrlPgUp, 3, 0, 3},
-                                           KeyCase{CtrlLetter('X'), 3, 4, 3},
-                                           KeyCase{kbRight, 3, 3, 4}, KeyCase{kbLeft, 3, 3, 2},
-                                           KeyCase{kbCtrlRight, 3, 3, 13}, KeyCase{kbHome, 3, 3, 0},
-                                           KeyCase{kbEnd, 3, 3, 40}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ScrollKeys,
+    ::testing::Values(KeyCase{"Down", kbDown, 3, 4, 3}, KeyCase{"Up", kbUp, 3, 2, 3},
+                      KeyCase{"UpAtTheTop", kbUp, 0, 0, 0}, KeyCase{"PgDn", kbPgDn, 3, 8, 3},
+                      KeyCase{"PgUp", kbPgUp, 3, 0, 3}, KeyCase{"CtrlPgDn", kbCtrlPgDn, 3, 20, 3},
+                      KeyCase{"CtrlPgUp", kbCtrlPgUp, 3, 0, 3},
+                      KeyCase{"CtrlX", CtrlLetter('X'), 3, 4, 3},
+                      KeyCase{"Right", kbRight, 3, 3, 4}, KeyCase{"Left", kbLeft, 3, 3, 2},
+                      KeyCase{"CtrlRight", kbCtrlRight, 3, 3, 13}, KeyCase{"Home", kbHome, 3, 3, 0},
+                      KeyCase{"End", kbEnd, 3, 3, 40}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ScrollFixture, KeysNeedSbHandleKeyboard) {
     TScrollBar* plain = Win->StandardScrollBar(sbVertical);

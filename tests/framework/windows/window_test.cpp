@@ -325,6 +325,13 @@ INSTANTIATE_TEST_SUITE_P(Palettes, FrameColours,
                          ::testing::Values(ColourCase{wpBlueWindow, true, 9, 10},
                                            ColourCase{wpBlueWindow, false, 8, 0},
                                            ColourCase{wpCyanWindow, true, 17, 18},
-                                           ColourCase{wpGrayWindow, false, 24, 0}));
+                                           ColourCase{wpGrayWindow, false, 24, 0}),
+                         [](const auto& info) {
+                             const ColourCase& c = info.param;
+                             const std::string palette = c.Palette == wpBlueWindow   ? "Blue"
+                                                         : c.Palette == wpCyanWindow ? "Cyan"
+                                                                                     : "Gray";
+                             return palette + (c.Active ? "Active" : "Inactive");
+                         });
 
 }  // namespace
