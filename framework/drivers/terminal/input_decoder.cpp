@@ -25,7 +25,8 @@ constexpr std::uint8_t St8 = 0x9C;  // ST as one 8-bit byte
 // The rest of a sequence cut off by the timeout arrives soon after its start, if at all.
 constexpr std::int64_t TailWindowMs = 500;
 constexpr int MaxParams = 8;
-constexpr int MaxParamValue = 0x10FFFF;
+// One past the last code point: a larger number stays too large to be a character.
+constexpr int MaxParamValue = 0x110000;
 constexpr std::string_view PasteEnd = "\x1b[201~";
 
 std::uint8_t ModsOf(int param) {
@@ -729,6 +730,8 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
     if (in[i] >= 0x3C && in[i] <= 0x3F)
         marker = in[i++];
     std::size_t bodyStart = i;
+    // A DEL among the parameters spoils the sequence; it goes whole, never as Backspace.
+    bool spoilt = false;
     for (;; ++i) {
         if (i >= n)
             return cut();
@@ -738,6 +741,10 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
             return r;
         }
         auto c = static_cast<std::uint8_t>(in[i]);
+        if (c == 0x7F) {
+            spoilt = true;
+            continue;
+        }
         // rxvt ends its shifted keys with '$'; after more than one parameter it is an
         // intermediate byte, as in the terminal's mode reports (Esc [ 2 ; 1 $ y).
         if ((c >= 0x40 && c <= 0x7E) ||
@@ -755,7 +762,7 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
     char final = in[i];
     r.Length = i + 1;
     TParams params;
-    if (!ParseParams(in.substr(bodyStart, i - bodyStart), params))
+    if (spoilt || !ParseParams(in.substr(bodyStart, i - bodyStart), params))
         return r;
 
     auto key = [&](TTermKeyPress press) {
@@ -765,7 +772,10 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
     };
     std::uint8_t mods = ModsOf(params.Get(1, 1));
     if (marker == '<') {
-        if ((final == 'M' || final == 'm') && params.Count >= 3) {
+        // Columns and rows count from 1: a report of 0 is no place, and a press there would
+        // leave a button held that no release ends.
+        if ((final == 'M' || final == 'm') && params.Count >= 3 && params.Value[1] >= 1 &&
+            params.Value[2] >= 1) {
             r.Kind = TKind::Mouse;
             r.Mouse = {params.Value[0], params.Value[1], params.Value[2], final == 'm'};
         }
@@ -797,8 +807,8 @@ TInputDecoder::TResult TInputDecoder::ParseCsi(std::string_view in, bool expired
             return r;
         }
         case 'M':
-            // urxvt's decimal mouse report: button + 32; x; y
-            if (params.Count >= 3) {
+            // urxvt's decimal mouse report: button + 32; x; y (from 1, as SGR's)
+            if (params.Count >= 3 && params.Value[1] >= 1 && params.Value[2] >= 1) {
                 r.Kind = TKind::Mouse;
                 r.Mouse = {params.Value[0] - 32, params.Value[1], params.Value[2], false};
             }

@@ -168,6 +168,10 @@ const std::vector<TKeyCase> CommonKeys = {
     {"\x1b[27;5;121~", {{CtrlLetter('Y'), C}}},
     {"\x1b[57399u", {}},
     {"\x1b[8364u", {{kbNoKey, 0}}},
+    {"\x1b[1114111u", {{kbNoKey, 0}}},
+    {"\x1b[1114112u", {}},
+    {"\x1b[99999999999u", {}},
+    {"\x1b[27;1;1114112~", {}},
     // Unknown and malformed sequences vanish whole; what follows them survives.
     {"\x1b[?1;2c", {}},
     {"\x1b[12;40R", {}},
@@ -182,6 +186,11 @@ const std::vector<TKeyCase> CommonKeys = {
     {"\x1bO~", {}},
     {"\x1b[1;5\x01", {{CtrlLetter('A'), C}}},
     {"\x1b[1\x1b[A", {{kbUp, 0}}},
+    {"\x1b[1\x7f;5Ax", {{0x2D78, 0}}},
+    {"\x1b[\x7f"
+     "Ax",
+     {{0x2D78, 0}}},
+    {"\x1b[3\x7f~\x7f", {{kbBack, 0}}},
     {"\x1bO5\xc3\xa4", {{0x0084, 0}}},
     {"\x1b[Ax", {{kbUp, 0}, {0x2D78, 0}}},
     {"\x1b[11111111111111111111111111111111111111111111111111111111111A", {}},
@@ -532,8 +541,11 @@ TEST(InputDecoderMouseTest, WheelModifiersAndIgnoredReports) {
          "\x1b[<22;3;4M",
          {{evMouseDown, {2, 3}, mbRightButton, 0, false, kbShift | kbCtrlShift}}},
         {40, "\x1b[<10;3;4m", {{evMouseUp, {2, 3}, 0, 0, false, kbAltShift}}},
-        {50, "\x1b[<0;0;0M", {{evMouseDown, {0, 0}, mbLeftButton}}},
         {60, "\x1b[<0;1M\x1b[<0;1;1X", {}},
+        // Columns and rows count from 1: a report at 0 is dropped, holds no button, and the
+        // keys after it stay keys.
+        {70, "\x1b[<0;0;5M\x1b[<0;5;0Ma\x1b[32;0;6M", {{evKeyDown, {}, 0, 0, false, 0x1E61}}},
+        {80, "\x1b[<35;3;3M", {{evMouseMove, {2, 2}, 0}}},
     });
 }
 
