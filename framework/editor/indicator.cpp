@@ -1,6 +1,7 @@
 // TIndicator: the frame line with the modified mark and "line:column" placed so that the colon
-// stays in one column while the numbers grow; numbers too long for that move left, and beyond
-// its width the indicator widens over the scroll bar rather than lose a digit.
+// stays in one column while the numbers grow; numbers too long for that move left, never over
+// the mark, and beyond its width the indicator widens over the scroll bar rather than lose a
+// digit. Where the window leaves no room for that, the column goes first.
 #include "framework/editor/indicator.h"
 
 #include <algorithm>
@@ -19,6 +20,11 @@ std::string PositionText(std::size_t line, std::size_t column) {
     return " " + std::to_string(line + 1) + ":" + std::to_string(column + 1) + " ";
 }
 
+// The cells before the position: the mark's while the text is modified.
+int MarkCells(bool modified) {
+    return modified ? 1 : 0;
+}
+
 }  // namespace
 
 TIndicator::TIndicator(const TRect& bounds) : TView(bounds), Width(bounds.B.X - bounds.A.X) {
@@ -32,10 +38,15 @@ void TIndicator::Draw() {
     b.MoveChar(0, dragging ? FrameSingle : FrameDouble, color, Size.X);
     if (Modified)
         b.PutChar(0, ModifiedMark);
-    const std::string text = PositionText(Line, Column);
-    const int colon = static_cast<int>(text.find(':'));
+    const int first = MarkCells(Modified);
+    std::string text = PositionText(Line, Column);
+    if (first + static_cast<int>(text.size()) > Size.X)
+        text = " " + std::to_string(Line + 1) + " ";
+    // The line alone ends where the colon would stand.
+    const std::size_t colonAt = text.find(':');
+    const int colon = static_cast<int>(colonAt == std::string::npos ? text.size() - 1 : colonAt);
     const int length = static_cast<int>(text.size());
-    b.MoveStr(std::max(0, std::min(ColonColumn - colon, Size.X - length)), text, color);
+    b.MoveStr(std::max(first, std::min(ColonColumn - colon, Size.X - length)), text, color);
     WriteBuf(0, 0, Size.X, 1, b);
 }
 
@@ -54,7 +65,8 @@ void TIndicator::SetValue(std::size_t line, std::size_t column, bool modified) {
         Line = line;
         Column = column;
         Modified = modified;
-        int wanted = std::max(Width, static_cast<int>(PositionText(line, column).size()));
+        int wanted = std::max(
+            Width, MarkCells(modified) + static_cast<int>(PositionText(line, column).size()));
         if (Owner != nullptr)
             wanted = std::min(wanted, std::max(Width, Owner->Size.X - Origin.X - 1));
         if (wanted != Size.X)

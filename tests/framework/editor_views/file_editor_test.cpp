@@ -292,6 +292,33 @@ TEST_F(FileEditorTest, TheIndicatorShowsLargeNumbersWhole) {
     EXPECT_EQ(Picture()[19].substr(0, 16), "╚═══════ 1:1 ═══"_cp) << "narrow again";
 }
 
+// The modified mark keeps its cell however long the line number; where the window leaves no
+// room for both numbers beside it, the column goes and the line stays whole.
+TEST_F(FileEditorTest, TheModifiedMarkStaysBesideLongNumbers) {
+    const std::string path = File("lang.txt");
+    Host.WriteFile(path, std::string(1234566, '\n') + std::string(100000, 'y'));
+    struct TCase {
+        int Width;
+        std::string Saved;
+        std::string Modified;
+    } cases[] = {
+        {60, "╚═ 1234567:100001 ", "╚═☼ 1234567:100002 "},
+        {19, "╚═ 1234567:100001 ", "╚═☼ 1234567 ══════"},
+    };
+    for (const TCase& c : cases) {
+        TEditWindow* window =
+            Root->Insert(std::make_unique<TEditWindow>(TRect(0, 0, c.Width, 20), path, wnNoNumber));
+        const auto bottom = [&](const std::string& expected) {
+            return cp437::ToUtf8(Root->Paint().RowText(19).substr(0, expected.size()), false);
+        };
+        PressKey(*window->Editor, kbCtrlPgDn);
+        EXPECT_EQ(bottom(cp437::FromUtf8(c.Saved)), c.Saved) << c.Width;
+        TypeText(*window->Editor, "z");
+        EXPECT_EQ(bottom(cp437::FromUtf8(c.Modified)), c.Modified) << c.Width;
+        Root->Destroy(window);
+    }
+}
+
 TEST_F(FileEditorTest, ALongPathKeepsTheFileNameInTheTitle) {
     const std::string path = File(std::string(60, 'd') + "/brief.txt");
     TEditWindow* window = Open(path);
