@@ -238,10 +238,15 @@ bool TProgram::ReadEvent(TEvent& event, int timeoutMs) {
     return got;
 }
 
+void TProgram::RunIdle() {
+    LastIdle = std::chrono::steady_clock::now();
+    Idle();
+}
+
 void TProgram::EndBatch() {
     // Idle brings the status line and the command set up to date, so the screen is shown
     // complete before the loop waits.
-    Idle();
+    RunIdle();
     Repaint();
 }
 
@@ -263,11 +268,15 @@ void TProgram::GetEvent(TEvent& event) {
         int wait = MouseButtons != 0 ? static_cast<int>(MouseAutoDelay.count()) : IdleWaitMs;
         if (!ReadEvent(event, wait)) {
             event = TEvent();
-            if (MouseButtons != 0 &&
-                std::chrono::steady_clock::now() - LastMouseTime >= MouseAutoDelay) {
+            const auto now = std::chrono::steady_clock::now();
+            if (MouseButtons != 0 && now - LastMouseTime >= MouseAutoDelay) {
                 event = TEvent::MouseAt(evMouseAuto, LastMouse, MouseButtons);
+                // A button held still where nothing repeats (a menu, a window's title) must
+                // not stop the clock.
+                if (now - LastIdle >= std::chrono::milliseconds(IdleWaitMs))
+                    RunIdle();
             } else {
-                Idle();
+                RunIdle();
                 // The first screen is shown and nothing is waiting: the moment to make memory
                 // ready, once, for what comes; done before it, it would delay that screen.
                 if (!MemoryWarmed) {

@@ -104,6 +104,8 @@ class TProgram : public TGroup, private TWorkProgress {
     // The events that were waiting are handled: views update what they show, Idle runs and
     // the screen is painted.
     void EndBatch();
+    // Idle, with the time it ran.
+    void RunIdle();
     void FindCursor(TPoint& where, TCursorShape& shape);
     // The tree painted as it stands and flushed, at the current size.
     void Paint();
@@ -127,6 +129,7 @@ class TProgram : public TGroup, private TWorkProgress {
     std::uint8_t MouseButtons = 0;
     TPoint LastMouse;
     std::chrono::steady_clock::time_point LastMouseTime;
+    std::chrono::steady_clock::time_point LastIdle;
 };
 
 class TApplication : public TProgram {
