@@ -487,6 +487,10 @@ TCommand TView::Execute() {
     return cmCancel;
 }
 
+bool TView::TakesCommand(TCommand) const {
+    return true;
+}
+
 TView* TView::TopView() {
     if (TheTopView != nullptr)
         return TheTopView;

@@ -158,6 +158,9 @@ class TView {
     virtual void EndModal(TCommand command);
     virtual TCommand Execute();
     TView* TopView();
+    // Whether a command this view gets while it runs modally does anything: the status line
+    // shows the others dimmed and lets their keys pass. Every command by default.
+    virtual bool TakesCommand(TCommand command) const;
 
     // Z order within the owner
     TView* NextView() const;

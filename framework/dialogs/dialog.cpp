@@ -72,6 +72,11 @@ TCommand TDialog::Execute() {
     return result;
 }
 
+bool TDialog::TakesCommand(TCommand command) const {
+    return command == cmOK || command == cmCancel || command == cmYes || command == cmNo ||
+           TWindow::TakesCommand(command);
+}
+
 bool TDialog::Valid(TCommand command) {
     return command == cmCancel || TWindow::Valid(command);
 }

@@ -14,6 +14,8 @@ class TDialog : public TWindow {
     void HandleEvent(TEvent& event) override;
     TCommand Execute() override;
     bool Valid(TCommand command) override;
+    // Besides the window commands, the answers that end it.
+    bool TakesCommand(TCommand command) const override;
     void CalcBounds(TRect& bounds, TPoint delta) override;
     void SetState(std::uint16_t state, bool enable) override;
 };

@@ -44,6 +44,19 @@ void TStatusLine::Update() {
         Selected = nullptr;
         DrawView();
     }
+    if (top != Top) {
+        // The first look finds what the line was drawn for.
+        if (Top != nullptr)
+            DrawView();
+        Top = top;
+    }
+}
+
+bool TStatusLine::Acts(const TStatusItem& item) {
+    if (!CommandEnabled(item.Command))
+        return false;
+    const TView* top = TopView();
+    return top == nullptr || top->TakesCommand(item.Command);
 }
 
 void TStatusLine::Draw() {
@@ -58,7 +71,7 @@ void TStatusLine::Draw() {
             int l = CStrLen(item.Text);
             if (x + l < Size.X) {
                 bool selected = &item == Selected;
-                bool enabled = CommandEnabled(item.Command);
+                bool enabled = Acts(item);
                 // Most items are enabled and not selected: they take the line's own colours.
                 std::uint16_t color = enabled && !selected ? normal
                                       : enabled            ? GetColor(0x0604)
@@ -113,7 +126,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
             } while (MouseEvent(event, evMouseMove));
             const TStatusItem* chosen = ItemMouseIsIn(MakeLocal(event.Mouse.Where));
             Selected = nullptr;
-            if (chosen != nullptr && CommandEnabled(chosen->Command)) {
+            if (chosen != nullptr && Acts(*chosen)) {
                 TEvent command = TEvent::Command(chosen->Command);
                 PutEvent(command);
             }
@@ -128,7 +141,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
                 break;
             for (const TStatusItem& item : Current->Items) {
                 if (item.KeyCode != kbNoKey && item.KeyCode == event.KeyDown.KeyCode &&
-                    CommandEnabled(item.Command)) {
+                    Acts(item)) {
                     event = TEvent::Command(item.Command);
                     return;
                 }

@@ -1,7 +1,9 @@
 // TStatusLine: the bottom row. It holds definitions, each a help-context range with its items;
 // the first definition whose range holds the current help context is in force. Its items with a
 // text are shown as " text " (the tilde part highlighted), and the keys of all its items, shown
-// or not, become commands before any other view sees them. The status line owns its definitions.
+// or not, become commands before any other view sees them. An item whose command is disabled, or
+// that the modal view would not act on (a box over the windows), is dimmed and passes its key.
+// The status line owns its definitions.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +43,12 @@ class TStatusLine : public TView {
   private:
     void FindItems();
     const TStatusItem* ItemMouseIsIn(TPoint mouse) const;
+    bool Acts(const TStatusItem& item);
 
     std::vector<TStatusDef> Definitions;
     const TStatusDef* Current = nullptr;
+    // The modal view when it was last looked at: another one may take other commands.
+    const TView* Top = nullptr;
     // The item under the pressed mouse button, shown highlighted.
     const TStatusItem* Selected = nullptr;
 };

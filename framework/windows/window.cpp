@@ -115,6 +115,19 @@ void TWindow::SetState(std::uint16_t state, bool enable) {
     }
 }
 
+bool TWindow::TakesCommand(TCommand command) const {
+    switch (command) {
+        case cmClose:
+            return (Flags & wfClose) != 0;
+        case cmZoom:
+            return (Flags & wfZoom) != 0;
+        case cmResize:
+            return (Flags & (wfMove | wfGrow)) != 0;
+        default:
+            return false;
+    }
+}
+
 void TWindow::SizeLimits(TPoint& min, TPoint& max) {
     TView::SizeLimits(min, max);
     min = MinWinSize;

@@ -44,6 +44,9 @@ class TWindow : public TGroup {
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t state, bool enable) override;
     void SizeLimits(TPoint& min, TPoint& max) override;
+    // A modal window acts on the window commands its flags allow; what lies beneath it (other
+    // windows, the desktop) gets no command while it runs.
+    bool TakesCommand(TCommand command) const override;
     // Creates and inserts a scroll bar along the right (sbVertical) or bottom edge.
     TScrollBar* StandardScrollBar(std::uint16_t options);
     // Toggles between the owner's whole extent and ZoomRect.

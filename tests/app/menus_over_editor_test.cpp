@@ -9,6 +9,7 @@
 #include "framework/editor/edit_window.h"
 #include "framework/editor/editor.h"
 #include "framework/menus/menu_bar.h"
+#include "framework/menus/status_line.h"
 #include "framework/windows/desktop.h"
 #include "tests/app/app_fixture.h"
 
@@ -148,4 +149,36 @@ TEST(MenusOverEditor, NoEditorWindowLeftDisablesTheEditingCommands) {
     f.Play({TEvent::Key(kbAltF3)});
     for (TCommand c : {cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain, cmUndo})
         EXPECT_FALSE(TView::CommandEnabled(c)) << c;
+}
+
+// While a box is up over the windows, the status line dims what only the windows beneath it act
+// on (saving, opening, the next window) or the box cannot do (zoom), and leaves its Alt-F3.
+TEST(MenusOverEditor, AModalBoxDimsTheStatusItemsBeneathIt) {
+    struct TCase {
+        const char* Name;
+        std::vector<TEvent> Events;
+        bool Dimmed;
+    };
+    const TCase cases[] = {
+        {"editing", Typed("a"), false},
+        {"close question", {TEvent::Key('a'), TEvent::Key(kbAltF3)}, true},
+    };
+    for (const TCase& c : cases) {
+        AppFixture f;
+        ASSERT_NE(f.App->OpenEditorWindow("", true), nullptr);
+        PlayUnsaved(f, c.Events);
+        const std::string& row = f.Rows.back();
+        const int y = static_cast<int>(f.Rows.size()) - 1;
+        const auto attrOf = [&](std::string_view text) {
+            const std::size_t x = row.find(cp437::FromUtf8(text));
+            EXPECT_NE(x, std::string::npos) << text;
+            return x == std::string::npos ? std::uint8_t{0} : f.AttrAt(static_cast<int>(x), y);
+        };
+        const auto plain = static_cast<std::uint8_t>(StatusLine->GetColor(0x0301));
+        // Parts of the texts that every build spells alike.
+        EXPECT_EQ(attrOf("Schlie"), plain) << c.Name;
+        for (std::string_view beneath : {"Speichern", "ffnen", "Zoom", "chstes"}) {
+            EXPECT_EQ(attrOf(beneath) != plain, c.Dimmed) << c.Name << " " << beneath;
+        }
+    }
 }

@@ -113,6 +113,44 @@ TEST_F(StatusLine, KeysOfTheShownDefinitionBecomeCommands) {
     EXPECT_EQ(root.Paint().At(13, 24).Attr, 0x78);
 }
 
+// A modal box gets every command; those it would not act on are dimmed and pass their keys,
+// and once it is gone they act again.
+TEST_F(StatusLine, ItemsTheModalBoxDoesNotTakeAreDimmedAndPassTheirKeys) {
+    class TBox : public TView {
+      public:
+        using TView::TView;
+        bool TakesCommand(TCommand command) const override { return command == cmClose; }
+    };
+    TScriptedRoot root;
+    root.AddStatusLine();
+    TBox box(TRect(10, 5, 40, 15));
+    struct Case {
+        TKeyCode Key;
+        TCommand Command;  // 0: the key passes on, its item dimmed
+        int X;             // a cell of its item, off the hot part
+    } cases[] = {
+        {kbF2, 0, 13}, {kbF3, 0, 22}, {kbF10, 0, 6}, {kbAltF3, cmClose, 35}, {kbCtrlF5, 0, -1},
+    };
+    TView* before = TView::TheTopView;
+    TView::TheTopView = &box;
+    root.Status->Update();
+    const TScreenBuffer s = root.Paint();
+    for (const Case& c : cases) {
+        TEvent e = TEvent::Key(c.Key);
+        root.Status->HandleEvent(e);
+        EXPECT_EQ(e.What, c.Command == 0 ? evKeyDown : evCommand) << c.Key;
+        if (c.X >= 0) {
+            EXPECT_EQ(s.At(c.X, 24).Attr, c.Command == 0 ? 0x78 : 0x70) << c.Key;
+        }
+    }
+    TView::TheTopView = before;
+    root.Status->Update();
+    EXPECT_EQ(root.Paint().At(13, 24).Attr, 0x70);
+    TEvent e = TEvent::Key(kbF2);
+    root.Status->HandleEvent(e);
+    EXPECT_EQ(e.What, evCommand);
+}
+
 TEST_F(StatusLine, ReleasingTheMouseOnAnItemFiresIt) {
     // Row: "Menu │" 0-7, "F2 Save" 8-16, "F3 Open" 17-25, "F10 Menu" 71-79; in the wide
     // definition "F10 Menu" is not shown. The points are off the hot parts.
