@@ -2,9 +2,10 @@
 // text until its first screen is painted and until the whole text is read (nine rounds
 // interleaved with `wc -l` on the same file), the peak memory after opening, Ctrl-PgDn until the
 // last lines are painted, and for one typed character in the middle of a full screen the cells that
-// change and the time it takes; End and typing on a single line of 10 MB. With KE_BENCH_UTF8=1 the
-// screen shows Unicode and the file is UTF-8, German with umlauts and Chinese, the typed character
-// is "ä" and the long line is Chinese. Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE
+// change and the time it takes; End and typing on a single line of 10 MB, of ASCII in a code page
+// 437 text and in a UTF-8 text, and of Chinese in a UTF-8 text. With KE_BENCH_UTF8=1 the screen
+// shows Unicode and the file is UTF-8, German with umlauts and Chinese, and the typed character
+// is "ä". Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE
 // or a 100 MB file made in /tmp)
 #include <sys/stat.h>
 
@@ -93,6 +94,38 @@ class TTimedDriver : public THeadlessDriver {
 void Press(TEditor& editor, TKeyCode key) {
     TEvent e = TEvent::Key(key);
     editor.HandleEvent(e);
+}
+
+// A single line of 10 MB of `unit` in a new text of `encoding`: End until drawn, then a typed
+// character at its end until drawn (median of 9).
+void LongLine(TApplication& app, const char* name, TTextEncoding encoding, std::string_view unit) {
+    auto* single = static_cast<TEditWindow*>(
+        app.InsertWindow(std::make_unique<TEditWindow>(Desktop->GetExtent(), "", wnNoNumber)));
+    TEditor& editor = *single->Editor;
+    editor.SetEncoding(encoding);
+    std::string line;
+    while (line.size() < 10 * 1000 * 1000)
+        line += unit;
+    editor.InsertText(line, false);
+    Press(editor, kbCtrlPgUp);
+    app.Repaint();
+    auto start = Clock::now();
+    Press(editor, kbEnd);
+    app.Repaint();
+    const double endMs = MsSince(start);
+    std::vector<double> keyRuns;
+    for (int i = 0; i < 9; ++i) {
+        start = Clock::now();
+        TEvent e = TEvent::Key('y');
+        editor.HandleEvent(e);
+        app.Repaint();
+        keyRuns.push_back(MsSince(start));
+    }
+    Desktop->Destroy(single);
+    std::printf(
+        "10 MB single line, %s: End until drawn %.3f ms, a typed character at its end %.3f ms "
+        "(median of 9)\n",
+        name, endMs, Median(keyRuns));
 }
 
 }  // namespace
@@ -184,28 +217,7 @@ int main(int argc, char** argv) {
     }
     std::sort(cells.begin(), cells.end());
 
-    // A single line of 10 MB: to its end, then typing there.
     Desktop->Destroy(window);  // `editor` is gone from here on
-    auto* single = static_cast<TEditWindow*>(
-        app.InsertWindow(std::make_unique<TEditWindow>(Desktop->GetExtent(), "", wnNoNumber)));
-    std::string line;
-    while (line.size() < 10 * 1000 * 1000)
-        line += utf8 ? "中" : "x";
-    single->Editor->InsertText(line, false);
-    Press(*single->Editor, kbCtrlPgUp);
-    app.Repaint();
-    start = Clock::now();
-    Press(*single->Editor, kbEnd);
-    app.Repaint();
-    const double lineEndMs = MsSince(start);
-    std::vector<double> lineKeyRuns;
-    for (int i = 0; i < 9; ++i) {
-        start = Clock::now();
-        TEvent e = TEvent::Key('y');
-        single->Editor->HandleEvent(e);
-        app.Repaint();
-        lineKeyRuns.push_back(MsSince(start));
-    }
 
     std::printf("file: %s, %.1f MB, %zu lines, %s text\n", path.c_str(), size / 1e6, lines,
                 utf8Text ? "UTF-8" : "code page 437");
@@ -231,9 +243,8 @@ int main(int argc, char** argv) {
         "typed character, mid-screen:  %8.3f ms, %d cells changed on the screen "
         "(median of 9)\n",
         Median(keyRuns), cells[cells.size() / 2]);
-    std::printf(
-        "10 MB single line: End until drawn %.3f ms, a typed character at its end "
-        "%.3f ms (median of 9)\n",
-        lineEndMs, Median(lineKeyRuns));
+    LongLine(app, "ASCII in a code page 437 text", TTextEncoding::Cp437, "x");
+    LongLine(app, "ASCII in a UTF-8 text", TTextEncoding::Utf8, "x");
+    LongLine(app, "Chinese in a UTF-8 text", TTextEncoding::Utf8, "中");
     return 0;
 }

@@ -2,11 +2,14 @@
 // editors named on the command line: the bytes written to the terminal for one character
 // typed in the middle of a full screen (samples in which ke's clock ticked are left out), and
 // with --open FILE the time from start to the first screen of FILE beside `wc -l FILE` (median
-// and maximum of nine interleaved rounds) and the peak memory (VmHWM) then. For ke also a 2 MB
-// bracketed paste into an empty text: the time until its last line is shown and the bytes written
-// to the terminal meanwhile. With --show, the bytes of ke's last sample are printed, escapes
-// written as \e. With KE_BENCH_UTF8=1 the screen's text is UTF-8 with umlauts and Chinese and
-// "ä" is typed. Usage: keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
+// and maximum of nine interleaved rounds) and the peak memory (VmHWM) then; an editor that asks
+// whether to open a big file is answered yes, and the time it waited for the answer is left out.
+// For each editor the time a character typed at the end of a single line of 10 MB of ASCII takes
+// until it is shown (median of 15, typed one by one). For ke also a 2 MB bracketed paste into an
+// empty text: the time until its last line is shown and the bytes written to the terminal
+// meanwhile. With --show, the bytes of ke's last sample are printed, escapes written as \e. With
+// KE_BENCH_UTF8=1 the screen's text is UTF-8 with umlauts and Chinese and "ä" is typed. Usage:
+// keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +37,9 @@ using measuring::WcMs;
 struct Program {
     std::string Name;
     std::vector<std::string> Argv;
+    // What it asks before opening a big file, and the keys that answer yes.
+    std::string Question;
+    std::string Yes;
 };
 
 std::string TopRight(const e2e::TerminalScreen& t) {
@@ -101,6 +107,43 @@ void KeystrokeBytes(const Program& p, const std::string& file, const std::string
     session.Kill();
 }
 
+// Typed one by one at the end of a line of 10 MB of ASCII, each letter waited for until it is
+// on the screen behind those before it.
+void LongLineTyping(const Program& p, const std::string& dir) {
+    const std::string path = dir + "/long-line.txt";
+    if (!std::filesystem::exists(path))
+        std::ofstream(path, std::ios::binary) << std::string(10'000'000, 'x') << "\n";
+    std::vector<std::string> argv = p.Argv;
+    argv.push_back(path);
+    PtySession session(bench::PeerTerminal(argv, dir));
+    if (!session.WaitForText("xxxxxxxxxxxxxxxxxxxx", Millis(30000)) ||
+        !session.WaitQuiet(Millis(300), Millis(30000))) {
+        std::printf("%-8s did not show the 10 MB line\n", p.Name.c_str());
+        return;
+    }
+    session.Press(Key::End);
+    session.WaitQuiet(Millis(300), Millis(30000));
+    const std::string letters = "abcdefghijklmno";
+    std::vector<double> ms;
+    for (std::size_t k = 1; k <= letters.size(); ++k) {
+        const std::string shown = k < 8 ? "x" + letters.substr(0, k) : letters.substr(k - 8, 8);
+        const auto start = e2e::Clock::now();
+        session.Type(letters.substr(k - 1, 1));
+        if (!session.WaitForText(shown, Millis(10000))) {
+            std::printf("%-8s did not show what was typed at the end of the 10 MB line\n",
+                        p.Name.c_str());
+            return;
+        }
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(session.LastOutputTime() - start).count());
+    }
+    std::printf(
+        "%-8s a character typed at the end of a 10 MB ASCII line: shown after %.2f ms (median "
+        "of %zu, max %.2f)\n",
+        p.Name.c_str(), Median(ms), ms.size(), *std::max_element(ms.begin(), ms.end()));
+    session.Kill();
+}
+
 void PasteFigures(const Program& p, const std::string& dir) {
     std::vector<std::string> argv = p.Argv;
     argv.push_back(dir + "/paste.txt");
@@ -152,11 +195,32 @@ std::pair<double, long> OpenOnce(const Program& p, const std::string& file,
     std::vector<std::string> argv = p.Argv;
     argv.push_back(file);
     PtySession session(bench::PeerTerminal(argv, dir));
-    if (!session.WaitForText(FirstLine(file), Millis(60000)))
+    const std::string first = FirstLine(file);
+    auto shows = [](const e2e::TerminalScreen& screen, const std::string& text) {
+        for (int row = 0; row < screen.Rows(); ++row) {
+            if (screen.Find(row, text) >= 0)
+                return true;
+        }
+        return false;
+    };
+    if (!session.WaitFor(
+            [&](const e2e::TerminalScreen& screen) {
+                return shows(screen, first) || (!p.Question.empty() && shows(screen, p.Question));
+            },
+            Millis(60000)))
         return {-1, -1};
-    const double ms =
-        std::chrono::duration<double, std::milli>(session.LastOutputTime() - session.StartTime())
-            .count();
+    // The time the question waited for its answer is not the editor's.
+    e2e::Clock::duration waited{};
+    if (!shows(session.Screen(), first)) {
+        const auto asked = session.LastOutputTime();
+        session.Send(p.Yes);
+        waited = e2e::Clock::now() - asked;
+        if (!session.WaitForText(first, Millis(60000)))
+            return {-1, -1};
+    }
+    const double ms = std::chrono::duration<double, std::milli>(session.LastOutputTime() -
+                                                                session.StartTime() - waited)
+                          .count();
     // An editor may show the start of a big file before it has read the rest: the peak is
     // taken once it has gone quiet.
     session.WaitQuiet(Millis(300), Millis(10000));
@@ -205,7 +269,7 @@ void OpenTimes(const std::vector<Program>& programs, const std::string& file,
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<Program> programs = {{"ke", {KE_PROGRAM}}};
+    std::vector<Program> programs = {{"ke", {KE_PROGRAM}, {}, {}}};
     std::string open;
     bool show = false;
     for (int i = 1; i < argc; ++i) {
@@ -221,7 +285,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "keystroke_bytes: --program NAME=COMMAND\n");
                 return 2;
             }
-            Program p{nameAndCommand.substr(0, eq), {}};
+            Program p{nameAndCommand.substr(0, eq), {}, {}, {}};
+            // mcedit asks before it opens a file over 64 MB; Enter is its Yes.
+            if (p.Name == "mcedit") {
+                p.Question = "Open it anyway?";
+                p.Yes = "\r";
+            }
             std::istringstream words(nameAndCommand.substr(eq + 1));
             for (std::string w; words >> w;)
                 p.Argv.push_back(w);
@@ -239,6 +308,8 @@ int main(int argc, char** argv) {
     const std::string text = MakeText(dir);
     for (const Program& p : programs)
         KeystrokeBytes(p, text, dir, show);
+    for (const Program& p : programs)
+        LongLineTyping(p, dir);
     PasteFigures(programs.front(), dir);
     if (!open.empty()) {
         WcMs(open);  // brings the file into the page cache

@@ -2,7 +2,8 @@
 // catching up delivers it: 10 000 characters in 196 lines sent in one write to each editor,
 // 80x25, on a new file. Measured: the time until the last line is on the screen and the bytes
 // the editor wrote to the terminal meanwhile (median of the runs), and whether the file it
-// saves holds exactly what was sent. The editors take turns, run by run.
+// saves holds exactly what was sent (nano's with the line end it adds after the empty last
+// line, as it always does). The editors take turns, run by run.
 // Usage: typing_burst [--runs N] [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
@@ -27,6 +28,7 @@ struct Program {
     std::vector<std::string> Argv;
     std::string Save;
     std::string Quit;
+    bool AddsFinalNewline = false;
 };
 
 struct Sample {
@@ -89,6 +91,8 @@ Sample Run(const Program& p, const std::string& text, const std::string& dir) {
     session.WaitExit(Millis(5000));
     std::string sent = text;
     std::replace(sent.begin(), sent.end(), '\r', '\n');
+    if (p.AddsFinalNewline)
+        sent += '\n';
     sample.SavedSame = ReadFile(path) == sent;
     return sample;
 }
@@ -115,9 +119,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             Program p{nameAndCommand.substr(0, eq), {}, "\x13", "\x11"};
-            // nano saves with Ctrl-S as well but ends with Ctrl-X.
-            if (p.Name == "nano")
+            // nano saves with Ctrl-S as well but ends with Ctrl-X, and ends the file with a
+            // line end even after an empty last line.
+            if (p.Name == "nano") {
                 p.Quit = "\x18";
+                p.AddsFinalNewline = true;
+            }
             std::istringstream words(nameAndCommand.substr(eq + 1));
             for (std::string w; words >> w;)
                 p.Argv.push_back(w);
@@ -150,9 +157,10 @@ int main(int argc, char** argv) {
         }
         std::printf(
             "%-6s last line shown after %7.2f ms (median; max %.2f), %6.0f bytes written; "
-            "saved file identical to the input in %d of %d runs\n",
+            "saved file identical to the input%s in %d of %d runs\n",
             programs[i].Name.c_str(), Median(ms),
-            ms.empty() ? -1 : *std::max_element(ms.begin(), ms.end()), Median(bytes), same, runs);
+            ms.empty() ? -1 : *std::max_element(ms.begin(), ms.end()), Median(bytes),
+            programs[i].AddsFinalNewline ? " and a final line end" : "", same, runs);
     }
     std::filesystem::remove_all(dir);
     return 0;
