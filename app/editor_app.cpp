@@ -25,9 +25,9 @@ TEditWindow* ClipboardWindow = nullptr;
 
 namespace {
 
-const TCommandSet EditingCommands = {cmCut,  cmCopy,    cmPaste,       cmUndo,
-                                     cmRedo, cmClear,   cmSave,        cmSaveAs,
-                                     cmFind, cmReplace, cmSearchAgain, cmGotoLine};
+const TCommandSet EditingCommands = {cmCut,         cmCopy,     cmPaste,        cmUndo, cmRedo,
+                                     cmClear,       cmSave,     cmSaveAs,       cmFind, cmReplace,
+                                     cmSearchAgain, cmGotoLine, cmPatternSearch};
 // Checked at every pause: one by one, as a whole set is a large bitmap to copy and compare.
 constexpr TCommand WindowCommands[] = {cmZoom, cmResize, cmTile, cmCascade};
 

@@ -8,5 +8,7 @@
 
 std::unique_ptr<TDialog> NewFindDialog();
 std::unique_ptr<TDialog> NewReplaceDialog();
+// The pattern search: the replace dialog's fields, ending with cmOK to find, cmYes to replace.
+std::unique_ptr<TDialog> NewPatternDialog();
 // One input line for a line number (its data: the number as text).
 std::unique_ptr<TDialog> NewGotoLineDialog();

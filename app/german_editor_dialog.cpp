@@ -65,13 +65,29 @@ TCommand Find(void* info) {
     return result;
 }
 
-TCommand Replace(void* info) {
+TCommand Replace(void* info, std::unique_ptr<TDialog> dialog) {
     auto& rec = *static_cast<TReplaceDialogRec*>(info);
     TDataRecord data = rec.ToData();
-    TCommand result = RunDialog(NewReplaceDialog(), &data);
+    TCommand result = RunDialog(std::move(dialog), &data);
     if (result != cmCancel)
         rec.FromData(data);
     return result;
+}
+
+// Where the pattern (or replacement) cannot be used, counted from 1 for the reader.
+void PatternError(void* info) {
+    const auto& problem = *static_cast<const TPatternErrorInfo*>(info);
+    const std::string position = std::to_string(problem.Error.Position + 1);
+    CenteredMessage(problem.InReplacement ? texts::ReplacementError() : texts::PatternError(),
+                    {position, texts::PatternProblem(static_cast<int>(problem.Error.Problem))},
+                    ErrorOk);
+}
+
+void ReplacedCount(void* info) {
+    const std::size_t count = *static_cast<const std::size_t*>(info);
+    const std::string text = std::to_string(count);
+    CenteredMessage(count == 1 ? "%s Stelle ersetzt." : "%s Stellen ersetzt.", {text},
+                    mfInformation | mfOKButton);
 }
 
 // The line number as typed: digits only (spaces around them allowed); 0 and numbers beyond the
@@ -167,7 +183,20 @@ TCommand GermanEditorDialog(int dialog, void* info) {
             CenteredMessage("Suchbegriff ist nicht vorhanden.", {}, ErrorOk);
             return cmOK;
         case edReplace:
-            return Replace(info);
+            return Replace(info, NewReplaceDialog());
+        case edPatternSearch:
+            return Replace(info, NewPatternDialog());
+        case edPatternError:
+            PatternError(info);
+            return cmOK;
+        case edReplacedCount:
+            ReplacedCount(info);
+            return cmOK;
+        case edReplaceFromStart:
+            return CenteredMessage(
+                "Das Textende ist erreicht.\r\x03"
+                "Ab dem Textanfang weiter ersetzen?",
+                {}, YesNo);
         case edReplacePrompt:
             return ReplacePrompt(info);
         case edNoCodePageChar:

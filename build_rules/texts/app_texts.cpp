@@ -1,6 +1,8 @@
 // The table of the editor's texts that differ between the builds.
 #include "build_rules/texts/app_texts.h"
 
+#include <iterator>
+
 #include "build_rules/build.h"
 #include "framework/core/code_page_437.h"
 
@@ -161,6 +163,38 @@ std::string_view ShellPrompt() {
     return PerBuild("Geben Sie EXIT ein, um zu ZAKO-Edit zurückzukehren . . ."_cp,
                     std::string_view("Geben Sie EXIT ein, um zu ZAKO-Edit zurueck zukehren . . ."),
                     "Geben Sie EXIT ein, um zu ZAKO-Edit zurückzukehren . . ."_cp);
+}
+
+std::string_view PatternError() {
+    return "Fehler im Muster an Stelle %s:\r\x03%s.";
+}
+std::string_view ReplacementError() {
+    return "Fehler im Ersatztext an Stelle %s:\r\x03%s.";
+}
+std::string_view PatternProblem(int problem) {
+    struct TSpellings {
+        std::string_view Windows;
+        std::string_view DosLinux;
+    };
+    static constexpr TSpellings Problems[] = {
+        {"Zu ( fehlt die )", "Zu ( fehlt die )"},
+        {"Zu ) fehlt die (", "Zu ) fehlt die ("},
+        {"Zu [ fehlt die ]", "Zu [ fehlt die ]"},
+        {"Vor * + ? { steht nichts, was sich wiederholen liesse",
+         "Vor * + ? { steht nichts, was sich wiederholen ließe"_cp},
+        {"Die Wiederholung {n,m} ist fehlerhaft (hoechstens 1000)",
+         "Die Wiederholung {n,m} ist fehlerhaft (höchstens 1000)"_cp},
+        {"Der Bereich steht verkehrt herum (z-a)", "Der Bereich steht verkehrt herum (z-a)"},
+        {"Das Zeichen nach \\ hat keine Bedeutung", "Das Zeichen nach \\ hat keine Bedeutung"},
+        {"Diese Zeichenklasse [:...:] gibt es nicht", "Diese Zeichenklasse [:...:] gibt es nicht"},
+        {"Das Muster ist zu gross oder zu tief geschachtelt",
+         "Das Muster ist zu groß oder zu tief geschachtelt"_cp},
+        {"Eine solche Gruppe hat das Muster nicht", "Eine solche Gruppe hat das Muster nicht"},
+    };
+    if (problem < 0 || problem >= static_cast<int>(std::size(Problems)))
+        return "";
+    const TSpellings& text = Problems[problem];
+    return Pick(text.Windows, text.DosLinux);
 }
 
 }  // namespace texts

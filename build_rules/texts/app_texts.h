@@ -55,6 +55,11 @@ std::string_view DeletedKept();
 std::string_view ChangedKept();
 std::string_view ClipboardTooLarge();
 std::string_view ClipboardUnreachable();
+// A pattern that cannot be used: the message, with %s for the position and %s for the reason,
+// and the reason for each problem in the order the pattern compiler numbers them.
+std::string_view PatternError();
+std::string_view ReplacementError();
+std::string_view PatternProblem(int problem);
 
 // The line the shell escape writes before the shell starts.
 std::string_view ShellPrompt();

@@ -72,6 +72,8 @@ inline constexpr TCommand cmFileDoubleClicked = 807;
 inline constexpr TCommand cmFind = 82;
 inline constexpr TCommand cmReplace = 83;
 inline constexpr TCommand cmSearchAgain = 84;
+// The editor's pattern (regular expression) search and replace.
+inline constexpr TCommand cmPatternSearch = 560;
 
 inline constexpr TCommand cmCharLeft = 500;
 inline constexpr TCommand cmCharRight = 501;

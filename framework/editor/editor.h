@@ -83,6 +83,12 @@ class TEditor : public TView {
     void Replace();
     // Searches (and replaces, with efDoReplace) with the program-wide settings below.
     void DoSearchReplace();
+    // Asks for a pattern (a regular expression, see TPattern) and a replacement (edPatternSearch)
+    // and finds or replaces it as DoPatternSearch does.
+    void PatternSearch();
+    // Finds the pattern after the cursor, or replaces it (prompting, all of it) as the options
+    // say, with the program-wide pattern settings below.
+    void DoPatternSearch(bool replace);
     // Enables or disables the editing commands for this editor's state.
     virtual void UpdateCommands();
     bool IsClipboard() const { return Clipboard == this; }
@@ -118,6 +124,12 @@ class TEditor : public TView {
     static ShortString FindStr;
     static ShortString ReplaceStr;
     static std::uint32_t EditorFlags;
+    // The pattern search's own settings; ^L repeats the pattern search when it came last.
+    static ShortString PatternStr;
+    static ShortString PatternReplaceStr;
+    static std::uint32_t PatternFlags;
+    static bool PatternSearchedLast;
+    static bool PatternReplacedLast;
 
   protected:
     // Turns keys (with the ^Q and ^K prefixes) into editor commands; HandleEvent lets Shift
@@ -187,12 +199,31 @@ class TEditor : public TView {
     void TrackMouse(TEvent& event);
     void ScrollBarsChanged();
     void TakeBack(bool undo);
-    // The next match from `from`, searched in pieces; NotFound also when Esc stopped it.
-    Pos FindFrom(Pos from, std::string_view pattern, std::uint32_t options, TLongWork& work);
-    bool Search(std::string_view findStr, std::uint32_t options, TLongWork& work);
-    // Replace all without prompting: piece by piece, each piece one substitution of the one
-    // undo step; Esc stops between pieces, keeping what was replaced.
-    void ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement);
+    // The next match from `from` that starts before `limit`, searched in pieces; NotFound also
+    // when Esc stopped it.
+    Pos FindFrom(Pos from, std::string_view pattern, std::uint32_t options, TLongWork& work,
+                 Pos limit = TTextBuffer::NotFound);
+    // Selects the next match after the cursor that starts before `limit`.
+    bool Search(std::string_view findStr, std::uint32_t options, TLongWork& work,
+                Pos limit = TTextBuffer::NotFound);
+    // Selects [from, to) found by a search, bringing it into the middle of the view when it was
+    // out of sight.
+    void ShowFound(Pos from, Pos to);
+    // Replace all without prompting in [from, to): piece by piece, each piece one substitution
+    // of the one undo step; Esc stops between pieces, keeping what was replaced. Returns how many
+    // were replaced.
+    std::size_t ReplaceAllAtOnce(std::uint32_t flags, std::string_view pattern,
+                                 std::string_view replacement, Pos from, Pos to, TLongWork& work);
+    // After replacing all from `start` on: when matches stand before it, asks whether to go on
+    // from the text's start (edReplaceFromStart).
+    bool ReplaceFromStart(Pos start, bool matchesBefore);
+    // Says how many were replaced (edReplacedCount), or that nothing was found.
+    void ReportReplaced(std::size_t count, bool stopped);
+    struct TPatternReplace;
+    // The pattern's replace all, prompting or not, in [from, to); returns how many.
+    std::size_t PatternReplaceAll(TPatternReplace& replace, Pos from, Pos to, TLongWork& work);
+    std::size_t PatternReplacePrompted(TPatternReplace& replace, Pos from, Pos to, TLongWork& work,
+                                       bool& cancelled);
 
     Prefix KeyState = Prefix::None;
     Pos SelectAnchor = 0;        // the other end of the selection from the cursor

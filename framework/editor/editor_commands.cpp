@@ -7,8 +7,9 @@
 namespace {
 
 const TCommandSet& EditCommands() {
-    static const TCommandSet commands{cmCut,   cmCopy, cmPaste,   cmUndo,        cmRedo,
-                                      cmClear, cmFind, cmReplace, cmSearchAgain, cmGotoLine};
+    static const TCommandSet commands{cmCut,         cmCopy,     cmPaste,        cmUndo,
+                                      cmRedo,        cmClear,    cmFind,         cmReplace,
+                                      cmSearchAgain, cmGotoLine, cmPatternSearch};
     return commands;
 }
 
@@ -133,7 +134,13 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             Replace();
             break;
         case cmSearchAgain:
-            DoSearchReplace();
+            if (PatternSearchedLast)
+                DoPatternSearch(PatternReplacedLast);
+            else
+                DoSearchReplace();
+            break;
+        case cmPatternSearch:
+            PatternSearch();
             break;
         default:
             return false;
@@ -165,6 +172,7 @@ void TEditor::UpdateCommands() {
     set(cmFind, true);
     set(cmReplace, true);
     set(cmSearchAgain, true);
+    set(cmPatternSearch, true);
 }
 
 void TEditor::DisableEditCommands() {

@@ -12,6 +12,7 @@
 #include "framework/core/short_string.h"
 #include "framework/core/view.h"
 #include "framework/editor/core/text_search.h"  // the ef… option bits of the records
+#include "framework/editor/pattern/pattern.h"
 
 // Dialog codes, with what Info points to.
 inline constexpr int edOutOfMemory = 0;      // nothing
@@ -31,6 +32,11 @@ inline constexpr int edGotoLine = 12;  // std::size_t: the line (from 1), replac
 inline constexpr int edFileChangedOnSave = 13;      // overwrite it? cmYes overwrites
 inline constexpr int edFileChangedUnmodified = 14;  // load it again? cmYes loads
 inline constexpr int edFileChangedModified = 15;    // told; the text stays
+// Pattern search. The dialog answers cmOK to find, cmYes to replace, cmCancel.
+inline constexpr int edPatternSearch = 40;     // TReplaceDialogRec: pattern, replacement, options
+inline constexpr int edPatternError = 41;      // TPatternErrorInfo
+inline constexpr int edReplacedCount = 42;     // std::size_t: how many a replace all replaced
+inline constexpr int edReplaceFromStart = 43;  // go on from the text's start? cmYes goes on
 
 using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
 
@@ -50,6 +56,13 @@ struct TFindDialogRec {
     TDataRecord ToData() const;
     // Reads the fields back; fields of another type are left as they are.
     void FromData(const TDataRecord& data);
+};
+
+// A pattern or replacement that cannot be used, and where.
+struct TPatternErrorInfo {
+    TPatternError Error{};
+    bool InReplacement = false;
+    friend bool operator==(const TPatternErrorInfo&, const TPatternErrorInfo&) = default;
 };
 
 // Replace dialog data: search text, replacement text, ef… option bits.

@@ -49,6 +49,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbBack, cmBackSpace},
     {kbShiftF9, cmRedo},
     {kbAltG, cmGotoLine},
+    {kbF7, cmPatternSearch},
 };
 
 // Second keys after ^Q and ^K, by letter.

@@ -26,8 +26,8 @@ TTextEncoding InputEncoding() {
 }  // namespace
 
 TEditor::Pos TEditor::FindFrom(Pos from, std::string_view pattern, std::uint32_t options,
-                               TLongWork& work) {
-    const Pos size = Buffer.Size();
+                               TLongWork& work, Pos limit) {
+    const Pos size = std::min(Buffer.Size(), limit);
     for (Pos at = from; at < size;) {
         const Pos end = size - at > SearchPiece ? at + SearchPiece : size;
         const Pos hit = FindForward(Buffer, pattern, at, options, Encoding(), end);
@@ -40,25 +40,42 @@ TEditor::Pos TEditor::FindFrom(Pos from, std::string_view pattern, std::uint32_t
     return TTextBuffer::NotFound;
 }
 
-bool TEditor::Search(std::string_view findStr, std::uint32_t options, TLongWork& work) {
+bool TEditor::Search(std::string_view findStr, std::uint32_t options, TLongWork& work, Pos limit) {
     // The search text is found in either encoding; a character this text cannot hold is
     // nowhere in it.
     std::string pattern;
     char32_t missing = 0;
     if (!ConvertText(findStr, InputEncoding(), Encoding(), pattern, missing))
         return false;
-    const Pos at = FindFrom(CurPtr, pattern, options, work);
+    const Pos at = FindFrom(CurPtr, pattern, options, work, limit);
     if (at == TTextBuffer::NotFound)
         return false;
+    ShowFound(at, at + pattern.size());
+    return true;
+}
+
+void TEditor::ShowFound(Pos from, Pos to) {
     KeepGoal = false;
     const TPoint before = Delta;
-    SetSelect(at, at + pattern.size(), false);
+    SetSelect(from, to, false);
     // A match that was out of sight comes to the middle of the view, not to its edge.
     const bool wasVisible = CurPos.X >= before.X && CurPos.X < before.X + Size.X &&
                             CurPos.Y >= before.Y && CurPos.Y < before.Y + Size.Y;
     if (!wasVisible)
         ScrollTo(std::max(0, CurPos.X - Size.X + 1), CurPos.Y - Size.Y / 2);
-    return true;
+}
+
+bool TEditor::ReplaceFromStart(Pos start, bool matchesBefore) {
+    return start > TextStart() && matchesBefore &&
+           EditorDialog(edReplaceFromStart, nullptr) == cmYes;
+}
+
+void TEditor::ReportReplaced(std::size_t count, bool stopped) {
+    if (count > 0) {
+        EditorDialog(edReplacedCount, &count);
+    } else if (!stopped) {
+        EditorDialog(edSearchFailed, nullptr);
+    }
 }
 
 void TEditor::Find() {
@@ -83,16 +100,36 @@ void TEditor::Replace() {
 }
 
 void TEditor::DoSearchReplace() {
+    PatternSearchedLast = false;
     const std::uint32_t flags = EditorFlags;
     const bool replaceAll = (flags & efDoReplace) && (flags & efReplaceAll);
     std::string replacement;
     if ((flags & efDoReplace) && !ConvertForText(ReplaceStr, InputEncoding(), replacement))
         return;
+    const Pos start = CurPtr;
     if (replaceAll && !(flags & efPromptOnReplace)) {
-        ReplaceAllAtOnce(flags, replacement);
+        std::string pattern;
+        char32_t missing = 0;
+        if (!ConvertText(FindStr, InputEncoding(), Encoding(), pattern, missing))
+            pattern.clear();  // a character this text cannot hold: nothing to find
+        TLongWork work(EditorTexts.Replacing, EditorTexts.StopHint);
+        EndTypingGroup();
+        // Both passes are taken back in one step.
+        History.BeginGroup();
+        std::size_t count =
+            ReplaceAllAtOnce(flags, pattern, replacement, start, TTextBuffer::NotFound, work);
+        if (!work.WasStopped() &&
+            ReplaceFromStart(
+                start, !pattern.empty() && FindForward(Buffer, pattern, TextStart(), flags,
+                                                       Encoding(), start) != TTextBuffer::NotFound))
+            count += ReplaceAllAtOnce(flags, pattern, replacement, TextStart(), start, work);
+        History.EndGroup();
+        ReportReplaced(count, work.WasStopped());
         return;
     }
     bool foundAny = false;
+    std::size_t count = 0;
+    Pos limit = TTextBuffer::NotFound;  // once gone on from the start: where it began
     TCommand answer;
     TLongWork work(EditorTexts.Finding, EditorTexts.StopHint);
     // Replacing all is taken back in one step.
@@ -100,10 +137,19 @@ void TEditor::DoSearchReplace() {
         History.BeginGroup();
     do {
         answer = cmCancel;
-        if (!Search(FindStr, flags, work)) {
-            // Replace all ends quietly after its last match; finding nothing at all is said, a
-            // search stopped with Esc is not.
-            if ((!replaceAll || !foundAny) && !work.WasStopped())
+        if (!Search(FindStr, flags, work, limit)) {
+            if (replaceAll && limit == TTextBuffer::NotFound && !work.WasStopped() &&
+                ReplaceFromStart(start, true)) {
+                SetCurPtr(TextStart(), smNone);
+                limit = start;
+                answer = cmYes;
+                continue;
+            }
+            // Replace all ends with what it did; finding nothing at all is said, a search
+            // stopped with Esc is not.
+            if (replaceAll && foundAny)
+                EditorDialog(edReplacedCount, &count);
+            else if (!foundAny && !work.WasStopped())
                 EditorDialog(edSearchFailed, nullptr);
         } else {
             foundAny = true;
@@ -113,8 +159,14 @@ void TEditor::DoSearchReplace() {
                     TPoint where = CursorOnScreen();
                     answer = EditorDialog(edReplacePrompt, &where);
                 }
-                if (answer == cmYes)
-                    InsertText(replacement, false);
+                const std::size_t found = SelEnd - SelStart;
+                if (answer == cmYes && InsertText(replacement, false)) {
+                    ++count;
+                    if (limit != TTextBuffer::NotFound)
+                        limit = limit - found + replacement.size();
+                }
+                if (answer == cmCancel && replaceAll && count > 0)
+                    EditorDialog(edReplacedCount, &count);
             }
         }
     } while (answer != cmCancel && replaceAll);
@@ -122,24 +174,20 @@ void TEditor::DoSearchReplace() {
         History.EndGroup();
 }
 
-void TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement) {
-    TLongWork work(EditorTexts.Replacing, EditorTexts.StopHint);
-    std::string pattern;
-    char32_t missing = 0;
-    if (!ConvertText(FindStr, InputEncoding(), Encoding(), pattern, missing))
-        pattern.clear();  // a character this text cannot hold: nothing to find
+std::size_t TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view pattern,
+                                      std::string_view replacement, Pos from, Pos to,
+                                      TLongWork& work) {
     const std::size_t m = pattern.size();
     const bool wholeWords = (flags & efWholeWordsOnly) != 0;
     const TEditState before{CurPtr, SelStart, SelEnd};
-    Pos at = CurPtr;
-    Pos lastEnd = TTextBuffer::NotFound;  // after the last replacement, in the text as it is now
+    Pos at = from;
+    Pos end = std::min(to, Buffer.Size());  // matches start before it, in the text as it is now
+    Pos lastEnd = TTextBuffer::NotFound;    // after the last replacement, in the text as it is now
+    std::size_t replaced = 0;
     bool stopped = false;
-    EndTypingGroup();
-    History.BeginGroup();
     try {
-        while (m > 0 && at < Buffer.Size() && !stopped) {
-            const Pos pieceEnd =
-                Buffer.Size() - at > ReplacePiece ? at + ReplacePiece : Buffer.Size();
+        while (m > 0 && at < end && !stopped) {
+            const Pos pieceEnd = end - at > ReplacePiece ? at + ReplacePiece : end;
             TSubstitution change;
             change.OldLength = m;
             change.New = replacement;
@@ -167,8 +215,10 @@ void TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement
                 const std::size_t count = change.Offsets.size();
                 const Pos lastOld = change.Pos + change.Offsets.back() + m;
                 change.Apply(Buffer, true);
+                replaced += count;
                 lastEnd = lastOld - count * m + count * replacement.size();
                 resume = resume - count * m + count * replacement.size();
+                end = end - count * m + count * replacement.size();
                 Modified = true;
                 if (CanUndo) {
                     try {
@@ -184,13 +234,10 @@ void TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view replacement
     } catch (const std::bad_alloc&) {
         EditorDialog(edOutOfMemory, nullptr);
     }
-    History.EndGroup();
-    if (lastEnd == TTextBuffer::NotFound) {
-        if (!stopped)
-            EditorDialog(edSearchFailed, nullptr);
-        return;
+    if (lastEnd != TTextBuffer::NotFound) {
+        Selecting = false;
+        KeepGoal = false;
+        SetSelect(lastEnd, lastEnd, false);
     }
-    Selecting = false;
-    KeepGoal = false;
-    SetSelect(lastEnd, lastEnd, false);
+    return replaced;
 }

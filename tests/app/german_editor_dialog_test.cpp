@@ -128,3 +128,63 @@ TEST(GermanEditorDialog, ReplacePromptStaysAwayFromTheCursor) {
             << f.Row(c.boxTop);
     }
 }
+
+TEST(GermanEditorDialog, PatternDialogFindsWithEnterAndReplacesWithItsButton) {
+    for (const TCommand button : {cmOK, cmYes}) {
+        AppFixture f;
+        TReplaceDialogRec rec;
+        rec.Find = "(a)b";
+        rec.Replace = "\\1";
+        rec.Options = efReplaceAll;
+        const TEvent press = button == cmOK ? TEvent::Key(kbEnter) : TEvent::Key(AltLetter('R'));
+        EXPECT_EQ(f.Modal([&] { return GermanEditorDialog(edPatternSearch, &rec); }, {}, {press}),
+                  button);
+        EXPECT_EQ(rec.Find, "(a)b");
+        EXPECT_EQ(rec.Replace, "\\1");
+        EXPECT_EQ(rec.Options, efReplaceAll);
+        for (const char* text : {"Muster suchen", "Muster", "Neuer Text", "[X] Alles ersetzen",
+                                 "Suchen", "Ersetzen", "Abbruch"})
+            EXPECT_GE(f.FindRow(text), 0) << text;
+    }
+}
+
+TEST(GermanEditorDialog, PatternProblemsAndReplaceCountsAreSaid) {
+    struct Case {
+        int Code;
+        TPatternErrorInfo Problem;
+        std::size_t Count;
+        std::vector<std::string> Rows;
+    };
+    const std::vector<Case> cases = {
+        {edPatternError,
+         {{TPatternProblem::MissingParen, 4}, false},
+         0,
+         {"Fehler im Muster an Stelle 5:", "Zu ( fehlt die )."}},
+        {edPatternError,
+         {{TPatternProblem::TooComplex, 0}, false},
+         0,
+         {Spelled("Das Muster ist zu gross oder zu tief", "Das Muster ist zu groß oder zu tief")}},
+        {edPatternError,
+         {{TPatternProblem::BadGroupReference, 2}, true},
+         0,
+         {"Fehler im Ersatztext an Stelle 3:", "Eine solche Gruppe hat das Muster nicht."}},
+        {edReplacedCount, {}, 1, {"1 Stelle ersetzt."}},
+        {edReplacedCount, {}, 78680, {"78680 Stellen ersetzt."}},
+    };
+    for (const Case& c : cases) {
+        AppFixture f;
+        TPatternErrorInfo problem = c.Problem;
+        std::size_t count = c.Count;
+        void* info = c.Code == edPatternError ? static_cast<void*>(&problem) : &count;
+        EXPECT_EQ(
+            f.Modal([&] { return GermanEditorDialog(c.Code, info); }, {}, {TEvent::Key(kbEnter)}),
+            cmOK);
+        for (const std::string& text : c.Rows)
+            EXPECT_GE(f.FindRow(text), 0) << text;
+    }
+    AppFixture f;
+    EXPECT_EQ(f.Modal([] { return GermanEditorDialog(edReplaceFromStart, nullptr); }, {},
+                      {TEvent::Key('y')}),
+              cmYes);
+    EXPECT_GE(f.FindRow("Ab dem Textanfang weiter ersetzen?"), 0);
+}

@@ -10,26 +10,31 @@
 void TSubstitution::Apply(TTextBuffer& text, bool forward) const {
     if (Offsets.empty())
         return;
-    const std::size_t from = forward ? OldLength : New.size();
     const std::size_t n = Offsets.size();
+    const bool varying = !OldLengths.empty();
+    auto oldLength = [&](std::size_t i) { return varying ? OldLengths[i] : OldLength; };
+    auto newLength = [&](std::size_t i) { return varying ? NewLengths[i] : New.size(); };
     // Piece i starts at Offsets[i] in the old stretch, shifted by the pieces before it in the
-    // new one.
-    auto start = [&](std::size_t i) -> std::size_t {
-        return forward ? Offsets[i] : Offsets[i] - i * OldLength + i * New.size();
-    };
-    const std::size_t span = start(n - 1) + from;
-    const std::size_t to = forward ? New.size() : OldLength;
+    // new one; `shift` is that difference, `oldAt` and `newAt` where its bytes are kept.
+    std::int64_t shift = 0;
+    std::size_t oldAt = 0;
+    std::size_t newAt = 0;
     std::string result;
-    result.reserve(span - n * from + n * to);
     std::size_t copied = 0;
+    std::size_t span = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = start(i);
+        const std::size_t at =
+            forward ? Offsets[i] : static_cast<std::size_t>(std::int64_t{Offsets[i]} + shift);
         result += text.Text(Pos + copied, at - copied);
         if (forward)
-            result += New;
+            result.append(New, varying ? newAt : 0, newLength(i));
         else
-            result.append(Old, i * OldLength, OldLength);
-        copied = at + from;
+            result.append(Old, oldAt, oldLength(i));
+        copied = at + (forward ? oldLength(i) : newLength(i));
+        span = copied;
+        shift += static_cast<std::int64_t>(newLength(i)) - static_cast<std::int64_t>(oldLength(i));
+        oldAt += oldLength(i);
+        newAt += newLength(i);
     }
     // Inserting first: only it can run out of memory, and then nothing has changed yet.
     text.Insert(Pos, result);

@@ -32,6 +32,11 @@ struct TSubstitution {
     std::size_t OldLength = 0;           // every piece's length in the old text
     std::string Old;                     // the pieces' old bytes, one after the other
     std::string New;                     // what replaces each piece
+    // Pieces of differing lengths (a pattern's matches and their replacements): each piece's
+    // old and new length, with New holding the new pieces one after the other. Empty when
+    // every piece is OldLength long and replaced by the same New.
+    std::vector<std::uint32_t> OldLengths;
+    std::vector<std::uint32_t> NewLengths;
 
     // Replaces the pieces by New (forward) or puts the old pieces back (backward). Throws
     // std::bad_alloc with the text unchanged.

@@ -33,6 +33,7 @@ enum class TPatternProblem : std::uint8_t {
 struct TPatternError {
     TPatternProblem Problem;
     std::size_t Position;  // in characters of the pattern (or replacement), from 0
+    friend bool operator==(const TPatternError&, const TPatternError&) = default;
 };
 
 struct TPatternOptions {

@@ -503,6 +503,44 @@ TEST(UndoHistory, SubstitutionsGoForwardAndBackExactly) {
     }
 }
 
+// Pieces of their own lengths, each with its own replacement (a pattern's matches).
+TEST(UndoHistory, SubstitutionsOfPiecesOfDifferingLengthsGoForwardAndBack) {
+    struct TPiece {
+        std::uint32_t Offset;
+        std::uint32_t OldLength;
+        std::string New;
+    };
+    struct Case {
+        std::string Text;
+        std::size_t Pos;
+        std::vector<TPiece> Pieces;
+        std::string After;
+    };
+    const std::vector<Case> cases = {
+        {"a=1 bb=22 c=3", 0, {{0, 3, "1=a"}, {4, 5, "22=bb"}, {10, 3, ""}}, "1=a 22=bb "},
+        {"xx aaaa b", 3, {{0, 4, "A"}, {5, 1, "BBBB"}}, "xx A BBBB"},
+        {"abc", 0, {{0, 0, "<"}, {1, 1, ""}, {3, 0, ">"}}, "<ac>"},
+        {"-abab", 1, {{0, 2, "1"}, {2, 2, "222"}}, "-1222"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text + " -> " + c.After);
+        TTextBuffer text(c.Text);
+        TSubstitution change;
+        change.Pos = c.Pos;
+        for (const TPiece& piece : c.Pieces) {
+            change.Offsets.push_back(piece.Offset);
+            change.OldLengths.push_back(piece.OldLength);
+            change.NewLengths.push_back(static_cast<std::uint32_t>(piece.New.size()));
+            change.Old += c.Text.substr(c.Pos + piece.Offset, piece.OldLength);
+            change.New += piece.New;
+        }
+        change.Apply(text, true);
+        EXPECT_EQ(text.Text(), c.After);
+        change.Apply(text, false);
+        EXPECT_EQ(text.Text(), c.Text);
+    }
+}
+
 // Random inserts, deletes, typing runs, line and search queries against a string model, then
 // undo all the way back, checking the text after every step.
 TEST(UndoHistory, RandomEditsAgainstAStringModelUndoBackToTheStart) {

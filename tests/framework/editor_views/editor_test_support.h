@@ -50,8 +50,10 @@ class TTestRoot : public TGroup {
 // One call of the hook: the code and what Info showed at the time.
 struct DialogCall {
     int Dialog;
-    std::string Name;  // the ShortString for codes with a file name
-    TPoint Where;      // edReplacePrompt
+    std::string Name;             // the ShortString for codes with a file name
+    TPoint Where;                 // edReplacePrompt
+    std::size_t Count = 0;        // edReplacedCount
+    TPatternErrorInfo Problem{};  // edPatternError
     friend bool operator==(const DialogCall&, const DialogCall&) = default;
 };
 
@@ -69,6 +71,7 @@ class ScriptedDialog {
     std::function<TCommand(int)> Answer = [](int) { return cmCancel; };
     TFindDialogRec Find;
     TReplaceDialogRec Replace;
+    TReplaceDialogRec Pattern;  // for edPatternSearch
     std::string SaveAsName;
     std::vector<DialogCall> Calls;
     // What the find and replace dialogs were opened with.
@@ -84,7 +87,7 @@ class ScriptedDialog {
 
   private:
     TCommand Call(int dialog, void* info) {
-        DialogCall call{dialog, {}, {}};
+        DialogCall call{dialog, {}, {}, 0, {}};
         switch (dialog) {
             case edReadError:
             case edWriteError:
@@ -95,6 +98,12 @@ class ScriptedDialog {
                 break;
             case edReplacePrompt:
                 call.Where = *static_cast<TPoint*>(info);
+                break;
+            case edReplacedCount:
+                call.Count = *static_cast<std::size_t*>(info);
+                break;
+            case edPatternError:
+                call.Problem = *static_cast<TPatternErrorInfo*>(info);
                 break;
             default:
                 break;
@@ -108,6 +117,8 @@ class ScriptedDialog {
             } else if (dialog == edReplace) {
                 ReplaceShown.push_back(*static_cast<TReplaceDialogRec*>(info));
                 *static_cast<TReplaceDialogRec*>(info) = Replace;
+            } else if (dialog == edPatternSearch) {
+                *static_cast<TReplaceDialogRec*>(info) = Pattern;
             } else if (dialog == edSaveAs) {
                 *static_cast<ShortString*>(info) = SaveAsName;
             }

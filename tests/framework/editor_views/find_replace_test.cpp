@@ -3,7 +3,11 @@
 // not-found message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+
 #include "editor_test_support.h"
+#include "framework/core/code_page_437.h"
 #include "framework/core/keys.h"
 #include "framework/editor/core/text_search.h"
 
@@ -111,17 +115,20 @@ TEST_F(FindReplaceTest, PromptGetsTheCursorsScreenPositionForEachMatch) {
     }
     // The cursor stands after each match: view column + 5, view row + 3.
     EXPECT_EQ(where, (std::vector<TPoint>{{6, 3}, {11, 3}, {15, 3}, {13, 4}}));
-    EXPECT_EQ(Dialog.Codes().back(), edReplacePrompt);  // Cancel stopped it, no message
+    // Cancel stopped it, saying what was replaced.
+    EXPECT_EQ(Dialog.Codes().back(), edReplacedCount);
+    EXPECT_EQ(Dialog.Calls.back().Count, 2u);
     EXPECT_EQ(std::string_view(Dialog.ReplaceShown[0].Find), "");
 }
 
-TEST_F(FindReplaceTest, ReplaceAllWithoutPromptReplacesEveryMatchQuietly) {
+TEST_F(FindReplaceTest, ReplaceAllWithoutPromptReplacesEveryMatchAndSaysHowMany) {
     Load("Xa xa XA");
     Dialog.Answer = [](int dialog) { return dialog == edReplace ? cmOK : cmCancel; };
     Dialog.Replace = {"xa", "y", efReplaceAll};
     SendCommand(*Editor, cmReplace);
     EXPECT_EQ(Text(), "y y y");
-    EXPECT_EQ(Dialog.Codes(), std::vector<int>{edReplace});
+    EXPECT_EQ(Dialog.Codes(), (std::vector<int>{edReplace, edReplacedCount}));
+    EXPECT_EQ(Dialog.Calls.back().Count, 3u);
     EXPECT_TRUE(Editor->Modified);
     // One undo takes all of it back.
     SendCommand(*Editor, cmUndo);
@@ -170,6 +177,166 @@ TEST(EditorRecordTest, RecordsTravelAsDialogDataInControlOrder) {
 TEST(EditorDialogTest, TheDefaultHookCancelsEverything) {
     for (int code = edOutOfMemory; code <= edReplacePrompt; ++code)
         EXPECT_EQ(DefaultEditorDialog(code, nullptr), cmCancel) << code;
+}
+
+// Replace all starts at the cursor; with matches before it, it asks whether to go on from the
+// text's start, with a prompt for each match or without.
+TEST_F(FindReplaceTest, ReplaceAllAsksToGoOnFromTheStart) {
+    struct TCase {
+        const char* Name;
+        std::uint32_t Prompt;
+        TCommand FromStart;
+        std::size_t Cursor;
+        const char* After;
+        std::size_t Count;
+        bool Asked;
+    };
+    const TCase cases[] = {
+        {"AllYes", 0, cmYes, 4, "bb x bb x bb", 3, true},
+        {"AllNo", 0, cmNo, 4, "a x bb x bb", 2, true},
+        {"AtTheStartNoQuestion", 0, cmYes, 0, "bb x bb x bb", 3, false},
+        {"PromptedYes", efPromptOnReplace, cmYes, 4, "bb x bb x bb", 3, true},
+        {"PromptedNo", efPromptOnReplace, cmNo, 4, "a x bb x bb", 2, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load("a x a x a");
+        Editor->SetCurPtr(c.Cursor, smNone);
+        Dialog.Answer = [&](int dialog) {
+            if (dialog == edReplace || dialog == edReplacePrompt)
+                return dialog == edReplace ? cmOK : cmYes;
+            return dialog == edReplaceFromStart ? c.FromStart : cmCancel;
+        };
+        Dialog.Replace = {"a", "bb", efReplaceAll | c.Prompt};
+        SendCommand(*Editor, cmReplace);
+        EXPECT_EQ(Text(), c.After);
+        const std::vector<int> codes = Dialog.Codes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), edReplaceFromStart), c.Asked ? 1 : 0);
+        ASSERT_EQ(codes.back(), edReplacedCount);
+        EXPECT_EQ(Dialog.Calls.back().Count, c.Count);
+        SendCommand(*Editor, cmUndo);
+        EXPECT_EQ(Text(), "a x a x a") << "one undo takes both passes back";
+    }
+}
+
+class PatternSearchTest : public FindReplaceTest {
+  protected:
+    void SetUp() override {
+        FindReplaceTest::SetUp();
+        TEditor::PatternStr = "";
+        TEditor::PatternReplaceStr = "";
+        TEditor::PatternFlags = efPromptOnReplace;
+        TEditor::PatternSearchedLast = false;
+    }
+    // F7 with the pattern dialog answered `button`.
+    void Run(std::string_view pattern, std::string_view replacement, std::uint32_t options,
+             TCommand button) {
+        Dialog.Pattern = {ShortString(pattern), ShortString(replacement), options};
+        Dialog.Answer = [button](int dialog) {
+            if (dialog == edPatternSearch)
+                return button;
+            return dialog == edReplacePrompt ? cmYes : cmCancel;
+        };
+        PressKey(*Editor, kbF7);
+    }
+};
+
+TEST_F(PatternSearchTest, FindsAndSearchAgainRepeatsThePattern) {
+    Load("a 12-34 b 5-6");
+    Run("(\\d+)-(\\d+)", "", 0, cmOK);
+    EXPECT_EQ(Editor->SelStart, 2u);
+    EXPECT_EQ(Editor->SelEnd, 7u);
+    PressKey(*Editor, CtrlLetter('L'));
+    EXPECT_EQ(Editor->SelStart, 10u);
+    EXPECT_EQ(Editor->SelEnd, 13u);
+    PressKey(*Editor, CtrlLetter('L'));
+    EXPECT_EQ(Dialog.Codes(), (std::vector<int>{edPatternSearch, edSearchFailed}));
+}
+
+// Replace all with groups, an empty match at every place, case and whole words: each replaced
+// as sed -E would, said how many, taken back in one step.
+TEST_F(PatternSearchTest, ReplaceAllPutsTheGroupsIntoTheReplacement) {
+    struct TCase {
+        const char* Name;
+        const char* Text;
+        std::string_view Pattern;  // as the input line gives it: code page 437 here
+        const char* Replacement;
+        std::uint32_t Options;
+        const char* After;
+        std::size_t Count;
+    };
+    const TCase cases[] = {
+        {"SwapGroups", "a=1 bb=22\nc=3", "(\\w+)=(\\w+)", "\\2=\\1", 0, "1=a 22=bb\n3=c", 3},
+        {"WholeMatch", "x1 y22", "\\d+", "<\\0>", 0, "x<1> y<22>", 2},
+        {"EmptyMatches", "abc", "x*", "-", 0, "-a-b-c-", 4},
+        {"LineStarts", "eins\nzwei", "^", "> ", 0, "> eins\n> zwei", 2},
+        {"LineEndsBeforeCrLf", "a\r\nb\r\n", "$", ";", 0, "a;\r\nb;\r\n;", 3},
+        {"CaseCounts", "Ab ab AB", "ab", "-", efCaseSensitive, "Ab - AB", 1},
+        {"CaseIgnored", "Ab ab AB", "ab", "-", 0, "- - -", 3},
+        {"WholeWords", "in inn Kin in", "in", "IN", efWholeWordsOnly, "IN inn Kin IN", 2},
+        {"Umlauts", "Größe Maße", "(\\w)ß"_cp, "\\1ss", 0, "Grösse Masse", 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(c.Text);
+        Editor->SetEncoding(TTextEncoding::Utf8);
+        Run(c.Pattern, c.Replacement, efReplaceAll | c.Options, cmYes);
+        EXPECT_EQ(Text(), c.After);
+        ASSERT_EQ(Dialog.Codes().back(), edReplacedCount);
+        EXPECT_EQ(Dialog.Calls.back().Count, c.Count);
+        SendCommand(*Editor, cmUndo);
+        EXPECT_EQ(Text(), c.Text);
+        PressKey(*Editor, kbShiftF9);
+        EXPECT_EQ(Text(), c.After);
+    }
+}
+
+TEST_F(PatternSearchTest, ReplaceWithAPromptAsksAtEachMatch) {
+    Load("k1 k2 k3");
+    std::vector<TCommand> answers = {cmYes, cmNo, cmYes};
+    Dialog.Pattern = {"k(\\d)", "K\\1\\1", efReplaceAll | efPromptOnReplace};
+    Dialog.Answer = [&](int dialog) {
+        if (dialog == edPatternSearch)
+            return cmYes;
+        if (dialog != edReplacePrompt)
+            return cmCancel;
+        const TCommand answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    };
+    PressKey(*Editor, kbF7);
+    EXPECT_EQ(Text(), "K11 k2 K33");
+    EXPECT_EQ(Dialog.Calls.back().Count, 2u);
+    SendCommand(*Editor, cmUndo);
+    EXPECT_EQ(Text(), "k1 k2 k3");
+}
+
+TEST_F(PatternSearchTest, AFaultyPatternOrReplacementIsNamedAndChangesNothing) {
+    Load("abc");
+    Run("a(b", "", 0, cmOK);
+    ASSERT_EQ(Dialog.Codes().back(), edPatternError);
+    EXPECT_EQ(Dialog.Calls.back().Problem,
+              (TPatternErrorInfo{{TPatternProblem::MissingParen, 1}, false}));
+    Run("(b)", "x\\2", efReplaceAll, cmYes);
+    ASSERT_EQ(Dialog.Codes().back(), edPatternError);
+    EXPECT_EQ(Dialog.Calls.back().Problem,
+              (TPatternErrorInfo{{TPatternProblem::BadGroupReference, 1}, true}));
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_FALSE(Editor->Modified);
+}
+
+// A text of several pieces of the replace loop, against the standard library's replacement.
+TEST_F(PatternSearchTest, ReplaceAllAcrossPiecesAgreesWithTheStandardReplacement) {
+    std::string text;
+    for (int i = 0; i < 120000; ++i)
+        text += "Zeile " + std::to_string(i) + " mit wort" + std::to_string(i % 7) + "\n";
+    Load(text);
+    Run("(wort)([0-6])$", "\\2\\1", efReplaceAll, cmYes);
+    const std::string expected = std::regex_replace(text, std::regex("(wort)([0-6])\n"), "$2$1\n");
+    EXPECT_TRUE(Text() == expected);
+    EXPECT_EQ(Dialog.Calls.back().Count, 120000u);
+    SendCommand(*Editor, cmUndo);
+    EXPECT_TRUE(Text() == text);
 }
 
 }  // namespace

@@ -185,7 +185,9 @@ TEST_F(RedoTest, ReplaceAllStoppedMidwayKeepsWhatWasDoneAsOneUndoStep) {
         from = w + 7;
     }
     EXPECT_TRUE(back == text.substr(0, text.size() - tail));
-    EXPECT_TRUE(Dialog.Calls.empty()) << "a stop is no failed search";
+    // A stop is no failed search: it says what was replaced.
+    ASSERT_EQ(Dialog.Codes(), std::vector<int>{edReplacedCount});
+    EXPECT_EQ(Dialog.Calls.back().Count, replaced);
 
     SendCommand(*Editor, cmUndo);
     EXPECT_TRUE(Text() == text) << "one undo takes all of it back";
