@@ -61,6 +61,7 @@ constexpr THelpRow FirstKeyRows[] = {
     {"Alt-F1", "Hilfe zu den Tasten"_cp},
     {"F9, Shift-F9", "Rückgängig, Wiederherstellen"_cp},
     {"Alt-G", "gehe zu Zeile"_cp},
+    {"F7", "Muster (regulärer Ausdruck) suchen und ersetzen"_cp},
 };
 
 const THelpSection Sections[] = {
