@@ -1,5 +1,6 @@
-// UTF-8 stepping and widths over the gap buffer, byte by byte through TTextBuffer::At: lines
-// are short next to the cost of a screen update, and ASCII needs no decoding at all.
+// UTF-8 stepping and widths over the gap buffer, byte by byte through TTextBuffer::At, but for
+// runs of printable ASCII, which are measured as they stand in the buffer: a line of megabytes
+// is walked in the time of a scan.
 #include "framework/editor/core/utf8_text_metrics.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "framework/core/code_page_437.h"
 #include "framework/core/unicode_properties.h"
 #include "framework/core/utf8.h"
+#include "framework/editor/core/byte_scan.h"
 #include "framework/editor/core/cp437_text_metrics.h"
 
 namespace {
@@ -68,15 +70,35 @@ bool IsLoneWide(const TTextBuffer& text, Pos pos, Pos& next, std::size_t& width)
     return true;
 }
 
+// How many characters from pos on, before `to`, are printable ASCII each a cluster of its own
+// (one column wide); the last one of a run is not when a byte from 0x80 on follows it.
+std::size_t LoneAsciiRun(const TTextBuffer& text, Pos pos, Pos to) {
+    const std::string_view piece = text.Pieces(pos, to).first;
+    std::size_t n = byte_scan::PrintableAsciiLength(piece.data(), piece.size());
+    if (n > 0 && pos + n < text.Size() && ByteAt(text, pos + n) >= 0x80)
+        --n;
+    return n;
+}
+
 // Walks the clusters of a line from lineStart, giving each one's start, end and width, until
-// visit returns false or the line ends.
-template <typename Visit>
-void WalkLine(const TTextBuffer& text, Pos lineStart, Pos lineEnd, Visit visit) {
+// visit returns false or the line ends. A run of lone printable ASCII characters goes to
+// visitRun at once, with its start, its length (one column each) and its column; visitRun
+// returns false to stop there.
+template <typename VisitRun, typename Visit>
+void WalkLine(const TTextBuffer& text, Pos lineStart, Pos lineEnd, VisitRun visitRun, Visit visit) {
     std::size_t column = 0;
     for (Pos p = lineStart; p < lineEnd;) {
         Pos next;
         std::size_t width;
         if (IsLoneAscii(text, p)) {
+            const std::size_t run = LoneAsciiRun(text, p, lineEnd);
+            if (run > 1) {
+                if (!visitRun(p, run, column))
+                    return;
+                column += run;
+                p += run;
+                continue;
+            }
             next = p + 1;
             width = 1;
         } else if (IsLoneWide(text, p, next, width)) {
@@ -185,24 +207,38 @@ std::size_t TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, std::s
 
 std::size_t TUtf8TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
     std::size_t result = 0;
-    WalkLine(text, text.LineStart(pos), pos,
-             [&](Pos, Pos next, std::size_t column, std::size_t width) {
-                 result = next <= pos ? column + width : column;
-                 return true;
-             });
+    WalkLine(
+        text, text.LineStart(pos), pos,
+        [&](Pos, std::size_t run, std::size_t column) {
+            result = column + run;
+            return true;
+        },
+        [&](Pos, Pos next, std::size_t column, std::size_t width) {
+            result = next <= pos ? column + width : column;
+            return true;
+        });
     return result;
 }
 
 Pos TUtf8TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart, std::size_t column) {
     const Pos lineEnd = text.LineEnd(lineStart);
     Pos found = lineEnd;
-    WalkLine(text, lineStart, lineEnd, [&](Pos p, Pos, std::size_t col, std::size_t width) {
-        if (column < col + width) {
-            found = p;
-            return false;
-        }
-        return true;
-    });
+    WalkLine(
+        text, lineStart, lineEnd,
+        [&](Pos p, std::size_t run, std::size_t col) {
+            if (column < col + run) {
+                found = p + (column - col);
+                return false;
+            }
+            return true;
+        },
+        [&](Pos p, Pos, std::size_t col, std::size_t width) {
+            if (column < col + width) {
+                found = p;
+                return false;
+            }
+            return true;
+        });
     return found;
 }
 

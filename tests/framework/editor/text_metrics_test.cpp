@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,20 @@ TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
         std::vector<std::size_t> Starts;   // byte offsets where characters start
         std::vector<std::size_t> Columns;  // their columns
     };
+    // n offsets or columns counting up from `from`, then `rest`.
+    auto upFrom = [](std::size_t from, std::size_t n, std::vector<std::size_t> rest = {}) {
+        std::vector<std::size_t> v(n);
+        std::iota(v.begin(), v.end(), from);
+        v.insert(v.end(), rest.begin(), rest.end());
+        return v;
+    };
     const TCase cases[] = {
         {"abc", {0, 1, 2}, {0, 1, 2}},
+        // Runs of ASCII longer than a scan's step: the last letter of one takes a combining mark,
+        // and a tab parts two.
+        {std::string(20, 'a') + "e\xcc\x81!", upFrom(0, 21, {23}), upFrom(0, 21, {21})},
+        {std::string(20, 'a') + "\t" + std::string(20, 'b'), upFrom(0, 41),
+         upFrom(0, 21, upFrom(24, 20))},
         {"Grüße", {0, 1, 2, 4, 6}, {0, 1, 2, 3, 4}},
         {"中a文", {0, 3, 4}, {0, 2, 3}},
         {"e\xcc\x81x", {0, 3}, {0, 1}},                // e with a combining acute
