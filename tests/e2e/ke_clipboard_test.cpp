@@ -190,10 +190,17 @@ TEST_F(KeClipboard, ABlockOverTheBoundStaysInKesClipboardAndIsReported) {
     EXPECT_TRUE(ke->WaitForText("nur im Clipboard von KE.", 5s));
     EXPECT_EQ(ke->OutputSinceMark().find("\x1b]52"), std::string::npos);
     ke->Press(Key::Enter);
-    ke->Press(Key::Down);
+    // Once the box is gone, to the text's start (the block no longer selected) and paste there:
+    // the thousand lines come before the text's own.
+    ASSERT_TRUE(ke->WaitFor(
+        [](const TerminalScreen& screen) {
+            return screen.Dump().find("nur im Clipboard von KE.") == std::string::npos;
+        },
+        5s));
+    ke->Press(Key::PageUp, Ctrl);
     ke->Press(Key::Insert, Shift);
-    ASSERT_TRUE(ke->WaitForText("1001:", 5s)) << "pasted from KE's clipboard\n"
-                                              << ke->Screen().Dump();
+    ASSERT_TRUE(ke->WaitForText("1001:1", 5s)) << "pasted from KE's clipboard\n"
+                                               << ke->Screen().Dump();
 }
 
 }  // namespace
