@@ -186,7 +186,7 @@ void TProgram::Paint() {
     ScreenDriver->Flush(Buffer, cursor, shape);
 }
 
-bool TProgram::Poll(std::string_view line) {
+bool TProgram::Poll(std::string_view line, bool canStop) {
     // Keeping the texts at the end is long work too; it runs to its end, unshown.
     if (Ending)
         return false;
@@ -199,7 +199,7 @@ bool TProgram::Poll(std::string_view line) {
     }
     bool stop = false;
     TEvent event;
-    while (ScreenDriver->GetEvent(event, 0)) {
+    while (canStop && ScreenDriver->GetEvent(event, 0)) {
         if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc)
             stop = true;
         else if (event.What == evKeyDown && Deferred.size() < MaxDeferred)
@@ -218,6 +218,11 @@ void TProgram::ShowNow() {
 void TProgram::Finished() {
     if (!WorkLine.empty()) {
         WorkLine.clear();
+        // The status line draws over the row again; without one it is left blank.
+        if (Buffer.Size() == Size && Size.Y > 0) {
+            for (int x = 0; x < Size.X; ++x)
+                Buffer.At(x, Size.Y - 1) = {' ', 0x07};
+        }
         RepaintPending = true;
     }
 }

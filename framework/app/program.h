@@ -109,9 +109,9 @@ class TProgram : public TGroup, private TWorkProgress {
     void FindCursor(TPoint& where, TCursorShape& shape);
     // The tree painted as it stands and flushed, at the current size.
     void Paint();
-    // Long work in a command: its line drawn over the status line, input looked at for Esc
-    // (keys typed meanwhile wait in Deferred), the end request honoured.
-    bool Poll(std::string_view line) override;
+    // Long work in a command: its line drawn over the status line, the end request honoured;
+    // for work that can stop, input looked at for Esc (keys typed meanwhile wait in Deferred).
+    bool Poll(std::string_view line, bool canStop) override;
     void Finished() override;
     // As at the end of a batch: Idle, then the views brought up to date and painted.
     void ShowNow() override;

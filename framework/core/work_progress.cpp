@@ -2,9 +2,13 @@
 // for a clock reading per call and nothing else.
 #include "framework/core/work_progress.h"
 
+#include <algorithm>
+
 namespace {
 
 TWorkProgress* Installed = nullptr;
+// The innermost work running.
+TLongWork* Running = nullptr;
 
 // Keys are looked at this often; the display redraws less often than that.
 std::chrono::milliseconds PollEvery(40);
@@ -26,6 +30,8 @@ void SetWorkPollInterval(std::chrono::milliseconds interval) {
 void ShowWorkNow() {
     if (Installed != nullptr)
         Installed->ShowNow();
+    if (Running != nullptr)
+        Running->ShowFromNow();
 }
 
 TLongWork::TLongWork(std::string_view what, std::string_view stopHint)
@@ -33,9 +39,13 @@ TLongWork::TLongWork(std::string_view what, std::string_view stopHint)
       StopHint(stopHint),
       CanStop(!stopHint.empty()),
       Start(Clock::now()),
-      LastPoll(Start) {}
+      LastPoll(Start),
+      Outer(Running) {
+    Running = this;
+}
 
 TLongWork::~TLongWork() {
+    Running = Outer;
     if (Polled && Installed != nullptr)
         Installed->Finished();
 }
@@ -54,6 +64,12 @@ bool TLongWork::Stopped(std::uint64_t done, std::uint64_t total) {
         line = What + " ... " + std::to_string(percent) + " %";
         line += StopHint;
     }
-    Stop = Installed->Poll(line) && CanStop;
+    Stop = Installed->Poll(line, CanStop) && CanStop;
     return Stop;
+}
+
+void TLongWork::ShowFromNow() {
+    const Clock::time_point now = Clock::now();
+    Start = std::min(Start, now - ShowAfter);
+    LastPoll = now - PollEvery;
 }

@@ -13,9 +13,10 @@
 class TWorkProgress {
   public:
     virtual ~TWorkProgress() = default;
-    // `line` is what to show (empty: nothing yet, the work is still young). True when the
-    // user asked to stop.
-    virtual bool Poll(std::string_view line) = 0;
+    // `line` is what to show (empty: nothing yet, the work is still young). Work that can
+    // stop has the input looked at for Esc: true when the user asked to stop. Work that cannot
+    // leaves the input where it waits, so every key, click and paste comes afterwards in order.
+    virtual bool Poll(std::string_view line, bool canStop) = 0;
     // The work is over: whatever was shown goes.
     virtual void Finished() = 0;
     // The screen as the views are now, at once: work that has a first result shows it while it
@@ -27,7 +28,9 @@ class TWorkProgress {
 TWorkProgress* SetWorkProgress(TWorkProgress* progress);
 // How often the display is asked at most (tests ask at every call with 0).
 void SetWorkPollInterval(std::chrono::milliseconds interval);
-// Asks the installed display to show the screen now (ShowNow); nothing without one.
+// Asks the installed display to show the screen now (ShowNow); nothing without one. The work
+// running then has its first result on the screen: its line shows from its next look on,
+// however young the work.
 void ShowWorkNow();
 
 class TLongWork {
@@ -46,6 +49,8 @@ class TLongWork {
 
   private:
     using Clock = std::chrono::steady_clock;
+    friend void ShowWorkNow();
+    void ShowFromNow();
 
     std::string What;
     std::string StopHint;
@@ -54,4 +59,5 @@ class TLongWork {
     bool Polled = false;
     Clock::time_point Start;
     Clock::time_point LastPoll;
+    TLongWork* Outer;  // the work this one runs inside, if any
 };

@@ -78,7 +78,7 @@ class TRecorder : public TGroup {
         // Long work: the keys typed meanwhile are kept for afterwards, and more come.
         if (LastKey == 'w' && event.What == evKeyDown) {
             SetWorkPollInterval(std::chrono::milliseconds(0));
-            TLongWork work("Arbeit", "");
+            TLongWork work("Arbeit", WorkStopHint);
             work.Stopped(0, 1);
             SetWorkPollInterval(std::chrono::milliseconds(40));
             Driver.PushText("CD");
@@ -127,6 +127,8 @@ class TRecorder : public TGroup {
     }
 
     TCountingDriver& Driver;
+    // Work that Esc stops looks at the input; other work leaves it waiting.
+    std::string WorkStopHint = " (Esc)";
     bool TakesLetters = false;
     char LastKey = '-';
     int UpdateShown = 0;
@@ -216,6 +218,21 @@ TEST_P(EventLoop, KeysKeptDuringLongWorkComeBeforeTheTextWaitingBehindThem) {
                                                "text CD", "down 7", "up"};
     EXPECT_EQ(Recorder->Seen, expected);
     EXPECT_EQ(Driver->FlushCount, 1);
+}
+
+TEST_P(EventLoop, WorkThatCannotStopLeavesTheInputWaitingInOrder) {
+    Recorder->WorkStopHint.clear();
+    Driver->PushText("wAB");
+    Driver->PushPaste("P");
+    int idle = 0;
+    Driver->OnIdle = [&](THeadlessDriver& d) {
+        if (++idle == 1)
+            End(d);
+    };
+    RunLoop();
+    const std::vector<std::string> expected = {"key w", "text AB", "paste P", "key C",
+                                               "key D", "down 7",  "up"};
+    EXPECT_EQ(Recorder->Seen, expected);
 }
 
 TEST_P(EventLoop, ALoneKeyIsDrawnBeforeTheLoopWaitsAgain) {

@@ -164,6 +164,14 @@ TEST_F(EditWindowAppTest, AfterAResizeTheCursorIsStillOnTheScreen) {
     EXPECT_EQ(Driver->Row(Driver->CursorAt().Y).substr(1, 8), "!line 99");
 }
 
+// The line of long work over the status line: "Loading ... 12 %".
+int LoadingPercent(const std::string& bottomRow) {
+    int percent = -1;
+    return std::sscanf(bottomRow.c_str(), " Loading ... %d %%", &percent) == 1 ? percent : -1;
+}
+
+// The first screen comes as soon as the start is read; from then on the status line says that
+// the rest is being read and how far it is, until it is all in.
 TEST_F(EditWindowAppTest, ABigFileShowsItsStartWhileTheRestIsRead) {
     const std::string path = File("gross.txt");
     const std::string text = NumberedLines(TLoadPreview::PreviewFrom + 1000);
@@ -171,24 +179,70 @@ TEST_F(EditWindowAppTest, ABigFileShowsItsStartWhileTheRestIsRead) {
     TEditWindow* other = Open(File("klein.txt"));
     ASSERT_NE(other, nullptr);
     App->Repaint();
-    // Screens flushed while the file is read: its first row and how much of it was in.
-    std::vector<std::pair<std::string, std::size_t>> shown;
+    // Screens flushed while the file is read: its first row, the bottom row and how much of the
+    // text was in.
+    struct TShown {
+        std::string Row;
+        std::string Bottom;
+        std::size_t Read;
+    };
+    std::vector<TShown> shown;
     Driver->OnFlush = [&] {
         auto* front = dynamic_cast<TEditWindow*>(Desktop->Current);
         if (front != nullptr && front != other)
-            shown.emplace_back(Driver->Row(2).substr(0, 14), front->Editor->Text().Size());
+            shown.push_back(
+                {Driver->Row(2).substr(0, 14), Driver->Row(24), front->Editor->Text().Size()});
     };
     TEditWindow* window = OpenEditWindow(*Desktop, path, wnNoNumber, true);
     Driver->OnFlush = nullptr;
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].first, "║Zeile 0000000"_cp);
-    EXPECT_LT(shown[0].second, text.size());
+    ASSERT_GE(shown.size(), 2u) << "the start, then the reading shown";
+    EXPECT_EQ(LoadingPercent(shown[0].Bottom), -1) << shown[0].Bottom;
+    for (const TShown& s : shown) {
+        EXPECT_EQ(s.Row, "║Zeile 0000000"_cp);
+        EXPECT_LT(s.Read, text.size());
+    }
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const int percent = LoadingPercent(shown[i].Bottom);
+        EXPECT_GE(percent, 0) << shown[i].Bottom;
+        EXPECT_LT(percent, 100) << shown[i].Bottom;
+        EXPECT_EQ(percent, static_cast<int>(shown[i].Read * 100 / text.size()));
+    }
     EXPECT_EQ(window->Editor->Text().Text(), text);
     EXPECT_EQ(Desktop->Current, window);
     EXPECT_TRUE(window->GetState(sfVisible));
     App->Repaint();
     EXPECT_EQ(Driver->Row(2).substr(0, 14), "║Zeile 0000000"_cp);
+    EXPECT_EQ(LoadingPercent(Driver->Row(24)), -1) << "the line goes when the text is whole";
+}
+
+// Keys, a paste and a click that come while a big file is read wait, and act afterwards on the
+// whole text in the order they came.
+TEST_F(EditWindowAppTest, InputDuringABigFilesReadActsAfterwardsInOrder) {
+    const std::string path = File("gross.txt");
+    const std::string text = NumberedLines(TLoadPreview::PreviewFrom + 1000);
+    Host.WriteFile(path, text);
+    Driver->PushText("a");
+    Driver->PushPaste("P");
+    Driver->PushKey(kbEsc);
+    // The first row of the text, after "aPZeile".
+    Driver->PushClick({8, 2});
+    Driver->PushText("m");
+    Driver->PushKey(kbCtrlPgDn);
+    Driver->PushText("z");
+    TEditWindow* window = OpenEditWindow(*Desktop, path, wnNoNumber, true);
+    ASSERT_NE(window, nullptr);
+    Driver->OnIdle = [&](THeadlessDriver& d) { d.Push(TEvent::Command(cmQuit)); };
+    Dialog.Answer = [](int) { return cmNo; };
+    App->Run();
+    const std::string expected = "aPZeilem" + text.substr(5) + "z";
+    const std::string got = window->Editor->Text().Text();
+    // Compared piecewise: a failure prints the ends, not megabytes.
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got.substr(0, 40), expected.substr(0, 40));
+    EXPECT_EQ(got.substr(got.size() - std::min<std::size_t>(got.size(), 40)),
+              expected.substr(expected.size() - 40));
+    EXPECT_TRUE(got == expected);
 }
 
 TEST_F(EditWindowAppTest, OpeningShowsNothingEarlyUnlessTheFileIsBigAndShown) {
@@ -235,7 +289,9 @@ TEST_F(EditWindowAppTest, AnEarlyScreenOfUtf8GivesWayToCodePage437WhenALaterByte
     Driver->OnFlush = nullptr;
     SetUnicodeScreen(false);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(early, std::vector<TTextEncoding>{TTextEncoding::Utf8});
+    ASSERT_FALSE(early.empty());
+    for (TTextEncoding shown : early)
+        EXPECT_EQ(shown, TTextEncoding::Utf8);
     EXPECT_EQ(window->Editor->Encoding(), TTextEncoding::Cp437);
     ASSERT_NE(window->EncodingIndicator, nullptr);
     EXPECT_EQ(window->EncodingIndicator->Text,

@@ -133,7 +133,7 @@ TEST_F(RedoTest, AltGGoesToTheLineAskedForOrTheLastOne) {
 // Stops at the third look at the keys.
 class StopLater : public TWorkProgress {
   public:
-    bool Poll(std::string_view) override { return ++Polls >= 3; }
+    bool Poll(std::string_view, bool) override { return ++Polls >= 3; }
     void Finished() override { ++Finishes; }
     int Polls = 0;
     int Finishes = 0;
