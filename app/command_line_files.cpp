@@ -76,6 +76,13 @@ void OpenCommandLineFiles(TEditorApp& app) {
         if (UpperCasesNames())
             name = UpStr(name);
         const bool plainName = !IsPattern(name) && !StartsLikeOption(name) && !name.empty();
+        // Refused before anything is created: a short name in a deep directory is too long
+        // in full, and the editor would be refused after the empty file was made.
+        if (plainName && host.FullPath(name.view()).size() > ShortString::MaxLength) {
+            NameTooLongMessage(host.FullPath(name.view()));
+            line = 0;
+            continue;
+        }
         if (plainName && !FileExists(name) && !host.CreateEmptyFile(name.view())) {
             EditorDialog(edCreateError, &name);
             line = 0;

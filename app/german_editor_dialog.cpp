@@ -142,6 +142,18 @@ TCommand FileChanged(int dialog, void* info) {
     return cmOK;
 }
 
+TCommand WriteDamaged(void* info) {
+    const auto& damage = *static_cast<const TWriteDamage*>(info);
+    std::string name(damage.Name->view());
+    std::string kept(damage.Kept.view());
+    if (UnicodeScreen()) {
+        name = cp437::FromUtf8(name);
+        kept = cp437::FromUtf8(kept);
+    }
+    CenteredMessage(texts::WriteDamaged(), {name, kept}, ErrorOk);
+    return cmOK;
+}
+
 // A 40x7 box on the second desktop row, centred across; moved down to two rows above the
 // bottom when the cursor is on its rows or above them.
 TCommand ReplacePrompt(void* info) {
@@ -209,6 +221,14 @@ TCommand GermanEditorDialog(int dialog, void* info) {
         case edFileChangedUnmodified:
         case edFileChangedModified:
             return FileChanged(dialog, info);
+        case edWriteErrorPutBack:
+            Named("Fehler beim Schreiben von %s. Der alte Inhalt ist wiederhergestellt.", info,
+                  ErrorOk);
+            return cmOK;
+        case edWriteErrorDamaged:
+            return WriteDamaged(info);
+        case edReplaceFile:
+            return Named(texts::ReplaceExisting(), info, YesCancel);
         default:
             // The editors pass no other code; a question nobody can answer is cancelled.
             return cmCancel;

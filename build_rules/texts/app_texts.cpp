@@ -141,6 +141,15 @@ std::string_view ChangedReload() {
     return Pick("%s wurde ausserhalb von KE geaendert. Neu laden?",
                 "%s wurde außerhalb von KE geändert. Neu laden?"_cp);
 }
+std::string_view WriteDamaged() {
+    return Pick(
+        "Fehler beim Schreiben von %s. Die Datei ist beschaedigt; der alte Inhalt steht in %s.",
+        "Fehler beim Schreiben von %s. Die Datei ist beschädigt; der alte Inhalt steht in %s."_cp);
+}
+std::string_view ReplaceExisting() {
+    return Pick("%s ist bereits vorhanden. Ueberschreiben?",
+                "%s ist bereits vorhanden. Überschreiben?"_cp);
+}
 std::string_view DeletedKept() {
     return Pick("%s wurde ausserhalb von KE geloescht. Der Text bleibt im Fenster.",
                 "%s wurde außerhalb von KE gelöscht. Der Text bleibt im Fenster."_cp);

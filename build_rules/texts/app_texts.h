@@ -53,6 +53,9 @@ std::string_view ChangedOnSave();
 std::string_view ChangedReload();
 std::string_view DeletedKept();
 std::string_view ChangedKept();
+// The first %s is the file, the second the file that holds its old bytes.
+std::string_view WriteDamaged();
+std::string_view ReplaceExisting();
 std::string_view ClipboardTooLarge();
 std::string_view ClipboardUnreachable();
 // A pattern that cannot be used: the message, with %s for the position and %s for the reason,

@@ -37,6 +37,17 @@ inline constexpr int edPatternSearch = 40;     // TReplaceDialogRec: pattern, re
 inline constexpr int edPatternError = 41;      // TPatternErrorInfo
 inline constexpr int edReplacedCount = 42;     // std::size_t: how many a replace all replaced
 inline constexpr int edReplaceFromStart = 43;  // go on from the text's start? cmYes goes on
+// A save that broke off in a file written into itself: its old bytes were written back
+// (ShortString: the file name), or it is damaged and they are in another file (TWriteDamage).
+inline constexpr int edWriteErrorPutBack = 16;
+inline constexpr int edWriteErrorDamaged = 17;
+// Save As chose a file that exists (ShortString: its name): replace it? cmYes replaces.
+inline constexpr int edReplaceFile = 18;
+
+struct TWriteDamage {
+    const ShortString* Name = nullptr;
+    ShortString Kept;  // where the old bytes are
+};
 
 using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
 

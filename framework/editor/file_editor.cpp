@@ -128,10 +128,15 @@ bool TFileEditor::SaveAs() {
     ShortString name = FileName;
     if (EditorDialog(edSaveAs, &name) == cmCancel)
         return false;
-    const ShortString chosen = FullFileName(name);
+    ShortString chosen = FullFileName(name);
     if (chosen != FileName) {
+        const TFileIdentity identity = CurrentHost().FileIdentity(chosen.view());
+        if (identity.State != TFileIdentity::TState::Missing &&
+            EditorDialog(edReplaceFile, &chosen) != cmYes)
+            return false;
         // Another file: the user chose to write it as it is now.
-        DiskIdentity = ToldIdentity = CurrentHost().FileIdentity(chosen.view());
+        DiskIdentity = ToldIdentity = identity;
+        DamagedOnDisk = false;
     }
     FileName = chosen;
     if (Owner != nullptr) {
@@ -144,12 +149,17 @@ bool TFileEditor::SaveAs() {
 bool TFileEditor::SaveFile() {
     TFileChangeInfo info{
         &FileName, CompareIdentity(DiskIdentity, CurrentHost().FileIdentity(FileName.view()))};
-    if (info.Change != TFileChange::None && EditorDialog(edFileChangedOnSave, &info) != cmYes)
-        return false;
-    const TSaveResult result = ::SaveFile(std::string(FileName), Buffer);
+    if (info.Change != TFileChange::None) {
+        if (EditorDialog(edFileChangedOnSave, &info) != cmYes)
+            return false;
+        DamagedOnDisk = false;  // someone else's file now
+    }
+    const TSaveResult result = ::SaveFile(std::string(FileName), Buffer, !DamagedOnDisk);
+    // Whatever the write did to the file, even when it failed, is this editor's own doing.
+    DiskIdentity = ToldIdentity = CurrentHost().FileIdentity(FileName.view());
     switch (result.Status) {
         case TSaveStatus::Saved:
-            DiskIdentity = ToldIdentity = CurrentHost().FileIdentity(FileName.view());
+            DamagedOnDisk = false;
             Modified = false;
             History.MarkSaved();
             Update(false);
@@ -158,8 +168,21 @@ bool TFileEditor::SaveFile() {
             EditorDialog(edCreateError, &FileName);
             return false;
         case TSaveStatus::WriteError:
+            break;
+    }
+    switch (result.Left) {
+        case TWriteResult::TLeft::AsItWas:
             EditorDialog(edWriteError, &FileName);
-            return false;
+            break;
+        case TWriteResult::TLeft::PutBack:
+            EditorDialog(edWriteErrorPutBack, &FileName);
+            break;
+        case TWriteResult::TLeft::Damaged: {
+            DamagedOnDisk = true;
+            TWriteDamage damage{&FileName, ShortString(result.Kept)};
+            EditorDialog(edWriteErrorDamaged, &damage);
+            break;
+        }
     }
     return false;
 }

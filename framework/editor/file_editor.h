@@ -1,7 +1,7 @@
 // TFileEditor: a TEditor bound to a file. It loads the file at construction, saves it (with a
 // ".BAK" of the previous contents) on cmSave and cmSaveAs, and asks before a modified text is
-// closed. Every question and error goes through EditorDialog; the file itself is only ever
-// replaced by a complete new copy (see file_io.h). It remembers the file's identity as loaded
+// closed. Every question and error goes through EditorDialog; a save never leaves the file
+// worse than it was (see file_io.h). It remembers the file's identity as loaded
 // or saved: a save over a file changed behind its back asks first, and when the screen comes
 // back (cmScreenFocused) a changed file is offered for loading again, or reported when the text
 // has changes of its own.
@@ -34,10 +34,12 @@ class TFileEditor : public TEditor {
 
     // Saves under FileName, or asks for a name first when untitled. False when not saved.
     bool Save();
-    // Asks for a name (edSaveAs), then saves under it.
+    // Asks for a name (edSaveAs), then saves under it; another file that exists is only
+    // replaced when the user says so (edReplaceFile).
     bool SaveAs();
     // Writes the text to FileName; a failure is reported and leaves the text modified. A file
-    // changed on disk since it was loaded or saved is only overwritten when the user says so.
+    // changed on disk since it was loaded or saved is only overwritten when the user says so;
+    // what a failed save did to the file is no change from outside.
     bool SaveFile();
     // Tells the user when the file changed on disk (once per change); an unmodified text is
     // offered to be loaded again.
@@ -59,6 +61,8 @@ class TFileEditor : public TEditor {
 
     TFileIdentity DiskIdentity;  // as loaded or last saved
     TFileIdentity ToldIdentity;  // the last change the user was told of
+    // The file on disk is what a failed save of this editor left: no backup is made of it.
+    bool DamagedOnDisk = false;
 };
 
 // The full path of a file name as given (relative to the current directory); empty stays empty.

@@ -209,7 +209,7 @@ std::string TFakeHost::WriteTarget(std::string_view path, int& /*error*/) const 
 }
 
 TWriteResult TFakeHost::PutFile(std::string_view target, const TFileBytes& bytes,
-                                std::string_view backup, std::string_view /*helperName*/) {
+                                std::string_view backup, std::string_view helperName) {
     using TFailure = TWriteResult::TFailure;
     const std::string full = FullPath(target);
     if (const int error = DirectoryError(full); error != 0)
@@ -221,6 +221,27 @@ TWriteResult TFakeHost::PutFile(std::string_view target, const TFileBytes& bytes
         return {TFailure::Create, EACCES};
     if (bytes.Size() > FileSizeLimit)
         return {TFailure::Write, EFBIG};
+    if (const auto broken = InPlaceBreaks.find(full);
+        old != nullptr && broken != InPlaceBreaks.end()) {
+        const std::string previous = old->Bytes;
+        TWriteResult result{TFailure::Write, ENOSPC, broken->second};
+        if (broken->second == TWriteResult::TLeft::Damaged) {
+            const std::string all = std::string(bytes.Front) + std::string(bytes.Back);
+            const std::string directory = Split(full).first;
+            const bool root = IsSeparator(directory.back());
+            result.Kept = !backup.empty() ? FullPath(backup)
+                                          : directory +
+                                                (root                       ? ""
+                                                 : Style == TPathStyle::Dos ? "\\"
+                                                                            : "/") +
+                                                "." + std::string(helperName) + "-old";
+            WriteFile(result.Kept, previous);
+            WriteFile(full, all.substr(0, all.size() / 2));
+        }
+        if (auto identity = Identities.find(full); identity != Identities.end())
+            ++identity->second.ChangedNanoseconds;
+        return result;
+    }
     if (old != nullptr && !backup.empty()) {
         const std::string previous = old->Bytes;
         WriteFile(backup, previous);

@@ -48,6 +48,11 @@ class TFakeHost final : public THost {
     // write of more bytes than the limit fails (EFBIG) and leaves every file as it was.
     std::map<std::string, int> OpenErrors;
     std::uint64_t FileSizeLimit = static_cast<std::uint64_t>(-1);
+    // Files written into themselves (as one with further hard links is) whose write breaks off
+    // half-way (ENOSPC), by full path, and what is left: PutBack, or Damaged with the first half
+    // of the new bytes in the file and the old ones in the backup (".<helper>-old" beside it
+    // without one). A file with an identity then gets a new status-change time.
+    std::map<std::string, TWriteResult::TLeft> InPlaceBreaks;
 
     // Adds an entry, creating missing parent directories; relative paths start at CurrentDir.
     void AddFile(std::string_view path, std::uint8_t attr = faArchive, std::int64_t size = 0,

@@ -90,11 +90,19 @@ struct TFileBytes {
 
 // How a write ended. Create: the file could not be made or may not be replaced (missing
 // directory, no permission, a directory of that name, a taken name). Write: writing, flushing
-// or putting it in place failed (disk full, size limit); the files are as they were.
+// or putting it in place failed (disk full, size limit). The files are then as they were,
+// unless a file written into itself broke off half-way: Left tells what became of it.
 struct TWriteResult {
     enum class TFailure : std::uint8_t { None, Create, Write };
+    enum class TLeft : std::uint8_t {
+        AsItWas,  // untouched, or its bytes never changed
+        PutBack,  // its old bytes were written back
+        Damaged,  // they could not be: they are in the file Kept
+    };
     TFailure Failure = TFailure::None;
     int Error = 0;
+    TLeft Left = TLeft::AsItWas;
+    std::string Kept{};
 };
 
 class TFileSystem {
@@ -137,7 +145,10 @@ class TFileSystem {
     // stops naming a complete file: the new text is on disk before it replaces the old one. An
     // existing file keeps its permissions (and owner and attributes where the system has them)
     // and, with a backup name, its old bytes as that file. A write-protected file is refused.
-    // helperName names the hidden files the write may put beside the target for a moment.
+    // Where replacing would lose something (further hard links, an owner, group or mode the
+    // process cannot give a new file) the bytes go into the file itself, but only once they
+    // are known to fit and the old ones are safe in a copy, from which a write that breaks off
+    // is undone. helperName names the hidden files the write may put beside the target.
     virtual TWriteResult PutFile(std::string_view target, const TFileBytes& bytes,
                                  std::string_view backup, std::string_view helperName) = 0;
 

@@ -1,10 +1,12 @@
 // Reading and writing whole files on Linux. A write replaces the target by rename(2) only after
 // the new bytes are on disk; the backup is a hard link of the old file made first, so the target
 // name never stops existing (a plain rename sequence is the fallback where links are refused). A
-// file with further hard links is written in place after a copy of it became the backup.
+// file with further hard links, or one whose owner, group or mode a new file cannot get, is
+// written in place once the bytes fit and a copy of the old ones is safe.
 // Extended attributes (ACLs) go over to the new file. A large file is read into the loader's
 // block ahead of it, on a few threads (linux_read_ahead.h).
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -297,39 +299,108 @@ class TTemporary {
     bool Written = false;
 };
 
-// A file with more names than one keeps its identity: the others would go on naming the old
-// text after a rename. The backup is a copy, made safe first; then the new bytes are written
-// into the file itself.
+// Whether `size` bytes can be written into the open file `fd` without running out of room:
+// within the size limit, and the space reserved (beyond the end the file keeps its size).
+// Where the file system reserves nothing, the bytes are written once as a new file beside it.
+bool Fits(int fd, const std::string& dir, const TFileBytes& bytes, std::string_view helperName) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        bytes.Size() > limit.rlim_cur) {
+        errno = EFBIG;
+        return false;
+    }
+    if (bytes.Size() == 0)
+        return true;
+    int reserved;
+    do {
+        reserved = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.Size()));
+    } while (reserved != 0 && errno == EINTR);
+    if (reserved == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    TWriteResult failure;
+    const TFileBytes quiet{bytes.Front, bytes.Back, {}};
+    TTemporary trial(
+        dir, helperName, failure, [](int) { return true; },
+        [&](int trialFd) { return WriteBytes(trialFd, quiet); });
+    errno = failure.Error;
+    return !trial.Failed();
+}
+
+// Writes the bytes over the open file from its start and cuts it to their length.
+bool Overwrite(int fd, const TFileBytes& bytes) {
+    return lseek(fd, 0, SEEK_SET) == 0 && WriteBytes(fd, bytes) &&
+           ftruncate(fd, static_cast<off_t>(bytes.Size())) == 0 && fsync(fd) == 0;
+}
+
+// Puts the bytes of the copy `kept` back into the open file.
+bool PutBack(int fd, const std::string& kept, off_t size) {
+    FileHandle copy(open(kept.c_str(), O_RDONLY | O_CLOEXEC));
+    return copy.Get() >= 0 && lseek(fd, 0, SEEK_SET) == 0 &&
+           CopyBytes(copy.Get(), fd, static_cast<std::uint64_t>(size), TFileBytes{}) &&
+           ftruncate(fd, size) == 0 && fsync(fd) == 0;
+}
+
+// A file that must stay the same file (further names would go on naming the old text after a
+// rename; an owner, group or mode a new file cannot get would be lost) is written into itself:
+// only once the new bytes fit and a copy of the old ones is on disk under a name of its own.
+// That copy becomes the backup; a write that breaks off anyway is undone from it.
 TWriteResult WriteInPlace(const std::string& target, const struct stat& old,
                           const TFileBytes& bytes, const std::string& backup,
                           std::string_view helperName) {
     const std::string dir = DirectoryOf(target);
-    if (!backup.empty()) {
-        FileHandle previous(open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-        if (previous.Get() < 0)
-            return {TFailure::Create, errno};
-        TWriteResult failure;
-        TTemporary copy(
-            dir, helperName, failure, [&](int fd) { return TakeOverIdentity(target, old, fd); },
-            [&](int fd) {
-                return CopyBytes(previous.Get(), fd, static_cast<std::uint64_t>(old.st_size),
-                                 bytes);
-            });
-        if (copy.Failed())
-            return {TFailure::Create, failure.Error};
-        if (!copy.Replace(backup))
-            return {TFailure::Create, errno};
-        SyncDirectory(dir);
-    }
-    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
+    FileHandle file(open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0)
         return {TFailure::Create, errno};
-    FileHandle file(fd);
-    if (!WriteBytes(fd, bytes) || ftruncate(fd, static_cast<off_t>(bytes.Size())) != 0 ||
-        fsync(fd) != 0 || file.Close() != 0) {
+    const int fd = file.Get();
+    if (!Fits(fd, dir, bytes, helperName))
         return {TFailure::Write, errno};
+    // The room reserved beyond the end goes again when the file is left as it was.
+    auto release = [&] {
+        const int saved = errno;
+        if (static_cast<std::uint64_t>(old.st_size) < bytes.Size() && ftruncate(fd, old.st_size)) {
+            // Only the reservation is lost; the bytes are as they were.
+        }
+        errno = saved;
+    };
+
+    TWriteResult failure;
+    TTemporary copy(
+        dir, helperName, failure, [&](int copyFd) { return TakeOverIdentity(target, old, copyFd); },
+        [&](int copyFd) {
+            return CopyBytes(fd, copyFd, static_cast<std::uint64_t>(old.st_size), bytes);
+        });
+    if (copy.Failed()) {
+        release();
+        return failure;
     }
-    return {};
+    const std::string kept = UniqueName(dir, "." + std::string(helperName) + "-old-");
+    if (!copy.LinkAs(kept)) {
+        TWriteResult result{TFailure::Create, errno};
+        release();
+        return result;
+    }
+    SyncDirectory(dir);
+
+    if (Overwrite(fd, bytes) && file.Close() == 0) {
+        // The text is saved; a backup that cannot be renamed leaves the old one as it was.
+        if (backup.empty() || rename(kept.c_str(), backup.c_str()) != 0)
+            unlink(kept.c_str());
+        SyncDirectory(dir);
+        return {};
+    }
+    TWriteResult result{TFailure::Write, errno};
+    if (file.Get() >= 0 && PutBack(fd, kept, old.st_size)) {
+        unlink(kept.c_str());
+        result.Left = TWriteResult::TLeft::PutBack;
+        return result;
+    }
+    // The old text stays on disk where the user finds it: as the backup when there is one.
+    result.Left = TWriteResult::TLeft::Damaged;
+    result.Kept = !backup.empty() && rename(kept.c_str(), backup.c_str()) == 0 ? backup : kept;
+    SyncDirectory(dir);
+    return result;
 }
 
 // A plain file open for reading.
@@ -428,16 +499,25 @@ TWriteResult TLinuxHost::PutFile(std::string_view targetName, const TFileBytes& 
         return WriteInPlace(target, old, bytes, backup, helperName);
 
     TWriteResult failure;
+    bool foreign = false;  // the new file cannot be what the old one was
     TTemporary temp(
         dir, helperName, failure,
         [&](int fd) {
-            if (exists)
-                return TakeOverIdentity(target, old, fd);
-            mode_t mask = umask(0);
-            umask(mask);
-            return fchmod(fd, 0666 & ~mask) == 0;
+            if (!exists) {
+                mode_t mask = umask(0);
+                umask(mask);
+                return fchmod(fd, 0666 & ~mask) == 0;
+            }
+            struct stat now;
+            if (!TakeOverIdentity(target, old, fd) || fstat(fd, &now) != 0)
+                return false;
+            foreign = now.st_uid != old.st_uid || now.st_gid != old.st_gid ||
+                      (now.st_mode & 07777) != (old.st_mode & 07777);
+            return !foreign;
         },
         [&](int fd) { return WriteBytes(fd, bytes); });
+    if (foreign)
+        return WriteInPlace(target, old, bytes, backup, helperName);
     if (temp.Failed())
         return failure;
     auto fail = [] { return TWriteResult{TFailure::Write, errno}; };

@@ -58,7 +58,7 @@ TSaveResult SaveResultOf(const TWriteResult& written) {
         case TWriteResult::TFailure::Create:
             return {TSaveStatus::CreateError, written.Error};
         case TWriteResult::TFailure::Write:
-            return {TSaveStatus::WriteError, written.Error};
+            return {TSaveStatus::WriteError, written.Error, written.Left, written.Kept};
     }
     return {TSaveStatus::WriteError, written.Error};
 }

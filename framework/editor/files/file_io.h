@@ -12,6 +12,7 @@
 
 #include "build_rules/line_ends.h"
 #include "framework/editor/core/text_buffer.h"
+#include "framework/host/file_system.h"
 
 enum class TLoadStatus {
     Loaded,
@@ -54,13 +55,17 @@ enum class TSaveStatus {
 struct TSaveResult {
     TSaveStatus Status = TSaveStatus::Saved;
     int Error = 0;  // errno of a failure
+    // After a WriteError: whether the file had to be written back, or is damaged with its old
+    // bytes in the file Kept.
+    TWriteResult::TLeft Left = TWriteResult::TLeft::AsItWas;
+    std::string Kept{};
 };
 
 // Writes the text's bytes as they are to `path`, following symbolic links to the file they
 // name and keeping its permission bits, extended attributes and ACL (and owner where allowed).
 // With `backup`, an existing file is kept as its BackupName. On failure the file and its backup
-// are as they were; only a file with further hard links, which is written in place to keep
-// them, can be left half-written then, with its backup already complete.
+// are as they were; only a file written into itself (see TFileSystem::PutFile) that broke off
+// half-way and could not be written back is left damaged, its old bytes kept beside it.
 TSaveResult SaveFile(const std::string& path, const TTextBuffer& text, bool backup = true);
 
 // Writes the text as a new file at `path` (on POSIX systems readable only by its owner), never
