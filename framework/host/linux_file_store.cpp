@@ -328,18 +328,33 @@ bool Fits(int fd, const std::string& dir, const TFileBytes& bytes, std::string_v
     return !trial.Failed();
 }
 
+// A write clears the set-user-id bit (and set-group-id for those outside the group); an owner
+// puts back what the system lets it.
+void KeepMode(int fd, const struct stat& old) {
+    struct stat now;
+    if (fstat(fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777) &&
+        fchmod(fd, old.st_mode & 07777) != 0) {
+        // Not the owner: the system's rule stands.
+    }
+}
+
 // Writes the bytes over the open file from its start and cuts it to their length.
-bool Overwrite(int fd, const TFileBytes& bytes) {
-    return lseek(fd, 0, SEEK_SET) == 0 && WriteBytes(fd, bytes) &&
-           ftruncate(fd, static_cast<off_t>(bytes.Size())) == 0 && fsync(fd) == 0;
+bool Overwrite(int fd, const TFileBytes& bytes, const struct stat& old) {
+    const bool written = lseek(fd, 0, SEEK_SET) == 0 && WriteBytes(fd, bytes) &&
+                         ftruncate(fd, static_cast<off_t>(bytes.Size())) == 0;
+    KeepMode(fd, old);
+    return written && fsync(fd) == 0;
 }
 
 // Puts the bytes of the copy `kept` back into the open file.
-bool PutBack(int fd, const std::string& kept, off_t size) {
+bool PutBack(int fd, const std::string& kept, const struct stat& old) {
     FileHandle copy(open(kept.c_str(), O_RDONLY | O_CLOEXEC));
-    return copy.Get() >= 0 && lseek(fd, 0, SEEK_SET) == 0 &&
-           CopyBytes(copy.Get(), fd, static_cast<std::uint64_t>(size), TFileBytes{}) &&
-           ftruncate(fd, size) == 0 && fsync(fd) == 0;
+    const bool written =
+        copy.Get() >= 0 && lseek(fd, 0, SEEK_SET) == 0 &&
+        CopyBytes(copy.Get(), fd, static_cast<std::uint64_t>(old.st_size), TFileBytes{}) &&
+        ftruncate(fd, old.st_size) == 0;
+    KeepMode(fd, old);
+    return written && fsync(fd) == 0;
 }
 
 // A file that must stay the same file (further names would go on naming the old text after a
@@ -383,7 +398,7 @@ TWriteResult WriteInPlace(const std::string& target, const struct stat& old,
     }
     SyncDirectory(dir);
 
-    if (Overwrite(fd, bytes) && file.Close() == 0) {
+    if (Overwrite(fd, bytes, old) && file.Close() == 0) {
         // The text is saved; a backup that cannot be renamed leaves the old one as it was.
         if (backup.empty() || rename(kept.c_str(), backup.c_str()) != 0)
             unlink(kept.c_str());
@@ -391,7 +406,7 @@ TWriteResult WriteInPlace(const std::string& target, const struct stat& old,
         return {};
     }
     TWriteResult result{TFailure::Write, errno};
-    if (file.Get() >= 0 && PutBack(fd, kept, old.st_size)) {
+    if (file.Get() >= 0 && PutBack(fd, kept, old)) {
         unlink(kept.c_str());
         result.Left = TWriteResult::TLeft::PutBack;
         return result;
