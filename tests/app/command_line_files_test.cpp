@@ -171,6 +171,31 @@ TEST(CommandLineFiles, DosAndWindowsUpperCaseAndNeverCreateOptions) {
     EXPECT_EQ(OpenFiles().size(), 1u);
 }
 
+// A short name that is too long in full (a deep current directory) is refused before anything
+// is made for it; the other names still open.
+TEST(CommandLineFiles, ANameTooLongInFullCreatesNothing) {
+    TFakeHost host(IsLinux ? TPathStyle::Unix : TPathStyle::Dos);
+    TScopedHost scoped(host);
+    const std::string deep = IsLinux ? "/" + std::string(250, 'd') : "C:\\" + std::string(248, 'D');
+    host.AddDirectory(deep);
+    host.CurrentDir = deep;
+    host.Args = {"ke", "neu.txt", IsLinux ? "/kurz.txt" : "C:\\KURZ.TXT"};
+    auto driver = std::make_unique<THeadlessDriver>(80, 25);
+    BoxRecorder boxes(*driver);
+    TEditorApp app(std::move(driver));
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_NE(boxes.Boxes[0].find("Dateiname zu lang (mehr als 255 Zeichen):"), std::string::npos)
+        << boxes.Boxes[0];
+    std::vector<std::string> created;
+    for (const std::string& line : host.Log) {
+        if (line.rfind("create ", 0) == 0)
+            created.push_back(line);
+    }
+    EXPECT_EQ(created,
+              std::vector<std::string>{IsLinux ? "create /kurz.txt" : "create C:\\KURZ.TXT"});
+    EXPECT_EQ(OpenFiles().size(), 1u);
+}
+
 TEST(ShortcutFiles, NamesPerRule) {
     TFakeHost host(IsLinux ? TPathStyle::Unix : TPathStyle::Dos);
     TScopedHost scoped(host);

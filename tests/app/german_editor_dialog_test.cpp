@@ -56,6 +56,62 @@ TEST(GermanEditorDialog, MessagesAreCentredBoxesWithTheName) {
     }
 }
 
+namespace {
+
+// The box's text rows, read as one text with single spaces, in UTF-8.
+std::string BoxText(const AppFixture& f) {
+    std::string text;
+    for (int y = 8; y < 16; ++y) {
+        for (char ch : cp437::ToUtf8(f.Rows[static_cast<std::size_t>(y)].substr(18, 44))) {
+            if (ch != ' ' || (!text.empty() && text.back() != ' '))
+                text += ch;
+        }
+        if (!text.empty() && text.back() != ' ')
+            text += ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
+// A save that broke off tells what became of the file; Save As asks before replacing one.
+TEST(GermanEditorDialog, FailedSavesTellWhatBecameOfTheFileAndReplacingIsAsked) {
+    struct Case {
+        int code;
+        std::string expected;
+        TCommand answer;
+    };
+    const std::vector<Case> cases = {
+        {edWriteErrorPutBack,
+         "Fehler beim Schreiben von /tmp/x.txt. Der alte Inhalt ist wiederhergestellt.", cmOK},
+        {edWriteErrorDamaged,
+         Spelled("Fehler beim Schreiben von /tmp/x.txt. Die Datei ist beschaedigt; der alte "
+                 "Inhalt steht in /tmp/x.BAK.",
+                 "Fehler beim Schreiben von /tmp/x.txt. Die Datei ist beschädigt; der alte "
+                 "Inhalt steht in /tmp/x.BAK."),
+         cmOK},
+        {edReplaceFile,
+         Spelled("/tmp/x.txt ist bereits vorhanden. Ueberschreiben?",
+                 "/tmp/x.txt ist bereits vorhanden. Überschreiben?"),
+         cmYes},
+    };
+    for (const Case& c : cases) {
+        AppFixture f;
+        ShortString name("/tmp/x.txt");
+        TWriteDamage damage{&name, ShortString("/tmp/x.BAK")};
+        void* info = c.code == edWriteErrorDamaged ? static_cast<void*>(&damage) : &name;
+        TCommand result =
+            f.Modal([&] { return GermanEditorDialog(c.code, info); }, {}, {TEvent::Key(kbEnter)});
+        EXPECT_EQ(result, c.answer) << c.expected;
+        EXPECT_NE(BoxText(f).find(c.expected), std::string::npos) << BoxText(f);
+    }
+    AppFixture f;
+    ShortString name("/tmp/x.txt");
+    EXPECT_EQ(
+        f.Modal([&] { return GermanEditorDialog(edReplaceFile, &name); }, {}, {TEvent::Key(kbEsc)}),
+        cmCancel);
+}
+
 TEST(GermanEditorDialog, SaveQuestionsOfferYesNoCancel) {
     AppFixture f;
     TCommand result =

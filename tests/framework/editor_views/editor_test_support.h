@@ -54,6 +54,7 @@ struct DialogCall {
     TPoint Where;                 // edReplacePrompt
     std::size_t Count = 0;        // edReplacedCount
     TPatternErrorInfo Problem{};  // edPatternError
+    std::string Kept{};           // edWriteErrorDamaged: the file that holds the old bytes
     friend bool operator==(const DialogCall&, const DialogCall&) = default;
 };
 
@@ -94,8 +95,16 @@ class ScriptedDialog {
             case edCreateError:
             case edSaveModify:
             case edSaveAs:
+            case edWriteErrorPutBack:
+            case edReplaceFile:
                 call.Name = std::string(std::string_view(*static_cast<ShortString*>(info)));
                 break;
+            case edWriteErrorDamaged: {
+                const auto& damage = *static_cast<TWriteDamage*>(info);
+                call.Name = std::string(damage.Name->view());
+                call.Kept = std::string(damage.Kept.view());
+                break;
+            }
             case edReplacePrompt:
                 call.Where = *static_cast<TPoint*>(info);
                 break;

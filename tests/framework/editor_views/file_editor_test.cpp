@@ -158,6 +158,109 @@ TEST_F(FileEditorTest, SaveBeyondTheFileSizeLimitReportsAWriteErrorAndKeepsTheFi
     EXPECT_EQ(Read(File("big.BAK")), "older");
 }
 
+// A save that fails in one of the ways a host reports: the message tells what became of the
+// file; the next save asks nothing about what the failed one did to it, and a file the failed
+// save damaged never becomes the backup.
+struct FailedSaveCase {
+    const char* Name;
+    bool SizeLimit;  // else the write into the file breaks off, leaving `Left`
+    TWriteResult::TLeft Left;
+    DialogCall Told;
+    const char* File;  // on disk after the failed save
+    const char* Bak;
+};
+
+void PrintTo(const FailedSaveCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class FailedSave : public FileEditorTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSave, TellsWhatBecameOfTheFileAndTheNextSaveKeepsTheOldText) {
+    const FailedSaveCase& c = GetParam();
+    const std::string path = File("brief.txt");
+    Host.WriteFile(path, "alt\n");
+    Host.WriteFile(File("brief.BAK"), "older\n");
+    Host.Identities[path] = {TFileIdentity::TState::Present, 4, 1000, 5, 1000, 5, 8, 77};
+    TEditWindow* window = Open(path);
+    TypeText(*window->Editor, "ganz neu ");
+    if (c.SizeLimit)
+        Host.FileSizeLimit = 4;
+    else
+        Host.InPlaceBreaks[path] = c.Left;
+    SendCommand(*window, cmSave);
+    EXPECT_EQ(Dialog.Calls, std::vector<DialogCall>{c.Told});
+    EXPECT_TRUE(window->Editor->Modified);
+    EXPECT_EQ(Read(path), c.File);
+    EXPECT_EQ(Read(File("brief.BAK")), c.Bak);
+
+    Host.FileSizeLimit = static_cast<std::uint64_t>(-1);
+    Host.InPlaceBreaks.clear();
+    Dialog.Calls.clear();
+    SendCommand(*window, cmSave);
+    EXPECT_TRUE(Dialog.Calls.empty()) << "asked " << Dialog.Calls[0].Dialog;
+    EXPECT_FALSE(window->Editor->Modified);
+    EXPECT_EQ(Read(path), "ganz neu alt\n");
+    EXPECT_EQ(Read(File("brief.BAK")), "alt\n") << "the backup holds the text as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, FailedSave,
+    ::testing::Values(FailedSaveCase{"SizeLimit",
+                                     true,
+                                     TWriteResult::TLeft::AsItWas,
+                                     {edWriteError, "/texte/brief.txt", {}},
+                                     "alt\n",
+                                     "older\n"},
+                      FailedSaveCase{"BreaksOffAndIsPutBack",
+                                     false,
+                                     TWriteResult::TLeft::PutBack,
+                                     {edWriteErrorPutBack, "/texte/brief.txt", {}},
+                                     "alt\n",
+                                     "older\n"},
+                      FailedSaveCase{
+                          "BreaksOffDamaged",
+                          false,
+                          TWriteResult::TLeft::Damaged,
+                          {edWriteErrorDamaged, "/texte/brief.txt", {}, 0, {}, "/texte/brief.BAK"},
+                          "ganz n",
+                          "alt\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Save As onto another file that exists asks first; only Yes replaces it.
+TEST_F(FileEditorTest, SaveAsOntoAnExistingFileAsksFirst) {
+    const std::string path = File("a.txt");
+    const std::string other = File("b.txt");
+    Host.WriteFile(path, "a");
+    Host.WriteFile(other, "b");
+    Host.Identities[other] = {TFileIdentity::TState::Present, 1, 1000, 5, 1000, 5, 8, 78};
+    TEditWindow* window = Open(path);
+    TypeText(*window->Editor, "neu ");
+    Dialog.SaveAsName = other;
+    Dialog.Answer = [](int dialog) { return dialog == edSaveAs ? cmOK : cmCancel; };
+    SendCommand(*window, cmSaveAs);
+    EXPECT_EQ(Dialog.Codes(), (std::vector<int>{edSaveAs, edReplaceFile}));
+    EXPECT_EQ(Dialog.Calls[1].Name, other);
+    EXPECT_EQ(std::string_view(window->Editor->FileName), path) << "the name stays";
+    EXPECT_EQ(Read(other), "b");
+    EXPECT_TRUE(window->Editor->Modified);
+
+    Dialog.Calls.clear();
+    Dialog.Answer = [](int dialog) { return dialog == edSaveAs ? cmOK : cmYes; };
+    SendCommand(*window, cmSaveAs);
+    EXPECT_EQ(Dialog.Codes(), (std::vector<int>{edSaveAs, edReplaceFile}));
+    EXPECT_EQ(std::string_view(window->Editor->FileName), other);
+    EXPECT_EQ(Read(other), "neu a");
+    EXPECT_EQ(Read(File("b.BAK")), "b");
+
+    // Saving under its own name again is no replacing of another file.
+    Dialog.Calls.clear();
+    TypeText(*window->Editor, "x");
+    SendCommand(*window, cmSaveAs);
+    EXPECT_EQ(Dialog.Codes(), std::vector<int>{edSaveAs});
+    EXPECT_EQ(Read(other), "neu xa");
+}
+
 TEST_F(FileEditorTest, ADirectoryGivesAReadErrorAndAnInvalidEditor) {
     const std::string path = File("folder");
     Host.AddDirectory(path);
