@@ -35,6 +35,8 @@ class FdStreams final : public FilterStreams {
     const bool Terminal;
 #ifndef _WIN32
     sigset_t WaitMask;
+#else
+    const bool Disk;  // standard output is a disk file
 #endif
 };
 

@@ -28,7 +28,10 @@ unsigned int Chunk(std::size_t size) {
 }  // namespace
 
 FdStreams::FdStreams(int input, int output)
-    : Input(input), Output(output), Terminal(_isatty(output) != 0) {
+    : Input(input),
+      Output(output),
+      Terminal(_isatty(output) != 0),
+      Disk(GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(output))) == FILE_TYPE_DISK) {
     _setmode(Input, _O_BINARY);
     _setmode(Output, _O_BINARY);
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
@@ -48,8 +51,17 @@ IoResult FdStreams::Read(char* buffer, std::size_t size) {
 
 IoResult FdStreams::Write(const char* bytes, std::size_t size) {
     const int count = _write(Output, bytes, Chunk(size));
-    if (count < 0)
-        return {0, errno};
+    if (count < 0) {
+        // A disk file that takes fewer bytes than it was given is full. The C run-time knows no
+        // errno for some of the system's codes for that and answers EINVAL, as it does when the
+        // system wrote fewer bytes without naming an error.
+        const int error = errno;
+        const unsigned long system = _doserrno;
+        if (system == ERROR_DISK_FULL || system == ERROR_HANDLE_DISK_FULL ||
+            (error == EINVAL && Disk))
+            return {0, ENOSPC};
+        return {0, error};
+    }
     return {static_cast<std::size_t>(count), 0};
 }
 
