@@ -84,6 +84,15 @@ timeout 60 wine "$bin/ansi2oem.exe" < "$work/ansi.txt" > "$work/ansi2oem.out" 2>
 cmp <(cr_stripped "$work/oem2ansi.out") <(cr_stripped "$work/ansi.txt") || fail "oem2ansi.exe output"
 cmp <(cr_stripped "$work/ansi2oem.out") <(cr_stripped "$work/oem.txt") || fail "ansi2oem.exe output"
 echo "windows-test: filters convert both ways"
+# A disk file that takes no more bytes (here a file-size limit) ends a filter with 101.
+for i in $(seq 2000); do printf 'Zeile %d\r\n' "$i"; done > "$work/long.txt"
+for filter in oem2ansi ansi2oem; do
+    status=0
+    (trap '' XFSZ; ulimit -f 8; timeout 60 wine "$bin/$filter.exe" < "$work/long.txt" \
+        > "$work/limited.out" 2>/dev/null) || status=$?
+    [ "$status" -eq 101 ] || fail "$filter.exe ended a write to a full file with $status, not 101"
+done
+echo "windows-test: filters end a full file with 101"
 
 # ke.exe end to end, in a detached terminal that Wine draws the console into: started with a
 # file named in lower case, which the Windows build opens upper-cased and saves with CR LF and a
