@@ -158,10 +158,22 @@ TWriteResult TWindowsHost::PutFile(std::string_view targetName, const TFileBytes
 
     const std::wstring backup = WideFromConsole(std::string(backupName));
     if (exists) {
-        const wchar_t* keep = backup.empty() ? nullptr : backup.c_str();
-        if (!ReplaceFileW(target.c_str(), temp.c_str(), keep, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                          nullptr, nullptr))
-            return fail(GetLastError());
+        // Always with a backup name: should the new file not follow the old one away, the old
+        // one is where it can be put back.
+        const std::wstring keep = backup.empty() ? temp + L".old" : backup;
+        if (!ReplaceFileW(target.c_str(), temp.c_str(), keep.c_str(),
+                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+                return fail(error);
+            // The old file is the backup now, and the target's name is free.
+            if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                MoveFileExW(keep.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+                return fail(error);
+            }
+        }
+        if (backup.empty())
+            DeleteFileW(keep.c_str());
     } else if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
         return fail(GetLastError());
     }

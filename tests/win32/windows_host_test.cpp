@@ -175,6 +175,8 @@ TEST_F(WindowsHostTest, PutFileKeepsTheOldFileAsBackupAndHonoursWriteProtection)
     EXPECT_EQ(Read("BRIEF.BAK"), "zweiter\r\n");
     ASSERT_EQ(put("vierter"), TFailure::None);
     EXPECT_EQ(Read("BRIEF.BAK"), "zweiter\r\n") << "no backup asked for, none made";
+    EXPECT_EQ(Found(faAnyFile), (std::vector<std::string>{"BRIEF.BAK", "BRIEF.TXT"}))
+        << "no helper file is left behind";
 
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(put("neu"), TFailure::Create);
