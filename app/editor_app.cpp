@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "app/german_editor_dialog.h"
 #include "app/german_editor_texts.h"
+#include "app/syntax_colours.h"
 #include "app/system_clipboard.h"
 #include "build_rules/build.h"
 #include "build_rules/texts/app_texts.h"
@@ -59,6 +60,8 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
     InitViews();
     DisableCommands(EditingCommands);
     StartupScreenMode();
+    StartSyntaxColours(!TKommando().OptionSet("SYNTAX-"));
+    UseSyntaxPalette(AppPalette);
 
     TRect r = GetExtent();
     r.A.X = r.B.X - 9;
@@ -85,6 +88,7 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
     AutoIndentDefault = true;
 
     OpenCommandLineFiles(*this);
+    ReportSyntaxFaults();
 }
 
 TEditorApp::~TEditorApp() {
@@ -97,6 +101,7 @@ TEditorApp::~TEditorApp() {
     ClipboardWindow = nullptr;
     EditorDialog = DefaultEditorDialog;
     EditorTexts = {};
+    TFileEditor::SyntaxFor = nullptr;
     CurrentHost().SetBeforeConsoleOutput(nullptr);
 }
 

@@ -105,3 +105,5 @@ inline constexpr TCommand cmWindowEnd = 526;
 inline constexpr TCommand cmEndSelect = 527;
 inline constexpr TCommand cmRedo = 528;
 inline constexpr TCommand cmGotoLine = 529;
+// Syntax colours off and on for the focused editor.
+inline constexpr TCommand cmSyntaxColours = 540;

@@ -9,6 +9,7 @@
 #include "framework/editor/core/text_conversion.h"
 #include "framework/editor/files/file_io.h"
 #include "framework/editor/indicator.h"
+#include "framework/editor/syntax/syntax_lines.h"
 #include "framework/windows/scroll_bar.h"
 
 TTextEncoding TEditor::NewTextEncoding = TTextEncoding::Cp437;

@@ -7,20 +7,26 @@
 // and a character the text's encoding lacks is refused whole, with edNoCodePageChar.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/view.h"
 #include "framework/editor/core/text_buffer.h"
 #include "framework/editor/core/text_metrics.h"
 #include "framework/editor/core/undo_history.h"
 #include "framework/editor/editor_dialog.h"
+#include "framework/editor/syntax/syntax_class.h"
 
 class TScrollBar;
 class TIndicator;
 class TLongWork;
+class TSyntaxHighlighter;
+class TSyntaxLines;
 
 // How SetCurPtr treats the selection: collapse it to the cursor, or extend it to the cursor.
 inline constexpr std::uint8_t smNone = 0;
@@ -95,6 +101,18 @@ class TEditor : public TView {
 
     // Screen position of the cursor, for the replace prompt.
     TPoint CursorOnScreen() const;
+
+    // Syntax colours: the language of this text (nullptr: none), shown unless switched off
+    // for this editor (F7) or for all (SyntaxColoursWanted).
+    void SetSyntax(std::shared_ptr<TSyntaxHighlighter> highlighter);
+    bool SyntaxShown() const;
+    void ToggleSyntax();
+    // The language's name, "" when the text has none.
+    std::string SyntaxName() const;
+    // Each class's foreground on the background of the editor's normal colour (0: the normal
+    // colour), as the program chose them for its palette; false turns colours off throughout.
+    static std::array<std::uint8_t, SyntaxClassCount> SyntaxForeground;
+    static bool SyntaxColoursWanted;
 
     TScrollBar* HScrollBar;
     TScrollBar* VScrollBar;
@@ -225,6 +243,9 @@ class TEditor : public TView {
     std::size_t PatternReplacePrompted(TPatternReplace& replace, Pos from, Pos to, TLongWork& work,
                                        bool& cancelled);
 
+    std::unique_ptr<TSyntaxLines> Syntax;
+    bool SyntaxOff = false;                // switched off for this editor
+    std::vector<TSyntaxClass> RowClasses;  // the classes of the row being drawn
     Prefix KeyState = Prefix::None;
     Pos SelectAnchor = 0;        // the other end of the selection from the cursor
     std::size_t GoalColumn = 0;  // the column vertical movement aims for

@@ -38,6 +38,9 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
         case cmGotoLine:
             GotoLine();
             break;
+        case cmSyntaxColours:
+            ToggleSyntax();
+            break;
         case cmClear:
             DeleteSelect();
             break;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/editor/core/byte_scan.h"
+#include "framework/editor/syntax/syntax_lines.h"
 
 void TEditor::Draw() {
     const std::uint16_t colors = GetColor(0x0201);
@@ -15,6 +16,24 @@ void TEditor::Draw() {
     const std::size_t right = left + static_cast<std::size_t>(width);
     std::size_t line = static_cast<std::size_t>(Delta.Y);
     Pos lineStart = line < Buffer.LineCount() ? Buffer.LineStartOf(line) : Buffer.Size();
+    // Syntax colours: each row's classes, one per byte of its line, give the colours of the
+    // text outside the selection.
+    if (Syntax != nullptr)
+        Syntax->Follow(Buffer, Buffer.TakeChanges());
+    const bool colouring = SyntaxShown();
+    std::array<std::uint8_t, SyntaxClassCount> classColour;
+    for (std::size_t i = 0; i < classColour.size(); ++i) {
+        const std::uint8_t fg = SyntaxForeground[i];
+        classColour[i] = fg == 0 || (fg & 7) == ((normal >> 4) & 7)
+                             ? normal
+                             : static_cast<std::uint8_t>((normal & 0xF0) | (fg & 0x0F));
+    }
+    const TSyntaxClass* classes = nullptr;
+    auto attrAt = [&](Pos p, Pos rowStart) {
+        return p >= SelStart && p < SelEnd ? selected
+               : classes != nullptr ? classColour[static_cast<std::size_t>(classes[p - rowStart])]
+                                    : normal;
+    };
     TDrawBuffer b;
     for (int y = 0; y < Size.Y; ++y, ++line) {
         if (line >= Buffer.LineCount()) {
@@ -25,6 +44,14 @@ void TEditor::Draw() {
         }
         Pos p = lineStart;
         std::size_t col = 0;
+        Pos lineEnd = TTextBuffer::NotFound;
+        classes = nullptr;
+        if (colouring) {
+            lineEnd = Buffer.LineEnd(lineStart);
+            Syntax->Colour(Buffer, line, lineStart, lineEnd, RowClasses);
+            if (!RowClasses.empty())
+                classes = RowClasses.data();
+        }
         // Printable ASCII not followed by a combining mark is its own glyph, one cell wide, in
         // every encoding: such a run is written as it stands in the text, in up to three parts
         // (before, inside and after the selection).
@@ -33,7 +60,17 @@ void TEditor::Draw() {
             const Pos selFrom = std::clamp(SelStart, p, end);
             const Pos selTo = std::clamp(SelEnd, selFrom, end);
             const int x = static_cast<int>(col - left);
-            if (selFrom == selTo) {
+            if (classes != nullptr) {
+                // Pieces of one colour each.
+                for (std::size_t i = 0; i < run.size();) {
+                    const std::uint8_t attr = attrAt(p + i, lineStart);
+                    std::size_t j = i + 1;
+                    while (j < run.size() && attrAt(p + j, lineStart) == attr)
+                        ++j;
+                    b.MoveAscii(x + static_cast<int>(i), run.substr(i, j - i), attr);
+                    i = j;
+                }
+            } else if (selFrom == selTo) {
                 b.MoveAscii(x, run, normal);
             } else {
                 b.MoveAscii(x, run.substr(0, selFrom - p), normal);
@@ -46,14 +83,14 @@ void TEditor::Draw() {
         };
         // The text writes its cells whole, one after the other; blanks fill the row around.
         int textFrom = 0;
-        Pos lineEnd = TTextBuffer::NotFound;
         if (left == 0) {
             // From column 0 the line is drawn from its start (what the search for the column
             // would pass over there takes no cells). Its first run stops where the line ends,
             // as no line end is printable: when a LF or CR LF follows it, the line ends there.
-            drawRun(AsciiRun(p, Buffer.Size(), right));
-            if (p == Buffer.Size() || Buffer.At(p) == '\n' ||
-                (Buffer.At(p) == '\r' && p + 1 < Buffer.Size() && Buffer.At(p + 1) == '\n'))
+            drawRun(AsciiRun(p, lineEnd == TTextBuffer::NotFound ? Buffer.Size() : lineEnd, right));
+            if (lineEnd == TTextBuffer::NotFound &&
+                (p == Buffer.Size() || Buffer.At(p) == '\n' ||
+                 (Buffer.At(p) == '\r' && p + 1 < Buffer.Size() && Buffer.At(p + 1) == '\n')))
                 lineEnd = p;
         } else {
             p = Metrics.PositionOfColumn(Buffer, lineStart, left);
@@ -75,7 +112,7 @@ void TEditor::Draw() {
             const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
             const Pos next = Metrics.NextChar(Buffer, p);
             const TTextGlyph glyph = Metrics.Glyph(Buffer, p, next);
-            const std::uint8_t attr = p >= SelStart && p < SelEnd ? selected : normal;
+            const std::uint8_t attr = attrAt(p, lineStart);
             // A wide character that the edge of the view cuts shows as a placeholder.
             const bool whole = cells != 2 || (col >= left && col + 2 <= right);
             for (std::size_t c = std::max(col, left); c < col + cells && c < right; ++c) {

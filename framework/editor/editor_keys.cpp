@@ -50,6 +50,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbShiftF9, cmRedo},
     {kbAltG, cmGotoLine},
     {kbF7, cmPatternSearch},
+    {kbF8, cmSyntaxColours},
 };
 
 // Second keys after ^Q and ^K, by letter.

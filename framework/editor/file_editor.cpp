@@ -14,6 +14,9 @@
 #include "framework/editor/files/file_io.h"
 #include "framework/host/host.h"
 
+std::function<std::shared_ptr<TSyntaxHighlighter>(std::string_view, std::string_view)>
+    TFileEditor::SyntaxFor;
+
 ShortString FullFileName(std::string_view name) {
     return name.empty() ? ShortString() : ShortString(CurrentHost().FullPath(name));
 }
@@ -39,6 +42,7 @@ void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
         preview.Show = [&](bool utf8SoFar) {
             SetEncoding(utf8SoFar && UnicodeScreen() ? TTextEncoding::Utf8 : TTextEncoding::Cp437);
             TextReplaced(HasCrLfLineEnds(Buffer));
+            ChooseSyntax();
             firstScreen();
         };
     }
@@ -63,6 +67,18 @@ void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
     else
         SetEncoding(result.Utf8 && UnicodeScreen() ? TTextEncoding::Utf8 : TTextEncoding::Cp437);
     TextReplaced(result.CrLf);
+    ChooseSyntax();
+}
+
+void TFileEditor::ChooseSyntax() {
+    if (!SyntaxFor)
+        return;
+    // The first line as far as a #! or a header needs it.
+    const Pos start = TextStart();
+    Pos end = start;
+    while (end < Buffer.Size() && end - start < 256 && Buffer.At(end) != '\n')
+        ++end;
+    SetSyntax(SyntaxFor(FileName.view(), Buffer.Text(start, end - start)));
 }
 
 void TFileEditor::HandleEvent(TEvent& event) {
@@ -139,6 +155,7 @@ bool TFileEditor::SaveAs() {
         DamagedOnDisk = false;
     }
     FileName = chosen;
+    ChooseSyntax();
     if (Owner != nullptr) {
         TEvent retitle = TEvent::Broadcast(cmUpdateTitle, this);
         Owner->HandleEvent(retitle);

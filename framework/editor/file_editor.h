@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "framework/core/short_string.h"
@@ -52,12 +53,19 @@ class TFileEditor : public TEditor {
     // The full path of the file; empty while untitled.
     ShortString FileName;
 
+    // The syntax colours for a file by its name and first line; set by the program.
+    static std::function<std::shared_ptr<TSyntaxHighlighter>(std::string_view name,
+                                                             std::string_view firstLine)>
+        SyntaxFor;
+
   protected:
     void DisableEditCommands() override;
 
   private:
     // Loads the file again in place of an unmodified text; the old text stays when it fails.
     void Reload();
+    // The language by the file's name and first line.
+    void ChooseSyntax();
 
     TFileIdentity DiskIdentity;  // as loaded or last saved
     TFileIdentity ToldIdentity;  // the last change the user was told of

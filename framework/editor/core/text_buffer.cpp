@@ -73,6 +73,13 @@ void TTextBuffer::Swap(TTextBuffer& other) noexcept {
     std::swap(LoadIndexed, other.LoadIndexed);
     std::swap(Checkpoints, other.Checkpoints);
     std::swap(LastAnswer, other.LastAnswer);
+    std::swap(Changes, other.Changes);
+}
+
+void TTextBuffer::NoteChange(Pos pos, std::size_t inserted) {
+    const std::size_t tail = Size() - (pos + inserted);
+    Changes.Tail = Changes.Any() ? std::min(Changes.Tail, tail) : tail;
+    Changes.From = Changes.Any() ? std::min(Changes.From, pos) : pos;
 }
 TTextBuffer::~TTextBuffer() = default;
 
@@ -204,6 +211,7 @@ void TTextBuffer::CommitInsert(Pos pos, std::string_view text,
         LastAnswer.Position += text.size();
         LastAnswer.Line += prepared.Newlines;
     }
+    NoteChange(pos, text.size());
 }
 
 void TTextBuffer::Delete(Pos pos, std::size_t count) {
@@ -233,6 +241,7 @@ void TTextBuffer::Delete(Pos pos, std::size_t count) {
     } else if (LastAnswer.Position > pos) {
         LastAnswer = {0, 0};
     }
+    NoteChange(pos, 0);
 }
 
 void TTextBuffer::Clear() {
@@ -249,6 +258,7 @@ char* TTextBuffer::BeginLoad(std::size_t size) {
     LoadIndexed = 0;
     Checkpoints.clear();
     LastAnswer = {0, 0};
+    Changes = {0, 0};
     return Data.get();
 }
 

@@ -70,6 +70,16 @@ class TTextBuffer {
     // Number of LF bytes in [from, to).
     std::size_t CountNewlines(Pos from, Pos to) const;
 
+    // Where the text changed since the changes were last taken: every change lies in the bytes
+    // [From, Size() - Tail). A new buffer, a load and a clear count as changed throughout. Lets
+    // a reader (the syntax colours) follow edits of every kind without being told of each.
+    struct TChanges {
+        Pos From = NotFound;
+        std::size_t Tail = 0;
+        bool Any() const { return From != NotFound; }
+    };
+    TChanges TakeChanges() { return std::exchange(Changes, TChanges{}); }
+
     // Bytes kept in memory by the buffer (storage and index), for memory figures.
     std::size_t MemoryUsed() const;
 
@@ -94,6 +104,8 @@ class TTextBuffer {
     Checkpoint Nearest(Pos pos) const;
     void Swap(TTextBuffer& other) noexcept;
     void Remember(Pos pos, std::size_t line) const;
+    // After an edit at pos that left `inserted` bytes there.
+    void NoteChange(Pos pos, std::size_t inserted);
 
     using Storage = std::unique_ptr<char[], TStorageRelease>;
     static Storage Allocate(std::size_t size);
@@ -108,4 +120,5 @@ class TTextBuffer {
     mutable std::vector<Checkpoint> Checkpoints;
     // The last answered pair, so that queries near the cursor cost only the distance.
     mutable Checkpoint LastAnswer{0, 0};
+    TChanges Changes{0, 0};
 };

@@ -62,6 +62,7 @@ void TSyntaxLines::Resync(const TTextBuffer& text, std::size_t line) {
     if (start > 0 && linePos - text.LineStartOf(start) > ResyncBytes)
         start = std::min(line, text.LineOf(linePos - ResyncBytes) + 1);
     Reset();
+    KnownLines = text.LineCount();
     First = start;
     States.push_back(TSyntaxHighlighter::Initial);
 }
@@ -125,4 +126,19 @@ void TSyntaxLines::Edited(std::size_t line, std::size_t removed, std::size_t ins
         DirtyTo = 0;
     DirtyFrom = DirtyFrom == None ? line : std::min(DirtyFrom, line);
     DirtyTo = std::max(DirtyTo, line + inserted);
+}
+
+void TSyntaxLines::Follow(const TTextBuffer& text, const TTextBuffer::TChanges& changes) {
+    if (!changes.Any())
+        return;
+    const std::size_t lines = text.LineCount();
+    if (!States.empty()) {
+        const std::size_t line = text.LineOf(changes.From);
+        const std::size_t inserted = text.LineOf(text.Size() - changes.Tail) - line;
+        if ((changes.From == 0 && changes.Tail == 0) || KnownLines + inserted < lines)
+            Reset();  // a new text
+        else
+            Edited(line, KnownLines + inserted - lines, inserted);
+    }
+    KnownLines = lines;
 }

@@ -37,6 +37,8 @@ class TSyntaxLines {
     TState StateAt(const TTextBuffer& text, std::size_t line);
     // Lines [line, line + removed] of before an edit are now [line, line + inserted].
     void Edited(std::size_t line, std::size_t removed, std::size_t inserted);
+    // Follows the changes the text took (TTextBuffer::TakeChanges) since the last call.
+    void Follow(const TTextBuffer& text, const TTextBuffer::TChanges& changes);
     // The text was replaced as a whole.
     void Reset();
 
@@ -62,6 +64,7 @@ class TSyntaxLines {
     std::vector<TState> States;    // states at line starts from First on
     std::size_t DirtyFrom = None;  // States past this line hold states from before an edit
     std::size_t DirtyTo = 0;       // the last line an edit touched
+    std::size_t KnownLines = 0;    // the text's line count when its changes were last followed
     std::string Scratch;           // a line that lies across the buffer's gap
     std::size_t Scanned = 0;
 };

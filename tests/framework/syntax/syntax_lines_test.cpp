@@ -22,15 +22,21 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 struct LinesFixture {
     explicit LinesFixture(const std::string& text, const char* language = "C/C++")
-        : Text(text), Lines(ShippedCatalog().Named(language)) {}
+        : Text(text), Lines(ShippedCatalog().Named(language)) {
+        Lines.Follow(Text, Text.TakeChanges());
+    }
 
-    // [pos, pos + count) replaced by text, told to the states as the editor does.
+    // [pos, pos + count) replaced by text, the states following as the editor's do.
     void Replace(std::size_t pos, std::size_t count, const std::string& text) {
-        const std::size_t line = Text.LineOf(pos);
-        const std::size_t removed = Text.CountNewlines(pos, pos + count);
         Text.Replace(pos, count, text);
-        Lines.Edited(line, removed,
-                     static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+        Lines.Follow(Text, Text.TakeChanges());
+    }
+    // Several edits between two looks, as undo and replace all make them.
+    void ReplaceAll(const std::string& from, const std::string& to) {
+        for (std::size_t at = 0; (at = Text.Text().find(from, at)) != std::string::npos;
+             at += to.size())
+            Text.Replace(at, from.size(), to);
+        Lines.Follow(Text, Text.TakeChanges());
     }
     std::string Shown(std::size_t line) {
         const auto start = Text.LineStartOf(line);
@@ -74,6 +80,10 @@ TEST(SyntaxLines, EditsAboveAndBelowTheScreenRecolourWhatTheyChange) {
     f.Replace(f.Text.LineStartOf(120), 0, "a\nb\n\"s\n");
     f.Replace(f.Text.LineStartOf(60), f.Text.LineStartOf(63) - f.Text.LineStartOf(60), "");
     f.Replace(f.Text.LineStartOf(50), 3, "");
+    f.ExpectFresh(0, 310);
+    f.ReplaceAll("x1", "/*\n\n");
+    f.ExpectFresh(100, 125);
+    f.ReplaceAll("/*\n", "");
     f.ExpectFresh(0, 310);
 }
 

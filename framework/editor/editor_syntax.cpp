@@ -1,0 +1,28 @@
+// TEditor's syntax colours: the language of the text, the switch for this editor, and the
+// classes' colours the program chose for its palette.
+#include "framework/editor/editor.h"
+#include "framework/editor/syntax/syntax_lines.h"
+
+std::array<std::uint8_t, SyntaxClassCount> TEditor::SyntaxForeground{};
+bool TEditor::SyntaxColoursWanted = true;
+
+void TEditor::SetSyntax(std::shared_ptr<TSyntaxHighlighter> highlighter) {
+    if (highlighter == nullptr)
+        Syntax.reset();
+    else if (Syntax == nullptr || &Syntax->Highlighter() != highlighter.get())
+        Syntax = std::make_unique<TSyntaxLines>(std::move(highlighter));
+    DrawView();
+}
+
+bool TEditor::SyntaxShown() const {
+    return Syntax != nullptr && !SyntaxOff && SyntaxColoursWanted;
+}
+
+void TEditor::ToggleSyntax() {
+    SyntaxOff = !SyntaxOff;
+    DrawView();
+}
+
+std::string TEditor::SyntaxName() const {
+    return Syntax != nullptr ? Syntax->Highlighter().Language().Name : std::string();
+}
