@@ -40,6 +40,7 @@ constexpr THelpRow OptionRows[] = {
     {"-MONO", "schwarzweiße Darstellung"_cp},
     {"-HERC", "Monochrom-Darstellung (Hercules)"_cp},
     {"-VMode=N", "Bildschirmmodus N"_cp},
+    {"-SYNTAX-", "alle Texte ohne Syntaxfarben"_cp},
     {"-NAME-, -NAME+", "schaltet die Option NAME aus oder ausdrücklich ein"_cp},
     {"--help", "zeigt diese Hilfe"_cp},
     {"--version", "zeigt Version, Revision und Build"_cp},
@@ -62,6 +63,7 @@ constexpr THelpRow FirstKeyRows[] = {
     {"F9, Shift-F9", "Rückgängig, Wiederherstellen"_cp},
     {"Alt-G", "gehe zu Zeile"_cp},
     {"F7", "Muster (regulärer Ausdruck) suchen und ersetzen"_cp},
+    {"F8", "Syntaxfarben des Fensters aus und wieder ein"_cp},
 };
 
 const THelpSection Sections[] = {
