@@ -91,6 +91,8 @@ void ReportSyntaxFaults() {
     std::string more;
     if (faults.size() > 1)
         more = "\r\x03(und " + std::to_string(faults.size() - 1) + " weitere)";
-    CenteredMessage("Syntaxdatei %s:\r\x03%s\r\x03Diese Sprache bleibt ohne Farben.%s",
-                    {where, first.Error.Reason, more}, mfError | mfOKButton);
+    CenteredMessage(
+        "Syntaxdatei %s:\r\x03%s\r\x03"
+        "Diese Sprache bleibt ohne Farben.%s",
+        {where, first.Error.Reason, more}, mfError | mfOKButton);
 }

@@ -103,7 +103,7 @@ class TEditor : public TView {
     TPoint CursorOnScreen() const;
 
     // Syntax colours: the language of this text (nullptr: none), shown unless switched off
-    // for this editor (F7) or for all (SyntaxColoursWanted).
+    // for this editor (F8) or for all (SyntaxColoursWanted).
     void SetSyntax(std::shared_ptr<TSyntaxHighlighter> highlighter);
     bool SyntaxShown() const;
     void ToggleSyntax();

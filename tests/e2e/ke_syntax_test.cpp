@@ -1,5 +1,5 @@
 // End-to-end: a C file shows in syntax colours on the terminal, each class in a foreground of
-// its own; F7 and -SYNTAX- show it in one colour; a broken definition of the user's is named.
+// its own; F8 and -SYNTAX- show it in one colour; a broken definition of the user's is named.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -75,14 +75,14 @@ class KeSyntax : public ::testing::Test {
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(KeSyntax, ACFileIsColouredByClassAndF7OrTheOptionTurnsItOff) {
+TEST_F(KeSyntax, ACFileIsColouredByClassAndF8OrTheOptionTurnsItOff) {
     {
         PtySession ke(Options({"main.c"}));
         ASSERT_TRUE(ke.WaitForText(Source, kWait)) << ke.Screen().Dump();
         EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, true); },
                                kWait))
             << ShownInClasses(ke.Screen(), true).message();
-        ke.Press(Key::F7);
+        ke.Press(Key::F8);
         EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, false); },
                                kWait))
             << ShownInClasses(ke.Screen(), false).message();

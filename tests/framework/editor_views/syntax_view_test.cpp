@@ -93,10 +93,10 @@ TEST_F(SyntaxViewTest, AnEditRecoloursTheRowsBelowAndUndoTakesItBack) {
 
 TEST_F(SyntaxViewTest, SwitchesPerEditorAndForAll) {
     Load("int x;");
-    PressKey(*Editor, kbF7);
+    PressKey(*Editor, kbF8);
     EXPECT_EQ(Row(0, 4), "....");
     EXPECT_FALSE(Editor->SyntaxShown());
-    PressKey(*Editor, kbF7);
+    PressKey(*Editor, kbF8);
     EXPECT_EQ(Row(0, 4), "kkk.");
     TEditor::SyntaxColoursWanted = false;
     EXPECT_EQ(Row(0, 4), "....");
