@@ -1,5 +1,5 @@
 // Reading a language's definition file: a line per setting, state or rule (see
-// syntax/README for the format). A fault gives the line and what is wrong with it, and no
+// syntax/README.md for the format). A fault gives the line and what is wrong with it, and no
 // language; nothing in a definition can make the engine hang.
 #pragma once
 
