@@ -369,16 +369,19 @@ TWriteResult WriteInPlace(const std::string& target, const struct stat& old,
     if (file.Get() < 0)
         return {TFailure::Create, errno};
     const int fd = file.Get();
-    if (!Fits(fd, dir, bytes, helperName))
-        return {TFailure::Write, errno};
-    // The room reserved beyond the end goes again when the file is left as it was.
+    // The room reserved beyond the end (some of it even when not all could be) goes again
+    // when the file is left as it was.
     auto release = [&] {
         const int saved = errno;
         if (static_cast<std::uint64_t>(old.st_size) < bytes.Size() && ftruncate(fd, old.st_size)) {
-            // Only the reservation is lost; the bytes are as they were.
+            // Only the reservation stays; the bytes are as they were.
         }
         errno = saved;
     };
+    if (!Fits(fd, dir, bytes, helperName)) {
+        release();
+        return {TFailure::Write, errno};
+    }
 
     TWriteResult failure;
     TTemporary copy(

@@ -34,6 +34,7 @@ enum class Saver { Any, Root, Nobody };
 enum class Fault {
     None,
     FullDisk,       // a small file system with little room left
+    NoRoomForCopy,  // room for the new text, but then none for a copy of the old one
     SizeLimit,      // a file-size limit below the new size
     BreaksPutBack,  // the limit drops in the middle of the write, above the old size
     BreaksDamaged,  // it drops below the old size: writing the old bytes back fails too
@@ -161,7 +162,7 @@ class LinuxSaveCases : public ::testing::TestWithParam<SaveCase> {
     // In the child: makes the files, saves, and tells what is on disk then.
     Observed RunCase(const SaveCase& c) {
         Observed o;
-        if (c.Trouble == Fault::FullDisk) {
+        if (c.Trouble == Fault::FullDisk || c.Trouble == Fault::NoRoomForCopy) {
             if (unshare(CLONE_NEWNS) != 0 ||
                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 mount("tmpfs", Dir.c_str(), "tmpfs", 0, "size=1m,mode=0777") != 0) {
@@ -169,7 +170,8 @@ class LinuxSaveCases : public ::testing::TestWithParam<SaveCase> {
                 return o;
             }
             // The disk is left with less room than the new text needs.
-            WriteBytes(Path("filler"), std::string(700 * Kilo, 'f'));
+            const std::size_t filler = c.Trouble == Fault::FullDisk ? 700 : 560;
+            WriteBytes(Path("filler"), std::string(filler * Kilo, 'f'));
         }
         chmod(Dir.c_str(), c.SetGroupDirectory ? 02777 : 0777);
         if (c.SetGroupDirectory && chown(Dir.c_str(), 0, 0) != 0) {
@@ -346,6 +348,7 @@ const SaveCase Cases[] = {
     {"FullDiskOneName",              1, Me,     MyGroup, 0640,  false, Saver::Any,    Fault::FullDisk,      true,  Outcome::AsItWas, true},
     {"FullDiskTwoNames",             2, Me,     MyGroup, 0640,  false, Saver::Any,    Fault::FullDisk,      true,  Outcome::AsItWas, true},
     {"FullDiskAnotherUsersFile",     1, 0,      0,       0666,  false, Saver::Nobody, Fault::FullDisk,      true,  Outcome::AsItWas, true},
+    {"NoRoomForTheCopy",             2, Me,     MyGroup, 0640,  false, Saver::Any,    Fault::NoRoomForCopy, true,  Outcome::AsItWas, true},
     {"SizeLimitOneName",             1, Me,     MyGroup, 0640,  false, Saver::Any,    Fault::SizeLimit,     true,  Outcome::AsItWas, true},
     {"SizeLimitTwoNames",            2, Me,     MyGroup, 0640,  false, Saver::Any,    Fault::SizeLimit,     true,  Outcome::AsItWas, true},
     {"BreaksOffAndIsPutBack",        2, Me,     MyGroup, 0640,  false, Saver::Any,    Fault::BreaksPutBack, true,  Outcome::PutBack, true},
