@@ -38,6 +38,11 @@ void TEditWindow::ShowEncoding() {
         return;
     // The scroll bar makes room for the label.
     std::string label = TEncodingIndicator::Label(Editor->Encoding(), Editor->CrLfText);
+    // The text's language before it, where the window is wide enough.
+    const std::string language = Editor->SyntaxName();
+    if (!language.empty() && language.size() <= 16 &&
+        Size.X - 22 - static_cast<int>(label.size() + language.size()) >= 8)
+        label = " " + language + label;
     const int width = static_cast<int>(label.size());
     HScrollBar->ChangeBounds(TRect(18, Size.Y - 1, Size.X - 2 - width, Size.Y));
     EncodingIndicator->ChangeBounds(TRect(Size.X - 2 - width, Size.Y - 1, Size.X - 2, Size.Y));

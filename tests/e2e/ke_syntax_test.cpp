@@ -1,5 +1,6 @@
 // End-to-end: a C file shows in syntax colours on the terminal, each class in a foreground of
-// its own; F8 and -SYNTAX- show it in one colour; a broken definition of the user's is named.
+// its own, the window naming the language; F8 and -SYNTAX- show it in one colour; a broken
+// definition of the user's is named.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -82,6 +83,9 @@ TEST_F(KeSyntax, ACFileIsColouredByClassAndF8OrTheOptionTurnsItOff) {
         EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, true); },
                                kWait))
             << ShownInClasses(ke.Screen(), true).message();
+        // The window's bottom line names the language.
+        EXPECT_GE(ke.Screen().Find(ke.Screen().Rows() - 2, "C/C++ UTF-8 LF"), 0)
+            << ke.Screen().Dump();
         ke.Press(Key::F8);
         EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, false); },
                                kWait))
