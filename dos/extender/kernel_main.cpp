@@ -1,0 +1,79 @@
+// The kernel's start and its trap handler: the IDT for the processor's exceptions and int 0x80,
+// the FPU, then the program. An exception the kernel cannot resolve ends the program with a
+// message that names it and where it happened.
+#include "boot_info.h"
+#include "instruction_emulation.h"
+#include "kernel_lib.h"
+#include "program_loader.h"
+#include "real_mode.h"
+#include "system_calls.h"
+#include "trap_frame.h"
+
+extern "C" const uint32_t TrapStubs[21];
+
+namespace dosx {
+namespace {
+
+constexpr int SystemCallVector = 0x80;
+constexpr uint32_t InvalidOpcode = 6;
+
+struct Gate {
+    uint16_t OffsetLow, Selector;
+    uint8_t Zero, Type;
+    uint16_t OffsetHigh;
+};
+Gate Idt[256];
+
+void SetGate(int vector, uint32_t handler) {
+    Idt[vector] = Gate{uint16_t(handler), FlatCodeSelector, 0, 0x8e, uint16_t(handler >> 16)};
+}
+
+void LoadIdt() {
+    struct [[gnu::packed]] {
+        uint16_t Limit;
+        uint32_t Base;
+    } idtr{sizeof(Idt) - 1, uint32_t(reinterpret_cast<uintptr_t>(Idt))};
+    asm volatile("lidt %0" : : "m"(idtr));
+}
+
+[[noreturn]] void Crash(const TrapFrame& frame) {
+    char number[12];
+    Report("KE: Ausnahme ");
+    FormatNumber(number, frame.Vector, 10);
+    Report(number);
+    Report(" an Adresse 0x");
+    FormatNumber(number, frame.Eip, 16);
+    Report(number);
+    Report(", Fehlercode 0x");
+    FormatNumber(number, frame.Error, 16);
+    Report(number);
+    Report("\r\n");
+    ExitToDos(255);
+}
+
+}  // namespace
+
+extern "C" void OnTrap(TrapFrame* frame) {
+    if (frame->Vector == SystemCallVector) {
+        frame->Eax = uint32_t(SystemCall(*frame));
+        return;
+    }
+    if (frame->Vector == InvalidOpcode && EmulateInstruction(*frame)) {
+        return;
+    }
+    Crash(*frame);
+}
+
+extern "C" [[noreturn]] void KernelMain(BootInfo* boot) {
+    Boot = boot;
+    for (int vector = 0; vector < 20; ++vector) {
+        SetGate(vector, TrapStubs[vector]);
+    }
+    SetGate(SystemCallVector, TrapStubs[20]);
+    LoadIdt();
+    asm volatile("fninit");
+    LoadAndStartProgram();
+    ExitToDos(255);
+}
+
+}  // namespace dosx

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the DOS programs (scripts/dos-build.sh) and runs them under headless DOSBox: PROBE.EXE
+# (the extender serving a C++ program: arguments, exceptions, memory, files, directories, the
+# clock, the exit status) against the same probe built for Linux, and the two filters on every
+# byte value and on a large file against the Linux filters, byte for byte. Any difference ends
+# the script with a non-zero status and the reason on stderr.
+#   scripts/dos-test.sh [build-dir]     (default build/dos)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/dos}
+scripts/dos-build.sh "$out" > /dev/null
+scripts/install-deps.sh dosbox
+start=$SECONDS
+
+# The Linux programs to compare with.
+cmake -S . -B "$out/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKE_TESTS=OFF > /dev/null
+cmake --build "$out/linux" --target ansi2oem oem2ansi > /dev/null
+g++ -std=c++20 -O1 -o "$out/linux/dosx_probe" dos/tests/dosx_probe.cpp
+
+work=$(mktemp -d /tmp/ke-dos-test.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "dos-test: FAILED: $*" >&2
+    exit 1
+}
+mkdir "$work/c" "$work/linux"
+cp "$out"/PROBE.EXE "$out"/ANSI2OEM.EXE "$out"/OEM2ANSI.EXE "$work/c/"
+
+# Every byte value once (the end-of-file mark 0x1A last: the filters stop there, and what
+# follows it must not come out), and a large file of long and short lines, CR LF and LF.
+{
+    for v in $(seq 0 255); do [ "$v" -ne 26 ] && printf "\\$(printf %03o "$v")"; done
+    printf '\x1anach dem Ende\r\n'
+} > "$work/c/ALL.BIN"
+{
+    for v in $(seq 0 255); do [ "$v" -ne 26 ] && printf "\\$(printf %03o "$v")"; done
+    printf '\r\nGr\x94\xe1e: \x84\x94\x81 \x8e\x99\x9a \x9c\r\nzweite Zeile\nGr\xf6\xdfe \xe4\xf6\xfc\r\n'
+    head -c 3000 /dev/zero | tr '\0' '\xe4'
+    printf '\r\n'
+} > "$work/block"
+cp "$work/block" "$work/c/BIG.TXT"
+for _ in $(seq 11); do cat "$work/c/BIG.TXT" "$work/c/BIG.TXT" > "$work/big2"; mv "$work/big2" "$work/c/BIG.TXT"; done
+
+cat > "$work/c/TEST.BAT" <<'BAT'
+@echo off
+PROBE eins "zwei drei" > PROBE.OUT
+if errorlevel 4 goto status
+if errorlevel 3 echo drei> PROBE.ST
+:status
+ANSI2OEM < ALL.BIN > ALLA2O.OUT
+OEM2ANSI < ALL.BIN > ALLO2A.OUT
+ANSI2OEM < BIG.TXT > BIGA2O.OUT
+OEM2ANSI < BIG.TXT > BIGO2A.OUT
+echo fertig> DONE.TXT
+exit
+BAT
+cat > "$work/dosbox.conf" <<CONF
+[sdl]
+output=surface
+[dosbox]
+memsize=32
+[cpu]
+core=auto
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[autoexec]
+mount c "$work/c"
+c:
+TEST.BAT
+CONF
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 dosbox -conf "$work/dosbox.conf" \
+    > "$work/dosbox.log" 2>&1 || { tail -20 "$work/dosbox.log" >&2; fail "DOSBox did not end"; }
+[ -f "$work/c/DONE.TXT" ] || fail "TEST.BAT did not run to its end"
+echo "dos-test: DOSBox ran the programs in $((SECONDS - start)) s"
+
+probe=$PWD/$out/linux/dosx_probe
+(cd "$work/linux" && "$probe" eins "zwei drei" > probe.out) && status=0 || status=$?
+[ "$status" = 3 ] || fail "the Linux probe ended with $status"
+diff <(tr -d '\r' < "$work/c/PROBE.OUT") "$work/linux/probe.out" >&2 ||
+    fail "PROBE.EXE saw something else than the Linux probe"
+[ -f "$work/c/PROBE.ST" ] || fail "PROBE.EXE did not end with status 3"
+echo "dos-test: PROBE.EXE behaves as under Linux (arguments, C++ runtime, memory, files, directories, clock, status)"
+
+for input in ALL.BIN BIG.TXT; do
+    name=${input%.*}
+    "$out/linux/bin/ansi2oem" < "$work/c/$input" > "$work/linux/a2o"
+    "$out/linux/bin/oem2ansi" < "$work/c/$input" > "$work/linux/o2a"
+    cmp "$work/c/${name}A2O.OUT" "$work/linux/a2o" || fail "ANSI2OEM.EXE on $name differs"
+    cmp "$work/c/${name}O2A.OUT" "$work/linux/o2a" || fail "OEM2ANSI.EXE on $name differs"
+done
+echo "dos-test: the filters give the Linux filters' bytes on every byte value and on $(stat -c %s "$work/c/BIG.TXT") bytes"
+echo "dos-test: all passed in $((SECONDS - start)) s"
