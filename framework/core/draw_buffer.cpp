@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/core/code_page_437.h"
+#include "framework/core/shown_glyph.h"
 #include "framework/core/unicode_properties.h"
 #include "framework/core/utf8.h"
 
@@ -19,9 +20,9 @@ char32_t GlyphOf(char ch) {
 template <typename Visit>
 void ForEachChar(std::string_view text, Visit visit) {
     for (std::size_t i = 0; i < text.size();) {
-        // ASCII from the blank on is its own character, one cell wide.
+        // Printable ASCII is its own character, one cell wide.
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x80) {
+        if (byte >= 0x20 && byte < 0x7F) {
             ++i;
             visit(static_cast<char32_t>(byte), 1);
             continue;
@@ -30,8 +31,8 @@ void ForEachChar(std::string_view text, Visit visit) {
         char32_t ch = utf8::Decode(text, i, length);
         if (ch == utf8::Invalid)
             ch = GlyphOf(text[i]);
-        else if (ch < 0x20)
-            ch = GlyphOf(static_cast<char>(ch));
+        else
+            ch = ShownGlyph(ch);
         i += length;
         visit(ch, unicode::Width(ch));
     }
@@ -211,7 +212,7 @@ void TDrawBuffer::PutGlyph(int indent, char32_t ch, int width,
     if (indent < 0 || indent >= MaxWidth)
         return;
     auto& cell = Cell(indent);
-    cell.Char = ch;
+    cell.Char = ShownGlyph(ch);
     cell.Marks = marks;
     if (width == 2 && indent + 1 < MaxWidth) {
         auto& tail = Cell(indent + 1);

@@ -1,6 +1,7 @@
 // TDrawBuffer: one row of cells that a view fills before writing it to the screen. Texts with a
 // tilde pair ("~D~atei") are drawn with the second attribute between the tildes. Texts are code
-// page 437 bytes unless a method says UTF-8.
+// page 437 bytes unless a method says UTF-8. Characters a terminal would act on never reach a
+// cell: they show as their stand-ins (ShownGlyph), whichever way they are drawn.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ class TDrawBuffer {
     // before; a wide character without room shows as CutGlyph. attr 0 keeps the attributes.
     // Returns the cells written.
     int MoveUtf8(int indent, std::string_view text, std::uint8_t attr, int maxCells = MaxWidth);
-    // One character of `width` cells (1 or 2) with its marks.
+    // One character of `width` cells (1 or 2) with its marks; a control shows as its stand-in.
     void PutGlyph(int indent, char32_t ch, int width, const std::array<char32_t, 2>& marks = {});
 
     // Shown in place of a wide character that the edge of a view cuts.

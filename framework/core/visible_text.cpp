@@ -2,6 +2,8 @@
 // may read a lone 0x9B as CSI.
 #include "framework/core/visible_text.h"
 
+#include "framework/core/shown_glyph.h"
+
 namespace {
 
 void AppendEscaped(std::string& out, unsigned char byte) {
@@ -11,7 +13,7 @@ void AppendEscaped(std::string& out, unsigned char byte) {
     out.push_back(Hex[byte & 0x0F]);
 }
 
-// The length of the valid UTF-8 character at the start of `text`, or 0.
+// The length of the valid UTF-8 character at the start of `text`, or 0 (for controls too).
 std::size_t Utf8Length(std::string_view text) {
     auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
@@ -30,7 +32,7 @@ std::size_t Utf8Length(std::string_view text) {
     constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < Smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return 0;
-    return code >= 0x80 && code <= 0x9F ? 0 : length;
+    return (code >= 0x80 && code <= 0x9F) || IsBidiControl(code) ? 0 : length;
 }
 
 }  // namespace

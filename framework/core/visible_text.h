@@ -1,6 +1,7 @@
 // VisibleText: a name or message made safe for a terminal. Control characters (C0, DEL and the
-// C1 range, as bytes or as UTF-8) become "\xNN", so a name can neither act on the terminal nor
-// start a line of its own; the rest of valid UTF-8 stays as it is.
+// C1 range, as bytes or as UTF-8) and bidi controls become "\xNN" byte by byte, so a name can
+// neither act on the terminal, start a line of its own nor turn the rest of a line around; the
+// rest of valid UTF-8 stays as it is.
 #pragma once
 
 #include <string>
