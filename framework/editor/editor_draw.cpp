@@ -113,17 +113,19 @@ void TEditor::Draw() {
             const Pos next = Metrics.NextChar(Buffer, p);
             const TTextGlyph glyph = Metrics.Glyph(Buffer, p, next);
             const std::uint8_t attr = attrAt(p, lineStart);
+            // A tab is one blank for each of its cells, two as well: only a character is wide.
             // A wide character that the edge of the view cuts shows as a placeholder.
-            const bool whole = cells != 2 || (col >= left && col + 2 <= right);
+            const bool tab = Buffer.At(p) == '\t';
+            const bool wide = cells == 2 && !tab;
+            const bool whole = !wide || (col >= left && col + 2 <= right);
             for (std::size_t c = std::max(col, left); c < col + cells && c < right; ++c) {
                 TScreenCell& cell = b[static_cast<int>(c - left)];
                 cell.Attr = attr;
                 if (!whole)
                     b.PutGlyph(static_cast<int>(c - left), TDrawBuffer::CutGlyph, 1);
-                else if (c == col)
-                    b.PutGlyph(static_cast<int>(c - left), glyph.Char, cells == 2 ? 2 : 1,
-                               glyph.Marks);
-                else if (cells != 2)
+                else if (c == col && !tab)
+                    b.PutGlyph(static_cast<int>(c - left), glyph.Char, wide ? 2 : 1, glyph.Marks);
+                else if (!wide)
                     b.PutGlyph(static_cast<int>(c - left), U' ', 1);  // a tab's blanks
             }
             col += cells;

@@ -210,6 +210,35 @@ TEST_F(UnicodeTextTest, WideCharactersAtTheEdgesShowAPlaceholder) {
     EXPECT_EQ(screen.At(2, 1).Char, U'中');
 }
 
+// A tab reaches the next stop with one blank per cell, whatever its width (two included), in
+// both encodings, beside plain and wide characters and after the window's first column.
+TEST_F(UnicodeTextTest, TabsOfEveryWidthAreBlanks) {
+    struct TLead {
+        std::string Text;
+        int Cells;
+    };
+    for (const TLead& lead : {TLead{"", 0}, TLead{"中", 2}, TLead{"é", 1}}) {
+        for (int k = 0; k < 9; ++k) {
+            const std::string before = lead.Text + std::string(static_cast<std::size_t>(k), 'x');
+            const int blanks = 8 - (lead.Cells + k) % 8;
+            const std::string shown =
+                before + std::string(static_cast<std::size_t>(blanks), ' ') + "|";
+            SCOPED_TRACE(before);
+            TEditWindow* window = Open("tabs.txt", before + "\t|\n");
+            EXPECT_EQ(Root->Paint().RowUtf8(1).substr(0, shown.size() + 3), "║" + shown);
+            window->Editor->ScrollTo(1, 0);
+            const TScreenBuffer scrolled = Root->Paint();
+            window->Close();
+            if (lead.Cells == 0) {  // else the first character is cut
+                EXPECT_EQ(scrolled.RowUtf8(1).substr(0, shown.size() + 2), "║" + shown.substr(1));
+            }
+        }
+    }
+    TEditWindow* dos = Open("dos.txt", "\x84\x94\x81tcp\t|\n");
+    EXPECT_EQ(dos->Editor->Encoding(), TTextEncoding::Cp437);
+    EXPECT_EQ(Root->Paint().RowUtf8(1).substr(0, 15), "║äöütcp  |");
+}
+
 TEST_F(UnicodeTextTest, TheWindowShowsEncodingAndLineEnds) {
     struct TCase {
         std::string Bytes;
