@@ -1,0 +1,387 @@
+// The screen oracle: the real `ke` in the terminal emulator, opened on each text of the fixture
+// table at 80x25, 100x30 and 40x12, walked with the cursor keys, page keys, window and text
+// ends, moves past the right edge, a go-to-line, a menu and a dialog opened and closed over the
+// text and a resize; then seeded random edits, each saved. After every step the emulator's
+// whole text area is compared cell by cell with what the screen model computes from the text
+// (the fixture, or the file as ke saved it). The window's first line and column are the
+// cursor's line and column on the frame less the cursor's place in the text area, so nothing
+// of ke's drawing enters the model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/e2e/harness/pty_session.h"
+#include "tests/e2e/screen_model/screen_model.h"
+#include "tests/e2e/screen_model/text_fixtures.h"
+
+namespace e2e {
+namespace {
+
+constexpr Millis kStartWait(10000);
+// How long a step may take to show; only a fault runs into it.
+constexpr Millis kSettle(5000);
+// A key that changes nothing on the screen (Down on the last line) sends nothing: waited for
+// this long.
+constexpr Millis kAnswer(150);
+constexpr int kRandomEdits = 24;
+
+struct ScreenSize {
+    int Rows;
+    int Cols;
+};
+const ScreenSize kSizes[] = {{25, 80}, {30, 100}, {12, 40}};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The editor window fills the screen between the menu bar and the status line; its text area
+// is inside the frame, short of the scroll bar.
+struct TextArea {
+    int Top = 2;
+    int Left = 1;
+    int Rows = 0;
+    int Cols = 0;
+};
+
+TextArea AreaOf(const TerminalScreen& s) {
+    return {2, 1, s.Rows() - 4, s.Cols() - 2};
+}
+
+std::string RowText(const TerminalScreen& s, int row, int from, int cols) {
+    std::string text;
+    for (int c = from; c < from + cols; ++c)
+        text += s.CellAt(row, c).Text;
+    return text;
+}
+
+class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ke_oracle_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        Dir = tmpl;
+        Fixture = &TextFixtures()[std::get<0>(GetParam())];
+        Size = kSizes[std::get<1>(GetParam())];
+        Text = Fixture->Make();
+        std::ofstream(Dir / Fixture->FileName, std::ios::binary) << Text;
+        const char* seed = std::getenv("KE_SCREEN_ORACLE_SEED");
+        Seed =
+            seed != nullptr
+                ? static_cast<unsigned>(std::strtoul(seed, nullptr, 10))
+                : static_cast<unsigned>(1 + std::get<0>(GetParam()) * 7 + std::get<1>(GetParam()));
+    }
+    void TearDown() override {
+        Ke.reset();
+        std::filesystem::remove_all(Dir);
+    }
+
+    bool Start() {
+        LaunchOptions o;
+        o.Argv = {KE_PROGRAM, Fixture->FileName};
+        o.Rows = Size.Rows;
+        o.Cols = Size.Cols;
+        o.WorkingDirectory = Dir.string();
+        o.SetEnv = {{"TERM", "xterm-256color"},
+                    {"HOME", Dir.string()},
+                    {"LANG", "C.UTF-8"},
+                    {"LC_ALL", "C.UTF-8"}};
+        o.UnsetEnv = {"KE", "COLORTERM", "TMUX", "STY"};
+        Ke = std::make_unique<PtySession>(o);
+        return Ke->WaitFor([&](const TerminalScreen& s) { return Position(s).has_value(); },
+                           kStartWait);
+    }
+
+    // The cursor's line and column (from 0) as the frame shows them, and the text's encoding.
+    struct Shown {
+        long Line;
+        long Column;
+        TextEncoding Encoding;
+    };
+    static std::optional<Shown> Position(const TerminalScreen& s) {
+        if (s.Rows() < 5 || s.CellAt(1, 0).Text != "╔" || s.CellAt(s.Rows() - 2, 0).Text != "╚")
+            return std::nullopt;
+        const std::string frame = s.Row(s.Rows() - 2);
+        static const std::regex position(" ([0-9]+):([0-9]+) ");
+        std::smatch m;
+        if (!std::regex_search(frame, m, position))
+            return std::nullopt;
+        const bool utf8 = frame.find("UTF-8") != std::string::npos;
+        if (!utf8 && frame.find("CP437") == std::string::npos)
+            return std::nullopt;
+        return Shown{std::stol(m[1]) - 1, std::stol(m[2]) - 1,
+                     utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437};
+    }
+
+    const ScreenModel& ModelOf(const std::string& text, TextEncoding encoding) {
+        if (!Model || text != ModelText || encoding != ModelEncoding) {
+            Model.emplace(text, encoding);
+            ModelText = text;
+            ModelEncoding = encoding;
+        }
+        return *Model;
+    }
+
+    // Empty when the text area shows what the model computes from text; what differs otherwise.
+    std::string Difference(const std::string& text) {
+        const TerminalScreen& s = Ke->Screen();
+        const std::optional<Shown> at = Position(s);
+        if (!at)
+            return "no editor window with its position on the frame";
+        const TextArea area = AreaOf(s);
+        const CursorState cursor = s.Cursor();
+        if (cursor.Row < area.Top || cursor.Row >= area.Top + area.Rows || cursor.Col < area.Left ||
+            cursor.Col >= area.Left + area.Cols)
+            return "the cursor is outside the text area";
+        const long firstLine = at->Line - (cursor.Row - area.Top);
+        const long firstColumn = at->Column - (cursor.Col - area.Left);
+        if (firstLine < 0 || firstColumn < 0)
+            return "the window would start before the text";
+        const std::vector<CellRow> expected =
+            ModelOf(text, at->Encoding)
+                .Window(static_cast<std::size_t>(firstLine), static_cast<std::size_t>(firstColumn),
+                        area.Rows, area.Cols);
+        std::ostringstream out;
+        int wrongRows = 0;
+        for (int r = 0; r < area.Rows; ++r) {
+            const CellRow& row = expected[static_cast<std::size_t>(r)];
+            for (int c = 0; c < area.Cols; ++c) {
+                const Cell cell = s.CellAt(area.Top + r, area.Left + c);
+                const ExpectedCell& want = row[static_cast<std::size_t>(c)];
+                if (cell.Text == want.Text && cell.Width == want.Width)
+                    continue;
+                if (++wrongRows <= 4) {
+                    out << "line " << firstLine + r + 1 << ", column " << firstColumn + c + 1
+                        << " (screen row " << area.Top + r << ", col " << area.Left + c
+                        << "): expected \"" << want.Text << "\" of width " << want.Width
+                        << ", shown \"" << cell.Text << "\" of width " << cell.Width
+                        << "\n  expected |" << e2e::RowText(row) << "|\n  shown    |"
+                        << RowText(s, area.Top + r, area.Left, area.Cols) << "|\n";
+                }
+                break;
+            }
+        }
+        if (wrongRows > 0)
+            out << wrongRows << " rows differ; window from line " << firstLine + 1 << ", column "
+                << firstColumn + 1 << "\n";
+        return out.str();
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, Millis timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (!done()) {
+            if (Clock::now() >= deadline || !Ke->Running())
+                return false;
+            Ke->Pump(Millis(5));
+        }
+        return true;
+    }
+
+    // Presses the keys of a step and compares the screen once it has answered them. The text
+    // to compare with is the fixture, or the file on disk once edits have begun.
+    bool Step(const std::string& name, const std::function<void()>& keys) {
+        const uint64_t before = Ke->BytesWritten();
+        keys();
+        PumpUntil([&] { return Ke->BytesWritten() > before; }, kAnswer);
+        std::string difference;
+        const bool same = PumpUntil(
+            [&] {
+                difference = Difference(CurrentText());
+                return difference.empty();
+            },
+            kSettle);
+        ++Steps;
+        if (!same) {
+            ADD_FAILURE() << Fixture->Name << " at " << Size.Cols << "x" << Size.Rows << ", step "
+                          << Steps << " (" << name << "), seed " << Seed << ":\n"
+                          << difference << Ke->Screen().Dump();
+        }
+        return same;
+    }
+
+    std::string CurrentText() const { return Edited ? ReadFile(Dir / Fixture->FileName) : Text; }
+
+    bool Press(const std::string& name, Key key, unsigned mods = NoMod) {
+        return Step(name, [&] { Ke->Press(key, mods); });
+    }
+    bool Repeat(const std::string& name, int times, Key key, unsigned mods = NoMod) {
+        for (int i = 0; i < times; ++i) {
+            if (!Press(name + " " + std::to_string(i + 1), key, mods))
+                return false;
+        }
+        return true;
+    }
+    // Opens a box over the text, waits until it covers some of the text area, and closes it
+    // with Esc.
+    bool OpenAndClose(const std::string& name, const std::function<void()>& open) {
+        return Step(name, [&] {
+            open();
+            EXPECT_TRUE(PumpUntil([&] { return !Difference(CurrentText()).empty(); }, kSettle))
+                << name << " showed nothing over the text:\n"
+                << Ke->Screen().Dump();
+            Ke->Press(Key::Escape);
+        });
+    }
+    bool GoToLine(std::size_t line) {
+        return Step("go to line " + std::to_string(line + 1), [&] {
+            Ke->PressAlt('g');
+            EXPECT_TRUE(PumpUntil(
+                [&] { return Ke->Screen().Dump().find("Gehe zu Zeile") != std::string::npos; },
+                kSettle));
+            Ke->Type(std::to_string(line + 1) + "\r");
+        });
+    }
+    bool Resize(int rows, int cols) {
+        return Step("resize to " + std::to_string(cols) + "x" + std::to_string(rows),
+                    [&] { Ke->Resize(rows, cols); });
+    }
+
+    // The walk every text gets.
+    bool Walk() {
+        const ScreenModel model(Text, TextEncoding::Utf8);
+        std::size_t longest = 0;
+        for (std::size_t l = 0; l < model.LineCount(); ++l) {
+            if (model.Line(l).size() > model.Line(longest).size())
+                longest = l;
+        }
+        const int rows = Size.Rows - 4;
+        const int cols = Size.Cols - 2;
+        const ScreenSize other = Size.Cols == 80 ? ScreenSize{12, 40} : ScreenSize{25, 80};
+        return Step("opened", [] {}) && Repeat("Down", rows + 2, Key::Down) &&
+               Repeat("PgDn", 3, Key::PageDown) && Press("Ctrl-Home", Key::Home, Ctrl) &&
+               Press("Ctrl-End", Key::End, Ctrl) && Repeat("Up", 2, Key::Up) &&
+               Press("End", Key::End) && Repeat("Right past the line end", 2, Key::Right) &&
+               Press("Home", Key::Home) && GoToLine(longest) &&
+               Repeat("Right past the right edge", cols + 6, Key::Right) &&
+               Repeat("Down beside the longest line", 2, Key::Down) &&
+               Repeat("Up to the longest line", 2, Key::Up) && Press("End", Key::End) &&
+               Repeat("Left", 3, Key::Left) && Press("Home", Key::Home) &&
+               Press("Ctrl-PgDn", Key::PageDown, Ctrl) && Repeat("PgUp", 2, Key::PageUp) &&
+               Repeat("Up", 3, Key::Up) && GoToLine(model.LineCount() / 2) &&
+               OpenAndClose("menu opened and closed", [&] { Ke->PressAlt('d'); }) &&
+               OpenAndClose("replace dialog opened and closed",
+                            [&] {
+                                Ke->Send(
+                                    "\x11"
+                                    "a");
+                            }) &&
+               Resize(other.Rows, other.Cols) && Repeat("PgDn", 2, Key::PageDown) &&
+               Resize(Size.Rows, Size.Cols) && Press("Ctrl-PgUp", Key::PageUp, Ctrl);
+    }
+
+    // Random moves and edits, each edit saved with F2 so that the model reads the text from the
+    // file. Texts in code page 437 get only characters it has.
+    bool RandomEdits() {
+        const bool utf8 = Position(Ke->Screen())->Encoding == TextEncoding::Utf8;
+        const std::vector<std::string> typed =
+            utf8 ? std::vector<std::string>{"x", "Wort ", "\t", "ä", "中", "e\xcc\x81", "😀", "ß"}
+                 : std::vector<std::string>{"x", "Wort ", "\t", "ä", "ß", "\xc2\xb1"};
+        const std::vector<std::string> pasted =
+            utf8 ? std::vector<std::string>{"\t\tzwei Tabs",
+                                            "a\xe2\x80\xae"
+                                            "evil\xe2\x80\xac",
+                                            "c1\xc2\x9b"
+                                            "2J",
+                                            "中文\tx"}
+                 : std::vector<std::string>{"\t\tzwei Tabs", "äöü\tß"};
+        const std::vector<std::pair<const char*, Key>> moves = {
+            {"Down", Key::Down}, {"Up", Key::Up},     {"Right", Key::Right},  {"Left", Key::Left},
+            {"End", Key::End},   {"Home", Key::Home}, {"PgDn", Key::PageDown}};
+        std::mt19937 random(Seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+        Edited = true;
+        for (int i = 0; i < kRandomEdits; ++i) {
+            const auto& move = moves[pick(moves.size())];
+            const int times = 1 + static_cast<int>(pick(4));
+            for (int k = 0; k < times; ++k)
+                Ke->Press(move.second);
+            std::string name = std::to_string(times) + " x " + move.first + ", then ";
+            std::function<void()> edit;
+            switch (pick(6)) {
+                case 0:
+                case 1: {
+                    const std::string& t = typed[pick(typed.size())];
+                    name += "typed \"" + t + "\"";
+                    edit = [this, t] { Ke->Type(t); };
+                    break;
+                }
+                case 2:
+                    name += "Enter";
+                    edit = [this] { Ke->Press(Key::Enter); };
+                    break;
+                case 3:
+                    name += "Backspace";
+                    edit = [this] { Ke->Press(Key::Backspace); };
+                    break;
+                case 4:
+                    name += "Delete";
+                    edit = [this] { Ke->Press(Key::Delete); };
+                    break;
+                default: {
+                    const std::string& p = pasted[pick(pasted.size())];
+                    name += "pasted \"" + p + "\"";
+                    edit = [this, p] { Ke->Send("\x1b[200~" + p + "\x1b[201~"); };
+                    break;
+                }
+            }
+            if (!Step(name + ", saved", [&] {
+                    edit();
+                    Ke->Press(Key::F2);
+                }))
+                return false;
+        }
+        return true;
+    }
+
+    std::filesystem::path Dir;
+    const TextFixture* Fixture = nullptr;
+    ScreenSize Size{};
+    std::string Text;
+    unsigned Seed = 0;
+    bool Edited = false;
+    int Steps = 0;
+    std::unique_ptr<PtySession> Ke;
+    std::optional<ScreenModel> Model;
+    std::string ModelText;
+    TextEncoding ModelEncoding = TextEncoding::Utf8;
+};
+
+TEST_P(ScreenOracle, EveryStepShowsTheText) {
+    ASSERT_TRUE(Start()) << "ke showed no editor window:\n" << Ke->Screen().Dump();
+    const auto started = Clock::now();
+    if (Walk())
+        RandomEdits();
+    std::cout << "[ screen  ] " << Fixture->Name << " " << Size.Cols << "x" << Size.Rows << ": "
+              << Text.size() << " bytes, " << Steps << " steps and screens compared in "
+              << std::chrono::duration_cast<Millis>(Clock::now() - started).count() << " ms, seed "
+              << Seed << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ScreenOracle,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, TextFixtures().size()),
+                                            ::testing::Range<std::size_t>(0, std::size(kSizes))),
+                         [](const ::testing::TestParamInfo<ScreenOracle::ParamType>& info) {
+                             const ScreenSize size = kSizes[std::get<1>(info.param)];
+                             return std::string(TextFixtures()[std::get<0>(info.param)].Name) +
+                                    "_" + std::to_string(size.Cols) + "x" +
+                                    std::to_string(size.Rows);
+                         });
+
+}  // namespace
+}  // namespace e2e

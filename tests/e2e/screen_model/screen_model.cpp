@@ -1,0 +1,143 @@
+// Laying a text out as cells, line by line, the way a terminal shows it when nothing went wrong.
+#include "tests/e2e/screen_model/screen_model.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+
+namespace e2e {
+namespace {
+
+void Append(std::string& out, char32_t ch) {
+    utf8proc_uint8_t bytes[4];
+    const auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(ch), bytes);
+    out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
+}
+
+std::string Utf8Of(char32_t ch) {
+    std::string out;
+    Append(out, ch);
+    return out;
+}
+
+void PutTab(CellRow& row) {
+    do {
+        row.push_back({});
+    } while (row.size() % model_glyphs::TabStop != 0);
+}
+
+void PutCluster(CellRow& row, const std::u32string& cluster, const WidthTable& widths) {
+    const char32_t first = cluster[0];
+    if (first == '\t') {
+        PutTab(row);
+        return;
+    }
+    if (const char32_t standIn = model_glyphs::StandIn(first)) {
+        row.push_back({Utf8Of(standIn), 1});
+        return;
+    }
+    int width = std::clamp(widths.Width(first), 0, 2);
+    std::string text;
+    if (width == 0) {
+        text = " ";  // a mark with nothing to join stands on a blank
+        width = 1;
+    }
+    for (char32_t ch : cluster)
+        Append(text, ch);
+    row.push_back({text, width});
+    if (width == 2)
+        row.push_back({"", 0});
+}
+
+CellRow LayOutUtf8(std::string_view line, const WidthTable& widths) {
+    CellRow row;
+    std::u32string cluster;
+    utf8proc_int32_t previous = -1;
+    utf8proc_int32_t state = 0;
+    auto flush = [&] {
+        if (!cluster.empty())
+            PutCluster(row, cluster, widths);
+        cluster.clear();
+    };
+    for (std::size_t i = 0; i < line.size();) {
+        utf8proc_int32_t ch = -1;
+        const auto length =
+            utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(line.data() + i),
+                             static_cast<utf8proc_ssize_t>(line.size() - i), &ch);
+        if (length <= 0) {
+            flush();
+            row.push_back({Utf8Of(model_glyphs::BrokenByte), 1});
+            previous = -1;
+            ++i;
+            continue;
+        }
+        if (previous < 0)
+            state = 0;  // a run of characters starts
+        if (previous < 0 || utf8proc_grapheme_break_stateful(previous, ch, &state))
+            flush();
+        cluster.push_back(static_cast<char32_t>(ch));
+        previous = ch;
+        i += static_cast<std::size_t>(length);
+    }
+    flush();
+    return row;
+}
+
+CellRow LayOutCp437(std::string_view line) {
+    CellRow row;
+    for (char byte : line) {
+        if (byte == '\t')
+            PutTab(row);
+        else
+            row.push_back({Utf8Of(model_glyphs::Cp437(static_cast<std::uint8_t>(byte))), 1});
+    }
+    return row;
+}
+
+}  // namespace
+
+ScreenModel::ScreenModel(std::string_view text, TextEncoding encoding, const WidthTable& widths) {
+    for (std::size_t start = 0;;) {
+        const std::size_t lf = text.find('\n', start);
+        std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
+        if (lf != std::string_view::npos && line.ends_with('\r'))
+            line.remove_suffix(1);
+        Lines.push_back(encoding == TextEncoding::Utf8 ? LayOutUtf8(line, widths)
+                                                       : LayOutCp437(line));
+        if (lf == std::string_view::npos)
+            break;
+        start = lf + 1;
+    }
+}
+
+std::vector<CellRow> ScreenModel::Window(std::size_t firstLine, std::size_t firstColumn, int rows,
+                                         int cols) const {
+    const ExpectedCell cut{Utf8Of(model_glyphs::CutWide), 1};
+    std::vector<CellRow> window;
+    for (int r = 0; r < rows; ++r) {
+        CellRow shown(static_cast<std::size_t>(cols));
+        const std::size_t line = firstLine + static_cast<std::size_t>(r);
+        for (int c = 0; line < Lines.size() && c < cols; ++c) {
+            const std::size_t column = firstColumn + static_cast<std::size_t>(c);
+            if (column >= Lines[line].size())
+                break;
+            const ExpectedCell& cell = Lines[line][column];
+            const auto at = static_cast<std::size_t>(c);
+            if ((cell.Width == 0 && c == 0) || (cell.Width == 2 && c == cols - 1))
+                shown[at] = cut;
+            else
+                shown[at] = cell;
+        }
+        window.push_back(std::move(shown));
+    }
+    return window;
+}
+
+std::string RowText(const CellRow& row) {
+    std::string text;
+    for (const ExpectedCell& cell : row)
+        text += cell.Text;
+    return text;
+}
+
+}  // namespace e2e

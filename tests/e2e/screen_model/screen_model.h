@@ -1,0 +1,45 @@
+// ScreenModel: what a window onto a text should show, computed from the text's bytes alone: lines
+// cut at LF (a CR before it is part of the line end), grapheme clusters from utf8proc, tabs
+// expanded to their stops, widths and stand-ins from the model's table (model_glyphs.h), the
+// part of each line that the window's first column and width let through, and wide characters
+// that the window's edges cut.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/screen_model/model_glyphs.h"
+
+namespace e2e {
+
+enum class TextEncoding { Utf8, Cp437 };
+
+struct ExpectedCell {
+    std::string Text = " ";  // the character with its marks; empty for a wide one's right half
+    int Width = 1;           // 2 for a wide character, 0 for its right half
+    friend bool operator==(const ExpectedCell&, const ExpectedCell&) = default;
+};
+using CellRow = std::vector<ExpectedCell>;
+
+class ScreenModel {
+  public:
+    ScreenModel(std::string_view text, TextEncoding encoding,
+                const WidthTable& widths = Utf8procWidths);
+
+    std::size_t LineCount() const { return Lines.size(); }
+    // All cells of a line, from column 0 to its end.
+    const CellRow& Line(std::size_t line) const { return Lines[line]; }
+    // The rows of a window of rows x cols whose top left cell shows (firstLine, firstColumn).
+    std::vector<CellRow> Window(std::size_t firstLine, std::size_t firstColumn, int rows,
+                                int cols) const;
+
+  private:
+    std::vector<CellRow> Lines;
+};
+
+// A row of cells as text, a wide character once, for failure messages.
+std::string RowText(const CellRow& row);
+
+}  // namespace e2e
