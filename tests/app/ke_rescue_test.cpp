@@ -243,18 +243,29 @@ TEST_F(KeRescue, AFileSizeLimitIsAFailedSave) {
         EXPECT_EQ(entry.path().filename(), names[0]) << "nothing else written";
 }
 
-// A file name with escape sequences and a line break reaches the report as visible text: it
-// neither acts on the terminal nor forges a report line.
+// A file name with escape sequences, a line break, C1 or bidi controls reaches the report as
+// visible text: it neither acts on the terminal, forges a report line nor turns the line around.
 TEST_F(KeRescue, TheReportShowsControlCharactersOfNames) {
-    const std::string name = "a\x1b]0;Titel\x07\x1b[2J\nke: b.txt gerettet in b.save";
-    std::ofstream(Dir / name) << "alt\n";
-    e2e::PtySession ke(Options({KE_PROGRAM, name}));
-    ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s));
-    ModifyEach(ke, 1);
-    ke.Signal(SIGTERM);
-    ASSERT_EQ(ke.WaitExit(10s).Code, 143);
-    EXPECT_EQ(Read(Dir / (name + ".save")), "xalt\n");
-    const std::string shown =
-        (Dir / "a").string() + "\\x1B]0;Titel\\x07\\x1B[2J\\x0Ake: b.txt gerettet in b.save";
-    EXPECT_EQ(ke.Stderr(), "ke: " + shown + " gerettet in " + shown + ".save\n");
+    struct TCase {
+        std::string Name;
+        std::string Shown;  // after the directory
+    };
+    const TCase cases[] = {
+        {"a\x1b]0;Titel\x07\x1b[2J\nke: b.txt gerettet in b.save",
+         "a\\x1B]0;Titel\\x07\\x1B[2J\\x0Ake: b.txt gerettet in b.save"},
+        {"bidi\u202Etxt.exe", "bidi\\xE2\\x80\\xAEtxt.exe"},
+        {"c1\u009B2J\u0085.txt", "c1\\xC2\\x9B2J\\xC2\\x85.txt"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        std::ofstream(Dir / c.Name) << "alt\n";
+        e2e::PtySession ke(Options({KE_PROGRAM, c.Name}));
+        ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s));
+        ModifyEach(ke, 1);
+        ke.Signal(SIGTERM);
+        ASSERT_EQ(ke.WaitExit(10s).Code, 143);
+        EXPECT_EQ(Read(Dir / (c.Name + ".save")), "xalt\n");
+        const std::string shown = (Dir / c.Shown).string();
+        EXPECT_EQ(ke.Stderr(), "ke: " + shown + " gerettet in " + shown + ".save\n");
+    }
 }
