@@ -39,7 +39,7 @@ void PutCluster(CellRow& row, const std::u32string& cluster, const WidthTable& w
     int width = std::clamp(widths.Width(first), 0, 2);
     std::string text;
     if (width == 0) {
-        text = " ";  // a mark with nothing to join stands on a blank
+        text.push_back(' ');  // a mark with nothing to join stands on a blank
         width = 1;
     }
     for (char32_t ch : cluster)
