@@ -268,13 +268,15 @@ bool HasAvx2() {
 }  // namespace
 #endif
 
-Validator::Validator() {
+bool HasVectorPath() {
 #ifdef KE_UTF8_AVX2
-    Vector = HasAvx2();
+    return HasAvx2();
 #else
-    Vector = false;
+    return false;
 #endif
 }
+
+Validator::Validator(Path path) : Vector(path == Path::Fastest && HasVectorPath()) {}
 
 void Validator::Feed(const char* data, std::size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
@@ -347,6 +349,53 @@ void Validator::FeedScalar(const unsigned char* p, std::size_t n) {
     }
     Open = static_cast<int>(open);
     std::memcpy(Held, p + n - open, open);
+}
+
+void Census::Feed(const char* data, std::size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    // A sequence the last piece cut: completed first, or found wrong once it has its length.
+    while (Held > 0 && n > 0) {
+        Hold[Held++] = *p++;
+        --n;
+        if (Held == SequenceLength(Hold[0])) {
+            unsigned char held[4];
+            const int count = Held;
+            std::memcpy(held, Hold, static_cast<std::size_t>(count));
+            Held = 0;
+            Scan(held, static_cast<std::size_t>(count), false);
+        }
+    }
+    Scan(p, n, false);
+}
+
+void Census::Finish() {
+    unsigned char held[4];
+    const int count = Held;
+    std::memcpy(held, Hold, static_cast<std::size_t>(count));
+    Held = 0;
+    Scan(held, static_cast<std::size_t>(count), true);
+}
+
+void Census::Scan(const unsigned char* p, std::size_t n, bool final) {
+    for (std::size_t i = 0; i < n;) {
+        i += AsciiRun(p + i, n - i);
+        if (i >= n)
+            return;
+        const auto length = static_cast<std::size_t>(SequenceLength(p[i]));
+        if (length != 0 && i + length > n && !final) {
+            Held = static_cast<int>(n - i);
+            std::memcpy(Hold, p + i, n - i);
+            return;
+        }
+        if (length != 0 && i + length <= n &&
+            DecodeSequence(p + i, static_cast<int>(length)) != Invalid) {
+            ++MultiByte;
+            i += length;
+        } else {
+            ++Invalid;
+            ++i;
+        }
+    }
 }
 
 }  // namespace utf8

@@ -44,13 +44,20 @@ void Append(std::string& out, char32_t ch);
 // Whether all of the bytes are well-formed UTF-8.
 bool IsValid(std::string_view bytes);
 
+// How a Validator checks: the fastest way the processor has, or sequence by sequence whatever
+// it has (so that tests reach both ways on every machine).
+enum class Path : std::uint8_t { Fastest, Scalar };
+
+// Whether this processor checks whole blocks at once (Path::Fastest is then not the scalar way).
+bool HasVectorPath();
+
 // Checks bytes given in pieces (a file read in blocks): a sequence may be split between them.
 // On processors with AVX2 whole blocks of 32 bytes are checked at once, by table lookups on
 // each byte's nibbles and its predecessors' (Keiser and Lemire's method); elsewhere sequence
 // by sequence.
 class Validator {
   public:
-    Validator();
+    explicit Validator(Path path = Path::Fastest);
     void Feed(const char* p, std::size_t n);
     // True when everything fed so far is valid and no sequence is left open.
     bool Valid() const;
@@ -68,6 +75,25 @@ class Validator {
     alignas(32) unsigned char Prev[32]{};
     alignas(32) unsigned char Error[32]{};
     alignas(32) unsigned char Incomplete[32]{};
+};
+
+// Counts, over bytes given in pieces, the well-formed sequences of two bytes or more and the
+// bytes that start none (each such byte on its own, as the editor steps over it), so that a text
+// that is UTF-8 but for a few bytes can be told from one in another encoding.
+class Census {
+  public:
+    void Feed(const char* p, std::size_t n);
+    // Counts a sequence cut by the end as bytes that start none.
+    void Finish();
+
+    std::size_t MultiByte = 0;
+    std::size_t Invalid = 0;
+
+  private:
+    void Scan(const unsigned char* p, std::size_t n, bool final);
+
+    int Held = 0;
+    unsigned char Hold[4]{};
 };
 
 }  // namespace utf8

@@ -1,10 +1,19 @@
-// UTF-8 validation: edge cases of well-formedness, and the block validator against decoding
-// one sequence at a time, over random texts fed in random pieces.
+// UTF-8 validation: edge cases of well-formedness through both ways of checking, and the block
+// validator against decoding one sequence at a time, over random texts fed in random pieces.
 #include "framework/core/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
+
+namespace utf8 {
+
+void PrintTo(Path path, std::ostream* out) {
+    *out << (path == Path::Scalar ? "scalar" : "fastest");
+}
+
+}  // namespace utf8
 
 namespace {
 
@@ -18,7 +27,24 @@ bool DecodesWhole(std::string_view text) {
     return true;
 }
 
-TEST(Utf8, WellFormedAndIllFormedSequences) {
+// Both ways of checking, each on every machine that has it: the scalar one everywhere.
+class Utf8Path : public testing::TestWithParam<utf8::Path> {
+  protected:
+    void SetUp() override {
+        if (GetParam() == utf8::Path::Fastest && !utf8::HasVectorPath())
+            GTEST_SKIP() << "this processor checks sequence by sequence only";
+    }
+
+    bool Valid(std::string_view text, std::size_t piece = 0) const {
+        utf8::Validator v(GetParam());
+        piece = piece == 0 ? text.size() : piece;
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            v.Feed(text.data() + at, std::min(piece, text.size() - at));
+        return v.Valid();
+    }
+};
+
+TEST_P(Utf8Path, WellFormedAndIllFormedSequences) {
     struct TCase {
         std::string Bytes;
         bool Valid;
@@ -31,28 +57,48 @@ TEST(Utf8, WellFormedAndIllFormedSequences) {
          "BOM",
          true},
         {"\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", true},
-        {"\x80", false},              // a lone continuation
-        {"\xc3", false},              // cut at the end
-        {"\xc3(", false},             // lead without continuation
-        {"\xc0\xaf", false},          // overlong
-        {"\xe0\x9f\xbf", false},      // overlong three bytes
-        {"\xf0\x8f\xbf\xbf", false},  // overlong four bytes
-        {"\xed\xa0\x80", false},      // a surrogate
-        {"\xf4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xed\x9f\xbf\xee\x80\x80", true},  // either side of the surrogates
+        {"\x80", false},                     // a lone continuation
+        {"\xc3", false},                     // cut at the end
+        {"\xe4\xb8", false},
+        {"\xf0\x9f\x98", false},
+        {"\xc3(", false},  // lead without continuation
+        {"\xe4\xb8(", false},
+        {"\xf0\x9f\x98(", false},
+        {"\xc3\xa4\xa4", false},  // one continuation too many
+        {"\xe4\xb8\xad\x80", false},
+        {"\xf0\x9f\x98\x80\x80", false},
+        {"\xf8\x88\x80\x80\x80", false},  // the old five-byte form
+        {"\xfc\x84\x80\x80\x80\x80", false},
+        {"\xc0\xaf", false},  // overlong
+        {"\xc1\xbf", false},
+        {"\xe0\x80\xaf", false},  // overlong three bytes
+        {"\xe0\x9f\xbf", false},
+        {"\xf0\x80\x80\xaf", false},  // overlong four bytes
+        {"\xf0\x8f\xbf\xbf", false},
+        {"\xed\xa0\x80", false},  // surrogates
+        {"\xed\xbf\xbf", false},
+        {"\xed\xa0\xbd\xed\xb8\x80", false},  // a surrogate pair
+        {"\xf4\x90\x80\x80", false},          // above U+10FFFF
         {"\xf5\x80\x80\x80", false},
+        {"\xf7\xbf\xbf\xbf", false},
+        {"\xfe", false},
         {"\xff", false},
         {"K\x94ln", false},  // code page 437
     };
     for (const TCase& c : cases) {
-        // At every offset in a long text, so the block validator sees it everywhere in a block.
+        // At every offset in a long text, so the block validator sees it everywhere in a block,
+        // whole and in pieces that split it.
         for (std::size_t pad = 0; pad < 70; pad += 7) {
             const std::string text = std::string(pad, 'a') + c.Bytes + std::string(pad % 5, 'z');
-            EXPECT_EQ(utf8::IsValid(text), c.Valid) << pad << " " << c.Bytes;
+            EXPECT_EQ(Valid(text), c.Valid) << pad << " " << c.Bytes;
+            EXPECT_EQ(Valid(text, 1 + pad % 3), c.Valid) << pad << " in pieces " << c.Bytes;
+            EXPECT_EQ(DecodesWhole(text), c.Valid) << pad << " decoded " << c.Bytes;
         }
     }
 }
 
-TEST(Utf8, BlockValidatorAgreesWithDecodingInAnyPieces) {
+TEST_P(Utf8Path, BlockValidatorAgreesWithDecodingInAnyPieces) {
     std::mt19937 random(5);
     const std::string pieces[] = {"a",
                                   "ü",
@@ -71,7 +117,7 @@ TEST(Utf8, BlockValidatorAgreesWithDecodingInAnyPieces) {
         const bool clean = random() % 2 == 0;  // half of the texts have only valid pieces
         for (int i = 0; i < parts; ++i)
             text += pieces[random() % (clean ? 5 : std::size(pieces))];
-        utf8::Validator v;
+        utf8::Validator v(GetParam());
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t n = std::min<std::size_t>(1 + random() % 40, text.size() - at);
             v.Feed(text.data() + at, n);
@@ -80,5 +126,10 @@ TEST(Utf8, BlockValidatorAgreesWithDecodingInAnyPieces) {
         ASSERT_EQ(v.Valid(), DecodesWhole(text)) << text;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Utf8Path, testing::Values(utf8::Path::Scalar, utf8::Path::Fastest),
+                         [](const testing::TestParamInfo<utf8::Path>& info) {
+                             return info.param == utf8::Path::Scalar ? "Scalar" : "Vector";
+                         });
 
 }  // namespace
