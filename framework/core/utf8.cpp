@@ -392,7 +392,7 @@ void Census::Scan(const unsigned char* p, std::size_t n, bool final) {
             ++MultiByte;
             i += length;
         } else {
-            ++Invalid;
+            ++InvalidBytes;
             ++i;
         }
     }

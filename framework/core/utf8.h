@@ -86,8 +86,8 @@ class Census {
     // Counts a sequence cut by the end as bytes that start none.
     void Finish();
 
-    std::size_t MultiByte = 0;
-    std::size_t Invalid = 0;
+    std::size_t MultiByte = 0;     // well-formed sequences of two bytes or more
+    std::size_t InvalidBytes = 0;  // bytes that start none
 
   private:
     void Scan(const unsigned char* p, std::size_t n, bool final);

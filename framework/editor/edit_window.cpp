@@ -37,7 +37,8 @@ void TEditWindow::ShowEncoding() {
     if (EncodingIndicator == nullptr)
         return;
     // The scroll bar makes room for the label.
-    std::string label = TEncodingIndicator::Label(Editor->Encoding(), Editor->CrLfText);
+    std::string label =
+        TEncodingIndicator::Label(Editor->Encoding(), Editor->InvalidBytes, Editor->CrLfText);
     // The text's language before it, where the window is wide enough.
     const std::string language = Editor->SyntaxName();
     if (!language.empty() && language.size() <= 16 &&
@@ -132,8 +133,10 @@ ShortString TEditWindow::GetTitle(int maxSize) {
 void TEditWindow::HandleEvent(TEvent& event) {
     TWindow::HandleEvent(event);
     if (event.What == evBroadcast && event.Message.Command == cmUpdateTitle) {
+        // The frame shows the name, and the label beside it the encoding.
         if (Frame != nullptr)
             Frame->DrawView();
+        ShowEncoding();
         ClearEvent(event);
     }
 }

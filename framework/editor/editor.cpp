@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 
+#include "framework/core/group.h"
 #include "framework/editor/core/text_conversion.h"
 #include "framework/editor/files/file_io.h"
 #include "framework/editor/indicator.h"
@@ -86,8 +87,16 @@ void TEditor::SetText(std::string_view text) {
     TextReplaced(HasCrLfLineEnds(Buffer));
 }
 
-void TEditor::SetEncoding(TTextEncoding encoding) {
+void TEditor::SetEncoding(TTextEncoding encoding, bool invalidBytes) {
     Metrics = TTextMetrics(encoding);
+    InvalidBytes = encoding == TTextEncoding::Utf8 && invalidBytes;
+}
+
+void TEditor::EncodingChanged() {
+    if (Owner != nullptr) {
+        TEvent shown = TEvent::Broadcast(cmUpdateTitle, this);
+        Owner->HandleEvent(shown);
+    }
 }
 
 TEditor::Pos TEditor::TextStart() const {

@@ -51,8 +51,9 @@ class TEditor : public TView {
     // The text
     const TTextBuffer& Text() const { return Buffer; }
     TTextEncoding Encoding() const { return Metrics.GetEncoding(); }
-    // Takes the text's bytes as `encoding` from now on (loading decides it).
-    void SetEncoding(TTextEncoding encoding);
+    // Takes the text's bytes as `encoding` from now on (loading decides it); invalidBytes: a
+    // UTF-8 text holds bytes that are no UTF-8.
+    void SetEncoding(TTextEncoding encoding, bool invalidBytes = false);
     // Where the text proper begins: after a UTF-8 text's byte order mark, which is kept but
     // never edited.
     Pos TextStart() const;
@@ -132,6 +133,9 @@ class TEditor : public TView {
     bool IsValid = true;
     // The text's line ends are CR LF, so Enter inserts CR LF in every build.
     bool CrLfText = false;
+    // A UTF-8 text that holds bytes that are no UTF-8: each shows as a cell of its own and is
+    // kept as it is.
+    bool InvalidBytes = false;
 
     // The encoding of new and empty texts: UTF-8 when the program runs on a Unicode screen under
     // a UTF-8 locale, else code page 437. Set by the program.
@@ -165,6 +169,8 @@ class TEditor : public TView {
     // Brings scroll bars and indicator up to date; the program asks for it once the events
     // waiting are handled (cmUpdateShown), so a burst of keys sets them once.
     void UpdateShown();
+    // Tells the window that the text's encoding or its bytes that are no UTF-8 changed.
+    void EncodingChanged();
     // After Buffer was given a new text: cursor to the start, no history, unmodified.
     void TextReplaced(bool crLf);
 

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "framework/editor/core/single_byte_encodings.h"
+
 namespace {
 
 constexpr char FrameDouble = '\xCD';  // ═ while the window is active
@@ -11,8 +13,8 @@ constexpr char FrameSingle = '\xC4';  // ─ while it is dragged
 
 }  // namespace
 
-std::string TEncodingIndicator::Label(TTextEncoding encoding, bool crLf) {
-    return std::string(encoding == TTextEncoding::Utf8 ? " UTF-8" : " CP437") +
+std::string TEncodingIndicator::Label(TTextEncoding encoding, bool invalidBytes, bool crLf) {
+    return " " + std::string(EncodingName(encoding)) + (invalidBytes ? "*" : "") +
            (crLf ? " CR LF " : " LF ");
 }
 

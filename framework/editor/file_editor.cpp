@@ -8,6 +8,7 @@
 #include "framework/core/rescue_report.h"
 #include "framework/core/text_mode.h"
 #include "framework/core/visible_text.h"
+#include "framework/editor/core/utf8_reading.h"
 #include "framework/editor/file_change.h"
 #include "framework/editor/files/editor_texts.h"
 #include "framework/editor/files/emergency_save.h"
@@ -40,7 +41,7 @@ void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
         // The start as the whole text will show it, unless a byte further on turns out not to
         // be UTF-8.
         preview.Show = [&](bool utf8SoFar) {
-            SetEncoding(utf8SoFar && UnicodeScreen() ? TTextEncoding::Utf8 : TTextEncoding::Cp437);
+            ReadAs(utf8SoFar);
             TextReplaced(HasCrLfLineEnds(Buffer));
             ChooseSyntax();
             firstScreen();
@@ -60,12 +61,10 @@ void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
             IsValid = false;
             break;
     }
-    // A file keeps its encoding: valid UTF-8 is a UTF-8 text where the screen shows Unicode,
-    // anything else code page 437; an empty file is a new text.
     if (Buffer.Empty())
         SetEncoding(NewTextEncoding);
     else
-        SetEncoding(result.Utf8 && UnicodeScreen() ? TTextEncoding::Utf8 : TTextEncoding::Cp437);
+        ReadAs(result.Utf8);
     TextReplaced(result.CrLf);
     ChooseSyntax();
 }
@@ -79,6 +78,19 @@ void TFileEditor::ChooseSyntax() {
     while (end < Buffer.Size() && end - start < 256 && Buffer.At(end) != '\n')
         ++end;
     SetSyntax(SyntaxFor(FileName.view(), Buffer.Text(start, end - start)));
+}
+
+void TFileEditor::ReadAs(bool validUtf8) {
+    // A file keeps its encoding: UTF-8, or UTF-8 but for a few bytes (see ReadUtf8), is a
+    // UTF-8 text where the screen shows Unicode, anything else code page 437.
+    if (!UnicodeScreen()) {
+        SetEncoding(TTextEncoding::Cp437);
+    } else if (validUtf8) {
+        SetEncoding(TTextEncoding::Utf8);
+    } else {
+        const TUtf8Reading reading = ReadUtf8(Buffer);
+        SetEncoding(reading.Utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp437, reading.Utf8);
+    }
 }
 
 void TFileEditor::HandleEvent(TEvent& event) {
@@ -180,6 +192,11 @@ bool TFileEditor::SaveFile() {
             Modified = false;
             History.MarkSaved();
             Update(false);
+            // The bytes that are no UTF-8 may have been deleted, or pasted in.
+            if (Encoding() == TTextEncoding::Utf8 && InvalidBytes == IsAllUtf8(Buffer)) {
+                InvalidBytes = !InvalidBytes;
+                EncodingChanged();
+            }
             return true;
         case TSaveStatus::CreateError:
             EditorDialog(edCreateError, &FileName);
@@ -248,6 +265,10 @@ void TFileEditor::Reload() {
     Buffer = std::move(fresh);
     DiskIdentity = ToldIdentity = identity;
     TextReplaced(result.CrLf);
+    if (Encoding() == TTextEncoding::Utf8 && InvalidBytes != !result.Utf8) {
+        InvalidBytes = !result.Utf8;
+        EncodingChanged();
+    }
     // Where the user was, as near as the new text allows.
     ScrollTo(delta.X, delta.Y);
     SetCurPtr(Buffer.LineStart(std::min(cursor, Buffer.Size())), smNone);

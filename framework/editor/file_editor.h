@@ -62,6 +62,8 @@ class TFileEditor : public TEditor {
     void DisableEditCommands() override;
 
   private:
+    // Takes the loaded bytes as UTF-8 or code page 437; validUtf8: every byte is UTF-8.
+    void ReadAs(bool validUtf8);
     // Loads the file again in place of an unmodified text; the old text stays when it fails.
     void Reload();
     // The language by the file's name and first line.

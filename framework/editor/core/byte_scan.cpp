@@ -123,6 +123,34 @@ const char* FindEither(const char* p, std::size_t n, char a, char b) {
     return nullptr;
 }
 
+const char* FindPair(const char* p, std::size_t n, std::size_t gap, char a1, char b1, char a2,
+                     char b2) {
+    std::size_t i = 0;
+#ifdef KE_HAVE_SSE2
+    const __m128i va1 = _mm_set1_epi8(a1);
+    const __m128i vb1 = _mm_set1_epi8(b1);
+    const __m128i va2 = _mm_set1_epi8(a2);
+    const __m128i vb2 = _mm_set1_epi8(b2);
+    auto hits = [&](std::size_t at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + gap));
+        const __m128i first = _mm_or_si128(_mm_cmpeq_epi8(x, va1), _mm_cmpeq_epi8(x, vb1));
+        const __m128i second = _mm_or_si128(_mm_cmpeq_epi8(y, va2), _mm_cmpeq_epi8(y, vb2));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(first, second)));
+    };
+    for (; n - i >= 32; i += 32) {
+        const unsigned mask = hits(i) | (hits(i + 16) << 16);
+        if (mask != 0)
+            return p + i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < n; ++i) {
+        if ((p[i] == a1 || p[i] == b1) && (p[i + gap] == a2 || p[i + gap] == b2))
+            return p + i;
+    }
+    return nullptr;
+}
+
 std::size_t PrintableAsciiLength(const char* p, std::size_t n) {
     std::size_t i = 0;
 #ifdef KE_HAVE_SSE2

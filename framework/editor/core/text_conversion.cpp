@@ -1,8 +1,9 @@
-// Conversion between code page 437 and UTF-8 text.
+// Conversion between the encodings of texts, character by character through Unicode.
 #include "framework/editor/core/text_conversion.h"
 
 #include "framework/core/code_page_437.h"
 #include "framework/core/utf8.h"
+#include "framework/editor/core/single_byte_encodings.h"
 
 namespace {
 
@@ -19,31 +20,29 @@ bool ConvertText(std::string_view text, TTextEncoding from, TTextEncoding to, st
         return true;
     }
     const std::size_t start = out.size();
-    if (from == TTextEncoding::Cp437) {
-        out.reserve(start + text.size() + text.size() / 2);
-        for (char c : text) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x80)
-                out.push_back(c);
-            else
-                utf8::Append(out, cp437::Glyphs[b]);
-        }
-        return true;
-    }
-    out.reserve(start + text.size());
+    out.reserve(start + text.size() + (to == TTextEncoding::Utf8 ? text.size() / 2 : 0));
+    const auto& fromChars = single_byte::Chars(from);
     for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
         std::size_t length = 1;
-        const char32_t ch = utf8::Decode(text, i, length);
-        const int byte = ch == utf8::Invalid ? -1
-                         : IsControl(ch)     ? static_cast<int>(ch)
-                                             : cp437::ByteOf(ch);
+        char32_t ch = b;
+        if (b >= 0x80)
+            ch = from == TTextEncoding::Utf8 ? utf8::Decode(text, i, length) : fromChars[b];
+        i += length;
+        if (to == TTextEncoding::Utf8) {
+            utf8::Append(out, ch);  // UTF-8 has every character of the single-byte encodings
+            continue;
+        }
+        int byte = ch == utf8::Invalid ? -1
+                   : IsControl(ch)     ? static_cast<int>(ch)
+                                       : single_byte::ByteOf(to, ch);
+        // Code page 437's glyphs of control codes stand for the codes, never for the glyphs.
         if (byte < 0 || (byte < 0x20 && !IsControl(ch))) {
-            missing = ch == utf8::Invalid ? U'\uFFFD' : ch;
+            missing = ch == utf8::Invalid ? InvalidByteGlyph : ch;
             out.resize(start);
             return false;
         }
         out.push_back(static_cast<char>(byte));
-        i += length;
     }
     return true;
 }

@@ -1,6 +1,6 @@
-// Converting text between the two encodings of texts, for the clipboard, pastes and search
-// texts. Control codes (tab and line ends included) keep their byte in both; the other bytes of
-// code page 437 are the characters their glyphs show.
+// Converting text between the encodings of texts, for the clipboard, pastes, search texts and a
+// text's conversion to another encoding. Control codes (tab and line ends included) keep their
+// byte in all; the other bytes of code page 437 are the characters their glyphs show.
 #pragma once
 
 #include <string>
@@ -9,8 +9,8 @@
 #include "framework/editor/core/text_metrics.h"
 
 // Appends `text`, given in `from`, to out in `to`. False when `to` lacks a character of it:
-// then out is unchanged and `missing` names the first such character (U+FFFD for bytes that
-// are no UTF-8).
+// then out is unchanged and `missing` names the first such character (InvalidByteGlyph for
+// bytes that are no UTF-8).
 bool ConvertText(std::string_view text, TTextEncoding from, TTextEncoding to, std::string& out,
                  char32_t& missing);
 

@@ -5,6 +5,7 @@
 #include "framework/core/unicode_properties.h"
 #include "framework/core/utf8.h"
 #include "framework/editor/core/cp437_text_metrics.h"
+#include "framework/editor/core/single_byte_encodings.h"
 #include "framework/editor/core/utf8_text_metrics.h"
 
 TTextMetrics::Pos TTextMetrics::NextChar(const TTextBuffer& text, Pos pos) const {
@@ -37,9 +38,12 @@ TTextMetrics::Pos TTextMetrics::PositionOfColumn(const TTextBuffer& text, Pos li
 TTextGlyph TTextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) const {
     if (Encoding == TTextEncoding::Utf8)
         return TUtf8TextMetrics::Glyph(text, pos, next);
-    const char byte = text.At(pos);
+    const auto byte = static_cast<unsigned char>(text.At(pos));
     TTextGlyph glyph;
-    glyph.Char = byte == '\t' ? U' ' : cp437::Glyphs[static_cast<unsigned char>(byte)];
+    if (Encoding == TTextEncoding::Cp437 || byte < 0x20)
+        glyph.Char = byte == '\t' ? U' ' : cp437::Glyphs[byte];
+    else
+        glyph.Char = single_byte::Chars(Encoding)[byte];
     return glyph;
 }
 
@@ -47,8 +51,10 @@ bool TTextMetrics::IsWordChar(const TTextBuffer& text, Pos pos) const {
     if (pos >= text.Size())
         return false;
     const auto byte = static_cast<unsigned char>(text.At(pos));
-    if (Encoding != TTextEncoding::Utf8 || byte < 0x80)
+    if (Encoding == TTextEncoding::Cp437 || byte < 0x80)
         return IsWordByte(byte);
+    if (Encoding != TTextEncoding::Utf8)
+        return unicode::IsWordChar(single_byte::Chars(Encoding)[byte]);
     std::size_t length = 1;
     return unicode::IsWordChar(TUtf8TextMetrics::CodePointAt(text, pos, length));
 }
@@ -58,6 +64,13 @@ bool TTextMetrics::Encode(char32_t ch, std::string& out) const {
         if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
             return false;
         utf8::Append(out, ch);
+        return true;
+    }
+    if (Encoding != TTextEncoding::Cp437) {
+        const int byte = single_byte::ByteOf(Encoding, ch);
+        if (byte < 0)
+            return false;
+        out.push_back(static_cast<char>(byte));
         return true;
     }
     const int byte = cp437::ByteOf(ch);

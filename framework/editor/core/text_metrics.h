@@ -1,9 +1,11 @@
 // TTextMetrics: how the editor steps from one character to the next and how wide each one is on
 // the screen, for the encoding of one text. A tab reaches the next multiple of 8 and a CR LF is
-// one line end in every encoding. In code page 437 texts every byte is a character (0x80-0xFF
-// shown as its glyph, one column each, see TCp437TextMetrics); in UTF-8 texts a character is a
-// grapheme cluster, a letter with its combining marks, one or two columns wide (see
-// TUtf8TextMetrics). The views ask only this class.
+// one line end in every encoding. In the single-byte encodings (code page 437, ISO 8859-1,
+// ISO 8859-15, Windows-1252) every byte is a character of one column (see TCp437TextMetrics and
+// single_byte_encodings.h); in UTF-8 texts a character is a grapheme cluster, a letter with its
+// combining marks, one or two columns wide, and a byte that starts no UTF-8 sequence is a
+// character of its own, shown as InvalidByteGlyph (see TUtf8TextMetrics). The views ask only
+// this class.
 #pragma once
 
 #include <array>
@@ -13,7 +15,10 @@
 
 #include "framework/editor/core/text_buffer.h"
 
-enum class TTextEncoding : std::uint8_t { Cp437, Utf8 };
+enum class TTextEncoding : std::uint8_t { Cp437, Utf8, Latin1, Latin9, Cp1252 };
+
+// How a byte of a UTF-8 text that is no UTF-8 shows: one cell, marked as not a character.
+inline constexpr char32_t InvalidByteGlyph = U'\uFFFD';
 
 // Letters (code page 437 ones included), digits and underscore: what a word is made of.
 bool IsWordByte(unsigned char byte);

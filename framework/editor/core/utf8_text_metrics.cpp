@@ -253,7 +253,7 @@ TTextGlyph TUtf8TextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) {
         return glyph;
     }
     if (first == utf8::Invalid)
-        glyph.Char = U'\uFFFD';
+        glyph.Char = InvalidByteGlyph;
     else if (first < 0x20)
         glyph.Char = cp437::Glyphs[first];
     else

@@ -1,8 +1,8 @@
 // TUtf8TextMetrics: TTextMetrics for UTF-8 texts. A character is a grapheme cluster (utf8proc's
 // boundaries), as wide as its code points together (East Asian wide ones two columns, combining
 // marks none, what follows a zero-width joiner none). Runs of ASCII are stepped without
-// decoding. A byte that is no UTF-8 (a text is valid when loaded, but stays safe) is a
-// character of its own.
+// decoding. A byte that starts no well-formed sequence (a text that is UTF-8 but for a few
+// bytes) is a character of its own, one column wide.
 #pragma once
 
 #include "framework/editor/core/text_metrics.h"

@@ -1,5 +1,5 @@
 // TTextMetrics: stepping over CR LF, tab columns and column-to-position in both directions, with
-// the gap inside the line.
+// the gap inside the line; UTF-8 with bytes that are no UTF-8; the single-byte encodings.
 #include "framework/editor/core/text_metrics.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include "framework/editor/core/single_byte_encodings.h"
 
 TEST(TextMetrics, StepsOverCrLfAsOneCharacter) {
     TTextBuffer text("a\r\nb\rc");
@@ -97,6 +99,22 @@ TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
         {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9!", {0, 11}, {0, 2}},  // a joined pair
         {"\xef\xbb\xbfx", {0, 3}, {0, 0}},  // the BOM takes no column
         {"\t中\t!", {0, 1, 4, 5}, {0, 8, 10, 16}},
+        // Bytes that are no UTF-8 are one character and one column each.
+        {"\xff"
+         "ab",
+         {0, 1, 2},
+         {0, 1, 2}},
+        {"G\xfcltig", {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},
+        {"ä\xe2\x82", {0, 2, 3}, {0, 1, 2}},  // a character cut at the end
+        {"\xc3\xa4\xa4"
+         "ö",
+         {0, 2, 3},
+         {0, 1, 2}},  // a continuation too many
+        {"\xe4\xb8"
+         "x中",
+         {0, 1, 2, 3},
+         {0, 1, 2, 3}},                                           // cut, then more text
+        {"\xf0\x8f\xbf\xbfz", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},  // overlong
     };
     const TTextMetrics m(TTextEncoding::Utf8);
     for (const TCase& c : cases) {
@@ -117,6 +135,53 @@ TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
             EXPECT_EQ(m.NextChar(text, c.Line.size()), c.Line.size() + 1) << "the line end";
             EXPECT_EQ(m.PrevChar(text, c.Line.size() + 1), c.Line.size()) << "back over it";
         }
+    }
+}
+
+TEST(Utf8TextMetrics, AByteThatIsNoUtf8ShowsAsTheInvalidByteGlyph) {
+    const TTextMetrics m(TTextEncoding::Utf8);
+    for (const std::string bad : {"\x80", "\xff", "\xc3", "\xed\xa0\x80", "\xf0\x8f\xbf\xbf"}) {
+        TTextBuffer text(bad + "\xcc\x81x");  // a combining mark after it stands alone
+        EXPECT_EQ(m.Glyph(text, 0, m.NextChar(text, 0)).Char, InvalidByteGlyph) << bad;
+        EXPECT_EQ(m.CharWidth(text, 0, 0), 1u) << bad;
+        EXPECT_FALSE(m.IsWordChar(text, 0)) << bad;
+    }
+}
+
+// The single-byte encodings: each byte one character, shown and typed as its encoding has it.
+TEST(SingleByteTextMetrics, GlyphsWordsAndTypedCharacters) {
+    struct TCase {
+        TTextEncoding Encoding;
+        std::string Bytes;
+        std::u32string Shown;
+        std::string Words;
+        std::u32string Lacking;  // characters it cannot take
+    };
+    const TCase cases[] = {
+        {TTextEncoding::Cp437, "K\x94ln \xc4\x80", U"Köln ─Ç", "wwww..w", U"€"},
+        {TTextEncoding::Latin1, "K\xf6ln \xa4\xe9", U"Köln ¤é", "wwww..w", U"€Œ"},
+        {TTextEncoding::Latin9, "K\xf6ln \xa4\xbd", U"Köln €œ", "wwww..w", U"¤½"},
+        {TTextEncoding::Cp1252, "K\xf6ln \x80\x9c", U"Köln €œ", "wwww..w", U"Ω"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(EncodingName(c.Encoding)));
+        const TTextMetrics m(c.Encoding);
+        const TTextBuffer text(c.Bytes);
+        std::u32string shown;
+        std::string words;
+        for (std::size_t p = 0; p < text.Size(); p = m.NextChar(text, p)) {
+            shown += m.Glyph(text, p, m.NextChar(text, p)).Char;
+            words += m.IsWordChar(text, p) ? 'w' : '.';
+            EXPECT_EQ(m.CharWidth(text, p, p), 1u);
+        }
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(words, c.Words);
+        std::string typed;
+        for (char32_t ch : c.Shown)
+            EXPECT_TRUE(m.Encode(ch, typed));
+        EXPECT_EQ(typed, c.Bytes);
+        for (char32_t ch : c.Lacking)
+            EXPECT_FALSE(m.Encode(ch, typed)) << static_cast<std::uint32_t>(ch);
     }
 }
 

@@ -1,5 +1,6 @@
-// FindForward: case folding with the code page 437 umlauts, whole-word rules, and matches at
-// every place relative to the gap, checked against a plain search of the same bytes.
+// FindForward: case folding with the code page 437 umlauts and those of every other encoding,
+// whole-word rules, bytes that are no UTF-8, and matches at every place relative to the gap,
+// checked against a plain search of the same bytes.
 #include "framework/editor/core/text_search.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "framework/core/code_page_437.h"
+#include "framework/editor/core/single_byte_encodings.h"
+#include "framework/editor/core/text_conversion.h"
 #include "framework/editor/core/text_metrics.h"
 
 namespace {
@@ -111,7 +114,7 @@ namespace {
 // text's encoding first.
 TEST(TextSearchEncodings, UmlautsFoldAndWordsCountUnicodeLetters) {
     struct TCase {
-        std::string Text;  // UTF-8; the code page 437 form is searched too where it exists
+        std::string Text;  // UTF-8; searched too in each single-byte encoding that has it
         std::string Pattern;
         std::uint32_t Options;
         std::size_t Utf8At;  // NotFound when no match
@@ -123,22 +126,95 @@ TEST(TextSearchEncodings, UmlautsFoldAndWordsCountUnicodeLetters) {
         {"ÄÖÜ äöü", "äöü", 0, 0},
         {"ÄÖÜ äöü", "äöü", efCaseSensitive, 7},
         {"Straße STRASSE", "straße", 0, 0},
+        {"ÉCOLE école", "école", 0, 0},
         {"Kölner", "Köln", efWholeWordsOnly, No},
         {"Köln, Kölner", "köln", efWholeWordsOnly, 0},
         {"中Köln Köln", "Köln", efWholeWordsOnly, 9},  // CJK letters join words too
         {"éköln ä-köln", "köln", efWholeWordsOnly, 11},
+        {"x ÷ × y", "×", 0, 5},  // not the small and capital of each other
     };
+    const TTextEncoding singleByte[] = {TTextEncoding::Cp437, TTextEncoding::Latin1,
+                                        TTextEncoding::Latin9, TTextEncoding::Cp1252};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text + " / " + c.Pattern);
         TTextBuffer utf8(c.Text);
         EXPECT_EQ(FindForward(utf8, c.Pattern, 0, c.Options, TTextEncoding::Utf8), c.Utf8At);
-        const std::string dosText = cp437::FromUtf8(c.Text);
-        if (dosText.find('?') != std::string::npos)
-            continue;
-        TTextBuffer dos(dosText);
-        const std::size_t dosAt =
-            c.Utf8At == No ? No : cp437::FromUtf8(c.Text.substr(0, c.Utf8At)).size();
-        EXPECT_EQ(FindForward(dos, cp437::FromUtf8(c.Pattern), 0, c.Options), dosAt) << "cp437";
+        for (TTextEncoding encoding : singleByte) {
+            std::string text;
+            std::string pattern;
+            std::string before;
+            char32_t missing = 0;
+            if (!ConvertText(c.Text, TTextEncoding::Utf8, encoding, text, missing) ||
+                !ConvertText(c.Pattern, TTextEncoding::Utf8, encoding, pattern, missing))
+                continue;
+            if (c.Utf8At != No)
+                ConvertText(c.Text.substr(0, c.Utf8At), TTextEncoding::Utf8, encoding, before,
+                            missing);
+            const TTextBuffer single(text);
+            EXPECT_EQ(FindForward(single, pattern, 0, c.Options, encoding),
+                      c.Utf8At == No ? No : before.size())
+                << EncodingName(encoding);
+        }
+    }
+}
+
+// The letters only some single-byte encodings have fold in those.
+TEST(TextSearchEncodings, EachSingleByteEncodingFoldsItsOwnLetters) {
+    const TTextBuffer latin9(
+        "\xbc"
+        "UVRE \xbd"
+        "uvre");  // ŒUVRE œuvre
+    EXPECT_EQ(FindForward(latin9,
+                          "\xbd"
+                          "uvre",
+                          0, 0, TTextEncoding::Latin9),
+              0u);
+    EXPECT_EQ(FindForward(latin9,
+                          "\xbd"
+                          "uvre",
+                          0, 0, TTextEncoding::Latin1),
+              6u)
+        << "½ and ¼ are no letters";
+    const TTextBuffer cp1252(
+        "\x8a"
+        "IBENIK \x9a"
+        "ibenik");  // ŠIBENIK šibenik
+    EXPECT_EQ(FindForward(cp1252,
+                          "\x9a"
+                          "ibenik",
+                          0, 0, TTextEncoding::Cp1252),
+              0u);
+    EXPECT_EQ(FindForward(cp1252,
+                          "\x9a"
+                          "ibenik",
+                          0, 0, TTextEncoding::Cp437),
+              8u);
+}
+
+// A byte that is no UTF-8 is a character of its own: no match starts or ends inside it.
+TEST(TextSearchEncodings, NoMatchInsideBytesThatAreNoUtf8) {
+    struct TCase {
+        std::string Text;
+        std::string Pattern;
+        std::size_t At;
+    };
+    const TCase cases[] = {
+        {"G\xfcltig: Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "ü", 10},
+        {"\xa4\x84 ä", "Ä", 3},          // umlauts' second bytes on their own
+        {"\xc3 \x84 \xc3\x84", "ä", 4},  // a lead and a second byte apart
+        {"\xe2\x82 €", "€", 3},          // a cut euro sign before a whole one
+        {"\xf0\xc3\x9c"
+         "ber",
+         "über", 1},  // a cut lead before a letter
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Pattern);
+        const TTextBuffer text(c.Text);
+        EXPECT_EQ(FindForward(text, c.Pattern, 0, 0, TTextEncoding::Utf8), c.At);
+        EXPECT_EQ(FindForward(text, c.Pattern, c.At + 1, 0, TTextEncoding::Utf8),
+                  TTextBuffer::NotFound);
     }
 }
 

@@ -295,7 +295,7 @@ TEST_F(EditWindowAppTest, AnEarlyScreenOfUtf8GivesWayToCodePage437WhenALaterByte
     EXPECT_EQ(window->Editor->Encoding(), TTextEncoding::Cp437);
     ASSERT_NE(window->EncodingIndicator, nullptr);
     EXPECT_EQ(window->EncodingIndicator->Text,
-              TEncodingIndicator::Label(TTextEncoding::Cp437, false));
+              TEncodingIndicator::Label(TTextEncoding::Cp437, false, false));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Texts in both encodings on a Unicode screen: a table of texts through load, cursor moves,
-// Delete, typing and saving; characters code page 437 lacks refused whole (typed, pasted,
-// copied between windows); wide characters cut by the window edge; the encoding label.
+// Delete, typing and saving; a table of files (UTF-8 with bytes that are no UTF-8, single-byte
+// ones) through typing, pasting, replacing and saving; characters code page 437 lacks refused
+// whole (typed, pasted, copied between windows); wide characters cut by the window edge; the
+// encoding label.
 #include <gtest/gtest.h>
 
 #include "editor_test_support.h"
@@ -89,15 +91,25 @@ TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
          "\xef\xbb\xbf"
          "äb\n"},
         {"crlf", "ü\r\nx", U, 1, 1, 0, "üx", "üäx"},
-        // One stray byte: the whole file is code page 437, every byte a character.
+        // One stray byte in UTF-8: a character of its own, kept as it is.
         {"almost utf-8",
          "Gr\xc3\xbc\x81"
          "e\n",
-         C, 2, 2, 3,
-         "Gr\xbc\x81"
+         U, 2, 2, 3,
+         "Gr\x81"
          "e\n",
-         "Gr\x84\xbc\x81"
+         "Gr\xc3\xa4\x81"
          "e\n"},
+        {"stray byte stepped over",
+         "Gr\xc3\xbc\x81"
+         "e\n",
+         U, 3, 3, 4,
+         "Gr\xc3\xbc"
+         "e\n",
+         "Gr\xc3\xbc\xc3\xa4"
+         "e\n"},
+        // Not UTF-8 at all: code page 437, every byte a character.
+        {"code page 437", "K\x94ln\n", C, 1, 1, 2, "Kln\n", "K\x84ln\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -249,6 +261,9 @@ TEST_F(UnicodeTextTest, TheWindowShowsEncodingAndLineEnds) {
         {"Köln\r\n", " UTF-8 CR LF "},
         {"K\x94ln\r\n", " CP437 CR LF "},
         {"K\x94ln\n", " CP437 LF "},
+        {"G\xfcltig: Gr\xc3\xb6\xc3\x9f"
+         "e\n",
+         " UTF-8* LF "},
     };
     for (const TCase& c : cases) {
         TEditWindow* window = Open("label.txt", c.Bytes);
@@ -260,6 +275,67 @@ TEST_F(UnicodeTextTest, TheWindowShowsEncodingAndLineEnds) {
     }
     SetUnicodeScreen(false);
     EXPECT_EQ(Open("plain.txt", "x")->EncodingIndicator, nullptr) << "nothing new without Unicode";
+}
+
+// Files as they come, through typing, pasting and replacing around what they hold and a save:
+// the bytes that were there stay byte for byte, the new ones are in the text's encoding.
+TEST_F(UnicodeTextTest, FilesKeepTheirBytesThroughTypingPastingAndReplacing) {
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        std::string Label;
+        std::string Saved;  // after "ä" typed and "ö" pasted at the end, every x replaced by é
+    };
+    const TCase cases[] = {
+        {"valid", "gültig x\n", " UTF-8 LF ", "gültig é\näö"},
+        {"bad byte at the start", "\xffgültig x\n", " UTF-8* LF ", "\xffgültig é\näö"},
+        {"bad byte in the middle",
+         "gü\xfc"
+         "ltig x\n",
+         " UTF-8* LF ",
+         "gü\xfc"
+         "ltig é\näö"},
+        {"cut at the end", "gültig, Größe x\n\xe2\x82", " UTF-8* LF ",
+         "gültig, Größe é\n\xe2\x82"
+         "äö"},
+        {"many bad bytes", "\x80ü\x81ö\x82ä x\n", " UTF-8* LF ", "\x80ü\x81ö\x82ä é\näö"},
+        {"code page 437", "K\x94ln x\n", " CP437 LF ", "K\x94ln \x82\n\x84\x94"},
+        {"ISO 8859-1", "K\xf6ln x\n", " CP437 LF ", "K\xf6ln \x82\n\x84\x94"},
+        {"Windows-1252", "\x84K\xf6ln\x93 x\n", " CP437 LF ", "\x84K\xf6ln\x93 \x82\n\x84\x94"},
+        {"byte order mark", "\xef\xbb\xbfgültig x\n", " UTF-8 LF ", "\xef\xbb\xbfgültig é\näö"},
+        {"CR LF", "gültig x\r\n\xff\r\n", " UTF-8* CR LF ", "gültig é\r\n\xff\r\näö"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = std::string("edit-") + c.Name + ".txt";
+        TEditWindow* window = Open(name, c.Bytes);
+        window->SetState(sfActive, true);
+        const std::string bottom = Root->Paint().RowText(19);
+        EXPECT_EQ(bottom.substr(58 - c.Label.size(), c.Label.size()), c.Label) << bottom;
+        TFileEditor& editor = *window->Editor;
+        PressKey(editor, kbCtrlPgDn);
+        Type(editor, "ä");
+        Paste(editor, "ö", true);
+        PressKey(editor, kbCtrlPgUp);
+        Dialog.Answer = [](int dialog) { return dialog == edReplace ? cmOK : cmCancel; };
+        Dialog.Replace = {"x", "é", efReplaceAll};
+        SendCommand(editor, cmReplace);
+        SendCommand(editor, cmSave);
+        EXPECT_EQ(Read(File(name)), c.Saved);
+        window->Close();
+    }
+}
+
+TEST_F(UnicodeTextTest, AByteThatIsNoUtf8IsOneMarkedCell) {
+    Open("bad.txt",
+         "ä\xff"
+         "b\xe2\x82"
+         "cöü\n");
+    const TScreenBuffer screen = Root->Paint();
+    const char32_t expected[] = {
+        U'ä', InvalidByteGlyph, U'b', InvalidByteGlyph, InvalidByteGlyph, U'c', U'ö'};
+    for (int x = 0; x < 7; ++x)
+        EXPECT_EQ(screen.At(1 + x, 1).Char, expected[x]) << x;
 }
 
 TEST_F(UnicodeTextTest, FileNamesShowAsUtf8InTheTitle) {
