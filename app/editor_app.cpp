@@ -11,6 +11,7 @@
 #include "app/system_clipboard.h"
 #include "build_rules/build.h"
 #include "build_rules/texts/app_texts.h"
+#include "framework/core/locale_name.h"
 #include "framework/core/text_mode.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/editor/edit_window.h"
@@ -33,22 +34,15 @@ const TCommandSet EditingCommands = {cmCut,         cmCopy,     cmPaste,        
 constexpr TCommand WindowCommands[] = {cmZoom, cmResize, cmTile, cmCascade};
 
 // New and empty texts are UTF-8 when the screen shows Unicode and the locale's character set,
-// named by the first of LC_ALL, LC_CTYPE and LANG that is set, is UTF-8.
+// named by the first of LC_ALL, LC_CTYPE and LANG that is set, is UTF-8 (installed or not), or
+// none is set.
 TTextEncoding NewTextEncoding() {
     if (!IsLinux || !UnicodeScreen())
         return TTextEncoding::Cp437;
     const TEnvironment& environment = CurrentHost();
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        std::string value = environment.Variable(name);
-        if (value.empty())
-            continue;
-        for (char& c : value)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        const bool utf8 =
-            value.find("utf-8") != std::string::npos || value.find("utf8") != std::string::npos;
-        return utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
-    }
-    return TTextEncoding::Cp437;
+    const std::string named = CharacterSetLocale(
+        [&](const char* name) { return std::string(environment.Variable(name)); });
+    return named.empty() || NamesUtf8Codeset(named) ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
 }
 
 }  // namespace

@@ -119,8 +119,9 @@ bool ParseParams(std::string_view body, TParams& params) {
 
 // Pasted bytes as text with '\n' line ends: CR LF, CR and LF each end a line, NUL is dropped,
 // control codes stay text. A UTF-8 terminal's paste stays UTF-8 byte for byte (a byte that is
-// no UTF-8 becomes U+FFFD); otherwise each byte is ISO 8859-1 and becomes its code page 437
-// byte, '?' where code page 437 has none.
+// no UTF-8 becomes U+FFFD); otherwise a well-formed UTF-8 sequence is its character (terminals
+// send UTF-8 whatever the locale says) and any other byte ISO 8859-1, each becoming its code
+// page 437 byte, '?' where code page 437 has none.
 std::string PasteBytes(std::string_view raw, bool utf8) {
     std::string out;
     out.reserve(raw.size());
@@ -143,9 +144,13 @@ std::string PasteBytes(std::string_view raw, bool utf8) {
                 out.append(raw.substr(i, length));
             i += length;
         } else {
-            int byte = cp437::FromUnicode(b);
-            out.push_back(static_cast<char>(byte < 0 ? '?' : byte));
-            ++i;
+            std::size_t length = 1;
+            char32_t ch = utf8::Decode(raw, i, length);
+            if (ch == utf8::Invalid)
+                ch = b;
+            const int byte = cp437::ByteOf(ch);
+            out.push_back(static_cast<char>(byte < 0x80 ? '?' : byte));
+            i += length;
         }
     }
     return out;
@@ -519,32 +524,35 @@ TInputDecoder::TResult TInputDecoder::ParseChar(std::string_view in, bool expire
 
     r.Kind = TKind::Nothing;
     char32_t ch = b;
-    if (Utf8) {
-        std::size_t length = b >= 0xC2 && b <= 0xDF   ? 2
-                             : b >= 0xE0 && b <= 0xEF ? 3
-                             : b >= 0xF0 && b <= 0xF4 ? 4
-                                                      : 0;
-        if (length == 0)
-            return r;  // a stray continuation or an invalid lead byte
-        ch = b & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            if (k >= in.size()) {
-                if (!expired)
-                    return Waiting();
-                r.Length = k;
-                return r;
-            }
+    // Terminals send UTF-8 whatever the locale says: under another locale a well-formed
+    // sequence is the character it encodes too, and any other high byte the ISO 8859-1 one.
+    const std::size_t length = b >= 0xC2 && b <= 0xDF   ? 2
+                               : b >= 0xE0 && b <= 0xEF ? 3
+                               : b >= 0xF0 && b <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0 && Utf8)
+        return r;  // a stray continuation or an invalid lead byte
+    if (length != 0) {
+        char32_t decoded = b & (0x7F >> length);
+        std::size_t k = 1;
+        for (; k < length && k < in.size(); ++k) {
             auto cont = static_cast<std::uint8_t>(in[k]);
-            if ((cont & 0xC0) != 0x80) {
-                r.Length = k;
-                return r;
-            }
-            ch = (ch << 6) | (cont & 0x3F);
+            if ((cont & 0xC0) != 0x80)
+                break;
+            decoded = (decoded << 6) | (cont & 0x3F);
         }
-        r.Length = length;
+        if (k == in.size() && k < length && !expired)
+            return Waiting();
         constexpr char32_t MinOf[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ch < MinOf[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        const bool wellFormed = k == length && decoded >= MinOf[length] && decoded <= 0x10FFFF &&
+                                (decoded < 0xD800 || decoded > 0xDFFF);
+        if (wellFormed) {
+            ch = decoded;
+            r.Length = length;
+        } else if (Utf8) {
+            r.Length = k;
             return r;
+        }
     }
     // Characters whose code page 437 byte is a control code would arrive as control keys: they
     // and the characters code page 437 lacks come with their Unicode only.

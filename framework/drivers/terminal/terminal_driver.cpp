@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "framework/core/code_page_437.h"
+#include "framework/core/locale_name.h"
 #include "framework/drivers/terminal/clipboard_sequence.h"
 #include "framework/drivers/terminal/input_decoder.h"
 #include "framework/drivers/terminal/terminal_renderer.h"
@@ -111,19 +112,20 @@ bool IsUtf8Locale() {
            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-bool Unset(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr || *value == '\0';
-}
-
 // Takes the character set from the environment; a system that set none gets C.UTF-8, since
-// today's terminals speak UTF-8 unless told otherwise. Only LC_CTYPE: number formats and the
-// like stay "C" for the rest of the program (a German locale would write 1,5 for 1.5).
+// today's terminals speak UTF-8 unless told otherwise, and so does a locale named UTF-8 that is
+// not installed (what an ssh session brings to a server that lacks it). Only LC_CTYPE: number
+// formats and the like stay "C" for the rest of the program (a German locale would write 1,5
+// for 1.5).
 bool ChooseUtf8Locale() {
     std::setlocale(LC_CTYPE, "");
     if (IsUtf8Locale())
         return true;
-    if (Unset("LC_ALL") && Unset("LC_CTYPE") && Unset("LANG") &&
+    const std::string named = CharacterSetLocale([](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value == nullptr ? "" : value);
+    });
+    if ((named.empty() || NamesUtf8Codeset(named)) &&
         std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
         return IsUtf8Locale();
     }

@@ -266,9 +266,39 @@ TEST(InputDecoderTest, TypedCharactersCarryTheirUnicode) {
     EXPECT_EQ(DecodeAll("\x1bx")[0].KeyDown.Unicode, 0u);
 }
 
-TEST(InputDecoderTest, Latin1CharactersWithoutUtf8) {
+// Under a locale that is not UTF-8 the terminal may send UTF-8 still: a well-formed sequence is
+// its character, any other high byte the ISO 8859-1 character.
+TEST(InputDecoderTest, CharactersWithoutAUtf8Locale) {
+    struct TCase {
+        std::string Bytes;
+        std::u32string Typed;
+    };
+    const TCase cases[] = {
+        {"\xe4\xdf", U"äß"},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         U"Grüße"},
+        {"\xe2\x82\xac!", U"€!"},
+        {"\xf0\x9f\x98\x80", U"😀"},
+        {"\xc3x", U"Ãx"},  // a lead without its continuation
+        // Not UTF-8, so ISO 8859-1, whose C1 codes type nothing.
+        {"\xe2\x82", U"â"},            // cut by the end
+        {"\xf0\x8f\xbf\xbf", U"ð¿¿"},  // overlong
+        {"\xed\xa0\x80", U"í\u00a0"},  // a surrogate
+        {"\xc3\xa4\xa4", U"ä\u00a4"},  // a continuation too many
+    };
+    for (const TCase& c : cases) {
+        std::u32string typed;
+        for (const TEvent& e : DecodeAll(c.Bytes, TTerminalFlavour::Xterm, false)) {
+            if (e.What == evKeyDown)
+                typed += e.KeyDown.Unicode != 0 ? e.KeyDown.Unicode
+                                                : static_cast<char32_t>(e.KeyDown.CharCode());
+        }
+        EXPECT_EQ(typed, c.Typed) << Visible(c.Bytes);
+    }
     EXPECT_EQ(KeysOf(DecodeAll("\xe4\xdf", TTerminalFlavour::Xterm, false)),
-              (std::vector<TKeySeen>{{0x0084, 0}, {0x00E1, 0}}));
+              (std::vector<TKeySeen>{{0x0084, 0}, {0x00E1, 0}}))
+        << "as their code page 437 keys";
 }
 
 // Feeds and polls a decoder at chosen times.
@@ -716,14 +746,28 @@ TEST_F(DecoderPaste, TextBetweenTheMarkersIsOneEvent) {
     }
 }
 
-TEST_F(DecoderPaste, ALatin1TerminalsPasteBecomesCodePage437) {
-    TInputDecoder latin1(TTerminalFlavour::Xterm, false);
-    latin1.Feed("\x1b[200~gr\xf6\xdf \xa4\x1b[201~", 0);
-    TEvent e;
-    ASSERT_TRUE(latin1.Next(e, 0));
-    EXPECT_EQ(e.What, evPaste);
-    EXPECT_FALSE(e.Paste.Utf8);
-    EXPECT_EQ(std::string(e.Paste.Text), "gr\x94\xe1 ?");
+TEST_F(DecoderPaste, APasteWithoutAUtf8LocaleBecomesCodePage437) {
+    struct TCase {
+        std::string Raw;
+        std::string Text;
+    };
+    const TCase cases[] = {
+        {"gr\xf6\xdf \xa4", "gr\x94\xe1 ?"},  // ISO 8859-1
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x82\xac",
+         "Gr\x81\xe1"
+         "e ?"},                          // UTF-8 all the same
+        {"\xe2\x98\xba \xe4", "? \x84"},  // ☺ is no control code; a lone lead is ISO 8859-1 ä
+    };
+    for (const TCase& c : cases) {
+        TInputDecoder latin1(TTerminalFlavour::Xterm, false);
+        latin1.Feed("\x1b[200~" + c.Raw + "\x1b[201~", 0);
+        TEvent e;
+        ASSERT_TRUE(latin1.Next(e, 0));
+        EXPECT_EQ(e.What, evPaste);
+        EXPECT_FALSE(e.Paste.Utf8);
+        EXPECT_EQ(std::string(e.Paste.Text), c.Text) << Escaped(c.Raw);
+    }
 }
 
 TEST_F(DecoderPaste, AnEscInAPasteWaitsForTheEndMarker) {
