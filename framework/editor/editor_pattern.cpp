@@ -45,10 +45,6 @@ std::u32string FromInput(std::string_view typed) {
     return out;
 }
 
-const TPatternReading& ReadingOf(TTextEncoding encoding) {
-    return encoding == TTextEncoding::Utf8 ? Utf8PatternReading : Cp437PatternReading;
-}
-
 }  // namespace
 
 // A compiled pattern and its replacement in the text's bytes: literal pieces and groups.
@@ -122,7 +118,7 @@ void TEditor::DoPatternSearch(bool replace) {
     const Pos start = CurPtr;
     if (!replace) {
         TLongWork work(EditorTexts.Finding, EditorTexts.StopHint);
-        TPatternSearch search(job.Pattern, Buffer, ReadingOf(Encoding()));
+        TPatternSearch search(job.Pattern, Buffer, PatternReadingOf(Encoding()));
         for (Pos at = start; at <= Buffer.Size();) {
             const Pos end = std::min(
                 Buffer.Size(), Buffer.NextLineStart(std::min(Buffer.Size(), at + PatternPiece)));
@@ -151,9 +147,9 @@ void TEditor::DoPatternSearch(bool replace) {
         std::size_t count =
             PatternReplacePrompted(job, start, TTextBuffer::NotFound, work, cancelled);
         if (all && !cancelled && !work.WasStopped() &&
-            ReplaceFromStart(
-                start, FindPattern(job.Pattern, Buffer, ReadingOf(Encoding()), TextStart(), start)
-                           .has_value())) {
+            ReplaceFromStart(start, FindPattern(job.Pattern, Buffer, PatternReadingOf(Encoding()),
+                                                TextStart(), start)
+                                        .has_value())) {
             SetCurPtr(TextStart(), smNone);
             count += PatternReplacePrompted(job, TextStart(), start, work, cancelled);
         }
@@ -171,9 +167,9 @@ void TEditor::DoPatternSearch(bool replace) {
     History.BeginGroup();
     std::size_t count = PatternReplaceAll(job, start, TTextBuffer::NotFound, work);
     if (!work.WasStopped() &&
-        ReplaceFromStart(start,
-                         FindPattern(job.Pattern, Buffer, ReadingOf(Encoding()), TextStart(), start)
-                             .has_value()))
+        ReplaceFromStart(start, FindPattern(job.Pattern, Buffer, PatternReadingOf(Encoding()),
+                                            TextStart(), start)
+                                    .has_value()))
         count += PatternReplaceAll(job, TextStart(), start, work);
     History.EndGroup();
     ReportReplaced(count, work.WasStopped());
@@ -185,7 +181,7 @@ std::size_t TEditor::PatternReplacePrompted(TPatternReplace& job, Pos from, Pos 
                                             bool& cancelled) {
     const bool all = (PatternFlags & efReplaceAll) != 0;
     const bool prompt = (PatternFlags & efPromptOnReplace) != 0;
-    TPatternSearch search(job.Pattern, Buffer, ReadingOf(Encoding()));
+    TPatternSearch search(job.Pattern, Buffer, PatternReadingOf(Encoding()));
     std::size_t count = 0;
     Pos at = from;
     Pos lastEnd = TTextBuffer::NotFound;
@@ -231,7 +227,7 @@ std::size_t TEditor::PatternReplacePrompted(TPatternReplace& job, Pos from, Pos 
 // undo step begun by the caller.
 std::size_t TEditor::PatternReplaceAll(TPatternReplace& job, Pos from, Pos to, TLongWork& work) {
     const TEditState before{CurPtr, SelStart, SelEnd};
-    TPatternSearch search(job.Pattern, Buffer, ReadingOf(Encoding()));
+    TPatternSearch search(job.Pattern, Buffer, PatternReadingOf(Encoding()));
     std::size_t count = 0;
     Pos at = from;
     Pos end = std::min(to, Buffer.Size());

@@ -9,6 +9,7 @@
 #include "framework/core/code_page_437.h"
 #include "framework/core/unicode_properties.h"
 #include "framework/core/utf8.h"
+#include "framework/editor/core/single_byte_encodings.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ char32_t DecodeUtf8(const TTextBuffer& text, Pos pos, std::size_t& length) {
     return ch;
 }
 
+// ISO 8859-1, ISO 8859-15 and Windows-1252: every byte one character of the encoding.
+template <TTextEncoding Encoding>
+char32_t SingleByteChar(unsigned char byte) {
+    return single_byte::Chars(Encoding)[byte];
+}
+
+template <TTextEncoding Encoding>
+char32_t DecodeSingleByte(const TTextBuffer& text, Pos pos, std::size_t& length) {
+    length = 1;
+    return SingleByteChar<Encoding>(static_cast<unsigned char>(text.At(pos)));
+}
+
 char32_t Utf8SingleByte(unsigned char byte) {
     return byte < 0x80 ? static_cast<char32_t>(byte) : TPatternReading::NoCharacter;
 }
@@ -57,6 +70,28 @@ bool IsWord(char32_t ch) {
 
 const TPatternReading Cp437PatternReading{DecodeCp437, 1, Cp437Char};
 const TPatternReading Utf8PatternReading{DecodeUtf8, 4, Utf8SingleByte};
+
+const TPatternReading& PatternReadingOf(TTextEncoding encoding) {
+    static const TPatternReading latin1{DecodeSingleByte<TTextEncoding::Latin1>, 1,
+                                        SingleByteChar<TTextEncoding::Latin1>};
+    static const TPatternReading latin9{DecodeSingleByte<TTextEncoding::Latin9>, 1,
+                                        SingleByteChar<TTextEncoding::Latin9>};
+    static const TPatternReading cp1252{DecodeSingleByte<TTextEncoding::Cp1252>, 1,
+                                        SingleByteChar<TTextEncoding::Cp1252>};
+    switch (encoding) {
+        case TTextEncoding::Utf8:
+            return Utf8PatternReading;
+        case TTextEncoding::Latin1:
+            return latin1;
+        case TTextEncoding::Latin9:
+            return latin9;
+        case TTextEncoding::Cp1252:
+            return cp1252;
+        case TTextEncoding::Cp437:
+            break;
+    }
+    return Cp437PatternReading;
+}
 
 // A place between two characters, as the assertions see it.
 struct TPatternSearch::TPlace {

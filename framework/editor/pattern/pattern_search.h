@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/editor/core/text_buffer.h"
+#include "framework/editor/core/text_metrics.h"
 #include "framework/editor/pattern/pattern.h"
 
 // How a text's bytes stand for characters.
@@ -29,6 +30,8 @@ struct TPatternReading {
 
 extern const TPatternReading Cp437PatternReading;
 extern const TPatternReading Utf8PatternReading;
+// The reading of a text in `encoding`.
+const TPatternReading& PatternReadingOf(TTextEncoding encoding);
 
 struct TPatternMatch {
     TTextBuffer::Pos Start = 0;
