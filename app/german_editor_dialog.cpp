@@ -2,6 +2,7 @@
 // away from the cursor's line.
 #include "app/german_editor_dialog.h"
 
+#include "app/encoding_dialog.h"
 #include "app/find_dialogs.h"
 #include "app/german_file_dialog.h"
 #include "app/run_dialog.h"
@@ -10,6 +11,7 @@
 #include "framework/core/code_page_437.h"
 #include "framework/core/text_mode.h"
 #include "framework/dialogs/message_box.h"
+#include "framework/editor/core/single_byte_encodings.h"
 #include "framework/editor/editor_dialog.h"
 #include "framework/editor/file_change.h"
 #include "framework/windows/desktop.h"
@@ -81,6 +83,18 @@ void PatternError(void* info) {
     CenteredMessage(problem.InReplacement ? texts::ReplacementError() : texts::PatternError(),
                     {position, texts::PatternProblem(static_cast<int>(problem.Error.Problem))},
                     ErrorOk);
+}
+
+// The character the chosen encoding lacks, or the bytes that are no characters at all.
+void NoEncodingChar(void* info) {
+    const auto& refusal = *static_cast<const TEncodingRefusal*>(info);
+    if (refusal.Char == InvalidByteGlyph) {
+        CenteredMessage("Der Text hat Bytes, die kein UTF-8 sind, und bleibt, wie er ist.", {},
+                        ErrorOk);
+        return;
+    }
+    CenteredMessage("Das Zeichen %s fehlt in %s; der Text bleibt, wie er ist.",
+                    {CodePointName(refusal.Char).view(), EncodingName(refusal.To)}, ErrorOk);
 }
 
 void ReplacedCount(void* info) {
@@ -200,6 +214,11 @@ TCommand GermanEditorDialog(int dialog, void* info) {
             return Replace(info, NewPatternDialog());
         case edPatternError:
             PatternError(info);
+            return cmOK;
+        case edEncoding:
+            return ChooseEncoding(*static_cast<TEncodingChoice*>(info));
+        case edNoEncodingChar:
+            NoEncodingChar(info);
             return cmOK;
         case edReplacedCount:
             ReplacedCount(info);

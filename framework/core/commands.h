@@ -74,6 +74,8 @@ inline constexpr TCommand cmReplace = 83;
 inline constexpr TCommand cmSearchAgain = 84;
 // The editor's pattern (regular expression) search and replace.
 inline constexpr TCommand cmPatternSearch = 560;
+// The choice of the editor's text encoding.
+inline constexpr TCommand cmEncoding = 561;
 
 inline constexpr TCommand cmCharLeft = 500;
 inline constexpr TCommand cmCharRight = 501;

@@ -71,6 +71,7 @@ inline constexpr TKeyCode kbShiftF5 = 0x5800;
 inline constexpr TKeyCode kbShiftF6 = 0x5900;
 inline constexpr TKeyCode kbShiftF9 = 0x5C00;
 inline constexpr TKeyCode kbCtrlF1 = 0x5E00;
+inline constexpr TKeyCode kbCtrlF2 = 0x5F00;
 inline constexpr TKeyCode kbCtrlF5 = 0x6200;
 inline constexpr TKeyCode kbAltF1 = 0x6800;
 inline constexpr TKeyCode kbAltF3 = 0x6A00;

@@ -8,6 +8,7 @@
 
 #include "framework/core/group.h"
 #include "framework/editor/core/text_conversion.h"
+#include "framework/editor/core/utf8_reading.h"
 #include "framework/editor/files/file_io.h"
 #include "framework/editor/indicator.h"
 #include "framework/editor/syntax/syntax_lines.h"
@@ -90,6 +91,68 @@ void TEditor::SetText(std::string_view text) {
 void TEditor::SetEncoding(TTextEncoding encoding, bool invalidBytes) {
     Metrics = TTextMetrics(encoding);
     InvalidBytes = encoding == TTextEncoding::Utf8 && invalidBytes;
+}
+
+void TEditor::ChooseEncoding() {
+    TEncodingChoice choice{Encoding(), InvalidBytes, Encoding(), false};
+    if (EditorDialog(edEncoding, &choice) != cmOK || choice.Chosen == Encoding())
+        return;
+    if (choice.Convert)
+        ConvertTextTo(choice.Chosen);
+    else
+        ReadTextAs(choice.Chosen);
+}
+
+void TEditor::ReadTextAs(TTextEncoding encoding) {
+    EndTypingGroup();
+    History.Boundary();
+    SetEncoding(encoding, encoding == TTextEncoding::Utf8 && !IsAllUtf8(Buffer));
+    // The cursor at the start of the character it is in now.
+    const Pos lineStart = Buffer.LineStart(CurPtr);
+    Pos at = std::max(lineStart, TextStart());
+    for (Pos next = Metrics.NextChar(Buffer, at); next <= CurPtr && next > at;
+         next = Metrics.NextChar(Buffer, at))
+        at = next;
+    SetSelect(at, at, false);
+    EncodingChanged();
+    DrawView();
+}
+
+bool TEditor::ConvertTextTo(TTextEncoding encoding) {
+    EndTypingGroup();
+    const TTextEncoding from = Encoding();
+    // A UTF-8 text's byte order mark stays behind: the other encodings have none.
+    const Pos start = TextStart();
+    std::string converted;
+    char32_t missing = 0;
+    try {
+        if (!ConvertText(Buffer.Text(start, Buffer.Size() - start), from, encoding, converted,
+                         missing)) {
+            TEncodingRefusal refusal{missing, encoding};
+            EditorDialog(edNoEncodingChar, &refusal);
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        EditorDialog(edOutOfMemory, nullptr);
+        return false;
+    }
+    const std::size_t line = Buffer.LineOf(CurPtr);
+    if (!Buffer.Empty()) {
+        History.Boundary();
+        if (!ReplaceRange(0, Buffer.Size(), converted))
+            return false;
+        if (CanUndo)
+            History.TagLastStep(static_cast<std::uint16_t>(1 + static_cast<int>(from) * 8 +
+                                                           static_cast<int>(encoding)));
+        History.Boundary();
+    }
+    SetEncoding(encoding);
+    // The line ends are the same: the cursor to the start of its line.
+    const Pos at = std::max(Buffer.LineStartOf(line), TextStart());
+    SetSelect(at, at, false);
+    EncodingChanged();
+    DrawView();
+    return true;
 }
 
 void TEditor::EncodingChanged() {
@@ -207,6 +270,7 @@ void TEditor::TakeBack(bool undo) {
     if (!CanUndo)
         return;
     std::optional<TEditState> state;
+    const std::uint16_t tag = undo ? History.TagToUndo() : History.TagToRedo();
     try {
         state = undo ? History.Undo(Buffer) : History.Redo(Buffer);
     } catch (const std::bad_alloc&) {
@@ -215,6 +279,11 @@ void TEditor::TakeBack(bool undo) {
     }
     if (!state)
         return;
+    if (tag != 0) {
+        // A conversion: the text is read in the encoding it had before, or after, it.
+        SetEncoding(static_cast<TTextEncoding>(undo ? (tag - 1) / 8 : (tag - 1) % 8));
+        EncodingChanged();
+    }
     Modified = !History.AtSavePoint();
     Selecting = false;
     KeepGoal = false;

@@ -93,6 +93,14 @@ class TEditor : public TView {
     // Asks for a pattern (a regular expression, see TPattern) and a replacement (edPatternSearch)
     // and finds or replaces it as DoPatternSearch does.
     void PatternSearch();
+    // Asks for an encoding (edEncoding) and reads the text's bytes in it, or converts the text
+    // to it (one undo step, which takes the encoding back too).
+    void ChooseEncoding();
+    // The same bytes read in another encoding; nothing changes on disk until a save.
+    void ReadTextAs(TTextEncoding encoding);
+    // The characters kept, their bytes in another encoding; false, the text as it was, when the
+    // encoding lacks one of them (told with edNoEncodingChar) or memory ran out.
+    bool ConvertTextTo(TTextEncoding encoding);
     // Finds the pattern after the cursor, or replaces it (prompting, all of it) as the options
     // say, with the program-wide pattern settings below.
     void DoPatternSearch(bool replace);

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "framework/core/text_mode.h"
+
 namespace {
 
 const TCommandSet& EditCommands() {
-    static const TCommandSet commands{cmCut,         cmCopy,     cmPaste,        cmUndo,
-                                      cmRedo,        cmClear,    cmFind,         cmReplace,
-                                      cmSearchAgain, cmGotoLine, cmPatternSearch};
+    static const TCommandSet commands{cmCut,         cmCopy,     cmPaste,         cmUndo,
+                                      cmRedo,        cmClear,    cmFind,          cmReplace,
+                                      cmSearchAgain, cmGotoLine, cmPatternSearch, cmEncoding};
     return commands;
 }
 
@@ -145,6 +147,9 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
         case cmPatternSearch:
             PatternSearch();
             break;
+        case cmEncoding:
+            ChooseEncoding();
+            break;
         default:
             return false;
     }
@@ -176,6 +181,8 @@ void TEditor::UpdateCommands() {
     set(cmReplace, true);
     set(cmSearchAgain, true);
     set(cmPatternSearch, true);
+    // Other encodings than code page 437 are shown only on a Unicode screen.
+    set(cmEncoding, UnicodeScreen());
 }
 
 void TEditor::DisableEditCommands() {

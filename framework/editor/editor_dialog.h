@@ -43,6 +43,9 @@ inline constexpr int edWriteErrorPutBack = 16;
 inline constexpr int edWriteErrorDamaged = 17;
 // Save As chose a file that exists (ShortString: its name): replace it? cmYes replaces.
 inline constexpr int edReplaceFile = 18;
+// The text's encoding: cmOK with the choice made, or cmCancel. Info: TEncodingChoice.
+inline constexpr int edEncoding = 44;
+inline constexpr int edNoEncodingChar = 45;  // TEncodingRefusal: the conversion is refused
 
 struct TWriteDamage {
     const ShortString* Name = nullptr;
@@ -67,6 +70,21 @@ struct TFindDialogRec {
     TDataRecord ToData() const;
     // Reads the fields back; fields of another type are left as they are.
     void FromData(const TDataRecord& data);
+};
+
+// The encoding a text is in, and the one chosen for it: its bytes read in it (Convert false) or
+// its characters written in it (Convert true).
+struct TEncodingChoice {
+    TTextEncoding Current = TTextEncoding::Utf8;
+    bool InvalidBytes = false;  // a UTF-8 text holds bytes that are no UTF-8
+    TTextEncoding Chosen = TTextEncoding::Utf8;
+    bool Convert = false;
+};
+
+// A character a conversion's target lacks.
+struct TEncodingRefusal {
+    char32_t Char = 0;
+    TTextEncoding To = TTextEncoding::Cp437;
 };
 
 // A pattern or replacement that cannot be used, and where.

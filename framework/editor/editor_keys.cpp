@@ -49,6 +49,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbBack, cmBackSpace},
     {kbShiftF9, cmRedo},
     {kbAltG, cmGotoLine},
+    {kbCtrlF2, cmEncoding},
     {kbF7, cmPatternSearch},
     {kbF8, cmSyntaxColours},
 };

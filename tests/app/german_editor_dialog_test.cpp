@@ -1,10 +1,11 @@
 // The German editor dialogs: messages centred on the desktop with the file's name, the find
-// dialog's data, and the replace prompt kept away from the cursor's line.
+// dialog's data, the replace prompt kept away from the cursor's line, the encoding dialog.
 #include "app/german_editor_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include "build_rules/build.h"
+#include "framework/editor/core/single_byte_encodings.h"
 #include "framework/editor/editor_dialog.h"
 #include "tests/app/app_fixture.h"
 
@@ -243,4 +244,65 @@ TEST(GermanEditorDialog, PatternProblemsAndReplaceCountsAreSaid) {
                       {TEvent::Key('y')}),
               cmYes);
     EXPECT_GE(f.FindRow("Ab dem Textanfang weiter ersetzen?"), 0);
+}
+
+TEST(GermanEditorDialog, EncodingDialogNamesTheTextsEncodingAndTheChosenWay) {
+    struct Case {
+        TTextEncoding Current;
+        bool InvalidBytes;
+        std::vector<TEvent> Keys;
+        TCommand Answer;
+        TTextEncoding Chosen;
+        bool Convert;
+        std::string Said;
+    };
+    const std::vector<Case> cases = {
+        {TTextEncoding::Cp437,
+         false,
+         {TEvent::Key(kbDown), TEvent::Key(kbEnter)},
+         cmOK,
+         TTextEncoding::Latin1,
+         false,
+         "Der Text ist CP437."},
+        {TTextEncoding::Utf8,
+         false,
+         {TEvent::Key(kbUp), TEvent::Key(AltLetter('W'))},
+         cmOK,
+         TTextEncoding::Cp1252,
+         true,
+         "Der Text ist UTF-8."},
+        {TTextEncoding::Utf8,
+         true,
+         {TEvent::Key(kbEsc)},
+         cmCancel,
+         TTextEncoding::Utf8,
+         false,
+         "Der Text ist UTF-8 bis auf einige Bytes."},
+    };
+    for (const Case& c : cases) {
+        AppFixture f;
+        TEncodingChoice choice{c.Current, c.InvalidBytes, c.Current, false};
+        EXPECT_EQ(f.Modal([&] { return GermanEditorDialog(edEncoding, &choice); }, {}, c.Keys),
+                  c.Answer)
+            << c.Said;
+        EXPECT_EQ(EncodingName(choice.Chosen), EncodingName(c.Chosen)) << c.Said;
+        EXPECT_EQ(choice.Convert, c.Convert) << c.Said;
+        EXPECT_GE(f.FindRow(c.Said), 0) << c.Said;
+        for (const char* text : {"Kodierung", "UTF-8", "Codepage 437", "ISO-8859-1 (Latin-1)",
+                                 "ISO-8859-15 (Latin-9)", "Windows-1252", "Umdeuten", "Umwandeln"})
+            EXPECT_GE(f.FindRow(text), 0) << text;
+    }
+}
+
+TEST(GermanEditorDialog, AConversionThatCannotBeMadeIsRefusedWithTheCharacter) {
+    const std::pair<TEncodingRefusal, std::string> cases[] = {
+        {{U'€', TTextEncoding::Latin1}, "Das Zeichen U+20AC fehlt in LATIN1;"},
+        {{InvalidByteGlyph, TTextEncoding::Cp437}, "Der Text hat Bytes, die kein UTF-8 sind,"},
+    };
+    for (auto [refusal, said] : cases) {
+        AppFixture f;
+        f.Modal([&] { return GermanEditorDialog(edNoEncodingChar, &refusal); }, {},
+                {TEvent::Key(kbEnter)});
+        EXPECT_GE(f.FindRow(said), 0) << said;
+    }
 }

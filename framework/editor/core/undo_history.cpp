@@ -246,6 +246,11 @@ void TUndoHistory::Forget(const Record& record) {
         Pool.resize(record.At);
 }
 
+void TUndoHistory::TagLastStep(std::uint16_t tag) {
+    if (Done > 0 && Done == Steps.size())
+        Steps[Done - 1].Tag = tag;
+}
+
 void TUndoHistory::DropUndone() {
     if (Done == Steps.size())
         return;

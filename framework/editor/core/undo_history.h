@@ -79,6 +79,13 @@ class TUndoHistory {
     void BeginGroup();
     void EndGroup();
 
+    // A number the owner gives the last step (0: none), kept with it: what the step changed
+    // besides the bytes, for the owner to change back with it.
+    void TagLastStep(std::uint16_t tag);
+    // The tag of the step Undo would take back / Redo would make again; 0 without one.
+    std::uint16_t TagToUndo() const { return Done > 0 ? Steps[Done - 1].Tag : 0; }
+    std::uint16_t TagToRedo() const { return Done < Steps.size() ? Steps[Done].Tag : 0; }
+
     bool CanUndo() const { return Done > 0; }
     bool CanRedo() const { return Done < Steps.size(); }
     std::size_t StepCount() const { return Done; }
@@ -108,6 +115,7 @@ class TUndoHistory {
         std::size_t First;  // its first record in Records
         TEditState Before;
         bool Typing = false;  // open for more typed bytes
+        std::uint16_t Tag = 0;
     };
 
     // RecordRun piece by piece, and when the room for all its pieces is taken.

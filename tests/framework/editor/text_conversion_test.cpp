@@ -4,7 +4,6 @@
 #include "framework/editor/core/text_conversion.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <optional>
 #include <ostream>
@@ -12,6 +11,7 @@
 
 #include "framework/core/utf8.h"
 #include "framework/editor/core/single_byte_encodings.h"
+#include "tests/framework/iconv_oracle.h"
 
 namespace {
 
@@ -22,32 +22,6 @@ struct TCharset {
 
 void PrintTo(const TCharset& charset, std::ostream* out) {
     *out << charset.IconvName;
-}
-
-// iconv's conversion of text, or nothing when it refuses a byte or a character.
-std::optional<std::string> Iconv(const char* from, const char* to, const std::string& text) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    std::string out(text.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t done = iconv(cd, &in, &inLeft, &at, &outLeft);
-    iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1) || inLeft != 0)
-        return std::nullopt;
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-bool IconvKnows(const char* name) {
-    iconv_t cd = iconv_open("UTF-8", name);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    iconv_close(cd);
-    return true;
 }
 
 class TextConversion : public testing::TestWithParam<TCharset> {

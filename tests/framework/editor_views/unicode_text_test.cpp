@@ -14,6 +14,7 @@
 #include "framework/editor/files/file_io.h"
 #include "framework/editor/indicator.h"
 #include "framework/host/fake_host.h"
+#include "tests/framework/iconv_oracle.h"
 
 namespace {
 
@@ -336,6 +337,99 @@ TEST_F(UnicodeTextTest, AByteThatIsNoUtf8IsOneMarkedCell) {
         U'ä', InvalidByteGlyph, U'b', InvalidByteGlyph, InvalidByteGlyph, U'c', U'ö'};
     for (int x = 0; x < 7; ++x)
         EXPECT_EQ(screen.At(1 + x, 1).Char, expected[x]) << x;
+}
+
+// Reading a file's bytes in another encoding and converting the text, against iconv: the bytes
+// stay as they were until a conversion, which writes what iconv writes and one undo takes back.
+TEST_F(UnicodeTextTest, ReadingAnewAndConvertingAgreeWithIconv) {
+    struct TCase {
+        TTextEncoding Encoding;
+        const char* IconvName;
+        std::string Text;  // UTF-8; the file holds it in the encoding
+    };
+    const TCase cases[] = {
+        {TTextEncoding::Latin1, "ISO-8859-1", "Größe: 5 ½ µ¿\r\nÄnderung\r\n"},
+        {TTextEncoding::Latin9, "ISO-8859-15", "Œuvre für 5 €\n"},
+        {TTextEncoding::Cp1252, "CP1252", "„Größe“ – 5 € …\n"},
+        {TTextEncoding::Cp437, "IBM437", "Größe ─┤ ░ α≤π\n"},
+    };
+    TEncodingChoice asked;
+    Dialog.Answer = [&](int dialog) { return dialog == edEncoding ? cmOK : cmCancel; };
+    EditorDialog = [&](int dialog, void* info) {
+        if (dialog == edEncoding)
+            std::swap(*static_cast<TEncodingChoice*>(info), asked);
+        return Dialog.Answer(dialog);
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.IconvName);
+        if (!IconvKnows(c.IconvName))
+            GTEST_SKIP() << "iconv has no " << c.IconvName;
+        const std::optional<std::string> bytes = Iconv("UTF-8", c.IconvName, c.Text);
+        ASSERT_TRUE(bytes);
+        TEditWindow* window = Open("enc.txt", *bytes);
+        TFileEditor& editor = *window->Editor;
+        EXPECT_EQ(editor.Encoding(), TTextEncoding::Cp437) << "no UTF-8: code page 437 at first";
+        // Ctrl-F2, the bytes read anew: nothing changes, the screen shows the characters.
+        asked = {TTextEncoding::Utf8, false, c.Encoding, false};
+        PressKey(editor, kbCtrlF2);
+        EXPECT_EQ(asked.Current, TTextEncoding::Cp437) << "the dialog is told the encoding";
+        EXPECT_EQ(editor.Encoding(), c.Encoding);
+        EXPECT_FALSE(editor.Modified);
+        EXPECT_EQ(editor.Text().Text(), *bytes);
+        const std::string firstLine = c.Text.substr(0, c.Text.find_first_of("\r\n"));
+        const std::string shown = Root->Paint().RowUtf8(1);
+        EXPECT_EQ(shown.substr(shown.find("║") + std::string("║").size(), firstLine.size()),
+                  firstLine);
+        // Converted to UTF-8: the bytes iconv makes of them, written by the next save.
+        asked = {c.Encoding, false, TTextEncoding::Utf8, true};
+        PressKey(editor, kbCtrlF2);
+        EXPECT_EQ(editor.Encoding(), TTextEncoding::Utf8);
+        EXPECT_EQ(editor.Text().Text(), *Iconv(c.IconvName, "UTF-8", *bytes));
+        EXPECT_EQ(Read(File("enc.txt")), *bytes) << "nothing on disk before a save";
+        SendCommand(editor, cmSave);
+        EXPECT_EQ(Read(File("enc.txt")), c.Text);
+        // One undo: the old bytes in the old encoding; redo: the conversion again.
+        SendCommand(editor, cmUndo);
+        EXPECT_EQ(editor.Text().Text(), *bytes);
+        EXPECT_EQ(editor.Encoding(), c.Encoding);
+        SendCommand(editor, cmRedo);
+        EXPECT_EQ(editor.Text().Text(), c.Text);
+        EXPECT_EQ(editor.Encoding(), TTextEncoding::Utf8);
+        // Back into the encoding: iconv's bytes again.
+        EXPECT_TRUE(editor.ConvertTextTo(c.Encoding));
+        EXPECT_EQ(editor.Text().Text(), *bytes);
+        window->Close();
+    }
+}
+
+TEST_F(UnicodeTextTest, AConversionTheTargetCannotTakeIsRefusedWhole) {
+    TEditWindow* window = Open("euro.txt", "5 € für Köln\n");
+    TFileEditor& editor = *window->Editor;
+    TEncodingRefusal told;
+    EditorDialog = [&](int dialog, void* info) {
+        if (dialog == edNoEncodingChar)
+            told = *static_cast<TEncodingRefusal*>(info);
+        return cmOK;
+    };
+    EXPECT_FALSE(editor.ConvertTextTo(TTextEncoding::Latin1));
+    EXPECT_EQ(told.Char, U'€');
+    EXPECT_EQ(told.To, TTextEncoding::Latin1);
+    EXPECT_EQ(editor.Text().Text(), "5 € für Köln\n");
+    EXPECT_EQ(editor.Encoding(), TTextEncoding::Utf8);
+    EXPECT_FALSE(editor.Modified);
+    EXPECT_TRUE(editor.ConvertTextTo(TTextEncoding::Latin9)) << "ISO 8859-15 has the euro sign";
+    EXPECT_EQ(editor.Text().Text(), "5 \xa4 f\xfcr K\xf6ln\n");
+    // Bytes that are no UTF-8 are no characters to convert.
+    TFileEditor& bad = *Open("bad.txt",
+                             "Gr\xc3\xb6\xc3\x9f"
+                             "e \xff\n")
+                            ->Editor;
+    EXPECT_TRUE(bad.InvalidBytes);
+    EXPECT_FALSE(bad.ConvertTextTo(TTextEncoding::Cp1252));
+    EXPECT_EQ(told.Char, InvalidByteGlyph);
+    EXPECT_EQ(bad.Text().Text(),
+              "Gr\xc3\xb6\xc3\x9f"
+              "e \xff\n");
 }
 
 TEST_F(UnicodeTextTest, FileNamesShowAsUtf8InTheTitle) {
