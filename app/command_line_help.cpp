@@ -64,13 +64,17 @@ constexpr THelpRow FirstKeyRows[] = {
     {"Alt-G", "gehe zu Zeile"_cp},
     {"F7", "Muster (regulärer Ausdruck) suchen und ersetzen"_cp},
     {"F8", "Syntaxfarben des Fensters aus und wieder ein"_cp},
+    // Texts in other encodings than code page 437 are Linux's only.
+    {"Ctrl-F2", "Kodierung des Textes: umdeuten oder umwandeln"_cp},
 };
+const std::size_t FirstKeyRowCount =
+    IsLinux ? std::size(FirstKeyRows) : std::size(FirstKeyRows) - 1;
 
 const THelpSection Sections[] = {
     {"Dateien:"_cp, FileRows},
     {OptionsHeading(), OptionRows},
     {"Umgebung:"_cp, std::span(EnvironmentRows).first(EnvironmentRowCount)},
-    {"Erste Tasten:"_cp, FirstKeyRows},
+    {"Erste Tasten:"_cp, std::span(FirstKeyRows).first(FirstKeyRowCount)},
 };
 
 constexpr std::size_t TermWidth = 16;
