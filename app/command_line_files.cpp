@@ -84,7 +84,7 @@ void OpenCommandLineFiles(TEditorApp& app) {
             continue;
         }
         if (plainName && !FileExists(name) && !host.CreateEmptyFile(name.view())) {
-            EditorDialog(edCreateError, &name);
+            AskEditor<edCreateError>(name);
             line = 0;
             continue;
         }
@@ -92,7 +92,7 @@ void OpenCommandLineFiles(TEditorApp& app) {
         std::vector<TSearchRec> entries = host.FindEntries(name.view(), FileArgumentMask);
         // A plain name that matches nothing is a directory or a volume label.
         if (plainName && entries.empty())
-            EditorDialog(edReadError, &name);
+            AskEditor<edReadError>(name);
         for (const TSearchRec& entry : entries) {
             if (StartsLikeOption(entry.Name))
                 continue;

@@ -24,16 +24,12 @@ constexpr std::uint16_t YesCancel = mfConfirmation | mfYesButton | mfCancelButto
 constexpr std::uint16_t YesNo = mfConfirmation | mfYesButton | mfNoButton;
 constexpr std::uint16_t WarningOk = mfWarning | mfOKButton;
 
-const ShortString& NameOf(void* info) {
-    return *static_cast<const ShortString*>(info);
-}
-
 // Messages are code page 437; a file name that is UTF-8 (on a Unicode screen) is shown in it
 // as far as code page 437 has its characters.
-TCommand Named(std::string_view msg, void* info, std::uint16_t options) {
+TCommand Named(std::string_view msg, const ShortString& name, std::uint16_t options) {
     if (UnicodeScreen())
-        return CenteredMessage(msg, {cp437::FromUtf8(NameOf(info).view())}, options);
-    return CenteredMessage(msg, {NameOf(info).view()}, options);
+        return CenteredMessage(msg, {cp437::FromUtf8(name.view())}, options);
+    return CenteredMessage(msg, {name.view()}, options);
 }
 
 // "U+20AC": how a character that the message cannot show is named.
@@ -45,8 +41,7 @@ ShortString CodePointName(char32_t ch) {
     return ShortString("U+" + digits);
 }
 
-TCommand SaveAs(void* info) {
-    auto& name = *static_cast<ShortString*>(info);
+TCommand SaveAs(ShortString& name) {
     TDataRecord data{name};
     TCommand result = RunDialog(
         std::make_unique<TGermanFileDialog>("*.*", "Speichern als", "~N~ame", fdOKButton, 101),
@@ -58,8 +53,7 @@ TCommand SaveAs(void* info) {
     return result;
 }
 
-TCommand Find(void* info) {
-    auto& rec = *static_cast<TFindDialogRec*>(info);
+TCommand Find(TFindDialogRec& rec) {
     TDataRecord data = rec.ToData();
     TCommand result = RunDialog(NewFindDialog(), &data);
     if (result != cmCancel)
@@ -67,8 +61,7 @@ TCommand Find(void* info) {
     return result;
 }
 
-TCommand Replace(void* info, std::unique_ptr<TDialog> dialog) {
-    auto& rec = *static_cast<TReplaceDialogRec*>(info);
+TCommand Replace(TReplaceDialogRec& rec, std::unique_ptr<TDialog> dialog) {
     TDataRecord data = rec.ToData();
     TCommand result = RunDialog(std::move(dialog), &data);
     if (result != cmCancel)
@@ -77,8 +70,7 @@ TCommand Replace(void* info, std::unique_ptr<TDialog> dialog) {
 }
 
 // Where the pattern (or replacement) cannot be used, counted from 1 for the reader.
-void PatternError(void* info) {
-    const auto& problem = *static_cast<const TPatternErrorInfo*>(info);
+void PatternError(const TPatternErrorInfo& problem) {
     const std::string position = std::to_string(problem.Error.Position + 1);
     CenteredMessage(problem.InReplacement ? texts::ReplacementError() : texts::PatternError(),
                     {position, texts::PatternProblem(static_cast<int>(problem.Error.Problem))},
@@ -86,8 +78,7 @@ void PatternError(void* info) {
 }
 
 // The character the chosen encoding lacks, or the bytes that are no characters at all.
-void NoEncodingChar(void* info) {
-    const auto& refusal = *static_cast<const TEncodingRefusal*>(info);
+void NoEncodingChar(const TEncodingRefusal& refusal) {
     if (refusal.Char == InvalidByteGlyph) {
         CenteredMessage("Der Text hat Bytes, die kein UTF-8 sind, und bleibt, wie er ist.", {},
                         ErrorOk);
@@ -97,8 +88,7 @@ void NoEncodingChar(void* info) {
                     {CodePointName(refusal.Char).view(), EncodingName(refusal.To)}, ErrorOk);
 }
 
-void ReplacedCount(void* info) {
-    const std::size_t count = *static_cast<const std::size_t*>(info);
+void ReplacedCount(std::size_t count) {
     const std::string text = std::to_string(count);
     CenteredMessage(count == 1 ? "%s Stelle ersetzt." : "%s Stellen ersetzt.", {text},
                     mfInformation | mfOKButton);
@@ -106,8 +96,7 @@ void ReplacedCount(void* info) {
 
 // The line number as typed: digits only (spaces around them allowed); 0 and numbers beyond the
 // end are the editor's to clamp.
-TCommand GotoLine(void* info) {
-    auto& line = *static_cast<std::size_t*>(info);
+TCommand GotoLine(std::size_t& line) {
     TDataRecord data{ShortString(std::to_string(line))};
     if (RunDialog(NewGotoLineDialog(), &data) == cmCancel)
         return cmCancel;
@@ -132,8 +121,7 @@ TCommand GotoLine(void* info) {
     return cmOK;
 }
 
-TCommand FileChanged(int dialog, void* info) {
-    const auto& change = *static_cast<const TFileChangeInfo*>(info);
+TCommand FileChanged(int dialog, const TFileChangeInfo& change) {
     const std::string_view name = change.Name->view();
     if (dialog == edFileChangedOnSave) {
         switch (change.Change) {
@@ -156,8 +144,7 @@ TCommand FileChanged(int dialog, void* info) {
     return cmOK;
 }
 
-TCommand WriteDamaged(void* info) {
-    const auto& damage = *static_cast<const TWriteDamage*>(info);
+TCommand WriteDamaged(const TWriteDamage& damage) {
     std::string name(damage.Name->view());
     std::string kept(damage.Kept.view());
     if (UnicodeScreen()) {
@@ -170,8 +157,7 @@ TCommand WriteDamaged(void* info) {
 
 // A 40x7 box on the second desktop row, centred across; moved down to two rows above the
 // bottom when the cursor is on its rows or above them.
-TCommand ReplacePrompt(void* info) {
-    const TPoint cursor = *static_cast<const TPoint*>(info);
+TCommand ReplacePrompt(TPoint cursor) {
     TRect r(0, 1, 40, 8);
     r.Move((Desktop->Size.X - r.B.X) / 2, 0);
     TPoint t = Desktop->MakeGlobal(r.B);
@@ -189,39 +175,39 @@ TCommand GermanEditorDialog(int dialog, void* info) {
             CenteredMessage(texts::NotEnoughMemory(), {}, ErrorOk);
             return cmOK;
         case edReadError:
-            Named("Kann Datei %s nicht lesen.", info, ErrorOk);
+            Named("Kann Datei %s nicht lesen.", RequestOf<edReadError>(info), ErrorOk);
             return cmOK;
         case edWriteError:
-            Named("Fehler beim Schreiben von %s.", info, ErrorOk);
+            Named("Fehler beim Schreiben von %s.", RequestOf<edWriteError>(info), ErrorOk);
             return cmOK;
         case edCreateError:
-            Named("Fehler beim Anlegen von %s.", info, ErrorOk);
+            Named("Fehler beim Anlegen von %s.", RequestOf<edCreateError>(info), ErrorOk);
             return cmOK;
         case edSaveModify:
-            return Named(texts::SaveModified(), info, YesNoCancel);
+            return Named(texts::SaveModified(), RequestOf<edSaveModify>(info), YesNoCancel);
         case edSaveUntitled:
             return CenteredMessage("Datei ohne Titel speichern?", {}, YesNoCancel);
         case edSaveAs:
-            return SaveAs(info);
+            return SaveAs(RequestOf<edSaveAs>(info));
         case edFind:
-            return Find(info);
+            return Find(RequestOf<edFind>(info));
         case edSearchFailed:
             CenteredMessage("Suchbegriff ist nicht vorhanden.", {}, ErrorOk);
             return cmOK;
         case edReplace:
-            return Replace(info, NewReplaceDialog());
+            return Replace(RequestOf<edReplace>(info), NewReplaceDialog());
         case edPatternSearch:
-            return Replace(info, NewPatternDialog());
+            return Replace(RequestOf<edPatternSearch>(info), NewPatternDialog());
         case edPatternError:
-            PatternError(info);
+            PatternError(RequestOf<edPatternError>(info));
             return cmOK;
         case edEncoding:
-            return ChooseEncoding(*static_cast<TEncodingChoice*>(info));
+            return ChooseEncoding(RequestOf<edEncoding>(info));
         case edNoEncodingChar:
-            NoEncodingChar(info);
+            NoEncodingChar(RequestOf<edNoEncodingChar>(info));
             return cmOK;
         case edReplacedCount:
-            ReplacedCount(info);
+            ReplacedCount(RequestOf<edReplacedCount>(info));
             return cmOK;
         case edReplaceFromStart:
             return CenteredMessage(
@@ -229,25 +215,27 @@ TCommand GermanEditorDialog(int dialog, void* info) {
                 "Ab dem Textanfang weiter ersetzen?",
                 {}, YesNo);
         case edReplacePrompt:
-            return ReplacePrompt(info);
+            return ReplacePrompt(RequestOf<edReplacePrompt>(info));
         case edNoCodePageChar:
             CenteredMessage(texts::NoCodePageChar(),
-                            {CodePointName(*static_cast<const char32_t*>(info)).view()}, ErrorOk);
+                            {CodePointName(RequestOf<edNoCodePageChar>(info)).view()}, ErrorOk);
             return cmOK;
         case edGotoLine:
-            return GotoLine(info);
+            return GotoLine(RequestOf<edGotoLine>(info));
         case edFileChangedOnSave:
+            return FileChanged(dialog, RequestOf<edFileChangedOnSave>(info));
         case edFileChangedUnmodified:
+            return FileChanged(dialog, RequestOf<edFileChangedUnmodified>(info));
         case edFileChangedModified:
-            return FileChanged(dialog, info);
+            return FileChanged(dialog, RequestOf<edFileChangedModified>(info));
         case edWriteErrorPutBack:
-            Named("Fehler beim Schreiben von %s. Der alte Inhalt ist wiederhergestellt.", info,
-                  ErrorOk);
+            Named("Fehler beim Schreiben von %s. Der alte Inhalt ist wiederhergestellt.",
+                  RequestOf<edWriteErrorPutBack>(info), ErrorOk);
             return cmOK;
         case edWriteErrorDamaged:
-            return WriteDamaged(info);
+            return WriteDamaged(RequestOf<edWriteErrorDamaged>(info));
         case edReplaceFile:
-            return Named(texts::ReplaceExisting(), info, YesCancel);
+            return Named(texts::ReplaceExisting(), RequestOf<edReplaceFile>(info), YesCancel);
         default:
             // The editors pass no other code; a question nobody can answer is cancelled.
             return cmCancel;

@@ -95,7 +95,7 @@ void TEditor::SetEncoding(TTextEncoding encoding, bool invalidBytes) {
 
 void TEditor::ChooseEncoding() {
     TEncodingChoice choice{Encoding(), InvalidBytes, Encoding(), false};
-    if (EditorDialog(edEncoding, &choice) != cmOK || choice.Chosen == Encoding())
+    if (AskEditor<edEncoding>(choice) != cmOK || choice.Chosen == Encoding())
         return;
     if (choice.Convert)
         ConvertTextTo(choice.Chosen);
@@ -129,11 +129,11 @@ bool TEditor::ConvertTextTo(TTextEncoding encoding) {
         if (!ConvertText(Buffer.Text(start, Buffer.Size() - start), from, encoding, converted,
                          missing)) {
             TEncodingRefusal refusal{missing, encoding};
-            EditorDialog(edNoEncodingChar, &refusal);
+            AskEditor<edNoEncodingChar>(refusal);
             return false;
         }
     } catch (const std::bad_alloc&) {
-        EditorDialog(edOutOfMemory, nullptr);
+        AskEditor<edOutOfMemory>();
         return false;
     }
     const std::size_t line = Buffer.LineOf(CurPtr);
@@ -212,7 +212,7 @@ bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
                 History.EndGroup();
         }
     } catch (const std::bad_alloc&) {
-        EditorDialog(edOutOfMemory, nullptr);
+        AskEditor<edOutOfMemory>();
         return false;
     }
     Modified = true;
@@ -244,7 +244,7 @@ bool TEditor::ConvertForText(std::string_view text, TTextEncoding from, std::str
 }
 
 void TEditor::RefuseChar(char32_t ch) {
-    EditorDialog(edNoCodePageChar, &ch);
+    AskEditor<edNoCodePageChar>(ch);
 }
 
 void TEditor::DeleteRange(Pos from, Pos to, bool delSelect) {
@@ -274,7 +274,7 @@ void TEditor::TakeBack(bool undo) {
     try {
         state = undo ? History.Undo(Buffer) : History.Redo(Buffer);
     } catch (const std::bad_alloc&) {
-        EditorDialog(edOutOfMemory, nullptr);
+        AskEditor<edOutOfMemory>();
         return;
     }
     if (!state)

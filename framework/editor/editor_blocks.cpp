@@ -33,7 +33,7 @@ bool TEditor::ClipCopy() {
         try {
             ClipboardCopied(ClipboardText(SelectedText(), Encoding()));
         } catch (const std::bad_alloc&) {
-            EditorDialog(edOutOfMemory, nullptr);
+            AskEditor<edOutOfMemory>();
         }
     }
     return copied;

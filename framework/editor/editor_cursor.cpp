@@ -203,7 +203,7 @@ TEditor::Pos TEditor::PosOfPoint(TPoint local) const {
 
 void TEditor::GotoLine() {
     std::size_t line = static_cast<std::size_t>(CurPos.Y) + 1;
-    if (EditorDialog(edGotoLine, &line) == cmCancel)
+    if (AskEditor<edGotoLine>(line) == cmCancel)
         return;
     const std::size_t last = Buffer.LineCount();
     line = std::clamp<std::size_t>(line, 1, last);

@@ -1,12 +1,14 @@
 // The hook through which the editors ask every question and report every error: a dialog code
 // (ed…), one pointer of information whose meaning depends on the code, and the command that
 // answers. The program installs its own function; until then every question is cancelled.
-// Also the find and replace records exchanged with the find and replace dialogs.
+// Which record goes with which code stands in one table; AskEditor and RequestOf are the only
+// way to the pointer. Also the find and replace records exchanged with the dialogs.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "framework/core/commands.h"
 #include "framework/core/short_string.h"
@@ -14,38 +16,94 @@
 #include "framework/editor/core/text_search.h"  // the ef… option bits of the records
 #include "framework/editor/pattern/pattern.h"
 
-// Dialog codes, with what Info points to.
-inline constexpr int edOutOfMemory = 0;      // nothing
-inline constexpr int edReadError = 1;        // ShortString: the file name
-inline constexpr int edWriteError = 2;       // ShortString: the file name
-inline constexpr int edCreateError = 3;      // ShortString: the file name
-inline constexpr int edSaveModify = 4;       // ShortString: the file name
-inline constexpr int edSaveUntitled = 5;     // nothing
-inline constexpr int edSaveAs = 6;           // ShortString: the file name, replaced by the choice
-inline constexpr int edFind = 7;             // TFindDialogRec
-inline constexpr int edSearchFailed = 8;     // nothing
-inline constexpr int edReplace = 9;          // TReplaceDialogRec
-inline constexpr int edReplacePrompt = 10;   // TPoint: the cursor in screen coordinates
-inline constexpr int edNoCodePageChar = 11;  // char32_t: a character a code page 437 text lacks
-inline constexpr int edGotoLine = 12;  // std::size_t: the line (from 1), replaced by the choice
-// The file changed on disk since it was loaded or saved. Info: TFileChangeInfo.
+// Dialog codes.
+inline constexpr int edOutOfMemory = 0;
+inline constexpr int edReadError = 1;
+inline constexpr int edWriteError = 2;
+inline constexpr int edCreateError = 3;
+inline constexpr int edSaveModify = 4;
+inline constexpr int edSaveUntitled = 5;
+inline constexpr int edSaveAs = 6;  // the name is replaced by the choice
+inline constexpr int edFind = 7;
+inline constexpr int edSearchFailed = 8;
+inline constexpr int edReplace = 9;
+inline constexpr int edReplacePrompt = 10;
+inline constexpr int edNoCodePageChar = 11;  // a character a code page 437 text lacks
+inline constexpr int edGotoLine = 12;        // the line (from 1), replaced by the choice
+// The file changed on disk since it was loaded or saved.
 inline constexpr int edFileChangedOnSave = 13;      // overwrite it? cmYes overwrites
 inline constexpr int edFileChangedUnmodified = 14;  // load it again? cmYes loads
 inline constexpr int edFileChangedModified = 15;    // told; the text stays
-// Pattern search. The dialog answers cmOK to find, cmYes to replace, cmCancel.
-inline constexpr int edPatternSearch = 40;     // TReplaceDialogRec: pattern, replacement, options
-inline constexpr int edPatternError = 41;      // TPatternErrorInfo
-inline constexpr int edReplacedCount = 42;     // std::size_t: how many a replace all replaced
-inline constexpr int edReplaceFromStart = 43;  // go on from the text's start? cmYes goes on
-// A save that broke off in a file written into itself: its old bytes were written back
-// (ShortString: the file name), or it is damaged and they are in another file (TWriteDamage).
+// A save that broke off in a file written into itself: its old bytes were written back, or it
+// is damaged and they are in another file.
 inline constexpr int edWriteErrorPutBack = 16;
 inline constexpr int edWriteErrorDamaged = 17;
-// Save As chose a file that exists (ShortString: its name): replace it? cmYes replaces.
+// Save As chose a file that exists: replace it? cmYes replaces.
 inline constexpr int edReplaceFile = 18;
-// The text's encoding: cmOK with the choice made, or cmCancel. Info: TEncodingChoice.
+// The text's encoding: cmOK with the choice made, or cmCancel.
 inline constexpr int edEncoding = 44;
-inline constexpr int edNoEncodingChar = 45;  // TEncodingRefusal: the conversion is refused
+inline constexpr int edNoEncodingChar = 45;  // the conversion is refused
+// Pattern search. The dialog answers cmOK to find, cmYes to replace, cmCancel.
+inline constexpr int edPatternSearch = 40;  // pattern, replacement, options
+inline constexpr int edPatternError = 41;
+inline constexpr int edReplacedCount = 42;     // how many a replace all replaced
+inline constexpr int edReplaceFromStart = 43;  // go on from the text's start? cmYes goes on
+
+struct TFindDialogRec;
+struct TReplaceDialogRec;
+struct TPatternErrorInfo;
+struct TWriteDamage;
+struct TFileChangeInfo;  // framework/editor/file_change.h
+struct TEncodingChoice;
+struct TEncodingRefusal;
+
+// What Info points to, one line per code: void for nothing, const for what the dialog only
+// reads. A code without a line, or a record of another type than its line names, does not
+// compile in AskEditor or RequestOf.
+template <int Code>
+struct TDialogInfo;
+template <class Info>
+struct TInfoIs {
+    using Type = Info;
+};
+// clang-format off
+template <> struct TDialogInfo<edOutOfMemory> : TInfoIs<void> {};
+template <> struct TDialogInfo<edReadError> : TInfoIs<const ShortString> {};  // the file name
+template <> struct TDialogInfo<edWriteError> : TInfoIs<const ShortString> {};
+template <> struct TDialogInfo<edCreateError> : TInfoIs<const ShortString> {};
+template <> struct TDialogInfo<edSaveModify> : TInfoIs<const ShortString> {};
+template <> struct TDialogInfo<edSaveUntitled> : TInfoIs<void> {};
+template <> struct TDialogInfo<edSaveAs> : TInfoIs<ShortString> {};
+template <> struct TDialogInfo<edFind> : TInfoIs<TFindDialogRec> {};
+template <> struct TDialogInfo<edSearchFailed> : TInfoIs<void> {};
+template <> struct TDialogInfo<edReplace> : TInfoIs<TReplaceDialogRec> {};
+template <> struct TDialogInfo<edReplacePrompt> : TInfoIs<const TPoint> {};  // the cursor on screen
+template <> struct TDialogInfo<edNoCodePageChar> : TInfoIs<const char32_t> {};
+template <> struct TDialogInfo<edGotoLine> : TInfoIs<std::size_t> {};
+template <> struct TDialogInfo<edFileChangedOnSave> : TInfoIs<const TFileChangeInfo> {};
+template <> struct TDialogInfo<edFileChangedUnmodified> : TInfoIs<const TFileChangeInfo> {};
+template <> struct TDialogInfo<edFileChangedModified> : TInfoIs<const TFileChangeInfo> {};
+template <> struct TDialogInfo<edWriteErrorPutBack> : TInfoIs<const ShortString> {};
+template <> struct TDialogInfo<edWriteErrorDamaged> : TInfoIs<const TWriteDamage> {};
+template <> struct TDialogInfo<edReplaceFile> : TInfoIs<const ShortString> {};
+template <> struct TDialogInfo<edPatternSearch> : TInfoIs<TReplaceDialogRec> {};
+template <> struct TDialogInfo<edPatternError> : TInfoIs<const TPatternErrorInfo> {};
+template <> struct TDialogInfo<edReplacedCount> : TInfoIs<const std::size_t> {};
+template <> struct TDialogInfo<edReplaceFromStart> : TInfoIs<void> {};
+template <> struct TDialogInfo<edEncoding> : TInfoIs<TEncodingChoice> {};
+template <> struct TDialogInfo<edNoEncodingChar> : TInfoIs<const TEncodingRefusal> {};
+// clang-format on
+
+template <int Code>
+using DialogInfoOf = typename TDialogInfo<Code>::Type;
+
+// Whether an object of type Given may be handed to the dialog of Code: its own type exactly (no
+// conversion makes a temporary), and not a const one where the dialog writes.
+template <class Given, int Code>
+concept DialogInfoFor =
+    !std::is_void_v<DialogInfoOf<Code>> &&
+    std::is_same_v<std::remove_const_t<Given>, std::remove_const_t<DialogInfoOf<Code>>> &&
+    (std::is_const_v<DialogInfoOf<Code>> || !std::is_const_v<Given>);
 
 struct TWriteDamage {
     const ShortString* Name = nullptr;
@@ -58,6 +116,25 @@ using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
 TCommand DefaultEditorDialog(int dialog, void* info);
 
 extern TEditorDialog EditorDialog;
+
+// Asks the dialog of Code through the installed hook.
+template <int Code>
+requires std::is_void_v<DialogInfoOf<Code>> TCommand AskEditor() {
+    return EditorDialog(Code, nullptr);
+}
+
+template <int Code, class Given>
+requires DialogInfoFor<Given, Code> TCommand AskEditor(Given& info) {
+    // The hook's pointer is not const; what the table makes const the dialog only reads.
+    return EditorDialog(Code, const_cast<std::remove_const_t<Given>*>(&info));
+}
+
+// What the hook was given with Code, for the dialog that answers it.
+template <int Code>
+requires(!std::is_void_v<DialogInfoOf<Code>>) DialogInfoOf<Code>
+&RequestOf(void* info) {
+    return *static_cast<DialogInfoOf<Code>*>(info);
+}
 
 // The longest search or replacement text the dialogs take.
 inline constexpr std::size_t MaxFindLength = 80;

@@ -75,7 +75,7 @@ struct TEditor::TPatternReplace {
 
 void TEditor::PatternSearch() {
     TReplaceDialogRec rec{PatternStr, PatternReplaceStr, PatternFlags};
-    const TCommand answer = EditorDialog(edPatternSearch, &rec);
+    const TCommand answer = AskEditor<edPatternSearch>(rec);
     if (answer != cmOK && answer != cmYes)
         return;
     PatternStr = rec.Find;
@@ -92,7 +92,7 @@ void TEditor::DoPatternSearch(bool replace) {
     auto compiled = TPattern::Compile(FromInput(PatternStr.view()), options);
     if (auto* error = std::get_if<TPatternError>(&compiled)) {
         TPatternErrorInfo info{*error, false};
-        EditorDialog(edPatternError, &info);
+        AskEditor<edPatternError>(info);
         return;
     }
     TPatternReplace job{std::move(std::get<TPattern>(compiled)), {}};
@@ -101,7 +101,7 @@ void TEditor::DoPatternSearch(bool replace) {
             ParseReplacement(FromInput(PatternReplaceStr.view()), job.Pattern.GroupCount());
         if (auto* error = std::get_if<TPatternError>(&parsed)) {
             TPatternErrorInfo info{*error, true};
-            EditorDialog(edPatternError, &info);
+            AskEditor<edPatternError>(info);
             return;
         }
         for (const TReplacementPiece& piece : std::get<0>(parsed)) {
@@ -135,7 +135,7 @@ void TEditor::DoPatternSearch(bool replace) {
             at = end;
         }
         if (!work.WasStopped())
-            EditorDialog(edSearchFailed, nullptr);
+            AskEditor<edSearchFailed>();
         return;
     }
     const bool all = (flags & efReplaceAll) != 0;
@@ -158,7 +158,7 @@ void TEditor::DoPatternSearch(bool replace) {
             if (count > 0 || !cancelled)
                 ReportReplaced(count, work.WasStopped());
         } else if (count == 0 && !cancelled && !work.WasStopped()) {
-            EditorDialog(edSearchFailed, nullptr);
+            AskEditor<edSearchFailed>();
         }
         return;
     }
@@ -200,7 +200,7 @@ std::size_t TEditor::PatternReplacePrompted(TPatternReplace& job, Pos from, Pos 
         TCommand answer = cmYes;
         if (prompt) {
             TPoint where = CursorOnScreen();
-            answer = EditorDialog(edReplacePrompt, &where);
+            answer = AskEditor<edReplacePrompt>(where);
         }
         if (answer == cmCancel) {
             cancelled = true;
@@ -288,7 +288,7 @@ std::size_t TEditor::PatternReplaceAll(TPatternReplace& job, Pos from, Pos to, T
                 break;
         }
     } catch (const std::bad_alloc&) {
-        EditorDialog(edOutOfMemory, nullptr);
+        AskEditor<edOutOfMemory>();
     }
     if (lastEnd != TTextBuffer::NotFound) {
         Selecting = false;

@@ -66,21 +66,20 @@ void TEditor::ShowFound(Pos from, Pos to) {
 }
 
 bool TEditor::ReplaceFromStart(Pos start, bool matchesBefore) {
-    return start > TextStart() && matchesBefore &&
-           EditorDialog(edReplaceFromStart, nullptr) == cmYes;
+    return start > TextStart() && matchesBefore && AskEditor<edReplaceFromStart>() == cmYes;
 }
 
 void TEditor::ReportReplaced(std::size_t count, bool stopped) {
     if (count > 0) {
-        EditorDialog(edReplacedCount, &count);
+        AskEditor<edReplacedCount>(count);
     } else if (!stopped) {
-        EditorDialog(edSearchFailed, nullptr);
+        AskEditor<edSearchFailed>();
     }
 }
 
 void TEditor::Find() {
     TFindDialogRec rec{FindStr, EditorFlags};
-    if (EditorDialog(edFind, &rec) == cmCancel)
+    if (AskEditor<edFind>(rec) == cmCancel)
         return;
     FindStr = rec.Find;
     // The find dialog shows only these two; the replace settings stay for the next replace.
@@ -91,7 +90,7 @@ void TEditor::Find() {
 
 void TEditor::Replace() {
     TReplaceDialogRec rec{FindStr, ReplaceStr, EditorFlags};
-    if (EditorDialog(edReplace, &rec) == cmCancel)
+    if (AskEditor<edReplace>(rec) == cmCancel)
         return;
     FindStr = rec.Find;
     ReplaceStr = rec.Replace;
@@ -148,16 +147,16 @@ void TEditor::DoSearchReplace() {
             // Replace all ends with what it did; finding nothing at all is said, a search
             // stopped with Esc is not.
             if (replaceAll && foundAny)
-                EditorDialog(edReplacedCount, &count);
+                AskEditor<edReplacedCount>(count);
             else if (!foundAny && !work.WasStopped())
-                EditorDialog(edSearchFailed, nullptr);
+                AskEditor<edSearchFailed>();
         } else {
             foundAny = true;
             if (flags & efDoReplace) {
                 answer = cmYes;
                 if (flags & efPromptOnReplace) {
                     TPoint where = CursorOnScreen();
-                    answer = EditorDialog(edReplacePrompt, &where);
+                    answer = AskEditor<edReplacePrompt>(where);
                 }
                 const std::size_t found = SelEnd - SelStart;
                 if (answer == cmYes && InsertText(replacement, false)) {
@@ -166,7 +165,7 @@ void TEditor::DoSearchReplace() {
                         limit = limit - found + replacement.size();
                 }
                 if (answer == cmCancel && replaceAll && count > 0)
-                    EditorDialog(edReplacedCount, &count);
+                    AskEditor<edReplacedCount>(count);
             }
         }
     } while (answer != cmCancel && replaceAll);
@@ -232,7 +231,7 @@ std::size_t TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view patt
             stopped = work.Stopped(at, Buffer.Size());
         }
     } catch (const std::bad_alloc&) {
-        EditorDialog(edOutOfMemory, nullptr);
+        AskEditor<edOutOfMemory>();
     }
     if (lastEnd != TTextBuffer::NotFound) {
         Selecting = false;

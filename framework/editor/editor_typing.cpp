@@ -122,7 +122,7 @@ bool TEditor::InsertRun(TTypedRun& run) {
     const bool whole = fitted == run.Pieces.size();
     run.Clear();
     if (!whole)
-        EditorDialog(edOutOfMemory, nullptr);
+        AskEditor<edOutOfMemory>();
     return whole;
 }
 

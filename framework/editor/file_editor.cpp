@@ -53,11 +53,11 @@ void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
         case TLoadStatus::NewFile:
             break;
         case TLoadStatus::ReadError:
-            EditorDialog(edReadError, &FileName);
+            AskEditor<edReadError>(FileName);
             IsValid = false;
             break;
         case TLoadStatus::OutOfMemory:
-            EditorDialog(edOutOfMemory, nullptr);
+            AskEditor<edOutOfMemory>();
             IsValid = false;
             break;
     }
@@ -135,8 +135,7 @@ bool TFileEditor::Valid(TCommand command) {
         return TEditor::Valid(command);
     if (!Modified || IsClipboard())
         return true;
-    const int dialog = FileName.empty() ? edSaveUntitled : edSaveModify;
-    switch (EditorDialog(dialog, &FileName)) {
+    switch (FileName.empty() ? AskEditor<edSaveUntitled>() : AskEditor<edSaveModify>(FileName)) {
         case cmYes:
             return Save();
         case cmNo:
@@ -154,13 +153,13 @@ bool TFileEditor::Save() {
 
 bool TFileEditor::SaveAs() {
     ShortString name = FileName;
-    if (EditorDialog(edSaveAs, &name) == cmCancel)
+    if (AskEditor<edSaveAs>(name) == cmCancel)
         return false;
     ShortString chosen = FullFileName(name);
     if (chosen != FileName) {
         const TFileIdentity identity = CurrentHost().FileIdentity(chosen.view());
         if (identity.State != TFileIdentity::TState::Missing &&
-            EditorDialog(edReplaceFile, &chosen) != cmYes)
+            AskEditor<edReplaceFile>(chosen) != cmYes)
             return false;
         // Another file: the user chose to write it as it is now.
         DiskIdentity = ToldIdentity = identity;
@@ -179,7 +178,7 @@ bool TFileEditor::SaveFile() {
     TFileChangeInfo info{
         &FileName, CompareIdentity(DiskIdentity, CurrentHost().FileIdentity(FileName.view()))};
     if (info.Change != TFileChange::None) {
-        if (EditorDialog(edFileChangedOnSave, &info) != cmYes)
+        if (AskEditor<edFileChangedOnSave>(info) != cmYes)
             return false;
         DamagedOnDisk = false;  // someone else's file now
     }
@@ -199,22 +198,22 @@ bool TFileEditor::SaveFile() {
             }
             return true;
         case TSaveStatus::CreateError:
-            EditorDialog(edCreateError, &FileName);
+            AskEditor<edCreateError>(FileName);
             return false;
         case TSaveStatus::WriteError:
             break;
     }
     switch (result.Left) {
         case TWriteResult::TLeft::AsItWas:
-            EditorDialog(edWriteError, &FileName);
+            AskEditor<edWriteError>(FileName);
             break;
         case TWriteResult::TLeft::PutBack:
-            EditorDialog(edWriteErrorPutBack, &FileName);
+            AskEditor<edWriteErrorPutBack>(FileName);
             break;
         case TWriteResult::TLeft::Damaged: {
             DamagedOnDisk = true;
             TWriteDamage damage{&FileName, ShortString(result.Kept)};
-            EditorDialog(edWriteErrorDamaged, &damage);
+            AskEditor<edWriteErrorDamaged>(damage);
             break;
         }
     }
@@ -244,10 +243,10 @@ void TFileEditor::CheckDisk() {
         return;
     ToldIdentity = now;
     if (Modified || info.Change == TFileChange::Deleted) {
-        EditorDialog(edFileChangedModified, &info);
+        AskEditor<edFileChangedModified>(info);
         return;
     }
-    if (EditorDialog(edFileChangedUnmodified, &info) == cmYes)
+    if (AskEditor<edFileChangedUnmodified>(info) == cmYes)
         Reload();
 }
 
@@ -256,8 +255,10 @@ void TFileEditor::Reload() {
     TTextBuffer fresh;
     const TLoadResult result = LoadFile(std::string(FileName), fresh);
     if (result.Status != TLoadStatus::Loaded) {
-        EditorDialog(result.Status == TLoadStatus::OutOfMemory ? edOutOfMemory : edReadError,
-                     &FileName);
+        if (result.Status == TLoadStatus::OutOfMemory)
+            AskEditor<edOutOfMemory>();
+        else
+            AskEditor<edReadError>(FileName);
         return;
     }
     const Pos cursor = CurPtr;

@@ -91,28 +91,40 @@ class ScriptedDialog {
         DialogCall call{dialog, {}, {}, 0, {}};
         switch (dialog) {
             case edReadError:
+                call.Name = RequestOf<edReadError>(info).str();
+                break;
             case edWriteError:
+                call.Name = RequestOf<edWriteError>(info).str();
+                break;
             case edCreateError:
+                call.Name = RequestOf<edCreateError>(info).str();
+                break;
             case edSaveModify:
+                call.Name = RequestOf<edSaveModify>(info).str();
+                break;
             case edSaveAs:
+                call.Name = RequestOf<edSaveAs>(info).str();
+                break;
             case edWriteErrorPutBack:
+                call.Name = RequestOf<edWriteErrorPutBack>(info).str();
+                break;
             case edReplaceFile:
-                call.Name = std::string(std::string_view(*static_cast<ShortString*>(info)));
+                call.Name = RequestOf<edReplaceFile>(info).str();
                 break;
             case edWriteErrorDamaged: {
-                const auto& damage = *static_cast<TWriteDamage*>(info);
+                const auto& damage = RequestOf<edWriteErrorDamaged>(info);
                 call.Name = std::string(damage.Name->view());
                 call.Kept = std::string(damage.Kept.view());
                 break;
             }
             case edReplacePrompt:
-                call.Where = *static_cast<TPoint*>(info);
+                call.Where = RequestOf<edReplacePrompt>(info);
                 break;
             case edReplacedCount:
-                call.Count = *static_cast<std::size_t*>(info);
+                call.Count = RequestOf<edReplacedCount>(info);
                 break;
             case edPatternError:
-                call.Problem = *static_cast<TPatternErrorInfo*>(info);
+                call.Problem = RequestOf<edPatternError>(info);
                 break;
             default:
                 break;
@@ -121,15 +133,15 @@ class ScriptedDialog {
         TCommand answer = Answer(dialog);
         if (answer != cmCancel) {
             if (dialog == edFind) {
-                FindShown.push_back(*static_cast<TFindDialogRec*>(info));
-                *static_cast<TFindDialogRec*>(info) = Find;
+                FindShown.push_back(RequestOf<edFind>(info));
+                RequestOf<edFind>(info) = Find;
             } else if (dialog == edReplace) {
-                ReplaceShown.push_back(*static_cast<TReplaceDialogRec*>(info));
-                *static_cast<TReplaceDialogRec*>(info) = Replace;
+                ReplaceShown.push_back(RequestOf<edReplace>(info));
+                RequestOf<edReplace>(info) = Replace;
             } else if (dialog == edPatternSearch) {
-                *static_cast<TReplaceDialogRec*>(info) = Pattern;
+                RequestOf<edPatternSearch>(info) = Pattern;
             } else if (dialog == edSaveAs) {
-                *static_cast<ShortString*>(info) = SaveAsName;
+                RequestOf<edSaveAs>(info) = SaveAsName;
             }
         }
         return answer;

@@ -36,7 +36,8 @@ class FileChangeTest : public ::testing::Test {
                 ADD_FAILURE() << "unexpected dialog " << dialog;
                 return cmCancel;
             }
-            Questions.push_back({dialog, static_cast<TFileChangeInfo*>(info)->Change});
+            // The three codes share their record.
+            Questions.push_back({dialog, RequestOf<edFileChangedOnSave>(info).Change});
             return Answer;
         };
         Window = Root->Insert(std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), Path, wnNoNumber));

@@ -174,6 +174,16 @@ TEST(EditorRecordTest, RecordsTravelAsDialogDataInControlOrder) {
     EXPECT_EQ(find.ToData().size(), 2u);
 }
 
+// A record is handed to its own code only, and one the dialog fills never as const.
+static_assert(DialogInfoFor<TFindDialogRec, edFind>);
+static_assert(!DialogInfoFor<TReplaceDialogRec, edFind>);
+static_assert(!DialogInfoFor<const TFindDialogRec, edFind>);
+static_assert(DialogInfoFor<ShortString, edReadError> &&
+              DialogInfoFor<const ShortString, edReadError>);
+static_assert(!DialogInfoFor<std::string, edReadError>);
+static_assert(!DialogInfoFor<int, edReplacedCount>);
+static_assert(!DialogInfoFor<ShortString, edSaveUntitled>);
+
 TEST(EditorDialogTest, TheDefaultHookCancelsEverything) {
     for (int code = edOutOfMemory; code <= edReplacePrompt; ++code)
         EXPECT_EQ(DefaultEditorDialog(code, nullptr), cmCancel) << code;

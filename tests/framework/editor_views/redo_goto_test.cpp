@@ -111,8 +111,8 @@ TEST_F(RedoTest, AltGGoesToTheLineAskedForOrTheLastOne) {
         EditorDialog = [&](int dialog, void* info) -> TCommand {
             if (dialog != edGotoLine)
                 return cmCancel;
-            shown = *static_cast<std::size_t*>(info);
-            *static_cast<std::size_t*>(info) = c.Asked;
+            shown = RequestOf<edGotoLine>(info);
+            RequestOf<edGotoLine>(info) = c.Asked;
             return cmOK;
         };
         const std::size_t before = static_cast<std::size_t>(Editor->CurPos.Y) + 1;
