@@ -357,7 +357,7 @@ TEST_F(UnicodeTextTest, ReadingAnewAndConvertingAgreeWithIconv) {
     Dialog.Answer = [&](int dialog) { return dialog == edEncoding ? cmOK : cmCancel; };
     EditorDialog = [&](int dialog, void* info) {
         if (dialog == edEncoding)
-            std::swap(*static_cast<TEncodingChoice*>(info), asked);
+            std::swap(RequestOf<edEncoding>(info), asked);
         return Dialog.Answer(dialog);
     };
     for (const TCase& c : cases) {
@@ -408,7 +408,7 @@ TEST_F(UnicodeTextTest, AConversionTheTargetCannotTakeIsRefusedWhole) {
     TEncodingRefusal told;
     EditorDialog = [&](int dialog, void* info) {
         if (dialog == edNoEncodingChar)
-            told = *static_cast<TEncodingRefusal*>(info);
+            told = RequestOf<edNoEncodingChar>(info);
         return cmOK;
     };
     EXPECT_FALSE(editor.ConvertTextTo(TTextEncoding::Latin1));
