@@ -4,19 +4,22 @@
 # sensitive and not. ne is timed in a tmux pane: a macro that finds the word 20 times from the
 # top of the file against one that only quits, so loading and start cancel out; grep's figure
 # is the whole process. ne folds no umlauts, so its folded search looks for the word in small
-# letters. Medians of RUNS runs; figures only, nothing is asserted.
-# Usage: bench/editor/find_beside_peers.sh BENCH_BINARY [RUNS]    (editor_core_bench, KE_BENCH=ON)
+# letters. Medians of RUNS runs; figures only, nothing is asserted. Several editor_core_bench
+# binaries (another ke's, to compare) are measured one after the other in the same run.
+# Usage: bench/editor/find_beside_peers.sh BENCH_BINARY...   (editor_core_bench of a KE_BENCH=ON
+#        build)    environment: RUNS (default 5), KE_BENCH_FILE
 set -euo pipefail
-bench="$1"
-runs="${2:-5}"
+runs="${RUNS:-5}"
 file="${KE_BENCH_FILE:-/tmp/ke-editor-bench-100mb-utf8.txt}"
 work="$(mktemp -d)"
 trap 'tmux kill-session -t ke-find-bench 2>/dev/null || true; rm -rf "$work"' EXIT
 
-echo "== ke (editor_core_bench, KE_BENCH_UTF8=1)"
-KE_BENCH_UTF8=1 KE_BENCH_FILE="$file" "$bench" --benchmark_filter='Find/Case' \
-    --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>&1 |
-    grep -E 'median'
+for bench in "$@"; do
+    echo "== ke: $bench (KE_BENCH_UTF8=1)"
+    KE_BENCH_UTF8=1 KE_BENCH_FILE="$file" "$bench" --benchmark_filter='Find/Case' \
+        --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true 2>&1 |
+        grep -E 'median'
+done
 
 now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

@@ -130,6 +130,21 @@ TEST(PatternMatch, CodePage437TextsMatchByTheirCharacters) {
               "e@5");
 }
 
+TEST(PatternMatch, SingleByteTextsMatchByTheirEncodingsCharacters) {
+    // 0xF6 is ö in all three; 0x80 the euro sign in Windows-1252, 0xA4 in ISO 8859-15.
+    const TTextBuffer text("K\xf6ln 5\x80 5\xa4");
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("ö"), text,
+                                         PatternReadingOf(TTextEncoding::Latin1), 0)),
+              "\xf6@1");
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("\\d€"), text,
+                                         PatternReadingOf(TTextEncoding::Cp1252), 0)),
+              "5\x80@5");
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("\\d€"), text,
+                                         PatternReadingOf(TTextEncoding::Latin9), 0)),
+              "5\xa4@8");
+    EXPECT_FALSE(FindPattern(Compiled("€"), text, PatternReadingOf(TTextEncoding::Latin1), 0));
+}
+
 TEST(PatternMatch, AnInvalidByteIsOneCharacterThatNoLetterMatches) {
     const TTextBuffer text(
         std::string_view("a\xFF"
