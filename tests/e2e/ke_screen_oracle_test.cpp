@@ -1,11 +1,12 @@
 // The screen oracle: the real `ke` in the terminal emulator, opened on each text of the fixture
 // table at 80x25, 100x30 and 40x12, walked with the cursor keys, page keys, window and text
 // ends, moves past the right edge, a go-to-line, a menu and a dialog opened and closed over the
-// text and a resize; then seeded random edits, each saved. After every step the emulator's
-// whole text area is compared cell by cell with what the screen model computes from the text
-// (the fixture, or the file as ke saved it). The window's first line and column are the
-// cursor's line and column on the frame less the cursor's place in the text area, so nothing
-// of ke's drawing enters the model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
+// text, a resize and a second window tiled and cascaded beside it; then seeded random edits,
+// each saved. After every step the emulator's
+// active window's whole text area is compared cell by cell with what the screen model computes
+// from its text (the fixture, or the file as ke saved it). The window's first line and column are
+// the cursor's line and column on the frame less the cursor's place in the text area, so nothing of
+// ke's drawing enters the model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,24 +52,67 @@ std::string ReadFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// The editor window fills the screen between the menu bar and the status line; its text area
-// is inside the frame, short of the scroll bar.
-struct TextArea {
-    int Top = 2;
-    int Left = 1;
+// A second text, opened beside the fixture for the window changes: tabs, a wide character and
+// a bidi control in a few short lines.
+constexpr const char* kSecondName = "zweite.txt";
+const std::string kSecondText =
+    "zweite\tDatei\n\tstatic\tint\tx;\n中文\tbreit\n\u202Eumgedreht\u202C?\n";
+
+// The active editor window: its text area inside the double frame, short of the scroll bar on
+// the right, the cursor's line and column (from 0) as its bottom frame shows them, and the
+// encoding there when the frame is wide enough for it.
+struct ActiveWindow {
+    int Top = 0;
+    int Left = 0;
     int Rows = 0;
     int Cols = 0;
+    std::string Title;
+    long Line = 0;
+    long Column = 0;
+    std::optional<TextEncoding> Encoding;
 };
-
-TextArea AreaOf(const TerminalScreen& s) {
-    return {2, 1, s.Rows() - 4, s.Cols() - 2};
-}
 
 std::string RowText(const TerminalScreen& s, int row, int from, int cols) {
     std::string text;
     for (int c = from; c < from + cols; ++c)
         text += s.CellAt(row, c).Text;
     return text;
+}
+
+std::optional<ActiveWindow> FindWindow(const TerminalScreen& s) {
+    for (int top = 1; top < s.Rows() - 1; ++top) {
+        for (int left = 0; left < s.Cols(); ++left) {
+            if (s.CellAt(top, left).Text != "╔")
+                continue;
+            int right = left + 1;
+            while (right < s.Cols() && s.CellAt(top, right).Text != "╗")
+                ++right;
+            int bottom = top + 1;
+            while (bottom < s.Rows() && s.CellAt(bottom, left).Text != "╚")
+                ++bottom;
+            if (right >= s.Cols() || bottom >= s.Rows())
+                return std::nullopt;
+            ActiveWindow w;
+            w.Top = top + 1;
+            w.Left = left + 1;
+            w.Rows = bottom - top - 1;
+            w.Cols = right - left - 1;
+            w.Title = RowText(s, top, left, right - left + 1);
+            const std::string frame = RowText(s, bottom, left, right - left + 1);
+            static const std::regex position(" ([0-9]+):([0-9]+) ");
+            std::smatch m;
+            if (!std::regex_search(frame, m, position))
+                return std::nullopt;
+            w.Line = std::stol(m[1]) - 1;
+            w.Column = std::stol(m[2]) - 1;
+            if (frame.find("UTF-8") != std::string::npos)
+                w.Encoding = TextEncoding::Utf8;
+            else if (frame.find("CP437") != std::string::npos)
+                w.Encoding = TextEncoding::Cp437;
+            return w;
+        }
+    }
+    return std::nullopt;
 }
 
 class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
@@ -104,29 +148,13 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
                     {"LC_ALL", "C.UTF-8"}};
         o.UnsetEnv = {"KE", "COLORTERM", "TMUX", "STY"};
         Ke = std::make_unique<PtySession>(o);
-        return Ke->WaitFor([&](const TerminalScreen& s) { return Position(s).has_value(); },
-                           kStartWait);
-    }
-
-    // The cursor's line and column (from 0) as the frame shows them, and the text's encoding.
-    struct Shown {
-        long Line;
-        long Column;
-        TextEncoding Encoding;
-    };
-    static std::optional<Shown> Position(const TerminalScreen& s) {
-        if (s.Rows() < 5 || s.CellAt(1, 0).Text != "╔" || s.CellAt(s.Rows() - 2, 0).Text != "╚")
-            return std::nullopt;
-        const std::string frame = s.Row(s.Rows() - 2);
-        static const std::regex position(" ([0-9]+):([0-9]+) ");
-        std::smatch m;
-        if (!std::regex_search(frame, m, position))
-            return std::nullopt;
-        const bool utf8 = frame.find("UTF-8") != std::string::npos;
-        if (!utf8 && frame.find("CP437") == std::string::npos)
-            return std::nullopt;
-        return Shown{std::stol(m[1]) - 1, std::stol(m[2]) - 1,
-                     utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437};
+        std::ofstream(Dir / kSecondName, std::ios::binary) << kSecondText;
+        return Ke->WaitFor(
+            [&](const TerminalScreen& s) {
+                const std::optional<ActiveWindow> w = FindWindow(s);
+                return w && w->Encoding;
+            },
+            kStartWait);
     }
 
     const ScreenModel& ModelOf(const std::string& text, TextEncoding encoding) {
@@ -138,13 +166,22 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
         return *Model;
     }
 
-    // Empty when the text area shows what the model computes from text; what differs otherwise.
-    std::string Difference(const std::string& text) {
+    // Empty when the active window shows what the model computes from its text (the fixture,
+    // the file ke saved it to once edits have begun, or the second text); what differs
+    // otherwise.
+    std::string Difference() {
         const TerminalScreen& s = Ke->Screen();
-        const std::optional<Shown> at = Position(s);
+        const std::optional<ActiveWindow> at = FindWindow(s);
         if (!at)
-            return "no editor window with its position on the frame";
-        const TextArea area = AreaOf(s);
+            return "no active editor window with its position on the frame";
+        const bool second = at->Title.find(kSecondName) != std::string::npos;
+        std::optional<TextEncoding>& known = second ? SecondEncoding : FixtureEncoding;
+        if (at->Encoding)
+            known = at->Encoding;
+        if (!known)
+            return "the window's frame shows no encoding";
+        const std::string text = second ? kSecondText : CurrentText();
+        const ActiveWindow& area = *at;
         const CursorState cursor = s.Cursor();
         if (cursor.Row < area.Top || cursor.Row >= area.Top + area.Rows || cursor.Col < area.Left ||
             cursor.Col >= area.Left + area.Cols)
@@ -154,7 +191,7 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
         if (firstLine < 0 || firstColumn < 0)
             return "the window would start before the text";
         const std::vector<CellRow> expected =
-            ModelOf(text, at->Encoding)
+            ModelOf(text, *known)
                 .Window(static_cast<std::size_t>(firstLine), static_cast<std::size_t>(firstColumn),
                         area.Rows, area.Cols);
         std::ostringstream out;
@@ -202,7 +239,7 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
         std::string difference;
         const bool same = PumpUntil(
             [&] {
-                difference = Difference(CurrentText());
+                difference = Difference();
                 return difference.empty();
             },
             kSettle);
@@ -232,7 +269,7 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
     bool OpenAndClose(const std::string& name, const std::function<void()>& open) {
         return Step(name, [&] {
             open();
-            EXPECT_TRUE(PumpUntil([&] { return !Difference(CurrentText()).empty(); }, kSettle))
+            EXPECT_TRUE(PumpUntil([&] { return !Difference().empty(); }, kSettle))
                 << name << " showed nothing over the text:\n"
                 << Ke->Screen().Dump();
             Ke->Press(Key::Escape);
@@ -282,13 +319,35 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
                                     "a");
                             }) &&
                Resize(other.Rows, other.Cols) && Repeat("PgDn", 2, Key::PageDown) &&
-               Resize(Size.Rows, Size.Cols) && Press("Ctrl-PgUp", Key::PageUp, Ctrl);
+               Resize(Size.Rows, Size.Cols) && WindowChanges() &&
+               Press("Ctrl-PgUp", Key::PageUp, Ctrl);
+    }
+
+    // A second window opened, the two tiled and cascaded, moved between, the second closed and
+    // the text's window zoomed to the whole desktop again. On a small screen two windows do not
+    // fit above each other: a tiled window keeps its smallest height, and the status line
+    // covers its frame with the cursor's position.
+    bool WindowChanges() {
+        if (Size.Rows < 20)
+            return true;
+        return Step("second window opened",
+                    [&] {
+                        Ke->Press(Key::F3);
+                        EXPECT_TRUE(PumpUntil([&] { return !Difference().empty(); }, kSettle));
+                        Ke->Type(std::string(kSecondName) + "\r");
+                    }) &&
+               Press("Shift-F4 tiles", Key::F4, Shift) &&
+               Repeat("Down in the second window", 3, Key::Down) &&
+               Press("F6 to the text's window", Key::F6) && Press("PgDn", Key::PageDown) &&
+               Press("End", Key::End) && Press("Shift-F5 cascades", Key::F5, Shift) &&
+               Press("F6 to the second window", Key::F6) &&
+               Press("Alt-F3 closes it", Key::F3, Alt) && Press("F5 zooms", Key::F5);
     }
 
     // Random moves and edits, each edit saved with F2 so that the model reads the text from the
     // file. Texts in code page 437 get only characters it has.
     bool RandomEdits() {
-        const bool utf8 = Position(Ke->Screen())->Encoding == TextEncoding::Utf8;
+        const bool utf8 = FixtureEncoding == TextEncoding::Utf8;
         const std::vector<std::string> typed =
             utf8 ? std::vector<std::string>{"x", "Wort ", "\t", "ä", "中", "e\xcc\x81", "😀", "ß"}
                  : std::vector<std::string>{"x", "Wort ", "\t", "ä", "ß", "\xc2\xb1"};
@@ -357,6 +416,8 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
     bool Edited = false;
     int Steps = 0;
     std::unique_ptr<PtySession> Ke;
+    std::optional<TextEncoding> FixtureEncoding;
+    std::optional<TextEncoding> SecondEncoding;
     std::optional<ScreenModel> Model;
     std::string ModelText;
     TextEncoding ModelEncoding = TextEncoding::Utf8;
