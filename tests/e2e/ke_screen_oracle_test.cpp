@@ -1,12 +1,12 @@
 // The screen oracle: the real `ke` in the terminal emulator, opened on each text of the fixture
-// table at 80x25, 100x30 and 40x12, walked with the cursor keys, page keys, window and text
-// ends, moves past the right edge, a go-to-line, a menu and a dialog opened and closed over the
-// text, a resize and a second window tiled and cascaded beside it; then seeded random edits,
-// each saved. After every step the emulator's
-// active window's whole text area is compared cell by cell with what the screen model computes
-// from its text (the fixture, or the file as ke saved it). The window's first line and column are
-// the cursor's line and column on the frame less the cursor's place in the text area, so nothing of
-// ke's drawing enters the model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
+// table (some read anew in another encoding) at 80x25, 100x30 and 40x12, walked with the cursor
+// keys, page keys, window and text ends, moves past the right edge, a go-to-line, a menu and a
+// dialog opened and closed over the text, a resize and a second window tiled and cascaded beside
+// it; then seeded random edits, each saved. After every step the whole text area of the active
+// window is compared cell by cell with what the screen model computes from its text (the
+// fixture, the file as ke saved it, or the second text). The window's first line and column are
+// the cursor's line and column on the frame less the cursor's place in the text area, so nothing
+// of ke's drawing enters the model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +51,13 @@ std::string ReadFile(const std::filesystem::path& path) {
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+// The encodings as the frame names them, in the order the encoding dialog offers them.
+const std::pair<const char*, TextEncoding> kEncodings[] = {
+    {"UTF-8", TextEncoding::Utf8},    {"CP437", TextEncoding::Cp437},
+    {"LATIN1", TextEncoding::Latin1}, {"ISO-8859-15", TextEncoding::Latin9},
+    {"CP1252", TextEncoding::Cp1252},
+};
 
 // A second text, opened beside the fixture for the window changes: tabs, a wide character and
 // a bidi control in a few short lines.
@@ -105,10 +112,10 @@ std::optional<ActiveWindow> FindWindow(const TerminalScreen& s) {
                 return std::nullopt;
             w.Line = std::stol(m[1]) - 1;
             w.Column = std::stol(m[2]) - 1;
-            if (frame.find("UTF-8") != std::string::npos)
-                w.Encoding = TextEncoding::Utf8;
-            else if (frame.find("CP437") != std::string::npos)
-                w.Encoding = TextEncoding::Cp437;
+            for (const auto& [name, encoding] : kEncodings) {
+                if (frame.find(std::string(" ") + name) != std::string::npos)
+                    w.Encoding = encoding;
+            }
             return w;
         }
     }
@@ -300,7 +307,7 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
         const int rows = Size.Rows - 4;
         const int cols = Size.Cols - 2;
         const ScreenSize other = Size.Cols == 80 ? ScreenSize{12, 40} : ScreenSize{25, 80};
-        return Step("opened", [] {}) && Repeat("Down", rows + 2, Key::Down) &&
+        return Step("opened", [] {}) && ReadAs() && Repeat("Down", rows + 2, Key::Down) &&
                Repeat("PgDn", 3, Key::PageDown) && Press("Ctrl-Home", Key::Home, Ctrl) &&
                Press("Ctrl-End", Key::End, Ctrl) && Repeat("Up", 2, Key::Up) &&
                Press("End", Key::End) && Repeat("Right past the line end", 2, Key::Right) &&
@@ -321,6 +328,27 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
                Resize(other.Rows, other.Cols) && Repeat("PgDn", 2, Key::PageDown) &&
                Resize(Size.Rows, Size.Cols) && WindowChanges() &&
                Press("Ctrl-PgUp", Key::PageUp, Ctrl);
+    }
+
+    // Reads the text in the fixture's encoding through the encoding dialog (Ctrl-F2): its
+    // choices stand in the order of kEncodings, the one of the text chosen at first.
+    bool ReadAs() {
+        if (Fixture->ReadAs == nullptr)
+            return true;
+        auto indexOf = [](std::function<bool(const std::pair<const char*, TextEncoding>&)> is) {
+            return static_cast<int>(std::find_if(std::begin(kEncodings), std::end(kEncodings), is) -
+                                    std::begin(kEncodings));
+        };
+        const int from = indexOf([&](const auto& e) { return e.second == FixtureEncoding; });
+        const int to =
+            indexOf([&](const auto& e) { return e.first == std::string(Fixture->ReadAs); });
+        return Step(std::string("read as ") + Fixture->ReadAs, [&] {
+            Ke->Press(Key::F2, Ctrl);
+            EXPECT_TRUE(PumpUntil([&] { return !Difference().empty(); }, kSettle));
+            for (int i = from; i != to; i += from < to ? 1 : -1)
+                Ke->Press(from < to ? Key::Down : Key::Up);
+            Ke->Press(Key::Enter);
+        });
     }
 
     // A second window opened, the two tiled and cascaded, moved between, the second closed and

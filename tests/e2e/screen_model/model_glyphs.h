@@ -9,6 +9,9 @@
 
 namespace e2e {
 
+// UTF-8, or one of the encodings in which every byte is one character of one cell.
+enum class TextEncoding { Utf8, Cp437, Latin1, Latin9, Cp1252 };
+
 // Cells a character takes when it starts a cluster: 1 or 2, 0 for one that joins the character
 // before it (a combining mark). One table per terminal width convention.
 struct WidthTable {
@@ -32,8 +35,10 @@ inline constexpr char32_t CutWide = U'…';
 // controls), or 0 when the character shows as itself.
 char32_t StandIn(char32_t ch);
 
-// The glyph of a byte of a code page 437 text.
-char32_t Cp437(std::uint8_t byte);
+// The character of a byte in a single-byte encoding: code page 437 as the PC shows it (its
+// control codes as pictures), the others as their charts have them (control codes and the
+// bytes Windows-1252 leaves undefined as themselves).
+char32_t ByteChar(TextEncoding encoding, std::uint8_t byte);
 
 }  // namespace model_glyphs
 }  // namespace e2e

@@ -83,13 +83,16 @@ CellRow LayOutUtf8(std::string_view line, const WidthTable& widths) {
     return row;
 }
 
-CellRow LayOutCp437(std::string_view line) {
+CellRow LayOutSingleBytes(std::string_view line, TextEncoding encoding) {
     CellRow row;
     for (char byte : line) {
-        if (byte == '\t')
+        if (byte == '\t') {
             PutTab(row);
-        else
-            row.push_back({Utf8Of(model_glyphs::Cp437(static_cast<std::uint8_t>(byte))), 1});
+            continue;
+        }
+        const char32_t ch = model_glyphs::ByteChar(encoding, static_cast<std::uint8_t>(byte));
+        const char32_t standIn = encoding == TextEncoding::Cp437 ? 0 : model_glyphs::StandIn(ch);
+        row.push_back({Utf8Of(standIn != 0 ? standIn : ch), 1});
     }
     return row;
 }
@@ -103,7 +106,7 @@ ScreenModel::ScreenModel(std::string_view text, TextEncoding encoding, const Wid
         if (lf != std::string_view::npos && line.ends_with('\r'))
             line.remove_suffix(1);
         Lines.push_back(encoding == TextEncoding::Utf8 ? LayOutUtf8(line, widths)
-                                                       : LayOutCp437(line));
+                                                       : LayOutSingleBytes(line, encoding));
         if (lf == std::string_view::npos)
             break;
         start = lf + 1;

@@ -1,8 +1,8 @@
 // ScreenModel: what a window onto a text should show, computed from the text's bytes alone: lines
-// cut at LF (a CR before it is part of the line end), grapheme clusters from utf8proc, tabs
-// expanded to their stops, widths and stand-ins from the model's table (model_glyphs.h), the
-// part of each line that the window's first column and width let through, and wide characters
-// that the window's edges cut.
+// cut at LF (a CR before it is part of the line end), grapheme clusters from utf8proc in UTF-8
+// and one character of one cell per byte in the other encodings, tabs expanded to their stops,
+// widths and stand-ins from the model's table (model_glyphs.h), the part of each line that the
+// window's first column and width let through, and wide characters that the window's edges cut.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +13,6 @@
 #include "tests/e2e/screen_model/model_glyphs.h"
 
 namespace e2e {
-
-enum class TextEncoding { Utf8, Cp437 };
 
 struct ExpectedCell {
     std::string Text = " ";  // the character with its marks; empty for a wide one's right half

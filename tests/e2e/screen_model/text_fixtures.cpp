@@ -235,6 +235,46 @@ std::string LongLines() {
     return out;
 }
 
+// ISO 8859-1 with its upper half, C1 controls among it (raw, as a terminal could take them for
+// CSI, OSC, ST and NEL) and tabs.
+std::string Latin1Text() {
+    std::string out =
+        "Gr\xfc\xdf"
+        "e aus K\xf6ln\tund M\xfcnchen\n";
+    for (int k = 0; k < 30; ++k) {
+        std::string line = "Zeile " + std::to_string(k) + "\t";
+        for (int b = 0x80 + k % 4; b <= 0xFF; b += 1 + k % 5)
+            line += static_cast<char>(b);
+        out += line +
+               "\n\x9b"
+               "2J\x9d"
+               "0;Titel\x9c\tNEL\x85weiter\x7f|\n";
+    }
+    return out;
+}
+
+// Windows-1252's typographic characters, the five bytes it leaves undefined among them.
+std::string Cp1252Text() {
+    std::string out =
+        "\x84"
+        "Anf\xfchrung\x93 \x96 Gedankenstrich \x80 \x85\t\x99\n";
+    for (int k = 0; k < 20; ++k) {
+        std::string line = std::string(static_cast<std::size_t>(k), ' ') + "\t";
+        for (int b = 0x80; b <= 0x9F; ++b)
+            line += static_cast<char>(b);
+        out += line + "\t|\n";
+    }
+    return out;
+}
+
+// The bytes where ISO 8859-15 differs from ISO 8859-1.
+std::string Latin9Text() {
+    std::string out;
+    for (int k = 0; k < 20; ++k)
+        out += "Preis " + std::to_string(k) + " \xa4\t\xa6\xa8\xb4\xb8\xbc\xbd\xbe \xe9t\xe9\n";
+    return out;
+}
+
 }  // namespace
 
 const std::vector<TextFixture>& TextFixtures() {
@@ -248,6 +288,9 @@ const std::vector<TextFixture>& TextFixtures() {
         {"broken_bytes", "broken.txt", &BrokenBytes},
         {"cp437_text", "DOS.TXT", &Cp437Text},
         {"long_lines", "long.txt", &LongLines},
+        {"latin1_text", "latin1.txt", &Latin1Text, "LATIN1"},
+        {"cp1252_text", "cp1252.txt", &Cp1252Text, "CP1252"},
+        {"latin9_text", "latin9.txt", &Latin9Text, "ISO-8859-15"},
     };
     return fixtures;
 }
