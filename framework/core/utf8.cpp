@@ -378,17 +378,35 @@ void Census::Finish() {
 
 void Census::Scan(const unsigned char* p, std::size_t n, bool final) {
     for (std::size_t i = 0; i < n;) {
-        i += AsciiRun(p + i, n - i);
-        if (i >= n)
-            return;
-        const auto length = static_cast<std::size_t>(SequenceLength(p[i]));
-        if (length != 0 && i + length > n && !final) {
+        if (p[i] < 0x80) {
+            i += AsciiRun(p + i, n - i);
+            continue;
+        }
+        const unsigned char lead = p[i];
+        // Most bytes of other encodings start no sequence at all, most of UTF-8 text's
+        // sequences are two bytes: both decided here without decoding.
+        if (lead < 0xC2 || lead > 0xF4) {
+            ++InvalidBytes;
+            ++i;
+            continue;
+        }
+        if (lead <= 0xDF && i + 1 < n) {
+            if (IsContinuation(p[i + 1])) {
+                ++MultiByte;
+                i += 2;
+            } else {
+                ++InvalidBytes;
+                ++i;
+            }
+            continue;
+        }
+        const auto length = static_cast<std::size_t>(SequenceLength(lead));
+        if (i + length > n && !final) {
             Held = static_cast<int>(n - i);
             std::memcpy(Hold, p + i, n - i);
             return;
         }
-        if (length != 0 && i + length <= n &&
-            DecodeSequence(p + i, static_cast<int>(length)) != Invalid) {
+        if (i + length <= n && DecodeSequence(p + i, static_cast<int>(length)) != Invalid) {
             ++MultiByte;
             i += length;
         } else {
