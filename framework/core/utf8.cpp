@@ -351,21 +351,86 @@ void Validator::FeedScalar(const unsigned char* p, std::size_t n) {
     std::memcpy(Held, p + n - open, open);
 }
 
+namespace {
+
+// Blocks of this size that are well-formed are counted without decoding.
+constexpr std::size_t CensusBlock = 64 * 1024;
+
+// Number of bytes in [p, p + n) that start a sequence of two bytes or more (0xC0 and above).
+std::size_t CountLeads(const unsigned char* p, std::size_t n) {
+    std::size_t total = 0;
+    std::size_t i = 0;
+#ifdef KE_UTF8_SSE2
+    const __m128i below = _mm_set1_epi8(static_cast<char>(0xBF));
+    const __m128i zero = _mm_setzero_si128();
+    while (n - i >= 16) {
+        // Byte-wide counters, folded into the total before they can wrap.
+        __m128i counts = zero;
+        for (int round = 0; round < 255 && n - i >= 16; ++round, i += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            // As signed bytes 0xC0..0xFF are -64..-1.
+            counts = _mm_sub_epi8(counts,
+                                  _mm_and_si128(_mm_cmpgt_epi8(x, below), _mm_cmplt_epi8(x, zero)));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        total += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; i < n; ++i)
+        total += p[i] >= 0xC0;
+    return total;
+}
+
+}  // namespace
+
 void Census::Feed(const char* data, std::size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
-    // A sequence the last piece cut: completed first, or found wrong once it has its length.
-    while (Held > 0 && n > 0) {
-        Hold[Held++] = *p++;
-        --n;
-        if (Held == SequenceLength(Hold[0])) {
-            unsigned char held[4];
-            const int count = Held;
-            std::memcpy(held, Hold, static_cast<std::size_t>(count));
-            Held = 0;
-            Scan(held, static_cast<std::size_t>(count), false);
+    while (n > 0) {
+        if (Held > 0) {
+            // A sequence the last piece cut: completed first, or found wrong once it has its
+            // length.
+            Hold[Held++] = *p++;
+            --n;
+            if (Held == SequenceLength(Hold[0])) {
+                unsigned char held[4];
+                const int count = Held;
+                std::memcpy(held, Hold, static_cast<std::size_t>(count));
+                Held = 0;
+                Scan(held, static_cast<std::size_t>(count), false);
+            }
+            continue;
         }
+        std::size_t take = n;
+        if (n >= CensusBlock && SkipChecks > 0) {
+            take = CensusBlock;
+            --SkipChecks;
+        } else if (n >= CensusBlock) {
+            // A block that ends where a sequence starts: before a lead byte among its last
+            // three (a sequence that lead cuts short is wrong either way).
+            take = CensusBlock;
+            for (std::size_t k = 1; k <= 3; ++k) {
+                if (!IsContinuation(p[take - k])) {
+                    if (p[take - k] >= 0xC0)
+                        take -= k;
+                    break;
+                }
+            }
+            Validator whole;
+            whole.Feed(reinterpret_cast<const char*>(p), take);
+            if (whole.Valid()) {
+                MultiByte += CountLeads(p, take);
+                p += take;
+                n -= take;
+                continue;
+            }
+            // Text in another encoding fails every check: the next blocks go without.
+            SkipChecks = 15;
+        }
+        Scan(p, take, false);
+        p += take;
+        n -= take;
     }
-    Scan(p, n, false);
 }
 
 void Census::Finish() {

@@ -79,7 +79,9 @@ class Validator {
 
 // Counts, over bytes given in pieces, the well-formed sequences of two bytes or more and the
 // bytes that start none (each such byte on its own, as the editor steps over it), so that a text
-// that is UTF-8 but for a few bytes can be told from one in another encoding.
+// that is UTF-8 but for a few bytes can be told from one in another encoding. Blocks that are
+// well-formed throughout are checked by the Validator and their sequences counted by their lead
+// bytes, the others sequence by sequence.
 class Census {
   public:
     void Feed(const char* p, std::size_t n);
@@ -94,6 +96,7 @@ class Census {
 
     int Held = 0;
     unsigned char Hold[4]{};
+    int SkipChecks = 0;  // blocks still to count one by one after one that was not UTF-8
 };
 
 }  // namespace utf8

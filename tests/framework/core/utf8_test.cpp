@@ -127,6 +127,39 @@ TEST_P(Utf8Path, BlockValidatorAgreesWithDecodingInAnyPieces) {
     }
 }
 
+// The census counts whole well-formed blocks by their lead bytes: the same counts as sequence by
+// sequence (fed byte by byte), over long texts with bad bytes here and there, at and across the
+// blocks' ends, and texts that are not UTF-8 at all.
+TEST(Utf8Census, BlocksCountAsSequenceBySequence) {
+    std::mt19937 random(9);
+    const std::string good[] = {"a", "ü", "中", "😀", "\n", "text "};
+    const std::string bad[] = {"\x80", "\xc3", "\xe4\xb8", "\xff", "\xf0\x9f\x98", "\xed\xa0\x80"};
+    for (int run = 0; run < 6; ++run) {
+        std::string text;
+        const std::size_t size = 150000 + random() % 100000;
+        const unsigned badEvery = run < 2 ? 50000 : run < 4 ? 300 : 3;  // few, some, mostly bad
+        while (text.size() < size)
+            text += random() % badEvery == 0 ? bad[random() % std::size(bad)]
+                                             : good[random() % std::size(good)];
+        utf8::Census whole;
+        whole.Feed(text.data(), text.size());
+        whole.Finish();
+        utf8::Census byByte;
+        for (char b : text)
+            byByte.Feed(&b, 1);
+        byByte.Finish();
+        EXPECT_EQ(whole.MultiByte, byByte.MultiByte) << run;
+        EXPECT_EQ(whole.InvalidBytes, byByte.InvalidBytes) << run;
+        utf8::Census pieces;  // in two pieces cut anywhere, as a text's gap cuts it
+        const std::size_t cut = random() % text.size();
+        pieces.Feed(text.data(), cut);
+        pieces.Feed(text.data() + cut, text.size() - cut);
+        pieces.Finish();
+        EXPECT_EQ(pieces.MultiByte, byByte.MultiByte) << run;
+        EXPECT_EQ(pieces.InvalidBytes, byByte.InvalidBytes) << run;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Utf8Path, testing::Values(utf8::Path::Scalar, utf8::Path::Fastest),
                          [](const testing::TestParamInfo<utf8::Path>& info) {
                              return info.param == utf8::Path::Scalar ? "Scalar" : "Vector";
