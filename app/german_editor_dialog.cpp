@@ -108,16 +108,16 @@ TCommand GotoLine(std::size_t& line) {
         text.remove_suffix(1);
     if (text.empty())
         return cmCancel;
-    std::size_t value = 0;
+    std::uint64_t value = 0;  // 64 bits also where size_t has 32
     for (char ch : text) {
         if (ch < '0' || ch > '9') {
             CenteredMessage(texts::BadLineNumber(), {text}, ErrorOk);
             return cmCancel;
         }
         // Beyond any text: the last line all the same.
-        value = value > 100000000000 ? value : value * 10 + static_cast<std::size_t>(ch - '0');
+        value = value > 100000000000 ? value : value * 10 + static_cast<std::uint64_t>(ch - '0');
     }
-    line = value;
+    line = static_cast<std::size_t>(std::min<std::uint64_t>(value, SIZE_MAX));
     return cmOK;
 }
 

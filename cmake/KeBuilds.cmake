@@ -6,6 +6,8 @@
 set(KE_BUILD_NAMES linux windows dos)
 if(WIN32)
     set(KE_NATIVE_BUILD_NAME windows)
+elseif(KE_DOS)
+    set(KE_NATIVE_BUILD_NAME dos)
 else()
     set(KE_NATIVE_BUILD_NAME linux)
 endif()

@@ -12,7 +12,7 @@ scripts/install-deps.sh g++-multilib nasm
 
 cmake -S . -B "$out/tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/dos-i386.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DKE_WERROR=ON -DKE_TESTS=OFF -DKE_DOS_OUTPUT="$PWD/$out" > /dev/null
-cmake --build "$out/tree" --parallel "$jobs" --target dos_exe_ansi2oem dos_exe_oem2ansi \
+cmake --build "$out/tree" --parallel "$jobs" --target dos_exe_ke dos_exe_ansi2oem dos_exe_oem2ansi \
     dos_exe_dosx_probe
 cp "$out/tree/dos/stub.exe" "$out/EXTENDER.STB"
 ls -l "$out"/*.EXE "$out/EXTENDER.STB"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the DOS programs (scripts/dos-build.sh) and runs them under headless DOSBox: PROBE.EXE
 # (the extender serving a C++ program: arguments, exceptions, memory, files, directories, the
-# clock, the exit status) against the same probe built for Linux, and the two filters on every
-# byte value and on a large file against the Linux filters, byte for byte. Any difference ends
-# the script with a non-zero status and the reason on stderr.
+# clock, the exit status) against the same probe built for Linux, the two filters on every
+# byte value and on a large file against the Linux filters, byte for byte, and KE.EXE: its
+# --version, and an edit with keys from a file (the DOS driver's test mode): a file opened,
+# a line typed, saved with a backup, Alt-X. Any difference ends the script with a non-zero
+# status and the reason on stderr.
 #   scripts/dos-test.sh [build-dir]     (default build/dos)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +26,7 @@ fail() {
     exit 1
 }
 mkdir "$work/c" "$work/linux"
-cp "$out"/PROBE.EXE "$out"/ANSI2OEM.EXE "$out"/OEM2ANSI.EXE "$work/c/"
+cp "$out"/KE.EXE "$out"/PROBE.EXE "$out"/ANSI2OEM.EXE "$out"/OEM2ANSI.EXE "$work/c/"
 
 # Every byte value once (the end-of-file mark 0x1A last: the filters stop there, and what
 # follows it must not come out), and a large file of long and short lines, CR LF and LF.
@@ -41,6 +43,10 @@ cp "$out"/PROBE.EXE "$out"/ANSI2OEM.EXE "$out"/OEM2ANSI.EXE "$work/c/"
 cp "$work/block" "$work/c/BIG.TXT"
 for _ in $(seq 11); do cat "$work/c/BIG.TXT" "$work/c/BIG.TXT" > "$work/big2"; mv "$work/big2" "$work/c/BIG.TXT"; done
 
+# KE's keys: a pause (the screen is drawn), "Hallo" and Enter, F2, a pause, Alt-X.
+printf 'alt\r\n' > "$work/c/BRIEF.TXT"
+printf 'w t:Hallo k:1C0D k:3C00 w k:2D00:8\n' > "$work/c/KEYS.TXT"
+
 cat > "$work/c/TEST.BAT" <<'BAT'
 @echo off
 PROBE eins "zwei drei" > PROBE.OUT
@@ -51,6 +57,13 @@ ANSI2OEM < ALL.BIN > ALLA2O.OUT
 OEM2ANSI < ALL.BIN > ALLO2A.OUT
 ANSI2OEM < BIG.TXT > BIGA2O.OUT
 OEM2ANSI < BIG.TXT > BIGO2A.OUT
+KE --version > VERSION.OUT
+SET KE_DOS_KEYS=C:\KEYS.TXT
+SET KE_DOS_SCREEN=C:\SCREEN.OUT
+KE brief.txt
+if errorlevel 1 goto edited
+echo null> KE.ST
+:edited
 echo fertig> DONE.TXT
 exit
 BAT
@@ -92,4 +105,16 @@ for input in ALL.BIN BIG.TXT; do
     cmp "$work/c/${name}O2A.OUT" "$work/linux/o2a" || fail "OEM2ANSI.EXE on $name differs"
 done
 echo "dos-test: the filters give the Linux filters' bytes on every byte value and on $(stat -c %s "$work/c/BIG.TXT") bytes"
+grep -q '^Build: DOS' <(tr -d '\r' < "$work/c/VERSION.OUT") ||
+    { cat "$work/c/VERSION.OUT" >&2; fail "KE.EXE --version does not name the DOS build"; }
+[ -f "$work/c/KE.ST" ] || fail "KE.EXE did not end with status 0 on Alt-X"
+cmp "$work/c/BRIEF.TXT" <(printf 'Hallo\r\nalt\r\n') || fail "KE.EXE saved the wrong bytes"
+cmp "$work/c/BRIEF.BAK" <(printf 'alt\r\n') || fail "KE.EXE kept the wrong backup"
+# The last screen: the window on the file upper-cased, its lines as the file has them, the
+# status line's keys.
+screen=$(iconv -f CP437 -t UTF-8 "$work/c/SCREEN.OUT" | tr -d '\r')
+for text in 'C:\BRIEF.TXT' '║Hallo ' '║alt ' 'F2 Speichern' 'F3 Öffnen'; do
+    grep -qF -- "$text" <<< "$screen" || { echo "$screen" >&2; fail "KE.EXE's screen lacks \"$text\""; }
+done
+echo "dos-test: KE.EXE names the DOS build, opens a file, takes typed text, saves it with a backup and ends on Alt-X"
 echo "dos-test: all passed in $((SECONDS - start)) s"

@@ -343,6 +343,15 @@ int32_t FileClose(int32_t fd) {
     return Dos(regs) ? 0 : DosError(regs);
 }
 
+int32_t FileCommit(int32_t fd) {
+    if (SearchOf(fd) != nullptr) {
+        return 0;
+    }
+    RealRegs regs = DosRegs(0x6800);
+    regs.Ebx = uint32_t(fd);
+    return Dos(regs) ? 0 : DosError(regs);
+}
+
 int32_t FileRead(int32_t fd, uint8_t* buffer, uint32_t size) {
     if (SearchOf(fd) != nullptr) {
         return -EISDIR;

@@ -12,6 +12,8 @@ const char* PathAt(int32_t fd, const char* path, int slot);
 
 int32_t FileOpen(const char* path, uint32_t flags);
 int32_t FileClose(int32_t fd);
+// Puts what DOS holds of the file on the disk.
+int32_t FileCommit(int32_t fd);
 int32_t FileRead(int32_t fd, uint8_t* buffer, uint32_t size);
 int32_t FileWrite(int32_t fd, const uint8_t* bytes, uint32_t size);
 // Moves to offset from whence (0 start, 1 here, 2 end); the new position in *position.

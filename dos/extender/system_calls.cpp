@@ -80,11 +80,15 @@ enum class Call : uint32_t {
     ClockGettime64 = 403,
     ClockNanosleep64 = 407,
     Kill = 37,
+    Fsync = 118,
+    Fdatasync = 148,
     Tkill = 238,
     Tgkill = 270,
     PpollTime64 = 414,
     Faccessat2 = 439,
-    RealInterrupt = RealInterruptCall
+    RealInterrupt = RealInterruptCall,
+    Scratch = ScratchCall,
+    Sysinfo = 116
 };
 constexpr uint32_t EmptyPath = 0x1000, RemoveDirectoryFlag = 0x200;
 
@@ -246,6 +250,17 @@ int32_t Signal(uint32_t signal) {
     ExitToDos(int(128 + signal));
 }
 
+// struct sysinfo: the memory the extender took as the total, what the break can still grow as
+// free, counted in bytes.
+int32_t SystemInformation(uint32_t* information) {
+    memset(information, 0, 64);
+    information[0] = uint32_t(MonotonicMicroseconds() / 1000000);
+    information[4] = Boot->MemorySize;
+    information[5] = Memory.BreakLimit - Memory.Break;
+    information[13] = 1;
+    return 0;
+}
+
 int32_t WriteVector(int32_t fd, const uint32_t* vector, uint32_t count) {
     int32_t total = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -277,6 +292,9 @@ int32_t SystemCall(TrapFrame& frame) {
             return FileOpen(text(a), b);
         case Call::Openat:
             return FileOpen(PathAt(int32_t(a), text(b), 0), c);
+        case Call::Fsync:
+        case Call::Fdatasync:
+            return FileCommit(int32_t(a));
         case Call::Close:
             return FileClose(int32_t(a));
         case Call::Lseek: {
@@ -416,6 +434,10 @@ int32_t SystemCall(TrapFrame& frame) {
         case Call::RealInterrupt:
             RealInterrupt(uint8_t(a), *At<RealRegs>(b));
             return 0;
+        case Call::Scratch:
+            return int32_t(Boot->Transfer + Boot->TransferSize / 2);
+        case Call::Sysinfo:
+            return SystemInformation(At<uint32_t>(a));
         case Call::Futex:
             return Futex(At<uint32_t>(a), b, c);
         case Call::Kill:

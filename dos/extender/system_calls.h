@@ -12,6 +12,9 @@ int32_t SystemCall(TrapFrame& frame);
 // The private call that runs a real-mode interrupt for the program's own DOS and BIOS code:
 // EBX the interrupt, ECX the address of a RealRegs, changed in place.
 constexpr uint32_t RealInterruptCall = 0x7e00;
+// The private call that gives the program the linear address of a scratch buffer below 1 MB
+// (16-byte aligned, the upper half of the transfer buffer), for the DOS calls that take memory.
+constexpr uint32_t ScratchCall = 0x7e01;
 
 // Linux error numbers.
 enum : int32_t {

@@ -6,8 +6,8 @@
 
 namespace {
 
-using Wide = __int128;
-using UWide = unsigned __int128;
+using Wide = TWideInt;
+using UWide = TWideUInt;
 
 // 10^0 .. 10^38 (the largest power below 2^127 is 10^38).
 constexpr UWide Pow10(int n) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/gadgets/wide_integer.h"
+
 struct TCalcNumber {
     static constexpr int MaxDigits = 15;
 
@@ -20,7 +22,7 @@ struct TCalcNumber {
 
     // Rounds to MaxDigits significant digits, half away from zero; nullopt when the result is
     // out of range (1e100 or more), zero when it is below 1e-99.
-    static std::optional<TCalcNumber> Make(__int128 mantissa, int exponent);
+    static std::optional<TCalcNumber> Make(TWideInt mantissa, int exponent);
     // Decimal text as typed ("12", "0.5", "3."); nullopt for anything else.
     static std::optional<TCalcNumber> Parse(std::string_view text);
 

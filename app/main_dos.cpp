@@ -1,0 +1,10 @@
+// Program entry of KE.EXE on DOS: the DOS host and the text screen's driver.
+#include "app/program_entry.h"
+#include "framework/drivers/dos/dos_driver.h"
+#include "framework/host/dos_host.h"
+
+int main(int argc, char** argv) {
+    TDosHost host(argc, argv);
+    return RunEditor(host,
+                     []() -> std::unique_ptr<TDriver> { return std::make_unique<TDosDriver>(); });
+}
