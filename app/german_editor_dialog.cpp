@@ -2,6 +2,9 @@
 // away from the cursor's line.
 #include "app/german_editor_dialog.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "app/encoding_dialog.h"
 #include "app/find_dialogs.h"
 #include "app/german_file_dialog.h"

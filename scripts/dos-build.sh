@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the DOS programs on Linux: the extender (dos/extender) and ANSI2OEM.EXE, OEM2ANSI.EXE
-# and PROBE.EXE, static 32-bit programs each behind the extender's stub, into build/dos/.
+# Builds the DOS programs on Linux: the extender (dos/extender) and KE.EXE, ANSI2OEM.EXE,
+# OEM2ANSI.EXE and PROBE.EXE, static 32-bit programs each behind the extender's stub, into
+# build/dos/ (the stub alone as EXTENDER.STB).
 #   scripts/dos-build.sh [build-dir]     (default build/dos; the CMake tree in its tree/)
 # Installs the 32-bit runtime (g++-multilib) and nasm with apt-get when they are missing.
 set -euo pipefail
