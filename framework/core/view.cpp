@@ -7,71 +7,68 @@
 
 #include "framework/core/code_page_437.h"
 #include "framework/core/group.h"
+#include "framework/core/view_context.h"
 
 TPoint ShadowSize{2, 1};
 std::uint8_t ShadowAttr = 0x08;
-bool TView::RepaintPending = true;
-bool TView::CommandSetChanged = false;
-TView* TView::TheTopView = nullptr;
+
+namespace {
+
+TViewContext TheViewContext;
+
+}  // namespace
+
+TViewContext& ViewContext() {
+    return TheViewContext;
+}
+
+bool& TView::RepaintPending = TheViewContext.RepaintPending;
+bool& TView::CommandSetChanged = TheViewContext.CommandSetChanged;
+TView*& TView::TheTopView = TheViewContext.TopView;
 
 namespace {
 
 TCommandSet& CurCommandSet() {
-    static TCommandSet set = TCommandSet::All();
-    return set;
+    return TheViewContext.Commands;
 }
 
-TScreenBuffer* PaintTarget = nullptr;
+bool Holds(const TPaintArea& area, const TView& view) {
+    return area.View == &view && area.Origin == view.Origin && area.Size == view.Size;
+}
 
-// Where a view's writes reach the screen being painted: the part of it, in its own coordinates,
-// that its owners and the screen leave, and its origin on the screen. Views write row by row, so
-// the last view's is kept until the paint ends.
-struct TPaintArea {
-    const TView* View = nullptr;
-    TPoint Origin;
-    TPoint Size;
-    TRect Visible;
-    TPoint Global;
-
-    bool Holds(const TView& view) const {
-        return View == &view && Origin == view.Origin && Size == view.Size;
-    }
-    void Take(const TView& view) {
-        View = &view;
-        Origin = view.Origin;
-        Size = view.Size;
-    }
-};
-// The views of one group draw one after the other: their owner's area is kept too, and each
-// one's taken from it (the owner's part of the screen, cut to the view's bounds).
-TPaintArea LastArea;
-TPaintArea OwnerArea;
+void Take(TPaintArea& area, const TView& view) {
+    area.View = &view;
+    area.Origin = view.Origin;
+    area.Size = view.Size;
+}
 
 void FindPaintArea(const TView& view, TPaintArea& area) {
-    area.Take(view);
+    const TScreenBuffer& screen = *TheViewContext.PaintTarget;
+    Take(area, view);
     area.Global = view.MakeGlobal({0, 0});
     area.Visible = view.GetClipRect();
-    area.Visible.Intersect(TRect(-area.Global.X, -area.Global.Y,
-                                 PaintTarget->GetWidth() - area.Global.X,
-                                 PaintTarget->GetHeight() - area.Global.Y));
+    area.Visible.Intersect(TRect(-area.Global.X, -area.Global.Y, screen.GetWidth() - area.Global.X,
+                                 screen.GetHeight() - area.Global.Y));
 }
 
 const TPaintArea& PaintAreaOf(const TView& view) {
-    if (LastArea.Holds(view))
-        return LastArea;
+    TPaintArea& last = TheViewContext.LastArea;
+    TPaintArea& owners = TheViewContext.OwnerArea;
+    if (Holds(last, view))
+        return last;
     const TView* owner = view.Owner;
     if (owner == nullptr) {
-        FindPaintArea(view, LastArea);
-        return LastArea;
+        FindPaintArea(view, last);
+        return last;
     }
-    if (!OwnerArea.Holds(*owner))
-        FindPaintArea(*owner, OwnerArea);
-    LastArea.Take(view);
-    LastArea.Global = OwnerArea.Global + view.Origin;
-    LastArea.Visible = view.GetBounds();
-    LastArea.Visible.Intersect(OwnerArea.Visible);
-    LastArea.Visible.Move(-view.Origin.X, -view.Origin.Y);
-    return LastArea;
+    if (!Holds(owners, *owner))
+        FindPaintArea(*owner, owners);
+    Take(last, view);
+    last.Global = owners.Global + view.Origin;
+    last.Visible = view.GetBounds();
+    last.Visible.Intersect(owners.Visible);
+    last.Visible.Move(-view.Origin.X, -view.Origin.Y);
+    return last;
 }
 
 // Writes columns x..x+count-1 of rows y..y+h-1 (the view's coordinates), as far as they reach
@@ -79,7 +76,8 @@ const TPaintArea& PaintAreaOf(const TView& view) {
 // column x's), or, with one set, source's one cell in every column.
 void PaintCells(const TView& view, int x, int y, int count, int h, const TScreenCell* source,
                 bool one) {
-    if (PaintTarget == nullptr)
+    TScreenBuffer* screen = TheViewContext.PaintTarget;
+    if (screen == nullptr)
         return;
     const TPaintArea& area = PaintAreaOf(view);
     const int from = std::max(x, area.Visible.A.X);
@@ -89,8 +87,8 @@ void PaintCells(const TView& view, int x, int y, int count, int h, const TScreen
     if (from >= to || top >= bottom)
         return;
     const auto cells = static_cast<std::size_t>(to - from);
-    const auto screenWidth = static_cast<std::size_t>(PaintTarget->GetWidth());
-    TScreenCell* target = &PaintTarget->At(area.Global.X + from, area.Global.Y + top);
+    const auto screenWidth = static_cast<std::size_t>(screen->GetWidth());
+    TScreenCell* target = &screen->At(area.Global.X + from, area.Global.Y + top);
     if (one) {
         for (int row = top; row < bottom; ++row, target += screenWidth)
             FillCells(target, target + cells, *source);
@@ -104,17 +102,18 @@ void PaintCells(const TView& view, int x, int y, int count, int h, const TScreen
 }  // namespace
 
 void PaintViewTree(TView& root, TScreenBuffer& screen) {
-    TScreenBuffer* saved = PaintTarget;
-    const TPaintArea savedArea = LastArea;
-    const TPaintArea savedOwnerArea = OwnerArea;
-    PaintTarget = &screen;
-    LastArea = {};
-    OwnerArea = {};
+    TViewContext& context = TheViewContext;
+    TScreenBuffer* saved = context.PaintTarget;
+    const TPaintArea savedArea = context.LastArea;
+    const TPaintArea savedOwnerArea = context.OwnerArea;
+    context.PaintTarget = &screen;
+    context.LastArea = {};
+    context.OwnerArea = {};
     if (root.GetState(sfVisible))
         root.Draw();
-    PaintTarget = saved;
-    LastArea = savedArea;
-    OwnerArea = savedOwnerArea;
+    context.PaintTarget = saved;
+    context.LastArea = savedArea;
+    context.OwnerArea = savedOwnerArea;
 }
 
 TView::TView(const TRect& bounds) {
@@ -282,7 +281,8 @@ void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {
 }
 
 void TView::DarkenRect(const TRect& area) {
-    if (PaintTarget == nullptr)
+    TScreenBuffer* screen = TheViewContext.PaintTarget;
+    if (screen == nullptr)
         return;
     const TPaintArea& paint = PaintAreaOf(*this);
     TRect r = area;
@@ -290,7 +290,7 @@ void TView::DarkenRect(const TRect& area) {
     if (r.Empty())
         return;
     for (int y = r.A.Y; y < r.B.Y; ++y) {
-        TScreenCell* cell = &PaintTarget->At(paint.Global.X + r.A.X, paint.Global.Y + y);
+        TScreenCell* cell = &screen->At(paint.Global.X + r.A.X, paint.Global.Y + y);
         for (TScreenCell* const end = cell + (r.B.X - r.A.X); cell < end; ++cell)
             cell->Attr = ShadowAttr;
     }

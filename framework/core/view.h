@@ -185,7 +185,7 @@ class TView {
     static TCommandSet GetCommands();
     static void SetCommands(const TCommandSet& commands);
     // Set when the command set changed since the program last told its views.
-    static bool CommandSetChanged;
+    static bool& CommandSetChanged;
 
     // Fields, as the framework's views have always had them
     TGroup* Owner = nullptr;
@@ -200,13 +200,13 @@ class TView {
     std::uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
 
     // A repaint of the screen is due. Set by DrawView and by every change of what is shown.
-    static bool RepaintPending;
+    static bool& RepaintPending;
 
     // Darkens the cells of `area` (local coordinates), keeping their characters; shadows.
     void DarkenRect(const TRect& area);
 
     // The view that receives the program's events: the modal view being executed.
-    static TView* TheTopView;
+    static TView*& TheTopView;
 
   private:
     friend class TGroup;

@@ -14,11 +14,6 @@
 #include "framework/editor/syntax/syntax_lines.h"
 #include "framework/windows/scroll_bar.h"
 
-TTextEncoding TEditor::NewTextEncoding = TTextEncoding::Cp437;
-ShortString TEditor::FindStr;
-ShortString TEditor::ReplaceStr;
-std::uint32_t TEditor::EditorFlags = efPromptOnReplace;
-
 namespace {
 
 // The horizontal scroll range before the cursor has been further right.

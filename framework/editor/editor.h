@@ -120,8 +120,8 @@ class TEditor : public TView {
     std::string SyntaxName() const;
     // Each class's foreground on the background of the editor's normal colour (0: the normal
     // colour), as the program chose them for its palette; false turns colours off throughout.
-    static std::array<std::uint8_t, SyntaxClassCount> SyntaxForeground;
-    static bool SyntaxColoursWanted;
+    static std::array<std::uint8_t, SyntaxClassCount>& SyntaxForeground;
+    static bool& SyntaxColoursWanted;
 
     TScrollBar* HScrollBar;
     TScrollBar* VScrollBar;
@@ -147,19 +147,19 @@ class TEditor : public TView {
 
     // The encoding of new and empty texts: UTF-8 when the program runs on a Unicode screen under
     // a UTF-8 locale, else code page 437. Set by the program.
-    static TTextEncoding NewTextEncoding;
+    static TTextEncoding& NewTextEncoding;
 
     // The last find and replace settings, shared by all editors (^L repeats them). They are
     // UTF-8 on a Unicode screen (see UnicodeScreen), else code page 437.
-    static ShortString FindStr;
-    static ShortString ReplaceStr;
-    static std::uint32_t EditorFlags;
+    static ShortString& FindStr;
+    static ShortString& ReplaceStr;
+    static std::uint32_t& EditorFlags;
     // The pattern search's own settings; ^L repeats the pattern search when it came last.
-    static ShortString PatternStr;
-    static ShortString PatternReplaceStr;
-    static std::uint32_t PatternFlags;
-    static bool PatternSearchedLast;
-    static bool PatternReplacedLast;
+    static ShortString& PatternStr;
+    static ShortString& PatternReplaceStr;
+    static std::uint32_t& PatternFlags;
+    static bool& PatternSearchedLast;
+    static bool& PatternReplacedLast;
 
   protected:
     // Turns keys (with the ^Q and ^K prefixes) into editor commands; HandleEvent lets Shift

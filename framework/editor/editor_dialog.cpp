@@ -1,5 +1,4 @@
-// The editor dialog hook's default, the Clipboard pointer and its copy hook, and the record
-// conversions.
+// The editor dialog hook's default and the find and replace records' conversions.
 #include "framework/editor/editor_dialog.h"
 
 #include <variant>
@@ -7,10 +6,6 @@
 TCommand DefaultEditorDialog(int, void*) {
     return cmCancel;
 }
-
-TEditorDialog EditorDialog = DefaultEditorDialog;
-TEditor* Clipboard = nullptr;
-TClipboardCopied ClipboardCopied;
 
 namespace {
 

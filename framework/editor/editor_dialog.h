@@ -115,7 +115,8 @@ using TEditorDialog = std::function<TCommand(int dialog, void* info)>;
 // Answers cmCancel to everything.
 TCommand DefaultEditorDialog(int dialog, void* info);
 
-extern TEditorDialog EditorDialog;
+// The installed hook (in EditorContext()).
+extern TEditorDialog& EditorDialog;
 
 // Asks the dialog of Code through the installed hook.
 template <int Code>
@@ -183,10 +184,10 @@ struct TReplaceDialogRec {
 
 class TEditor;
 // The editor whose selection cut, copy and paste exchange text with; nullptr when there is none.
-extern TEditor* Clipboard;
+extern TEditor*& Clipboard;
 
 // Told of every block that enters the clipboard by copy or cut, as UTF-8 with LF line ends
 // whatever its text's encoding, so that the program can hand it on to the system's clipboard.
 // Empty: nobody is told.
 using TClipboardCopied = std::function<void(std::string_view utf8)>;
-extern TClipboardCopied ClipboardCopied;
+extern TClipboardCopied& ClipboardCopied;

@@ -14,12 +14,6 @@
 #include "framework/editor/pattern/pattern.h"
 #include "framework/editor/pattern/pattern_search.h"
 
-ShortString TEditor::PatternStr;
-ShortString TEditor::PatternReplaceStr;
-std::uint32_t TEditor::PatternFlags = efPromptOnReplace;
-bool TEditor::PatternSearchedLast = false;
-bool TEditor::PatternReplacedLast = false;
-
 namespace {
 
 // Matches are looked for in pieces of about this size, ending at a line start (no match

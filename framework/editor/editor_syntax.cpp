@@ -3,9 +3,6 @@
 #include "framework/editor/editor.h"
 #include "framework/editor/syntax/syntax_lines.h"
 
-std::array<std::uint8_t, SyntaxClassCount> TEditor::SyntaxForeground{};
-bool TEditor::SyntaxColoursWanted = true;
-
 void TEditor::SetSyntax(std::shared_ptr<TSyntaxHighlighter> highlighter) {
     if (highlighter == nullptr)
         Syntax.reset();

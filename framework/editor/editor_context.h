@@ -1,0 +1,33 @@
+// TEditorContext: what the editor views keep for the whole program: the hooks through which they
+// ask (EditorDialog) and tell of copied blocks (ClipboardCopied), the clipboard's editor, the
+// encoding of new texts, the last find, replace and pattern settings, and the syntax colours.
+// There is one, EditorContext(); the names the views have always had refer into it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "framework/core/short_string.h"
+#include "framework/editor/core/text_metrics.h"
+#include "framework/editor/core/text_search.h"
+#include "framework/editor/editor_dialog.h"
+#include "framework/editor/syntax/syntax_class.h"
+
+struct TEditorContext {
+    TEditorDialog Dialog = DefaultEditorDialog;
+    TEditor* Clipboard = nullptr;
+    TClipboardCopied ClipboardCopied;
+    TTextEncoding NewTextEncoding = TTextEncoding::Cp437;
+    ShortString FindStr;
+    ShortString ReplaceStr;
+    std::uint32_t EditorFlags = efPromptOnReplace;
+    ShortString PatternStr;
+    ShortString PatternReplaceStr;
+    std::uint32_t PatternFlags = efPromptOnReplace;
+    bool PatternSearchedLast = false;
+    bool PatternReplacedLast = false;
+    std::array<std::uint8_t, SyntaxClassCount> SyntaxForeground{};
+    bool SyntaxColoursWanted = true;
+};
+
+TEditorContext& EditorContext();
