@@ -3,8 +3,9 @@
 # (the extender serving a C++ program: arguments, exceptions, memory, files, directories, the
 # clock, the exit status) against the same probe built for Linux, the two filters on every
 # byte value and on a large file against the Linux filters, byte for byte, and KE.EXE: its
-# --version, and an edit with keys from a file (the DOS driver's test mode): a file opened,
-# a line typed, saved with a backup, Alt-X. Any difference ends the script with a non-zero
+# --version, an edit with keys from a file (the DOS driver's test mode): a file opened, a line
+# typed, saved with a backup, Alt-X; and one with keys from the BIOS keyboard buffer, Ctrl-C
+# among them, which must not end KE. Any difference ends the script with a non-zero
 # status and the reason on stderr.
 #   scripts/dos-test.sh [build-dir]     (default build/dos)
 set -euo pipefail
@@ -46,6 +47,8 @@ for _ in $(seq 11); do cat "$work/c/BIG.TXT" "$work/c/BIG.TXT" > "$work/big2"; m
 # KE's keys: a pause (the screen is drawn), "Hallo" and Enter, F2, a pause, Alt-X.
 printf 'alt\r\n' > "$work/c/BRIEF.TXT"
 printf 'w t:Hallo k:1C0D k:3C00 w k:2D00:8\n' > "$work/c/KEYS.TXT"
+printf 'alt\r\n' > "$work/c/BIOS.TXT"
+nasm -f bin -o "$work/c/STUFFKEY.COM" dos/tests/stuff_keys.asm
 
 cat > "$work/c/TEST.BAT" <<'BAT'
 @echo off
@@ -64,6 +67,12 @@ KE brief.txt
 if errorlevel 1 goto edited
 echo null> KE.ST
 :edited
+SET KE_DOS_KEYS=
+STUFFKEY 244A 1E61 1C0D 2E03 3C00 2D00
+KE bios.txt
+if errorlevel 1 goto typed
+echo null> BIOS.ST
+:typed
 echo fertig> DONE.TXT
 exit
 BAT
@@ -117,4 +126,8 @@ for text in 'C:\BRIEF.TXT' '║Hallo ' '║alt ' 'F2 Speichern' 'F3 Öffnen'; do
     grep -qF -- "$text" <<< "$screen" || { echo "$screen" >&2; fail "KE.EXE's screen lacks \"$text\""; }
 done
 echo "dos-test: KE.EXE names the DOS build, opens a file, takes typed text, saves it with a backup and ends on Alt-X"
+# "Ja", Enter, Ctrl-C (a key to KE, not the end), F2, Alt-X through int 16h.
+[ -f "$work/c/BIOS.ST" ] || fail "KE.EXE with BIOS keys did not end with status 0 on Alt-X"
+cmp "$work/c/BIOS.TXT" <(printf 'Ja\r\nalt\r\n') || fail "KE.EXE with BIOS keys saved the wrong bytes"
+echo "dos-test: KE.EXE reads the BIOS keyboard, lives through Ctrl-C and saves what was typed"
 echo "dos-test: all passed in $((SECONDS - start)) s"
