@@ -180,7 +180,7 @@ void TEditor::TextReplaced(bool crLf) {
     Update(false);
 }
 
-bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
+bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text, TUndoRun run) {
     const TEditState before{CurPtr, SelStart, SelEnd};
     try {
         const bool record = CanUndo;
@@ -197,9 +197,15 @@ bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
         }
         if (record) {
             try {
-                if (to > from)
+                const bool erased = run == TUndoRun::BackSpace || run == TUndoRun::Delete;
+                if (to > from && erased && text.empty())
+                    History.RecordErased(from, std::move(removed), before, run);
+                else if (to > from)
                     History.RecordDelete(from, std::move(removed), before);
-                History.RecordInsert(from, text, before);
+                if (run == TUndoRun::Typing && to == from)
+                    History.RecordTyped(from, text, before);
+                else
+                    History.RecordInsert(from, text, before);
             } catch (const std::bad_alloc&) {
                 History.Clear();  // a half-recorded step could not be taken back correctly
             }
@@ -214,14 +220,14 @@ bool TEditor::ReplaceRange(Pos from, Pos to, std::string_view text) {
     return true;
 }
 
-bool TEditor::InsertText(std::string_view text, bool selectText) {
+bool TEditor::InsertText(std::string_view text, bool selectText, TUndoRun run) {
     EndTypingGroup();
     Selecting = false;
     KeepGoal = false;
     const Pos at = SelStart;
     if (!HasSelection() && text.empty())
         return true;
-    if (!ReplaceRange(SelStart, SelEnd, text))
+    if (!ReplaceRange(SelStart, SelEnd, text, run))
         return false;
     if (selectText)
         SetSelect(at, at + text.size(), false);
@@ -242,13 +248,13 @@ void TEditor::RefuseChar(char32_t ch) {
     AskEditor<edNoCodePageChar>(ch);
 }
 
-void TEditor::DeleteRange(Pos from, Pos to, bool delSelect) {
+void TEditor::DeleteRange(Pos from, Pos to, bool delSelect, TUndoRun run) {
     if (HasSelection() && delSelect) {
         DeleteSelect();
         return;
     }
     from = std::max(from, TextStart());
-    if (from < to && ReplaceRange(from, to, {}))
+    if (from < to && ReplaceRange(from, to, {}, run))
         SetSelect(from, from, false);
 }
 

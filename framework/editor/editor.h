@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -60,9 +61,10 @@ class TEditor : public TView {
     // Replaces the whole text without undo; the cursor goes to the start and the text counts as
     // unmodified (loading).
     void SetText(std::string_view text);
-    // Replaces the selection (or inserts at the cursor) with text as one undo step; the new
-    // text is selected when selectText. False (and nothing changed) when memory ran out.
-    bool InsertText(std::string_view text, bool selectText);
+    // Replaces the selection (or inserts at the cursor) with text as one undo step, or as part
+    // of the run given; the new text is selected when selectText. False (and nothing changed)
+    // when memory ran out.
+    bool InsertText(std::string_view text, bool selectText, TUndoRun run = TUndoRun::None);
     // Inserts the selected text of another editor.
     bool InsertFrom(TEditor* editor);
     void DeleteSelect();
@@ -149,6 +151,11 @@ class TEditor : public TView {
     // a UTF-8 locale, else code page 437. Set by the program.
     static TTextEncoding& NewTextEncoding;
 
+    // The clock that tells a pause in editing: a second or more ends a run of typing,
+    // Backspaces or Deletes. Tests set their own.
+    using TClock = std::chrono::steady_clock::time_point (*)();
+    static TClock& Clock;
+
     // The last find and replace settings, shared by all editors (^L repeats them). They are
     // UTF-8 on a Unicode screen (see UnicodeScreen), else code page 437.
     static ShortString& FindStr;
@@ -169,8 +176,9 @@ class TEditor : public TView {
     virtual bool DoCommand(TCommand command, std::uint8_t selectMode);
     // Disables every command an editor enables while focused.
     virtual void DisableEditCommands();
-    // Replaces [from, to) by text, recording one undo step. False when memory ran out.
-    bool ReplaceRange(Pos from, Pos to, std::string_view text);
+    // Replaces [from, to) by text, recording one undo step, or joining the run given when it
+    // only inserts or only removes. False when memory ran out.
+    bool ReplaceRange(Pos from, Pos to, std::string_view text, TUndoRun run = TUndoRun::None);
     // Recomputes the cursor's line and column, the view's position and the commands after a
     // change; scroll bars and indicator follow with UpdateShown.
     void Update(bool moved);
@@ -221,7 +229,9 @@ class TEditor : public TView {
     // Closes the undo step of a run of overwriting.
     void EndTypingGroup();
     // Deletes [from, to), or the selection instead when there is one and delSelect is set.
-    void DeleteRange(Pos from, Pos to, bool delSelect);
+    void DeleteRange(Pos from, Pos to, bool delSelect, TUndoRun run = TUndoRun::None);
+    // Ends the run of edits when the last one was a second or more ago.
+    void EndRunAfterPause();
     Pos LineMove(Pos pos, long lines, std::size_t column) const;
     Pos WordLeft(Pos pos) const;
     Pos WordRight(Pos pos) const;
@@ -264,7 +274,8 @@ class TEditor : public TView {
     Pos SelectAnchor = 0;        // the other end of the selection from the cursor
     std::size_t GoalColumn = 0;  // the column vertical movement aims for
     bool KeepGoal = false;
-    bool TypingGroup = false;    // an overwriting run's undo step is open
+    bool TypingGroup = false;                        // an overwriting run's undo step is open
+    std::chrono::steady_clock::time_point LastEdit;  // of the last typed key, Backspace or Delete
     bool ShownOutOfDate = true;  // scroll bars and indicator wait for UpdateShown
     bool SettingBars = false;    // UpdateShown is setting the bars
 };

@@ -18,8 +18,13 @@ const TCommandSet& EditCommands() {
 }  // namespace
 
 bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
-    // Every command is a step of its own; only typed characters run together.
-    History.Boundary();
+    // Every command is a step of its own; only typed characters, Enter, Backspaces and Deletes
+    // run together.
+    const bool run = command == cmNewLine || command == cmBackSpace || command == cmDelChar;
+    if (run)
+        EndRunAfterPause();
+    else
+        History.Boundary();
     const std::size_t column = KeepGoal ? GoalColumn : static_cast<std::size_t>(CurPos.X);
     switch (command) {
         case cmCut:
@@ -92,10 +97,10 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             NewLine();
             break;
         case cmBackSpace:
-            DeleteRange(Metrics.PrevChar(Buffer, CurPtr), CurPtr, true);
+            DeleteRange(Metrics.PrevChar(Buffer, CurPtr), CurPtr, true, TUndoRun::BackSpace);
             break;
         case cmDelChar:
-            DeleteRange(CurPtr, Metrics.NextChar(Buffer, CurPtr), true);
+            DeleteRange(CurPtr, Metrics.NextChar(Buffer, CurPtr), true, TUndoRun::Delete);
             break;
         case cmDelWord:
             DeleteRange(CurPtr, WordRight(CurPtr), false);
@@ -153,7 +158,8 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
         default:
             return false;
     }
-    History.Boundary();
+    if (!run)
+        History.Boundary();
     KeepGoal = command == cmLineUp || command == cmLineDown || command == cmPageUp ||
                command == cmPageDown || command == cmWindowStart || command == cmWindowEnd;
     if (KeepGoal)

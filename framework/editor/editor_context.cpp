@@ -28,3 +28,4 @@ bool& TEditor::PatternReplacedLast = TheEditorContext.PatternReplacedLast;
 std::array<std::uint8_t, SyntaxClassCount>& TEditor::SyntaxForeground =
     TheEditorContext.SyntaxForeground;
 bool& TEditor::SyntaxColoursWanted = TheEditorContext.SyntaxColoursWanted;
+TEditorClock& TEditor::Clock = TheEditorContext.Clock;

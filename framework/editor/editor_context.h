@@ -1,10 +1,12 @@
 // TEditorContext: what the editor views keep for the whole program: the hooks through which they
 // ask (EditorDialog) and tell of copied blocks (ClipboardCopied), the clipboard's editor, the
-// encoding of new texts, the last find, replace and pattern settings, and the syntax colours.
+// encoding of new texts, the last find, replace and pattern settings, the syntax colours, and
+// the clock that tells a pause in editing.
 // There is one, EditorContext(); the names the views have always had refer into it.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include "framework/core/short_string.h"
@@ -12,6 +14,8 @@
 #include "framework/editor/core/text_search.h"
 #include "framework/editor/editor_dialog.h"
 #include "framework/editor/syntax/syntax_class.h"
+
+using TEditorClock = std::chrono::steady_clock::time_point (*)();
 
 struct TEditorContext {
     TEditorDialog Dialog = DefaultEditorDialog;
@@ -28,6 +32,7 @@ struct TEditorContext {
     bool PatternReplacedLast = false;
     std::array<std::uint8_t, SyntaxClassCount> SyntaxForeground{};
     bool SyntaxColoursWanted = true;
+    TEditorClock Clock = [] { return std::chrono::steady_clock::now(); };
 };
 
 TEditorContext& EditorContext();

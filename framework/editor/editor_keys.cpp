@@ -127,6 +127,7 @@ void TEditor::HandleEvent(TEvent& event) {
             break;
         case evKeyDown:
             if (TypesText(event.KeyDown)) {
+                EndRunAfterPause();
                 std::string typed;
                 char32_t missing = 0;
                 if (!Overwrite && !HasSelection() && CurPtr == SelStart &&

@@ -37,7 +37,7 @@ bool TEditor::InsertTyped(const TKeyDownEvent& key) {
         return false;
     }
     if (!Overwrite || HasSelection())
-        return InsertText(typed, false);
+        return InsertText(typed, false, TUndoRun::Typing);
     // A run of overwriting is one undo step, as a run of inserting is.
     if (CanUndo && !TypingGroup) {
         History.BeginGroup();
@@ -60,7 +60,7 @@ struct TEditor::TTypedRun {
     std::vector<TTypedPiece> Pieces;
     std::size_t LineStart = std::string::npos;  // of the cursor's line in Bytes, if there
 
-    // Plain ASCII with no line end in it.
+    // Characters with no line end in them.
     void AddText(std::string_view bytes) {
         if (!Pieces.empty() && Pieces.back().Kind == TKind::Typed)
             Pieces.back().End += bytes.size();
@@ -72,12 +72,7 @@ struct TEditor::TTypedRun {
     void AddKey(std::string_view bytes) {
         if (const std::size_t lf = bytes.rfind('\n'); lf != std::string_view::npos)
             LineStart = Bytes.size() + lf + 1;
-        if (bytes.size() == 1) {
-            AddText(bytes);
-        } else {
-            Bytes += bytes;
-            Pieces.push_back({Bytes.size(), TKind::Char});
-        }
+        AddText(bytes);
     }
     void AddEnter(const TEditor& editor) {
         LineStart = editor.AppendNewLine(Bytes, LineStart);
@@ -253,5 +248,16 @@ std::size_t TEditor::AppendNewLineInText(std::string& pending) const {
 void TEditor::NewLine() {
     std::string text;
     AppendNewLine(text, std::string::npos);
-    InsertText(text, false);
+    // Enter with its indentation ends the run of typing it joins.
+    InsertText(text, false, TUndoRun::Typing);
+    History.Boundary();
+}
+
+void TEditor::EndRunAfterPause() {
+    const auto now = Clock();
+    if (now - LastEdit >= std::chrono::seconds(1)) {
+        EndTypingGroup();
+        History.Boundary();
+    }
+    LastEdit = now;
 }

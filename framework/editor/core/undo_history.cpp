@@ -1,6 +1,6 @@
 // TUndoHistory: steps over one list of records, in the order made; undone steps stay after the
-// others until a new edit drops them. A step grows only while typing continues at its end or
-// while a group is open; everything else starts a new step.
+// others until a new edit drops them. A step grows only while its run continues where it
+// stopped or while a group is open; everything else starts a new step.
 #include "framework/editor/core/undo_history.h"
 
 #include <algorithm>
@@ -61,7 +61,8 @@ void TUndoHistory::RecordInsert(TTextBuffer::Pos pos, std::string_view text,
         return;
     const bool typed = text.size() == 1;
     if (!typed || !JoinTyping(pos, text))
-        Add(Keep(Kind::Insert, pos, text, nullptr), before, typed);
+        Add(Keep(Kind::Insert, pos, text, nullptr), before,
+            typed ? TUndoRun::Typing : TUndoRun::None);
 }
 
 void TUndoHistory::RecordTyped(TTextBuffer::Pos pos, std::string_view text,
@@ -69,7 +70,36 @@ void TUndoHistory::RecordTyped(TTextBuffer::Pos pos, std::string_view text,
     // Byte by byte, the first byte joins the run of typing or starts a step of its own, and the
     // others follow it into the same step: the same as one record of all of them.
     if (!text.empty() && !JoinTyping(pos, text))
-        Add(Keep(Kind::Insert, pos, text, nullptr), before, true);
+        Add(Keep(Kind::Insert, pos, text, nullptr), before, TUndoRun::Typing);
+}
+
+void TUndoHistory::RecordErased(TTextBuffer::Pos pos, std::string removed, const TEditState& before,
+                                TUndoRun run) {
+    if (removed.empty())
+        return;
+    DropUndone();
+    if (GroupDepth == 0 && Done > 0 && Steps[Done - 1].Run == run) {
+        const Record& last = Records.back();
+        const bool joins =
+            last.What == Kind::Delete &&
+            (run == TUndoRun::BackSpace ? pos + removed.size() == last.Pos : pos == last.Pos);
+        if (joins) {
+            // A record more in the open step: undone in reverse order, the bytes go back as
+            // they stood.
+            const Record record = Keep(Kind::Delete, pos, removed, &removed);
+            try {
+                Records.push_back(record);
+            } catch (...) {
+                Forget(record);
+                throw;
+            }
+            // The saved state was this step as it stood; it is gone once the step grows.
+            if (SavedSteps == Done)
+                SavedSteps = Unreachable;
+            return;
+        }
+    }
+    Add(Keep(Kind::Delete, pos, removed, &removed), before, run);
 }
 
 void TUndoHistory::RecordRun(TTextBuffer::Pos pos, std::string_view text,
@@ -101,17 +131,12 @@ void TUndoHistory::RecordPieces(TTextBuffer::Pos pos, std::string_view text,
     std::size_t from = 0;
     for (const TTypedPiece& piece : pieces) {
         const std::string_view bytes = text.substr(from, piece.End - from);
-        // Enter is a command of its own: its line end and indentation are one step.
-        if (piece.Kind == TKind::Enter)
-            Boundary();
         try {
-            if (piece.Kind == TKind::Typed)
-                RecordTyped(pos + from, bytes, state);
-            else
-                RecordInsert(pos + from, bytes, state);
+            RecordTyped(pos + from, bytes, state);
         } catch (const std::bad_alloc&) {
             Clear();  // a half-recorded step could not be taken back correctly
         }
+        // Enter with its line end and indentation ends the run it joined.
         if (piece.Kind == TKind::Enter)
             Boundary();
         from = piece.End;
@@ -124,7 +149,7 @@ void TUndoHistory::RecordPiecesInRoom(TTextBuffer::Pos pos, std::string_view tex
                                       const TEditState& before) {
     // What RecordPieces does, in the room taken: the bytes go into the pool at once, as typed
     // one by one they would, right after those of the last record, which the first piece may
-    // join; every other piece is a step.
+    // join; a piece after an Enter starts a step.
     using TKind = TTypedPiece::TKind;
     const std::size_t base = Pool.size();
     Pool += text;
@@ -134,22 +159,21 @@ void TUndoHistory::RecordPiecesInRoom(TTextBuffer::Pos pos, std::string_view tex
         from = piece.End;
         if (from == at)
             continue;
-        // One byte joins the run of typing, as RecordInsert has it; Enter's boundary ends it.
-        const bool typed = piece.Kind == TKind::Typed || from - at == 1;
-        if (piece.Kind == TKind::Enter) {
-            Boundary();
-        } else if (typed && Done > 0 && Steps[Done - 1].Typing) {
+        const bool enter = piece.Kind == TKind::Enter;
+        if (Done > 0 && Steps[Done - 1].Run == TUndoRun::Typing) {
             Record& last = Records.back();
             if (last.What == Kind::Insert && last.Pos + last.Length == pos + at) {
                 // The saved state was this step as it stood; it is gone once the step grows.
                 if (SavedSteps == Done)
                     SavedSteps = Unreachable;
                 last.Length += from - at;
+                if (enter)
+                    Boundary();
                 continue;
             }
         }
         const TEditState state = at == 0 ? before : TEditState{pos + at, pos + at, pos + at};
-        Steps.push_back({Records.size(), state, typed && piece.Kind != TKind::Enter});
+        Steps.push_back({Records.size(), state, enter ? TUndoRun::None : TUndoRun::Typing});
         Records.push_back({Kind::Insert, false, pos + at, base + at, from - at});
         if (SavedSteps != Unreachable && Done < SavedSteps)
             SavedSteps = Unreachable;
@@ -160,7 +184,7 @@ void TUndoHistory::RecordPiecesInRoom(TTextBuffer::Pos pos, std::string_view tex
 void TUndoHistory::RecordDelete(TTextBuffer::Pos pos, std::string removed,
                                 const TEditState& before) {
     if (!removed.empty())
-        Add(Keep(Kind::Delete, pos, removed, &removed), before, false);
+        Add(Keep(Kind::Delete, pos, removed, &removed), before, TUndoRun::None);
 }
 
 void TUndoHistory::RecordSubstitution(TSubstitution change, const TEditState& before) {
@@ -169,7 +193,7 @@ void TUndoHistory::RecordSubstitution(TSubstitution change, const TEditState& be
     DropUndone();
     const Record record{Kind::Substitute, false, change.Pos, Changes.size(), 0};
     Changes.push_back(std::make_unique<TSubstitution>(std::move(change)));
-    Add(record, before, false);
+    Add(record, before, TUndoRun::None);
 }
 
 TUndoHistory::Record TUndoHistory::Keep(Kind what, TTextBuffer::Pos pos, std::string_view bytes,
@@ -189,7 +213,7 @@ TUndoHistory::Record TUndoHistory::Keep(Kind what, TTextBuffer::Pos pos, std::st
 }
 
 bool TUndoHistory::JoinTyping(TTextBuffer::Pos pos, std::string_view text) {
-    if (Done == 0 || !Steps[Done - 1].Typing)
+    if (Done == 0 || Steps[Done - 1].Run != TUndoRun::Typing)
         return false;
     Record& last = Records[RecordsEnd(Done - 1) - 1];
     if (last.What != Kind::Insert || last.Pos + last.Length != pos)
@@ -207,11 +231,11 @@ bool TUndoHistory::JoinTyping(TTextBuffer::Pos pos, std::string_view text) {
     return true;
 }
 
-void TUndoHistory::Add(const Record& record, const TEditState& before, bool typed) {
+void TUndoHistory::Add(const Record& record, const TEditState& before, TUndoRun run) {
     const bool intoGroup = Done > 0 && GroupDepth > 0 && GroupOpen;
     try {
         if (!intoGroup)
-            Steps.push_back({Records.size(), before, typed && GroupDepth == 0});
+            Steps.push_back({Records.size(), before, GroupDepth == 0 ? run : TUndoRun::None});
         try {
             Records.push_back(record);
         } catch (...) {
@@ -227,7 +251,7 @@ void TUndoHistory::Add(const Record& record, const TEditState& before, bool type
         // The saved state was this step as it stood; it is gone once the step grows.
         if (SavedSteps == Done)
             SavedSteps = Unreachable;
-        Steps[Done - 1].Typing = false;
+        Steps[Done - 1].Run = TUndoRun::None;
         return;
     }
     if (SavedSteps != Unreachable && Done < SavedSteps)
@@ -287,7 +311,7 @@ std::string_view TUndoHistory::BytesOf(const Record& record) const {
 
 void TUndoHistory::Boundary() {
     if (Done > 0)
-        Steps[Done - 1].Typing = false;
+        Steps[Done - 1].Run = TUndoRun::None;
 }
 
 void TUndoHistory::BeginGroup() {
@@ -336,7 +360,7 @@ std::optional<TEditState> TUndoHistory::Undo(TTextBuffer& text) {
         return std::nullopt;
     Step& step = Steps[Done - 1];
     ApplyStep(text, step.First, RecordsEnd(Done - 1), false);
-    step.Typing = false;
+    step.Run = TUndoRun::None;
     --Done;
     GroupOpen = false;
     Boundary();

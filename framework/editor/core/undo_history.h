@@ -1,8 +1,9 @@
 // TUndoHistory: the edits made to one TTextBuffer since it was opened, in steps that Undo takes
 // back one at a time and Redo brings back again, as far as undo went. Each record keeps the
-// bytes it inserted or removed, each step the cursor and selection from before it. Consecutive
-// one-byte inserts at the advancing position (typing) join one step until Boundary() is called;
-// BeginGroup/EndGroup make a compound edit one step. A new edit after Undo ends the redo chain.
+// bytes it inserted or removed, each step the cursor and selection from before it. A run of
+// typing (inserts at the advancing position), of Backspaces or of Deletes at one place joins
+// one step until Boundary() is called or an edit of another kind comes; BeginGroup/EndGroup
+// make a compound edit one step. A new edit after Undo ends the redo chain.
 #pragma once
 
 #include <cstddef>
@@ -43,13 +44,20 @@ struct TSubstitution {
     void Apply(TTextBuffer& text, bool forward) const;
 };
 
+// The kind of run an edit joins: the edits of one run at one place are one step.
+enum class TUndoRun : std::uint8_t {
+    None,       // a step of its own
+    Typing,     // inserted at the end of the last insert
+    BackSpace,  // removed right before the last removal
+    Delete,     // removed where the last removal was
+};
+
 // A piece of a run of keys recorded at once (RecordRun): where its bytes end in the run, and
 // what gave them.
 struct TTypedPiece {
     enum class TKind : std::uint8_t {
-        Typed,  // one-byte characters, joining the run of typing
-        Enter,  // a line end with its indentation, a step of its own
-        Char,   // a character of several bytes, a step of its own
+        Typed,  // characters, joining the run of typing
+        Enter,  // a line end with its indentation, joining the run of typing and ending it
     };
     std::size_t End;
     TKind Kind;
@@ -60,20 +68,24 @@ class TUndoHistory {
     // Call after the buffer changed: `text` was inserted at `pos` / removed from `pos`.
     void RecordInsert(TTextBuffer::Pos pos, std::string_view text, const TEditState& before);
     void RecordDelete(TTextBuffer::Pos pos, std::string removed, const TEditState& before);
-    // The same steps as RecordInsert for each byte of `text` in turn (a run of typing taken at
-    // once); the cursor sat after the bytes before each.
+    // Typed text, of any length (a character, or a run of typing taken at once): joins the run
+    // of typing, the same as RecordInsert for each byte in turn.
     void RecordTyped(TTextBuffer::Pos pos, std::string_view text, const TEditState& before);
+    // A removal by Backspace or Delete (`run`), joining the run of its kind that ends or stands
+    // where it removed.
+    void RecordErased(TTextBuffer::Pos pos, std::string removed, const TEditState& before,
+                      TUndoRun run);
     // The steps its keys give one by one for a run of them, `text` inserted at `pos` and cut
-    // into `pieces`: a Typed piece as RecordTyped, an Enter as RecordInsert between two
-    // boundaries, a Char as RecordInsert; `before` is the state before the first piece, the
-    // cursor sat after the bytes before each other. A piece that finds no memory clears the
-    // history, as a half-recorded step could not be taken back correctly.
+    // into `pieces`: a Typed piece as RecordTyped, an Enter as RecordTyped followed by a
+    // boundary; `before` is the state before the first piece, the cursor sat after the bytes
+    // before each other. A piece that finds no memory clears the history, as a half-recorded
+    // step could not be taken back correctly.
     void RecordRun(TTextBuffer::Pos pos, std::string_view text, std::span<const TTypedPiece> pieces,
                    const TEditState& before);
     // Call after `change` was applied forward.
     void RecordSubstitution(TSubstitution change, const TEditState& before);
 
-    // Ends the current run of typing, so the next edit starts a new step.
+    // Ends the current run, so the next edit starts a new step.
     void Boundary();
     // Everything recorded between these is one step (they nest).
     void BeginGroup();
@@ -114,7 +126,7 @@ class TUndoHistory {
     struct Step {
         std::size_t First;  // its first record in Records
         TEditState Before;
-        bool Typing = false;  // open for more typed bytes
+        TUndoRun Run = TUndoRun::None;  // open for more edits of this run
         std::uint16_t Tag = 0;
     };
 
@@ -128,7 +140,7 @@ class TUndoHistory {
     // Keeps the bytes of a new record (moved from `owned` when given) and returns the record.
     Record Keep(Kind what, TTextBuffer::Pos pos, std::string_view bytes, std::string* owned);
     // Adds a record whose bytes are kept already, to the open step or as a new one.
-    void Add(const Record& record, const TEditState& before, bool typed);
+    void Add(const Record& record, const TEditState& before, TUndoRun run);
     // Gives back what Keep kept for a record that could not be added.
     void Forget(const Record& record);
     void DropUndone();

@@ -332,7 +332,8 @@ TEST(UndoHistory, ATypedRunRecordsTheStepsOfItsBytesTypedOneByOne) {
 TEST(UndoHistory, ARunOfPiecesRecordsTheStepsOfItsKeys) {
     // 'r' is a run of pieces, each "t" typed, "e" Enter or "c" a character with its bytes,
     // separated by '|'; 'T' a typed run as one record. Both are compared with their keys one by
-    // one, as the editor records them.
+    // one, as the editor records them: characters join the run of typing, Enter joins it and
+    // ends it.
     struct Case {
         const char* Name;
         std::vector<Op> Ops;
@@ -369,19 +370,12 @@ TEST(UndoHistory, ARunOfPiecesRecordsTheStepsOfItsKeys) {
             const std::string_view piece = run.substr(from + 1, bar - from - 1);
             const char kind = run[from];
             text += piece;
-            pieces.push_back({text.size(), kind == 't'   ? TTypedPiece::TKind::Typed
-                                           : kind == 'e' ? TTypedPiece::TKind::Enter
-                                                         : TTypedPiece::TKind::Char});
+            pieces.push_back(
+                {text.size(), kind == 'e' ? TTypedPiece::TKind::Enter : TTypedPiece::TKind::Typed});
             if (!atOnce) {
-                if (kind == 't') {
-                    editor.Type(piece);
-                } else {
-                    if (kind == 'e')
-                        editor.History.Boundary();
-                    editor.Insert(editor.State.Cursor, piece);
-                    if (kind == 'e')
-                        editor.History.Boundary();
-                }
+                editor.Type(piece);
+                if (kind == 'e')
+                    editor.History.Boundary();
             }
             from = bar + 1;
         }

@@ -33,6 +33,7 @@ class EditorTest : public ::testing::Test {
     }
     std::string Text() const { return Editor->Text().Text(); }
 
+    TTestClock Clock;
     std::unique_ptr<TTestRoot> Root;
     TEditor* Editor = nullptr;
     std::unique_ptr<TEditor> ClipEditor;
@@ -49,7 +50,7 @@ struct Model {
         std::size_t Cur, Anchor;
     };
     std::vector<Snap> Undo;
-    bool Typing = false;
+    char Run = 0;  // the open run of edits: 't' typing, 'b' Backspaces, 'd' Deletes
     bool Overwrite = false;
 
     std::size_t SelStart() const { return std::min(Cur, Anchor); }
@@ -112,16 +113,16 @@ TEST_F(EditorTest, RandomEditsMatchAStringModel) {
     };
     for (int step = 0; step < 4000; ++step) {
         const auto op = static_cast<Op>(random() % OpCount);
-        bool typed = false;
+        char run = 0;
         switch (op) {
             case Type: {
                 const char ch = "abc xyz\t\x84\xE1"[random() % 10];
                 PressKey(*Editor, static_cast<unsigned char>(ch));
                 // A typed character joins the running step of typing.
-                if (model.HasSel() || !model.Typing)
+                if (model.HasSel() || model.Run != 't')
                     model.Save();
-                typed = !model.HasSel();
-                if (typed && model.Overwrite && model.Cur < model.LineEnd(model.Cur)) {
+                run = model.HasSel() ? 0 : 't';
+                if (run != 0 && model.Overwrite && model.Cur < model.LineEnd(model.Cur)) {
                     model.Text[model.Cur] = ch;
                     model.Collapse(model.Cur + 1);
                 } else {
@@ -134,24 +135,34 @@ TEST_F(EditorTest, RandomEditsMatchAStringModel) {
                 model.Overwrite = !model.Overwrite;
                 break;
             case Enter:
+                // Enter ends the run of typing it joins; overwriting is a run of its own.
                 PressKey(*Editor, kbEnter);
-                model.Save();
+                if (model.HasSel() || model.Run != 't' || model.Overwrite)
+                    model.Save();
                 model.ReplaceSel(NL);
                 break;
             case Back:
             case Del:
+                // A run of Backspaces or of Deletes is one step; one that removes nothing
+                // leaves the run open.
                 PressKey(*Editor, op == Back ? kbBack : kbDel);
+                run = op == Back ? 'b' : 'd';
                 if (model.HasSel()) {
                     model.Save();
                     model.ReplaceSel("");
+                    run = 0;
                 } else if (op == Back && model.Cur > 0) {
-                    model.Save();
+                    if (model.Run != run)
+                        model.Save();
                     const std::size_t p = model.Prev(model.Cur);
                     model.Text.erase(p, model.Cur - p);
                     model.Collapse(p);
                 } else if (op == Del && model.Cur < model.Text.size()) {
-                    model.Save();
+                    if (model.Run != run)
+                        model.Save();
                     model.Text.erase(model.Cur, model.Next(model.Cur) - model.Cur);
+                } else if (!model.Overwrite) {
+                    run = model.Run;
                 }
                 break;
             case Left:
@@ -224,7 +235,7 @@ TEST_F(EditorTest, RandomEditsMatchAStringModel) {
             case OpCount:
                 break;
         }
-        model.Typing = typed;
+        model.Run = run;
         ASSERT_EQ(Text(), model.Text) << "step " << step << " op " << op;
         ASSERT_EQ(Editor->CurPtr, model.Cur) << "step " << step << " op " << op;
         ASSERT_EQ(Editor->SelStart, model.SelStart()) << "step " << step << " op " << op;
@@ -607,8 +618,7 @@ TEST_F(EditorTest, UndoTakesBackARunOfTypingAsOneStep) {
     EXPECT_TRUE(Editor->Modified);
     SendCommand(*Editor, cmUndo);
     EXPECT_EQ(Text(), "abde" + NL + "c");
-    SendCommand(*Editor, cmUndo);
-    EXPECT_EQ(Text(), "abdec");
+    // Enter joins the run it ends.
     SendCommand(*Editor, cmUndo);
     EXPECT_EQ(Text(), "abc");
     EXPECT_EQ(Editor->CurPtr, 2u);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -45,6 +46,24 @@ class TTestRoot : public TGroup {
         return screen;
     }
     std::deque<TEvent> Script;
+};
+
+// The editors' clock while it lives: it stands still, so no pause ends a run of edits by
+// chance, and a test makes a pause by moving it on.
+class TTestClock {
+  public:
+    TTestClock() : Saved(TEditor::Clock) {
+        Now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+        TEditor::Clock = [] { return Now; };
+    }
+    ~TTestClock() { TEditor::Clock = Saved; }
+    TTestClock(const TTestClock&) = delete;
+    TTestClock& operator=(const TTestClock&) = delete;
+    static void Pass(std::chrono::milliseconds time) { Now += time; }
+
+  private:
+    static inline std::chrono::steady_clock::time_point Now;
+    TEditor::TClock Saved;
 };
 
 // One call of the hook: the code and what Info showed at the time.

@@ -169,6 +169,7 @@ class TypingRun : public ::testing::Test {
     }
 
     ScriptedDialog Dialog;
+    TTestClock Clock;
 };
 
 TEST_F(TypingRun, WaitingKeysComeOutAsKeyByKey) {
@@ -245,10 +246,9 @@ TEST_F(TypingRun, AutoIndentAndUndoStepsOfARun) {
     EXPECT_EQ(o.Text, "  ab" + nl + "  cd" + nl + "  \x84\xC3");
     EXPECT_EQ(o.Cursor, o.Text.size());
     EXPECT_EQ(o.CursorShown, (TPoint{5, 4}));
-    // Each line's characters are one step, each Enter with its indentation another.
+    // Each line's characters with the Enter and indentation that end them are one step.
     EXPECT_EQ(o.Undone,
-              (std::vector<std::string>{"  ab" + nl + "  cd" + nl + "  ", "  ab" + nl + "  cd",
-                                        "  ab" + nl + "  ", "  ab", ""}));
+              (std::vector<std::string>{"  ab" + nl + "  cd" + nl + "  ", "  ab" + nl + "  ", ""}));
     EXPECT_EQ(o.KeysDispatched, 1);
 }
 
