@@ -34,10 +34,10 @@ constexpr TChars Latin9Chars = [] {
 // byte is kept.
 constexpr TChars Cp1252Chars = [] {
     TChars chars = Latin1Chars;
-    constexpr char32_t upper[32] = {
-        U'€',     U'\x81', U'‚', U'ƒ', U'„', U'…',     U'†', U'‡', U'ˆ',     U'‰',     U'Š',
-        U'‹',     U'Œ',    U'\x8D', U'Ž', U'\x8F', U'\x90', U'‘', U'’', U'“', U'”', U'•',
-        U'–',     U'—',    U'˜', U'™', U'š', U'›',     U'œ', U'\x9D', U'ž', U'Ÿ'};
+    constexpr char32_t upper[32] = {U'€',    U'\x81', U'‚', U'ƒ', U'„', U'…',    U'†', U'‡',
+                                    U'ˆ',    U'‰',    U'Š', U'‹', U'Œ', U'\x8D', U'Ž', U'\x8F',
+                                    U'\x90', U'‘',    U'’', U'“', U'”', U'•',    U'–', U'—',
+                                    U'˜',    U'™',    U'š', U'›', U'œ', U'\x9D', U'ž', U'Ÿ'};
     for (std::size_t k = 0; k < 32; ++k)
         chars[0x80 + k] = upper[k];
     return chars;

@@ -160,13 +160,17 @@ int Commonness(unsigned char folded, bool utf8) {
 class Matcher {
   public:
     Matcher(std::string_view pattern, bool fold, TTextEncoding encoding)
-        : Pattern(pattern), Fold(fold), Utf8(encoding == TTextEncoding::Utf8),
-          Table(FoldingOf(encoding).Fold), Other(FoldingOf(encoding).Other) {
+        : Pattern(pattern),
+          Fold(fold),
+          Utf8(encoding == TTextEncoding::Utf8),
+          Table(FoldingOf(encoding).Fold),
+          Other(FoldingOf(encoding).Other) {
         Folded.resize(pattern.size());
         for (std::size_t i = 0; i < pattern.size(); ++i) {
             const auto byte = static_cast<unsigned char>(pattern[i]);
-            Folded[i] = static_cast<char>(!Fold ? byte : Utf8 ? FoldUtf8(pattern.data(), i)
-                                                                : Table[byte]);
+            Folded[i] = static_cast<char>(!Fold  ? byte
+                                          : Utf8 ? FoldUtf8(pattern.data(), i)
+                                                 : Table[byte]);
         }
         // The two rarest bytes, the first wherever it is, the second apart from it.
         auto rarity = [&](std::size_t i) {
