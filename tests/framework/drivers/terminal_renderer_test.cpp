@@ -1,6 +1,7 @@
 // Tests of TTerminalRenderer with xterm's terminfo strings: the exact bytes of small updates
 // (one cell, a shifted row, a run, pens kept across flushes) and, through libvterm, that any
-// sequence of screens comes out on the terminal exactly as the buffer holds it.
+// sequence of screens comes out on the terminal exactly as the buffer holds it, wide characters
+// and marks included, also with fewer ways to move and shift.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -309,6 +310,91 @@ TEST(TerminalRendererRandomTest, TheTerminalShowsEveryScreen) {
                 std::string context =
                     "seed " + std::to_string(seed) + " step " + std::to_string(step);
                 ExpectShown(term, screen, context);
+                ASSERT_EQ(term.Cursor().Row, cursor.Y) << context;
+                ASSERT_EQ(term.Cursor().Col, cursor.X) << context;
+            }
+        }
+    }
+}
+
+// Random screens with wide characters and marks, rows shifted under them as typing and deleting
+// do: the terminal shows them exactly, whether the renderer may move by column (hpa) and shift
+// rows (ich, dch), or has only relative moves, or neither shifts.
+TEST(TerminalRendererRandomTest, WideCharactersComeOutWithEveryTerminalsMoves) {
+    for (int kind = 0; kind < 3; ++kind) {
+        for (unsigned seed = 1; seed <= 200; ++seed) {
+            std::mt19937 random(seed);
+            const int width = 24;
+            const int height = 4;
+            TTerminalCaps caps = XtermCaps(kind == 0);
+            if (kind >= 1) {
+                caps.Hpa.clear();
+                caps.Vpa.clear();
+            }
+            if (kind == 2) {
+                caps.Ich.clear();
+                caps.Dch.clear();
+            }
+            TTerminalRenderer renderer = MakeRenderer(caps, width, height);
+            e2e::TerminalScreen term(height, width);
+            TScreenBuffer screen = Filled(width, height, ' ', 0x07);
+            auto pick = [&](int n) {
+                return static_cast<int>(random() % static_cast<unsigned>(n));
+            };
+            const TScreenCell cells[] = {
+                {U'中', 0x07}, {U'a', 0x07}, {U'.', 0x1E}, {U'e', 0x07, {}, {U'\u0301', 0}}};
+            for (int step = 0; step < 30; ++step) {
+                const int y = pick(height);
+                const int x = pick(width);
+                switch (pick(3)) {
+                    case 0:
+                        screen.At(x, y) = cells[pick(4)];
+                        if (screen.At(x, y).Char == U'中' && x + 1 < width)
+                            screen.At(x + 1, y) = {TScreenCell::WideTail, 0x07};
+                        break;
+                    case 1:  // a row shifted right from x, as typing before wide text does
+                        for (int i = width - 1; i > x; --i)
+                            screen.At(i, y) = screen.At(i - 1, y);
+                        screen.At(x, y) = {U'b', 0x07};
+                        break;
+                    default:  // a row shifted left onto x
+                        for (int i = x; i + 1 < width; ++i)
+                            screen.At(i, y) = screen.At(i + 1, y);
+                        screen.At(width - 1, y) = {U' ', 0x07};
+                        break;
+                }
+                // Halves without their other half become blanks.
+                for (int i = 0; i < width; ++i) {
+                    TScreenCell& c = screen.At(i, y);
+                    const bool tailAlone = c.Char == TScreenCell::WideTail &&
+                                           (i == 0 || screen.At(i - 1, y).Char != U'中');
+                    const bool headAlone =
+                        c.Char == U'中' &&
+                        (i + 1 == width || screen.At(i + 1, y).Char != TScreenCell::WideTail);
+                    if (tailAlone || headAlone)
+                        c = {U' ', c.Attr};
+                }
+                // libvterm 0.1 puts a mark that follows a character in the last column on the
+                // next row once a character set has been chosen (sgr0 does): not a fault of ours.
+                screen.At(width - 1, y).Marks = {};
+                TPoint cursor{pick(width), pick(height)};
+                term.Feed(Render(renderer, screen, cursor));
+                const std::string context = "caps " + std::to_string(kind) + ", seed " +
+                                            std::to_string(seed) + ", step " + std::to_string(step);
+                for (int r = 0; r < height; ++r) {
+                    for (int c = 0; c < width; ++c) {
+                        const TScreenCell& cell = screen.At(c, r);
+                        std::string text;  // a wide character's right half shows nothing
+                        if (cell.Char != TScreenCell::WideTail) {
+                            cp437::AppendUtf8(text, cell.Char);
+                            if (cell.Marks[0] != 0)
+                                cp437::AppendUtf8(text, cell.Marks[0]);
+                        }
+                        ASSERT_EQ(term.CellAt(r, c).Text, text)
+                            << "at " << c << "," << r << ", " << context << "\n"
+                            << term.Dump();
+                    }
+                }
                 ASSERT_EQ(term.Cursor().Row, cursor.Y) << context;
                 ASSERT_EQ(term.Cursor().Col, cursor.X) << context;
             }
