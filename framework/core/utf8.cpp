@@ -356,8 +356,10 @@ namespace {
 // Blocks of this size that are well-formed are counted without decoding.
 constexpr std::size_t CensusBlock = 64 * 1024;
 
-// Number of bytes in [p, p + n) that start a sequence of two bytes or more (0xC0 and above).
-std::size_t CountLeads(const unsigned char* p, std::size_t n) {
+}  // namespace
+
+std::size_t CountLeadBytes(const char* data, std::size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
     std::size_t total = 0;
     std::size_t i = 0;
 #ifdef KE_UTF8_SSE2
@@ -381,8 +383,6 @@ std::size_t CountLeads(const unsigned char* p, std::size_t n) {
         total += p[i] >= 0xC0;
     return total;
 }
-
-}  // namespace
 
 void Census::Feed(const char* data, std::size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
@@ -419,7 +419,7 @@ void Census::Feed(const char* data, std::size_t n) {
             Validator whole;
             whole.Feed(reinterpret_cast<const char*>(p), take);
             if (whole.Valid()) {
-                MultiByte += CountLeads(p, take);
+                MultiByte += CountLeadBytes(reinterpret_cast<const char*>(p), take);
                 p += take;
                 n -= take;
                 continue;

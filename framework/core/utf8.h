@@ -77,6 +77,10 @@ class Validator {
     alignas(32) unsigned char Incomplete[32]{};
 };
 
+// Number of bytes from 0xC0 on in [p, p + n): those that may start a sequence of two bytes or
+// more (in well-formed text, the number of such sequences).
+std::size_t CountLeadBytes(const char* p, std::size_t n);
+
 // Counts, over bytes given in pieces, the well-formed sequences of two bytes or more and the
 // bytes that start none (each such byte on its own, as the editor steps over it), so that a text
 // that is UTF-8 but for a few bytes can be told from one in another encoding. Blocks that are

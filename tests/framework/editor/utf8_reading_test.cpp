@@ -53,14 +53,56 @@ TEST(Utf8Reading, MostlyUtf8TextsStayUtf8) {
             text.Delete(gap, 1);
             const TUtf8Reading reading = ReadUtf8(text);
             EXPECT_EQ(reading.Utf8, c.Utf8) << gap;
-            EXPECT_EQ(reading.InvalidBytes, c.Invalid) << gap;
+            // Every one in a UTF-8 text; in another the count may stop once it is decided.
+            if (c.Utf8)
+                EXPECT_EQ(reading.InvalidBytes, c.Invalid) << gap;
+            else
+                EXPECT_TRUE(reading.InvalidBytes > 0 && reading.InvalidBytes <= c.Invalid) << gap;
             EXPECT_EQ(IsAllUtf8(text), c.Invalid == 0) << gap;
         }
-        utf8::Census byByte;
+        utf8::Census byByte;  // and the census itself counts all of them
         for (char b : c.Bytes)
             byByte.Feed(&b, 1);
         byByte.Finish();
         EXPECT_EQ(byByte.InvalidBytes, c.Invalid) << "fed byte by byte";
+    }
+}
+
+// Long texts are judged piece by piece, but only given up once what is still ahead could not
+// change the answer: bad bytes at the start that many characters later outnumber stay UTF-8.
+TEST(Utf8Reading, LongTextsAreJudgedOnTheWhole) {
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        bool Utf8;
+    };
+    const std::string umlauts = "Größe äöü\n";  // five characters of two bytes
+    const std::string dos =
+        "Gr\x94\xe1"
+        "e \x84\x94\x81\n";
+    auto times = [](const std::string& piece, std::size_t bytes) {
+        std::string out;
+        while (out.size() < bytes)
+            out += piece;
+        return out;
+    };
+    const TCase cases[] = {
+        {"code page 437", times(dos, 3'000'000), false},
+        {"bad bytes first, more characters later",
+         times(dos, 1'500'000) + times(umlauts, 3'000'000), true},
+        {"characters first, more bad bytes later",
+         times(umlauts, 1'500'000) + times(dos, 3'000'000), false},
+        {"UTF-8 with one bad byte", times(umlauts, 1'500'000) + "\xff" + times(umlauts, 1'500'000),
+         true},
+    };
+    for (const TCase& c : cases) {
+        const TTextBuffer text(c.Bytes);
+        const TUtf8Reading reading = ReadUtf8(text);
+        EXPECT_EQ(reading.Utf8, c.Utf8) << c.Name;
+        utf8::Census all;
+        all.Feed(c.Bytes.data(), c.Bytes.size());
+        all.Finish();
+        EXPECT_EQ(IsMostlyUtf8(all.MultiByte, all.InvalidBytes), c.Utf8) << c.Name << " (the rule)";
     }
 }
 
