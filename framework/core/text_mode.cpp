@@ -1,16 +1,12 @@
-// The program-wide text mode.
+// The program-wide text mode, kept in the view context.
 #include "framework/core/text_mode.h"
 
-namespace {
-
-bool Unicode = false;
-
-}  // namespace
+#include "framework/core/view_context.h"
 
 bool UnicodeScreen() {
-    return Unicode;
+    return ViewContext().UnicodeScreen;
 }
 
 void SetUnicodeScreen(bool unicode) {
-    Unicode = unicode;
+    ViewContext().UnicodeScreen = unicode;
 }

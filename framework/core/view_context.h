@@ -1,5 +1,6 @@
 // TViewContext: what the views share for the whole program (whether a repaint is due, the
-// command set and whether it changed, the modal view at the top, the screen being painted).
+// command set and whether it changed, the modal view at the top, the screen being painted and
+// whether it shows Unicode).
 // There is one, ViewContext(); TView's statics name its fields, and a fresh one is a
 // default-constructed one assigned over it.
 #pragma once
@@ -30,6 +31,7 @@ struct TViewContext {
     TScreenBuffer* PaintTarget = nullptr;
     TPaintArea LastArea;
     TPaintArea OwnerArea;
+    bool UnicodeScreen = false;  // see text_mode.h
 };
 
 TViewContext& ViewContext();

@@ -147,8 +147,6 @@ TEST(TGroup, RemoveHandsOwnershipBackAndDestroyDisposes) {
 }
 
 TEST(TView, CommandSetChangesAreNoticed) {
-    TView::SetCommands(TCommandSet::All());
-    TView::CommandSetChanged = false;
     TView::DisableCommands({cmSave, cmCut});
     EXPECT_FALSE(TView::CommandEnabled(cmSave));
     EXPECT_FALSE(TView::CommandEnabled(cmCut));
@@ -160,7 +158,6 @@ TEST(TView, CommandSetChangesAreNoticed) {
     TView::EnableCommands({cmSave, cmCut});
     EXPECT_TRUE(TView::CommandEnabled(cmSave));
     EXPECT_TRUE(TView::CommandSetChanged);
-    TView::SetCommands(TCommandSet::All());
 }
 
 TEST(TView, ColoursMapThroughEveryOwnersPalette) {

@@ -505,7 +505,6 @@ TEST(Dialog, FocusOrderSkipsDisabledControls) {
         {"a bare letter in an input line is typed", {key('g')}, "Suchtext"},
         {"the hot letter of a disabled button does nothing", {key(AltLetter('A'))}, "Suchtext"},
     };
-    const TCommandSet saved = TView::GetCommands();
     for (const auto& c : cases) {
         TView::DisableCommand(cmAll);
         TDialogTestRoot root;
@@ -539,7 +538,6 @@ TEST(Dialog, FocusOrderSkipsDisabledControls) {
         EXPECT_EQ(focused, c.Focused) << c.Name;
         EXPECT_TRUE(all->GetState(sfDisabled)) << c.Name;
     }
-    TView::SetCommands(saved);
 }
 
 TEST(InputLine, MouseDragSelects) {

@@ -55,10 +55,7 @@ class EditWindowAppTest : public ::testing::Test {
         // As the application does at start: nothing to edit yet.
         TView::DisableCommands(EditingCommands);
     }
-    void TearDown() override {
-        App.reset();
-        Clipboard = nullptr;
-    }
+    void TearDown() override { App.reset(); }
     TEditWindow* Open(const std::string& name) {
         auto* window = App->InsertWindow(
             std::make_unique<TEditWindow>(Desktop->GetExtent(), name, wnNoNumber));

@@ -25,7 +25,6 @@ class EditorTest : public ::testing::Test {
         ClipEditor->CanUndo = false;
         Clipboard = ClipEditor.get();
     }
-    void TearDown() override { Clipboard = nullptr; }
 
     void Load(std::string_view text, TTextBuffer::Pos cursor = 0) {
         Editor->SetText(text);

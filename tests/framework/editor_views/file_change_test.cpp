@@ -43,7 +43,6 @@ class FileChangeTest : public ::testing::Test {
         Window = Root->Insert(std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), Path, wnNoNumber));
         Editor = static_cast<TFileEditor*>(Window->Editor);
     }
-    void TearDown() override { EditorDialog = DefaultEditorDialog; }
 
     void Focused() {
         TEvent back = TEvent::Broadcast(cmScreenFocused);

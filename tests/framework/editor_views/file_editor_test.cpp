@@ -16,11 +16,9 @@ class FileEditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
         TView::SetCommands(TCommandSet());
-        TEditor::EditorFlags = efPromptOnReplace;
         Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
         Host.AddDirectory("/texte");
     }
-    void TearDown() override { Clipboard = nullptr; }
 
     static std::string File(const std::string& name) { return "/texte/" + name; }
     // The bytes of a file, "" when there is none.

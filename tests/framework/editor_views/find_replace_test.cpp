@@ -16,9 +16,6 @@ namespace {
 class FindReplaceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        TEditor::FindStr = "";
-        TEditor::ReplaceStr = "";
-        TEditor::EditorFlags = efPromptOnReplace;
         Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
         // Away from the root's corner, so that screen and view coordinates differ.
         Editor =
@@ -231,13 +228,6 @@ TEST_F(FindReplaceTest, ReplaceAllAsksToGoOnFromTheStart) {
 
 class PatternSearchTest : public FindReplaceTest {
   protected:
-    void SetUp() override {
-        FindReplaceTest::SetUp();
-        TEditor::PatternStr = "";
-        TEditor::PatternReplaceStr = "";
-        TEditor::PatternFlags = efPromptOnReplace;
-        TEditor::PatternSearchedLast = false;
-    }
     // F7 with the pattern dialog answered `button`.
     void Run(std::string_view pattern, std::string_view replacement, std::uint32_t options,
              TCommand button) {

@@ -25,7 +25,6 @@ class RedoTest : public ::testing::Test {
         Editor->SetText("Zeile eins\nZeile zwei\n");
         Editor->Select();
     }
-    void TearDown() override { Clipboard = nullptr; }
     std::string Text() const { return Editor->Text().Text(); }
 
     ScriptedDialog Dialog;

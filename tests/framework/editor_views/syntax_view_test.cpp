@@ -20,8 +20,6 @@ class SyntaxViewTest : public ::testing::Test {
             Root->Insert(std::make_unique<TEditor>(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr));
         Catalog.Add(Definition, "t.syn");
         ASSERT_TRUE(Catalog.Faults().empty());
-        SavedForeground = TEditor::SyntaxForeground;
-        TEditor::SyntaxForeground = {};
         TEditor::SyntaxForeground[static_cast<int>(TSyntaxClass::Comment)] = 0x2;
         TEditor::SyntaxForeground[static_cast<int>(TSyntaxClass::Keyword)] = 0x4;
         const std::uint16_t colors = Editor->GetColor(0x0201);
@@ -31,10 +29,6 @@ class SyntaxViewTest : public ::testing::Test {
         Keyword = static_cast<std::uint8_t>((Normal & 0xF0) | 0x4);
         ASSERT_NE(Selected, Comment);
         ASSERT_NE(Selected, Keyword);
-    }
-    void TearDown() override {
-        TEditor::SyntaxForeground = SavedForeground;
-        TEditor::SyntaxColoursWanted = true;
     }
     void Load(std::string_view text) {
         Editor->SetText(text);
@@ -53,7 +47,6 @@ class SyntaxViewTest : public ::testing::Test {
     }
 
     TSyntaxCatalog Catalog;
-    std::array<std::uint8_t, SyntaxClassCount> SavedForeground{};
     std::unique_ptr<TTestRoot> Root;
     TEditor* Editor = nullptr;
     std::uint8_t Normal = 0, Selected = 0, Comment = 0, Keyword = 0;

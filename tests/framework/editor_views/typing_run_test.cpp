@@ -116,10 +116,6 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 
 class TypingRun : public ::testing::Test {
   protected:
-    // Every command enabled, as a program starts; tests before may have left others.
-    void SetUp() override { TView::SetCommands(TCommandSet::All()); }
-    void TearDown() override { Clipboard = nullptr; }
-
     // Types the events into an edit window: all waiting at once, or each one arriving after
     // the one before it was handled and drawn.
     Outcome Type(const Start& start, const std::vector<TEvent>& events, bool atOnce) {

@@ -27,11 +27,6 @@ class UnicodeTextTest : public ::testing::Test {
         Root = std::make_unique<TTestRoot>(TRect(0, 0, 80, 25));
         Host.AddDirectory("/texte");
     }
-    void TearDown() override {
-        Clipboard = nullptr;
-        SetUnicodeScreen(false);
-        TEditor::NewTextEncoding = TTextEncoding::Cp437;
-    }
 
     static std::string File(const std::string& name) { return "/texte/" + name; }
     std::string Read(const std::string& path) const { return Host.FileBytes(path).value_or(""); }

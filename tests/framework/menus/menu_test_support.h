@@ -239,15 +239,7 @@ class TScriptedRoot : public TGroup {
     std::deque<TStep> Script;
 };
 
-// Every command enabled again after a test that disabled some.
-class MenuTest : public ::testing::Test {
-  protected:
-    void SetUp() override { TView::SetCommands(TCommandSet::All()); }
-    void TearDown() override {
-        TView::SetCommands(TCommandSet::All());
-        TView::CommandSetChanged = false;
-    }
-};
+using MenuTest = ::testing::Test;
 
 // Row y of a screen from column x, w cells, as UTF-8 for readable comparisons.
 inline std::string Cells(const TScreenBuffer& s, int x, int y, int w) {
