@@ -1,19 +1,11 @@
-// TProgramContext: swaps a fresh state into every layer and the kept one back.
+// RenewProgramContext: a fresh state assigned over every part of the program context.
 #include "framework/editor/program_context.h"
-
-#include <utility>
 
 #include "framework/host/host.h"
 
-TProgramContext::TProgramContext()
-    : Views(std::exchange(ViewContext(), TViewContext{})),
-      Editors(std::exchange(EditorContext(), TEditorContext{})),
-      Texts(std::exchange(EditorTexts, TEditorTexts{})),
-      Host(SetCurrentHost(nullptr)) {}
-
-TProgramContext::~TProgramContext() {
-    ViewContext() = std::move(Views);
-    EditorContext() = std::move(Editors);
-    EditorTexts = std::move(Texts);
-    SetCurrentHost(Host);
+void RenewProgramContext() {
+    ViewContext() = TViewContext{};
+    EditorContext() = TEditorContext{};
+    EditorTexts = TEditorTexts{};
+    SetCurrentHost(nullptr);
 }
