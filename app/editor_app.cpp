@@ -17,6 +17,7 @@
 #include "framework/editor/edit_window.h"
 #include "framework/editor/editor_dialog.h"
 #include "framework/editor/file_editor.h"
+#include "framework/editor/files/crash_rescue.h"
 #include "framework/gadgets/clock_view.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
@@ -67,6 +68,7 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
 
     EditorDialog = GermanEditorDialog;
     EditorTexts = GermanEditorTexts();
+    PrepareCrashRescue();
     TEditor::NewTextEncoding = NewTextEncoding();
 
     ClipboardWindow = OpenEditorWindow("", false);

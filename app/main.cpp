@@ -6,6 +6,7 @@
 #include "app/driver_refusals.h"
 #include "app/program_entry.h"
 #include "framework/drivers/terminal/terminal_driver.h"
+#include "framework/editor/files/crash_rescue.h"
 #include "framework/host/linux_host.h"
 
 namespace {
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_TOP_PAD, 1 << 20);
     TLinuxHost host(argc, argv);
+    // A crash still keeps the texts it can, as an end request does.
+    SetCrashRescue(RescueAfterCrash);
     return RunEditor(host, CreateDriver);
 }

@@ -6,13 +6,6 @@
 
 namespace {
 
-void AppendEscaped(std::string& out, unsigned char byte) {
-    constexpr char Hex[] = "0123456789ABCDEF";
-    out += "\\x";
-    out.push_back(Hex[byte >> 4]);
-    out.push_back(Hex[byte & 0x0F]);
-}
-
 // The length of the valid UTF-8 character at the start of `text`, or 0 (for controls too).
 std::size_t Utf8Length(std::string_view text) {
     auto lead = static_cast<unsigned char>(text[0]);
@@ -35,21 +28,45 @@ std::size_t Utf8Length(std::string_view text) {
     return (code >= 0x80 && code <= 0x9F) || IsBidiControl(code) ? 0 : length;
 }
 
+// Hands `emit` the text piece by piece, each control character or invalid byte as its escape.
+template <typename TEmit>
+void ForEachVisiblePiece(std::string_view text, TEmit emit) {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    while (!text.empty()) {
+        auto byte = static_cast<unsigned char>(text[0]);
+        std::size_t length = byte < 0x80 ? 1 : Utf8Length(text);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            const char escaped[] = {'\\', 'x', Hex[byte >> 4], Hex[byte & 0x0F]};
+            if (!emit(std::string_view(escaped, sizeof escaped)))
+                return;
+            length = 1;
+        } else if (!emit(text.substr(0, length))) {
+            return;
+        }
+        text.remove_prefix(length);
+    }
+}
+
 }  // namespace
 
 std::string VisibleText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    while (!text.empty()) {
-        auto byte = static_cast<unsigned char>(text[0]);
-        std::size_t length = byte < 0x80 ? 1 : Utf8Length(text);
-        if (length == 0 || byte < 0x20 || byte == 0x7F) {
-            AppendEscaped(out, byte);
-            length = 1;
-        } else {
-            out.append(text.substr(0, length));
-        }
-        text.remove_prefix(length);
-    }
+    ForEachVisiblePiece(text, [&](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     return out;
+}
+
+std::size_t WriteVisibleText(std::string_view text, char* out, std::size_t capacity) noexcept {
+    std::size_t used = 0;
+    ForEachVisiblePiece(text, [&](std::string_view piece) {
+        if (capacity - used < piece.size())
+            return false;
+        for (char c : piece)
+            out[used++] = c;
+        return true;
+    });
+    return used;
 }

@@ -8,3 +8,6 @@
 #include <string_view>
 
 std::string VisibleText(std::string_view text);
+// The same into `out`, without allocating (a signal handler writes its report so); returns the
+// bytes written, ending before the first piece that does not fit.
+std::size_t WriteVisibleText(std::string_view text, char* out, std::size_t capacity) noexcept;

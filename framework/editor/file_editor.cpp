@@ -28,6 +28,23 @@ TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar
     SetEncoding(NewTextEncoding);
     if (loading == TLoading::AtOnce)
         LoadText();
+    RegisterCrashText(this);
+}
+
+TFileEditor::~TFileEditor() {
+    UnregisterCrashText(this);
+}
+
+bool TFileEditor::CrashUnsaved() const noexcept {
+    return Modified && !Rescued && !IsClipboard();
+}
+
+std::string_view TFileEditor::CrashFileName() const noexcept {
+    return FileName.view();
+}
+
+std::pair<std::string_view, std::string_view> TFileEditor::CrashPieces() const noexcept {
+    return Buffer.Halves();
 }
 
 void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
@@ -104,6 +121,7 @@ void TFileEditor::HandleEvent(TEvent& event) {
                 FileName.empty() ? EditorTexts.UntitledText : VisibleText(FileName.str());
             const std::string written =
                 EmergencySave(Buffer, FileName, FileName.empty() ? ++report.Untitled : 0);
+            Rescued = !written.empty();
             report.Lines.push_back(EditorTexts.ProgramName + ": " + name +
                                    (written.empty() ? EditorTexts.NotSaved
                                                     : EditorTexts.SavedIn + VisibleText(written)));

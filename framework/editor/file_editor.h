@@ -13,19 +13,23 @@
 
 #include "framework/core/short_string.h"
 #include "framework/editor/editor.h"
+#include "framework/editor/files/crash_rescue.h"
 #include "framework/host/file_system.h"
 
 // When a file editor reads its file: as it is made, or when told to (LoadText), once it has its
 // place on the screen.
 enum class TLoading { AtOnce, Later };
 
-class TFileEditor : public TEditor {
+class TFileEditor : public TEditor, private TCrashText {
   public:
     // An empty name gives an untitled editor. A missing file gives an empty text that saving
     // creates; a file that cannot be read or held makes the editor invalid.
     TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
                 TIndicator* indicator, std::string_view fileName,
                 TLoading loading = TLoading::AtOnce);
+    ~TFileEditor() override;
+    TFileEditor(const TFileEditor&) = delete;
+    TFileEditor& operator=(const TFileEditor&) = delete;
 
     void HandleEvent(TEvent& event) override;
     // cmValid: whether the file was loaded. Any other command on a modified text (other than in
@@ -69,10 +73,15 @@ class TFileEditor : public TEditor {
     // The language by the file's name and first line.
     void ChooseSyntax();
 
+    bool CrashUnsaved() const noexcept override;
+    std::string_view CrashFileName() const noexcept override;
+    std::pair<std::string_view, std::string_view> CrashPieces() const noexcept override;
+
     TFileIdentity DiskIdentity;  // as loaded or last saved
     TFileIdentity ToldIdentity;  // the last change the user was told of
     // The file on disk is what a failed save of this editor left: no backup is made of it.
     bool DamagedOnDisk = false;
+    bool Rescued = false;  // kept by the emergency save: a crash after it writes no more
 };
 
 // The full path of a file name as given (relative to the current directory); empty stays empty.

@@ -318,7 +318,8 @@ TRunResult TLinuxHost::RunProgram(const std::string& path) {
     if (path.empty())
         return result;
     // As system() does: the editor ignores Ctrl-C and Ctrl-\ while the child runs, the child
-    // gets the default handling back.
+    // gets the default handling back (of Ctrl-Z too, which the terminal driver ignores while
+    // the terminal is handed over).
     struct sigaction ignore {};
     struct sigaction savedInt {};
     struct sigaction savedQuit {};
@@ -333,9 +334,20 @@ TRunResult TLinuxHost::RunProgram(const std::string& path) {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGTSTP);
     sigaddset(&defaults, SIGXFSZ);  // the editor ignores it to see a size limit as a failed write
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    // The hang-ups and end requests wait until the child is known, so that none is lost on the
+    // way (a child that runs before the editor learns its number); the child gets the mask the
+    // editor had.
+    sigset_t forwardedSet;
+    sigset_t mask;
+    sigemptyset(&forwardedSet);
+    for (int sig : ForwardedSignals)
+        sigaddset(&forwardedSet, sig);
+    sigprocmask(SIG_BLOCK, &forwardedSet, &mask);
+    posix_spawnattr_setsigmask(&attr, &mask);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     std::string argv0 = path;
     char* argv[] = {argv0.data(), nullptr};
@@ -353,8 +365,11 @@ TRunResult TLinuxHost::RunProgram(const std::string& path) {
         if (forwarded[i])
             sigaction(ForwardedSignals[i], &forward, nullptr);
     }
-    if (posix_spawn(&child, path.c_str(), nullptr, &attr, argv, environ) == 0) {
+    const bool spawned = posix_spawn(&child, path.c_str(), nullptr, &attr, argv, environ) == 0;
+    if (spawned)
         RunningChild = child;
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    if (spawned) {
         int status = 0;
         pid_t done = 0;
         while ((done = waitpid(child, &status, 0)) < 0 && errno == EINTR) {

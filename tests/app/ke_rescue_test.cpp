@@ -204,7 +204,8 @@ TEST_F(KeRescue, ATerminalThatStopsReadingDoesNotHoldTheRescue) {
 // Every signal whose default ends the process ends ke the way SIGTERM does: texts kept, the
 // terminal given back, 128 plus the signal as exit code.
 TEST_F(KeRescue, EverySignalThatEndsRescuesFirst) {
-    for (int sig : {SIGINT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU}) {
+    for (int sig :
+         {SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU}) {
         SCOPED_TRACE(strsignal(sig));
         fs::remove_all(Dir);
         fs::create_directories(Dir);
@@ -220,6 +221,107 @@ TEST_F(KeRescue, EverySignalThatEndsRescuesFirst) {
         ExpectAllRescued(names);
         EXPECT_NE(ke.OutputSinceMark().find("\x1b[?1049l"), std::string::npos);
         EXPECT_NE(ke.TerminalModes().c_lflag & ICANON, 0u) << "the terminal is given back";
+    }
+}
+
+// A crash keeps what it can from the signal handler: every modified text in a new file (the
+// next free name where NAME.save exists, KE-unbenannt-1.save for an untitled one), the terminal
+// given back, standard error naming each file, and the end the signal brings.
+TEST_F(KeRescue, ACrashKeepsTheTextsAndEndsWithItsSignal) {
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        std::vector<std::string> names = Files(2, 200);
+        std::ofstream(Dir / "f2.txt.save") << "earlier rescue\n";
+        std::vector<std::string> argv = {KE_PROGRAM};
+        argv.insert(argv.end(), names.begin(), names.end());
+        e2e::PtySession ke(Options(argv));
+        ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s));
+        ModifyEach(ke, 2);
+        // Typed in the middle too, so the text's storage has its gap inside the text.
+        ke.Press(e2e::Key::Down);
+        ke.Press(e2e::Key::Right);
+        ke.Type("yz");
+        ASSERT_TRUE(ke.WaitQuiet(200ms, 10s));
+        ke.PressAlt('d');
+        ASSERT_TRUE(ke.WaitForText("Neue Datei", 10s)) << ke.Screen().Dump();
+        ke.Type("n");
+        ke.Type("neu\r");
+        ASSERT_TRUE(ke.WaitQuiet(200ms, 10s));
+        ke.Mark();
+        ke.Signal(sig);
+        e2e::ExitStatus status = ke.WaitExit(10s);
+        ASSERT_FALSE(status.Exited) << "exit code " << status.Code;
+        EXPECT_EQ(status.Signal, sig);
+        // The window in front is the first file's: its second line, after "x" and two more.
+        const std::string first = Read(Dir / "f1.txt");
+        const std::size_t gap = first.find('\n') + 3;
+        EXPECT_EQ(Read(Dir / "f1.txt.save"), "x" + first.substr(0, gap) + "yz" + first.substr(gap));
+        EXPECT_EQ(Read(Dir / "f2.txt.save"), "earlier rescue\n");
+        EXPECT_EQ(Read(Dir / "f2.txt.save.1"), "x" + Read(Dir / "f2.txt"));
+        EXPECT_EQ(Read(Dir / "KE-unbenannt-1.save"), "neu\n");
+        const std::string dir = Dir.string() + "/";
+        EXPECT_EQ(ke.Stderr(), "ke: " + dir + "f1.txt gerettet in " + dir + "f1.txt.save\n" +
+                                   "ke: " + dir + "f2.txt gerettet in " + dir + "f2.txt.save.1\n" +
+                                   "ke: Unbenannter Text gerettet in " + dir +
+                                   "KE-unbenannt-1.save\n");
+        EXPECT_NE(ke.OutputSinceMark().find("\x1b[?1049l"), std::string::npos);
+        EXPECT_NE(ke.TerminalModes().c_lflag & ICANON, 0u) << "the terminal is given back";
+    }
+}
+
+// While Datei -> DOS-Shell hands the terminal to a program, runs it and takes the terminal
+// back, Ctrl-\ and Ctrl-C reach only that program: a stream of them all the way through ends
+// the program (or, once it has started, is ignored by it), never ke, which comes back with its
+// text.
+TEST_F(KeRescue, TheTerminalsSignalKeysDuringTheShellReachOnlyTheShell) {
+    std::vector<std::string> names = Files(1);
+    struct TCase {
+        const char* Name;
+        const char* Script;
+        const char* Keys;
+        bool RunsThrough;
+    };
+    const TCase cases[] = {
+        {"ended by Ctrl-\\", "#!/bin/sh\nsleep 0.3\n", "\x1c", false},
+        {"ended by Ctrl-C", "#!/bin/sh\nsleep 0.3\n", "\x03\x1c", false},
+        {"ignoring them", "#!/bin/sh\ntrap '' INT QUIT\n: > started\nsleep 0.3\n: > done\n",
+         "\x1c\x03", true},
+    };
+    for (const TCase& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(c.Name) + ", round " + std::to_string(round));
+            const fs::path shell = Dir / "shell.sh";
+            std::ofstream(shell) << c.Script;
+            fs::permissions(shell, fs::perms::owner_all);
+            fs::remove(Dir / "started");
+            fs::remove(Dir / "done");
+            e2e::LaunchOptions options = Options({KE_PROGRAM, names[0]});
+            options.SetEnv["SHELL"] = shell.string();
+            e2e::PtySession ke(options);
+            ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s));
+            ModifyEach(ke, 1);
+            ke.PressAlt('d');
+            ASSERT_TRUE(ke.WaitForText("DOS-Shell", 5s));
+            ke.Type("d");
+            if (c.RunsThrough) {
+                ASSERT_TRUE(WaitForFile(Dir / "started", 5s));
+            }
+            // From before the hand-over until well after the way back.
+            for (auto end = std::chrono::steady_clock::now() + 1s;
+                 std::chrono::steady_clock::now() < end;) {
+                for (int i = 0; i < 8; ++i)
+                    ke.Send(c.Keys);
+                ke.Pump(0ms);
+            }
+            ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 5s)) << ke.Screen().Dump();
+            EXPECT_EQ(fs::exists(Dir / "done"), c.RunsThrough) << "the program ran to its end";
+            ke.Signal(SIGTERM);
+            ASSERT_EQ(ke.WaitExit(10s).Code, 143);
+            ExpectAllRescued(names);
+            fs::remove(Dir / (names[0] + ".save"));
+        }
     }
 }
 

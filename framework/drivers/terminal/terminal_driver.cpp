@@ -2,11 +2,12 @@
 // sequence; TTerminalRenderer turns each flushed screen into one buffer of bytes, written at
 // once. Invariants: at most one driver owns the terminal; while it does (and is not suspended)
 // the signal handlers can put the terminal back from precomputed bytes and the termios saved
-// at start. Hang-up and SIGTERM only set a flag and wake the wait for input, so the program
-// ends from its own loop and can keep unsaved texts; a stop from outside gives the terminal
-// back until the process continues. Once an end is asked for, nothing stops the rescue but
-// SIGKILL, and no write to the terminal waits: the terminal is written through a description of
-// its own that never blocks.
+// at start. Hang-up, SIGTERM and SIGQUIT only set a flag and wake the wait for input, so the
+// program ends from its own loop and can keep unsaved texts; a crash calls the program's crash
+// rescue from the handler; a stop from outside gives the terminal back until the process
+// continues; while the terminal is handed over, its signal keys are not the driver's. Once an
+// end is asked for, nothing stops the rescue but SIGKILL, and no write to the terminal waits:
+// the terminal is written through a description of its own that never blocks.
 #include "framework/drivers/terminal/terminal_driver.h"
 
 #include <fcntl.h>
@@ -187,11 +188,11 @@ volatile sig_atomic_t Resized = 0;    // the terminal's size was set, to whateve
 int TerminalOut = STDOUT_FILENO;
 int TerminalErr = STDERR_FILENO;
 
-// Crashes and quit: the terminal back, then the end the signal brings.
-constexpr int FatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
-// Every other signal whose default is the end: the texts are rescued first.
+// Crashes: what the crash rescue can keep, the terminal back, then the end the signal brings.
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+// Every other signal whose default is the end: the program rescues the texts and ends.
 constexpr int EndSignals[] = {
-    SIGHUP,    SIGTERM,   SIGINT,  SIGUSR1, SIGUSR2, SIGPIPE,
+    SIGHUP,    SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE,
     SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
@@ -207,6 +208,17 @@ struct sigaction SavedStop;
 struct sigaction SavedCont;
 struct sigaction SavedFileSize;
 struct sigaction StopAction;
+// The terminal's own signals, ignored while the terminal is someone else's (a program run from
+// the editor, and the hand-over to it and back): they are meant for that program.
+constexpr int KeyboardSignals[] = {SIGINT, SIGQUIT, SIGTSTP};
+struct sigaction HeldKeyboard[std::size(KeyboardSignals)];
+volatile sig_atomic_t KeyboardHeld = 0;
+// The crash rescue the program set, its report, and the stack its handler runs on (a crash
+// may be a stack that overflowed).
+TCrashRescue CrashRescue = nullptr;
+char CrashReport[8192];
+volatile sig_atomic_t Crashing = 0;
+alignas(16) char CrashStack[256 * 1024];
 
 void WakeUp() {
     char byte = 0;
@@ -259,12 +271,29 @@ void TakeTerminalAgain() {
     }
 }
 
+// The texts first, while the terminal may still be slow; the report once the shell's screen is
+// back, where it stays. A crash inside the rescue comes here again and only ends.
 extern "C" void OnFatalSignal(int sig) {
+    std::size_t report = 0;
+    if (!Crashing) {
+        Crashing = 1;
+        if (CrashRescue != nullptr)
+            report = CrashRescue(CrashReport, sizeof CrashReport);
+    }
     if (TerminalTaken) {
         TerminalTaken = 0;
         GiveTerminalBack();
     }
-    // SA_RESETHAND has put the default action back: this ends the process as the signal would.
+    WriteTerminal(TerminalErr, std::string_view(CrashReport, report), 10);
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(sig, &plain, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, sig);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    // Ends the process as the signal would; a fault returns to its instruction and ends there.
     raise(sig);
 }
 
@@ -279,6 +308,19 @@ extern "C" void OnEndSignal(int sig) {
     errno = saved;
 }
 
+// Ctrl-C, Ctrl-\ and Ctrl-Z typed while the terminal had its signal keys (the kernel sends
+// them): meant for the program that had the terminal. The kernel may still send one just after
+// the terminal is raw again, having looked before the switch; a raw terminal sends none of its
+// own, so such signals never count. The same signals from kill do.
+bool FromTerminalKeys(const siginfo_t* info) {
+    return info != nullptr && info->si_code == SI_KERNEL;
+}
+
+extern "C" void OnKeyboardEndSignal(int sig, siginfo_t* info, void*) {
+    if (!FromTerminalKeys(info))
+        OnEndSignal(sig);
+}
+
 extern "C" void OnWinch(int) {
     int saved = errno;
     Resized = 1;
@@ -287,7 +329,9 @@ extern "C" void OnWinch(int) {
 }
 
 // Stopped from outside: the terminal is the shell's while the process stands still.
-extern "C" void OnStop(int) {
+extern "C" void OnStop(int, siginfo_t* info, void*) {
+    if (FromTerminalKeys(info))
+        return;
     int saved = errno;
     if (TerminalTaken)
         GiveTerminalBack();
@@ -565,10 +609,37 @@ void TTerminalDriver::TState::ReadSize() {
     Renderer->SetSize(width, height);
 }
 
+namespace {
+
+// Before the terminal gets its signal keys back: Ctrl-C, Ctrl-\ and Ctrl-Z then reach the
+// program that has the terminal, never the editor.
+void HoldKeyboardSignals() {
+    if (KeyboardHeld)
+        return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (std::size_t i = 0; i < std::size(KeyboardSignals); ++i)
+        sigaction(KeyboardSignals[i], &ignore, &HeldKeyboard[i]);
+    KeyboardHeld = 1;
+}
+
+// Once the terminal is raw again and its keys are bytes.
+void ReleaseKeyboardSignals() {
+    if (!KeyboardHeld)
+        return;
+    for (std::size_t i = 0; i < std::size(KeyboardSignals); ++i)
+        sigaction(KeyboardSignals[i], &HeldKeyboard[i], nullptr);
+    KeyboardHeld = 0;
+}
+
+}  // namespace
+
 void TTerminalDriver::TState::Release() {
     if (Suspended)
         return;
     TerminalTaken = 0;
+    HoldKeyboardSignals();
     std::string bytes(MouseOff);
     bytes += PasteOff;
     bytes += ShapeReset;
@@ -615,13 +686,19 @@ void InstallSignalHandlers() {
     action.sa_handler = OnContinue;
     sigaction(SIGCONT, &action, &SavedCont);
     StopAction = action;
-    StopAction.sa_handler = OnStop;
+    StopAction.sa_sigaction = OnStop;
+    StopAction.sa_flags |= SA_SIGINFO;
     CatchUnlessIgnored(SIGTSTP, StopAction, SavedStop);
     // No restart: a write blocked on a terminal that stopped reading returns, and the rescue runs.
     action.sa_flags = 0;
     action.sa_handler = OnEndSignal;
-    for (std::size_t i = 0; i < std::size(EndSignals); ++i)
-        CatchUnlessIgnored(EndSignals[i], action, SavedEndActions[i]);
+    struct sigaction keyboard = action;
+    keyboard.sa_sigaction = OnKeyboardEndSignal;
+    keyboard.sa_flags = SA_SIGINFO;
+    for (std::size_t i = 0; i < std::size(EndSignals); ++i) {
+        const bool fromKeys = EndSignals[i] == SIGINT || EndSignals[i] == SIGQUIT;
+        CatchUnlessIgnored(EndSignals[i], fromKeys ? keyboard : action, SavedEndActions[i]);
+    }
     for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig - SIGRTMIN < MaxRealTime; ++sig)
         CatchUnlessIgnored(sig, action, SavedRealTime[sig - SIGRTMIN]);
     // A file-size limit fails the write (EFBIG), which a save reports; it does not end the program.
@@ -629,13 +706,18 @@ void InstallSignalHandlers() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, &SavedFileSize);
+    stack_t crashStack{};
+    crashStack.ss_sp = CrashStack;
+    crashStack.ss_size = sizeof CrashStack;
+    sigaltstack(&crashStack, nullptr);
     action.sa_handler = OnFatalSignal;
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_NODEFER | SA_ONSTACK;
     for (std::size_t i = 0; i < std::size(FatalSignals); ++i)
         CatchUnlessIgnored(FatalSignals[i], action, SavedActions[i]);
 }
 
 void RemoveSignalHandlers() {
+    ReleaseKeyboardSignals();
     for (std::size_t i = 0; i < std::size(FatalSignals); ++i)
         sigaction(FatalSignals[i], &SavedActions[i], nullptr);
     for (std::size_t i = 0; i < std::size(EndSignals); ++i)
@@ -880,8 +962,11 @@ void TTerminalDriver::Resume() {
     TState& s = *State;
     if (!s.Suspended)
         return;
-    // Raw mode at once; the alternate screen comes back with the next Flush, drawn whole.
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &RawTermios);
+    // Raw mode at once; the alternate screen comes back with the next Flush, drawn whole. Once
+    // the end is asked for (a hang-up while the terminal was away), waiting for the output to
+    // drain could take for ever.
+    tcsetattr(STDIN_FILENO, EndSignal != 0 ? TCSANOW : TCSADRAIN, &RawTermios);
+    ReleaseKeyboardSignals();
     s.Suspended = false;
     s.Decoder.Reset();
     s.ReadSize();
@@ -910,6 +995,10 @@ TClipboardCopy TTerminalDriver::CopyToClipboard(std::string_view utf8) {
     // written the way the screen is.
     State->ClipboardOut = std::move(*sequence);
     return TClipboardCopy::Copied;
+}
+
+void SetCrashRescue(TCrashRescue rescue) {
+    CrashRescue = rescue;
 }
 
 std::unique_ptr<TDriver> CreateTerminalDriver() {

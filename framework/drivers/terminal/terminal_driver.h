@@ -6,6 +6,7 @@
 // exit, fatal signals). The curses types stay inside the implementation.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "framework/drivers/driver.h"
@@ -43,6 +44,12 @@ class TTerminalDriver final : public TDriver {
   private:
     std::unique_ptr<TState> State;
 };
+
+// What a crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, ...) may still do before the terminal
+// is given back: keep the texts with async-signal-safe calls only and put the lines that tell
+// where into `report`; returns the bytes used. The report goes to standard error afterwards.
+using TCrashRescue = std::size_t (*)(char* report, std::size_t capacity);
+void SetCrashRescue(TCrashRescue rescue);
 
 // The driver for the terminal the program runs in; throws TTerminalError.
 std::unique_ptr<TDriver> CreateTerminalDriver();

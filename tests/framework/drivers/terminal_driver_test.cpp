@@ -217,7 +217,7 @@ TEST_F(TerminalDriverTest, HangUpIsAnEndRequest) {
 }
 
 TEST_F(TerminalDriverTest, FatalSignalsGiveTheTerminalBackBeforeTheEnd) {
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGQUIT, SIGSYS, SIGTRAP}) {
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGSYS, SIGTRAP}) {
         TPtyProcess probe({Probe, LogPath}, Env("xterm-256color", "LANG=C.UTF-8"), 80, 25);
         probe.ReadUntilQuiet();
         probe.Signal(sig);
