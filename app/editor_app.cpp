@@ -11,6 +11,7 @@
 #include "app/system_clipboard.h"
 #include "build_rules/build.h"
 #include "build_rules/texts/app_texts.h"
+#include "framework/core/code_page_437.h"
 #include "framework/core/locale_name.h"
 #include "framework/core/text_mode.h"
 #include "framework/dialogs/message_box.h"
@@ -18,6 +19,7 @@
 #include "framework/editor/editor_dialog.h"
 #include "framework/editor/file_editor.h"
 #include "framework/editor/files/crash_rescue.h"
+#include "framework/editor/files/rescue_offer.h"
 #include "framework/gadgets/clock_view.h"
 #include "framework/host/host.h"
 #include "framework/windows/desktop.h"
@@ -85,6 +87,29 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
 
     OpenCommandLineFiles(*this);
     ReportSyntaxFaults();
+    NameUntitledRescues();
+}
+
+void TEditorApp::NameUntitledRescues() {
+    const std::vector<std::string> rescues = UntitledRescues();
+    if (rescues.empty())
+        return;
+    // A few whole lines; a long name keeps its end, which tells the file.
+    constexpr std::size_t Shown = 3;
+    constexpr std::size_t Columns = 56;
+    std::string text = "\x03";
+    text += texts::UntitledRescuesFound();
+    for (std::size_t i = 0; i < rescues.size() && i < Shown; ++i) {
+        std::string name = UnicodeScreen() ? cp437::FromUtf8(rescues[i]) : rescues[i];
+        if (name.size() > Columns)
+            name = "..." + name.substr(name.size() - (Columns - 3));
+        text += "\r\x03" + name;
+    }
+    if (rescues.size() > Shown)
+        text += "\r\x03...";
+    TRect r(0, 0, 70, 12);
+    r.Move((Desktop->Size.X - r.B.X) / 2, (Desktop->Size.Y - r.B.Y) / 2);
+    MessageBoxRect(r, text, mfInformation | mfOKButton);
 }
 
 TEditorApp::~TEditorApp() {

@@ -35,6 +35,8 @@ class TEditorApp : public TApplication {
 
   private:
     void StartupScreenMode();
+    // Rescues of untitled texts belong to no file that could offer them: the start names them.
+    void NameUntitledRescues();
 };
 
 // The hidden edit window whose editor is the clipboard; nullptr when it could not be made.

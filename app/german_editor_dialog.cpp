@@ -13,7 +13,9 @@
 #include "framework/app/program.h"
 #include "framework/core/code_page_437.h"
 #include "framework/core/text_mode.h"
+#include "framework/dialogs/button.h"
 #include "framework/dialogs/message_box.h"
+#include "framework/dialogs/static_text.h"
 #include "framework/editor/core/single_byte_encodings.h"
 #include "framework/editor/editor_dialog.h"
 #include "framework/editor/file_change.h"
@@ -170,6 +172,43 @@ TCommand ReplacePrompt(TPoint cursor) {
     return MessageBoxRect(r, "\x03Text ersetzen?", YesNoCancel);
 }
 
+// A name as a message shows it: code page 437, as far as it has the characters.
+std::string Shown(std::string_view name) {
+    return UnicodeScreen() ? cp437::FromUtf8(name) : std::string(name);
+}
+
+// A newer rescue of a file being opened: load it, keep the file (the default, and Esc) or
+// throw the rescue away.
+TCommand RescueFound(const TRescueFoundInfo& found) {
+    constexpr int Width = 64;
+    constexpr int Height = 14;
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, Width, Height), "Gerettete Fassung");
+    dialog->Options |= ofCentered;
+    const std::string name = Shown(found.FileName->view());
+    const std::string rescue = Shown(found.Rescue);
+    dialog->Insert(std::make_unique<TStaticText>(
+        TRect(3, 2, Width - 3, Height - 4), FormatMessage(texts::RescueFound(), {{name, rescue}})));
+    struct TChoice {
+        std::string_view Title;
+        TCommand Command;
+        std::uint8_t Flags;
+    };
+    constexpr TChoice Choices[] = {{"~L~aden", cmYes, bfNormal},
+                                   {"~B~ehalten", cmCancel, bfDefault},
+                                   {"~V~erwerfen", cmNo, bfNormal}};
+    int x = 6;
+    TButton* keep = nullptr;
+    for (const TChoice& choice : Choices) {
+        TButton* button = dialog->Insert(std::make_unique<TButton>(
+            TRect(x, Height - 3, x + 14, Height - 1), choice.Title, choice.Command, choice.Flags));
+        if (choice.Command == cmCancel)
+            keep = button;
+        x += 18;
+    }
+    keep->Select();
+    return RunDialog(std::move(dialog), nullptr);
+}
+
 }  // namespace
 
 TCommand GermanEditorDialog(int dialog, void* info) {
@@ -239,6 +278,12 @@ TCommand GermanEditorDialog(int dialog, void* info) {
             return WriteDamaged(RequestOf<edWriteErrorDamaged>(info));
         case edReplaceFile:
             return Named(texts::ReplaceExisting(), RequestOf<edReplaceFile>(info), YesCancel);
+        case edRescueFound:
+            return RescueFound(RequestOf<edRescueFound>(info));
+        case edDeleteError:
+            CenteredMessage(texts::RescueNotDeleted(),
+                            {Shown(RequestOf<edDeleteError>(info).Rescue)}, ErrorOk);
+            return cmOK;
         default:
             // The editors pass no other code; a question nobody can answer is cancelled.
             return cmCancel;

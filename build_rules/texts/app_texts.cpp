@@ -150,6 +150,23 @@ std::string_view ReplaceExisting() {
     return Pick("%s ist bereits vorhanden. Ueberschreiben?",
                 "%s ist bereits vorhanden. Überschreiben?"_cp);
 }
+std::string_view RescueFound() {
+    return Pick(
+        "Zu %s gibt es eine gerettete Fassung, die neuer ist als die Datei:\r%s\r\r"
+        "Laden Sie die gerettete Fassung, behalten Sie die Datei, oder verwerfen "
+        "(loeschen) Sie die gerettete Fassung?",
+        "Zu %s gibt es eine gerettete Fassung, die neuer ist als die Datei:\r%s\r\r"
+        "Laden Sie die gerettete Fassung, behalten Sie die Datei, oder verwerfen "
+        "(löschen) Sie die gerettete Fassung?"_cp);
+}
+std::string_view RescueNotDeleted() {
+    return Pick("Die gerettete Fassung %s konnte nicht geloescht werden.",
+                "Die gerettete Fassung %s konnte nicht gelöscht werden."_cp);
+}
+std::string_view UntitledRescuesFound() {
+    return Pick("Gerettete Texte ohne Titel liegen bereit (mit F3 zu oeffnen):",
+                "Gerettete Texte ohne Titel liegen bereit (mit F3 zu öffnen):"_cp);
+}
 std::string_view DeletedKept() {
     return Pick("%s wurde ausserhalb von KE geloescht. Der Text bleibt im Fenster.",
                 "%s wurde außerhalb von KE gelöscht. Der Text bleibt im Fenster."_cp);

@@ -51,6 +51,11 @@ std::string_view DeletedOnSave();
 std::string_view UncheckedOnSave();
 std::string_view ChangedOnSave();
 std::string_view ChangedReload();
+// A file being opened has a newer rescue: its name and the rescue's.
+std::string_view RescueFound();
+std::string_view RescueNotDeleted();
+// At the start, above the names of the untitled texts' rescues.
+std::string_view UntitledRescuesFound();
 std::string_view DeletedKept();
 std::string_view ChangedKept();
 // The first %s is the file, the second the file that holds its old bytes.

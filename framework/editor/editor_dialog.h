@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -40,6 +41,10 @@ inline constexpr int edWriteErrorPutBack = 16;
 inline constexpr int edWriteErrorDamaged = 17;
 // Save As chose a file that exists: replace it? cmYes replaces.
 inline constexpr int edReplaceFile = 18;
+// A file being opened has a rescue newer than itself: cmYes loads the rescued text, cmNo deletes
+// the rescue, anything else keeps the file and the rescue as they are.
+inline constexpr int edRescueFound = 19;
+inline constexpr int edDeleteError = 20;  // the rescue could not be deleted
 // The text's encoding: cmOK with the choice made, or cmCancel.
 inline constexpr int edEncoding = 44;
 inline constexpr int edNoEncodingChar = 45;  // the conversion is refused
@@ -56,6 +61,7 @@ struct TWriteDamage;
 struct TFileChangeInfo;  // framework/editor/file_change.h
 struct TEncodingChoice;
 struct TEncodingRefusal;
+struct TRescueFoundInfo;
 
 // What Info points to, one line per code: void for nothing, const for what the dialog only
 // reads. A code without a line, or a record of another type than its line names, does not
@@ -92,6 +98,8 @@ template <> struct TDialogInfo<edReplacedCount> : TInfoIs<const std::size_t> {};
 template <> struct TDialogInfo<edReplaceFromStart> : TInfoIs<void> {};
 template <> struct TDialogInfo<edEncoding> : TInfoIs<TEncodingChoice> {};
 template <> struct TDialogInfo<edNoEncodingChar> : TInfoIs<const TEncodingRefusal> {};
+template <> struct TDialogInfo<edRescueFound> : TInfoIs<const TRescueFoundInfo> {};
+template <> struct TDialogInfo<edDeleteError> : TInfoIs<const TRescueFoundInfo> {};
 // clang-format on
 
 template <int Code>
@@ -108,6 +116,11 @@ concept DialogInfoFor =
 struct TWriteDamage {
     const ShortString* Name = nullptr;
     ShortString Kept;  // where the old bytes are
+};
+
+struct TRescueFoundInfo {
+    const ShortString* FileName = nullptr;
+    std::string Rescue;  // the rescue's full name
 };
 
 using TEditorDialog = std::function<TCommand(int dialog, void* info)>;

@@ -13,6 +13,7 @@
 #include "framework/editor/files/editor_texts.h"
 #include "framework/editor/files/emergency_save.h"
 #include "framework/editor/files/file_io.h"
+#include "framework/editor/files/rescue_offer.h"
 #include "framework/host/host.h"
 
 std::function<std::shared_ptr<TSyntaxHighlighter>(std::string_view, std::string_view)>
@@ -84,6 +85,8 @@ void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
         ReadAs(result.Utf8);
     TextReplaced(result.CrLf);
     ChooseSyntax();
+    if (IsValid)
+        OfferRescue();
 }
 
 void TFileEditor::ChooseSyntax() {
@@ -108,6 +111,48 @@ void TFileEditor::ReadAs(bool validUtf8) {
         const TUtf8Reading reading = ReadUtf8(Buffer);
         SetEncoding(reading.Utf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp437, reading.Utf8);
     }
+}
+
+void TFileEditor::OfferRescue() {
+    TRescueFoundInfo info{&FileName, NewerRescue(FileName.view())};
+    if (info.Rescue.empty())
+        return;
+    switch (AskEditor<edRescueFound>(info)) {
+        case cmYes:
+            LoadRescue(info.Rescue);
+            break;
+        case cmNo:
+            if (!CurrentHost().RemoveFile(info.Rescue))
+                AskEditor<edDeleteError>(info);
+            break;
+        default:
+            break;
+    }
+}
+
+void TFileEditor::LoadRescue(const std::string& rescue) {
+    TTextBuffer text;
+    const TLoadResult result = LoadFile(rescue, text);
+    if (result.Status != TLoadStatus::Loaded) {
+        if (result.Status == TLoadStatus::OutOfMemory) {
+            AskEditor<edOutOfMemory>();
+        } else {
+            const ShortString name(rescue);
+            AskEditor<edReadError>(name);
+        }
+        return;
+    }
+    Buffer = std::move(text);
+    if (Buffer.Empty())
+        SetEncoding(NewTextEncoding);
+    else
+        ReadAs(result.Utf8);
+    TextReplaced(result.CrLf);
+    ChooseSyntax();
+    // The file still holds the old text: saving is what makes them one.
+    Modified = true;
+    History.MarkUnsaved();
+    Update(false);
 }
 
 void TFileEditor::HandleEvent(TEvent& event) {

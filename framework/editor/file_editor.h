@@ -72,6 +72,11 @@ class TFileEditor : public TEditor, private TCrashText {
     void Reload();
     // The language by the file's name and first line.
     void ChooseSyntax();
+    // A rescue newer than the file just loaded: asked whether to load it, keep both or delete
+    // the rescue.
+    void OfferRescue();
+    // The rescue's text in place of the file's, modified.
+    void LoadRescue(const std::string& rescue);
 
     bool CrashUnsaved() const noexcept override;
     std::string_view CrashFileName() const noexcept override;

@@ -108,6 +108,10 @@ bool TDosHost::CreateEmptyFile(std::string_view path) {
     return true;
 }
 
+bool TDosHost::RemoveFile(std::string_view path) {
+    return unlink(std::string(path).c_str()) == 0;
+}
+
 TOpenedFile TDosHost::OpenFile(std::string_view path) const {
     const int fd = open(std::string(path).c_str(), O_RDONLY);
     if (fd < 0)

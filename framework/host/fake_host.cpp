@@ -161,6 +161,17 @@ void TFakeHost::Remove(std::string_view path) {
         Entries.erase(Entries.begin() + (entry - Entries.data()));
 }
 
+bool TFakeHost::RemoveFile(std::string_view path) {
+    const std::string full = FullPath(path);
+    const TEntry* entry = Find(full);
+    if (entry == nullptr || (entry->Rec.Attr & faDirectory) != 0)
+        return false;
+    Entries.erase(Entries.begin() + (entry - Entries.data()));
+    Identities.erase(full);
+    Log.push_back("remove " + full);
+    return true;
+}
+
 std::optional<std::string> TFakeHost::FileBytes(std::string_view path) const {
     const TEntry* entry = Find(FullPath(path));
     if (entry == nullptr || (entry->Rec.Attr & faDirectory) != 0)

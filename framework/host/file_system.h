@@ -129,6 +129,9 @@ class TFileSystem {
     // left as it is.
     virtual bool CreateEmptyFile(std::string_view path) = 0;
 
+    // Deletes the file at path (not a directory); false when it cannot.
+    virtual bool RemoveFile(std::string_view path) = 0;
+
     // The state of the file a path names (symbolic links followed). Answers within about a
     // second even when the disk does not: a file on a mount that hangs is Unknown.
     virtual TFileIdentity FileIdentity(std::string_view path) const = 0;

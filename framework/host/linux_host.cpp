@@ -466,6 +466,10 @@ bool TLinuxHost::CreateEmptyFile(std::string_view path) {
     return true;
 }
 
+bool TLinuxHost::RemoveFile(std::string_view path) {
+    return ::unlink(std::string(path).c_str()) == 0;
+}
+
 namespace {
 
 TFileIdentity IdentityOf(const std::string& path) {

@@ -154,6 +154,10 @@ bool TWindowsHost::CreateEmptyFile(std::string_view path) {
     return true;
 }
 
+bool TWindowsHost::RemoveFile(std::string_view path) {
+    return DeleteFileW(WideFromConsole(path).c_str()) != 0;
+}
+
 TFileIdentity TWindowsHost::FileIdentity(std::string_view path) const {
     TFileIdentity id;
     HANDLE file = CreateFileW(WideFromConsole(path).c_str(), FILE_READ_ATTRIBUTES,

@@ -25,6 +25,7 @@ class TWindowsHost final : public THost {
     std::vector<TSearchRec> FindEntries(std::string_view pattern,
                                         std::uint8_t attributes) const override;
     bool CreateEmptyFile(std::string_view path) override;
+    bool RemoveFile(std::string_view path) override;
     TFileIdentity FileIdentity(std::string_view path) const override;
     TOpenedFile OpenFile(std::string_view path) const override;
     std::string WriteTarget(std::string_view path, int& error) const override;

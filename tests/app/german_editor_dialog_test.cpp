@@ -306,3 +306,32 @@ TEST(GermanEditorDialog, AConversionThatCannotBeMadeIsRefusedWithTheCharacter) {
         EXPECT_GE(f.FindRow(said), 0) << said;
     }
 }
+
+// The question about a newer rescue names both files; Enter and Esc keep the file, the buttons'
+// letters load the rescue or throw it away.
+TEST(GermanEditorDialog, ARescueIsLoadedKeptOrThrownAway) {
+    struct Case {
+        TEvent Key;
+        TCommand Answer;
+    };
+    const Case cases[] = {
+        {TEvent::Key(kbEnter), cmCancel},
+        {TEvent::Key(kbEsc), cmCancel},
+        {TEvent::Key('l'), cmYes},
+        {TEvent::Key('v'), cmNo},
+    };
+    for (const Case& c : cases) {
+        AppFixture f;
+        ShortString name("/tmp/x.txt");
+        TRescueFoundInfo info{&name, "/tmp/x.txt.save.2"};
+        TCommand result =
+            f.Modal([&] { return GermanEditorDialog(edRescueFound, &info); }, {}, {c.Key});
+        EXPECT_EQ(result, c.Answer) << c.Key.KeyDown.KeyCode;
+        EXPECT_GE(f.FindRow("Zu /tmp/x.txt gibt es eine gerettete Fassung"), 0);
+        EXPECT_GE(f.FindRow("/tmp/x.txt.save.2"), 0);
+        const int buttons = f.FindRow("Behalten");
+        ASSERT_GE(buttons, 0);
+        EXPECT_NE(f.Row(buttons).find("Laden"), std::string::npos);
+        EXPECT_NE(f.Row(buttons).find("Verwerfen"), std::string::npos);
+    }
+}

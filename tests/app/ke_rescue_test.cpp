@@ -40,6 +40,7 @@ class KeRescue : public ::testing::Test {
         // waits for ever (seen under load). These tests are about the rescue, not leaks.
         options.SetEnv = {{"TERM", "xterm-256color"},
                           {"LANG", "C.UTF-8"},
+                          {"HOME", Dir.string()},
                           {"PS1", "$ "},
                           {"ASAN_OPTIONS", "detect_leaks=0"}};
         options.UnsetEnv = {"KE"};
@@ -323,6 +324,27 @@ TEST_F(KeRescue, TheTerminalsSignalKeysDuringTheShellReachOnlyTheShell) {
             fs::remove(Dir / (names[0] + ".save"));
         }
     }
+}
+
+// What a rescue kept is offered back: the start names the untitled texts' rescues, and opening
+// a file whose rescue is newer asks; loading it gives a modified text and leaves the file.
+TEST_F(KeRescue, RescuesAreOfferedBack) {
+    std::vector<std::string> names = Files(1);
+    fs::last_write_time(Dir / names[0], fs::file_time_type::clock::now() - 1h);
+    std::ofstream(Dir / (names[0] + ".save")) << "gerettet\n";
+    std::ofstream(Dir / "KE-unbenannt-1.save") << "ohne Titel\n";
+    e2e::PtySession ke(Options({KE_PROGRAM, names[0]}));
+    ASSERT_TRUE(ke.WaitForText("gerettete Fassung, die", 5s)) << ke.Screen().Dump();
+    ke.Type("l");
+    ASSERT_TRUE(ke.WaitForText("Gerettete Texte ohne Titel", 5s)) << ke.Screen().Dump();
+    EXPECT_TRUE(ke.WaitForText("/KE-unbenannt-1.save", 5s));
+    ke.Press(e2e::Key::Enter);
+    ASSERT_TRUE(ke.WaitForText("gerettet", 5s));
+    ke.PressAlt('x');
+    ASSERT_TRUE(ke.WaitForText("Speichern?", 5s)) << "the loaded rescue is modified";
+    ke.Type("n");
+    EXPECT_EQ(ke.WaitExit(5s).Code, 0);
+    EXPECT_EQ(Read(Dir / names[0]), "Zeile 1\n");
 }
 
 // A file-size limit is a failed save: the German message, the text still there and modified,

@@ -398,6 +398,10 @@ void TUndoHistory::Clear() {
     SavedSteps = 0;
 }
 
+void TUndoHistory::MarkUnsaved() {
+    SavedSteps = Unreachable;
+}
+
 void TUndoHistory::MarkSaved() {
     Boundary();
     SavedSteps = Done;

@@ -113,6 +113,8 @@ class TUndoHistory {
     // The saved state: whether undoing (or editing) has brought the text back to it.
     void MarkSaved();
     bool AtSavePoint() const { return SavedSteps == Done; }
+    // No state of the history is the saved one: the text differs from its file.
+    void MarkUnsaved();
 
   private:
     enum class Kind : std::uint8_t { Insert, Delete, Substitute };
