@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <stdexcept>
 
@@ -62,6 +63,30 @@ bool LowMemory() {
     return false;
 }
 
+namespace {
+
+std::terminate_handler PreviousTerminate = nullptr;
+
+// The last way out, for an exception nobody catches (or another call of std::terminate): the
+// texts are kept and the screen given back as on a hang-up, then the handler from before ends
+// the process (saying why).
+[[noreturn]] void KeepTextsAndTerminate() {
+    static bool entered = false;
+    if (!entered && Application != nullptr) {
+        entered = true;
+        try {
+            Application->KeepTextsAndGiveBackTheScreen();
+        } catch (...) {
+            // What could not be kept here, the crash rescue that the abort brings may still keep.
+        }
+    }
+    if (PreviousTerminate != nullptr)
+        PreviousTerminate();
+    std::abort();
+}
+
+}  // namespace
+
 void SetLowMemoryForTesting(bool low) {
     ForcedLowMemory = low;
 }
@@ -80,10 +105,14 @@ TProgram::TProgram(std::unique_ptr<TDriver> driver)
     LowMemory();
     // Dialogs and message boxes run modally on the desktop of the program.
     SetExecDialogHook([](TView* view) { return Application->ExecView(view); });
+    SetOutOfMemoryHook([] { Application->OutOfMemory(); });
+    PreviousTerminate = std::set_terminate(KeepTextsAndTerminate);
     SetWorkProgress(this);
 }
 
 TProgram::~TProgram() {
+    std::set_terminate(PreviousTerminate);
+    SetOutOfMemoryHook(nullptr);
     SetWorkProgress(nullptr);
     // The views go first, while the globals still point at live objects for their destructors.
     while (!Subviews().empty())
@@ -396,12 +425,16 @@ TRescueReport TProgram::EmergencySave() {
     return report;
 }
 
-void TProgram::EndAtOnce() {
+void TProgram::KeepTextsAndGiveBackTheScreen() {
     Ending = true;
     // The texts first: giving the screen back may find a terminal that takes nothing.
     const TRescueReport report = EmergencySave();
     ScreenDriver->Suspend();
     ScreenDriver->ReportEnd(report.Lines);
+}
+
+void TProgram::EndAtOnce() {
+    KeepTextsAndGiveBackTheScreen();
     std::exit(ScreenDriver->EndStatus());
 }
 

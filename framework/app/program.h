@@ -89,6 +89,9 @@ class TProgram : public TGroup, private TWorkProgress {
     // on standard error, and the process ended with the shell's code for the signal (129
     // hang-up, 143 terminate, 128 + N for signal N).
     [[noreturn]] void EndAtOnce();
+    // EndAtOnce's work without the end: also what an exception nobody catches gets, through
+    // std::terminate, before the process ends.
+    void KeepTextsAndGiveBackTheScreen();
 
     // Paints the tree and flushes it to the driver now.
     void Repaint();

@@ -3,6 +3,8 @@
 #include "framework/core/group.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     Options |= ofSelectable;
@@ -316,15 +318,35 @@ void TGroup::EventError(TEvent& event) {
         Owner->EventError(event);
 }
 
+namespace {
+
+TOutOfMemoryHook OutOfMemoryHook = nullptr;
+
+}  // namespace
+
+TOutOfMemoryHook SetOutOfMemoryHook(TOutOfMemoryHook hook) {
+    return std::exchange(OutOfMemoryHook, hook);
+}
+
 TCommand TGroup::Execute() {
     do {
         EndState = 0;
         do {
-            TEvent e;
-            GetEvent(e);
-            HandleEvent(e);
-            if (e.What != evNothing)
-                EventError(e);
+            try {
+                TEvent e;
+                GetEvent(e);
+                HandleEvent(e);
+                if (e.What != evNothing)
+                    EventError(e);
+            } catch (const std::bad_alloc&) {
+                if (OutOfMemoryHook == nullptr)
+                    throw;
+                // A message that finds no memory either is left out; the loop goes on.
+                try {
+                    OutOfMemoryHook();
+                } catch (const std::bad_alloc&) {
+                }
+            }
         } while (EndState == 0);
     } while (!Valid(EndState));
     return EndState;

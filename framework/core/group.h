@@ -45,6 +45,9 @@ class TGroup : public TView {
     std::uint16_t GetHelpCtx() override;
     void ChangeBounds(const TRect& bounds) override;
     void EndModal(TCommand command) override;
+    // The modal loop. An event whose handling runs out of memory (std::bad_alloc) is given up
+    // and the loop goes on, once the out-of-memory hook has told the user; without a hook the
+    // exception goes on.
     TCommand Execute() override;
     TCommand ExecView(TView* view);
     virtual void EventError(TEvent& event);
@@ -80,3 +83,8 @@ class TGroup : public TView {
     // Counts Remove calls, so loops over a copy of the subviews notice that one may be gone.
     std::uint64_t Removals = 0;
 };
+
+// What the modal loop calls when an event ran out of memory: the program's message. Returns
+// the hook it replaces.
+using TOutOfMemoryHook = void (*)();
+TOutOfMemoryHook SetOutOfMemoryHook(TOutOfMemoryHook hook);

@@ -10,8 +10,14 @@ bool TEditor::InsertFrom(TEditor* editor) {
     if (editor == nullptr)
         return false;
     std::string text;
-    if (!ConvertForText(editor->SelectedText(), editor->Encoding(), text))
+    try {
+        if (!ConvertForText(editor->SelectedText(), editor->Encoding(), text))
+            return false;
+    } catch (const std::bad_alloc&) {
+        // The block does not fit twice: both texts stay as they are.
+        AskEditor<edOutOfMemory>();
         return false;
+    }
     return InsertText(text, IsClipboard());
 }
 

@@ -347,6 +347,44 @@ TEST_F(KeRescue, RescuesAreOfferedBack) {
     EXPECT_EQ(Read(Dir / names[0]), "Zeile 1\n");
 }
 
+// Copying a block that does not fit twice into memory is a message, never an abort: with the
+// terminal's clipboard and without, the text stays and ke goes on.
+TEST_F(KeRescue, ACopyWithoutMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+    {
+        std::ofstream big(Dir / "big.txt", std::ios::binary);
+        const std::string line = std::string(69, 'a') + "\n";
+        for (int i = 0; i < 50 * 1024 * 1024 / 70; ++i)
+            big << line;
+    }
+    for (const char* clipboard : {"ja", "aus"}) {
+        SCOPED_TRACE(clipboard);
+        e2e::LaunchOptions options = Options(
+            {"bash", "-c", "ulimit -v 100000; exec " + std::string(KE_PROGRAM) + " big.txt"});
+        options.SetEnv["KE_CLIPBOARD"] = clipboard;
+        e2e::PtySession ke(options);
+        ASSERT_TRUE(ke.WaitForRowText(0, "Hilfe", 10s));
+        ASSERT_TRUE(ke.WaitQuiet(300ms, 20s));
+        ke.Type("x");
+        ke.Press(e2e::Key::PageDown, e2e::Ctrl | e2e::Shift);
+        ke.Press(e2e::Key::Insert, e2e::Ctrl);
+        ASSERT_TRUE(ke.WaitForText("Arbeitsspeicher", 20s)) << ke.Screen().Dump();
+        ke.Press(e2e::Key::Enter);
+        ke.Press(e2e::Key::Delete, e2e::Shift);
+        ASSERT_TRUE(ke.WaitForText("Arbeitsspeicher", 20s)) << "cut, too";
+        ke.Press(e2e::Key::Enter);
+        ASSERT_TRUE(ke.WaitQuiet(300ms, 10s));
+        ASSERT_TRUE(ke.Running());
+        ke.Signal(SIGTERM);
+        ASSERT_EQ(ke.WaitExit(30s).Code, 143);
+        EXPECT_TRUE(Read(Dir / "big.txt.save") == "x" + Read(Dir / "big.txt"))
+            << "the text as it was";
+        fs::remove(Dir / "big.txt.save");
+    }
+}
+
 // A file-size limit is a failed save: the German message, the text still there and modified,
 // the file as it was, no temporary file; the program goes on.
 TEST_F(KeRescue, AFileSizeLimitIsAFailedSave) {

@@ -1,6 +1,6 @@
-// Running out of memory in the middle of an edit: the text stays as it was, with undo and
-// without. This program has its own operator new, which fails allocations from a given size
-// on while a test asks it to.
+// Running out of memory in the middle of an edit (a replace, copy, cut, paste): the text stays as
+// it was, with undo and without. This program has its own operator new, which fails allocations
+// from a given size on while a test asks it to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,6 +108,43 @@ TEST(EditorOutOfMemory, ABlockReplacedWithoutMemoryStaysWithUndoAndWithout) {
         EXPECT_EQ(editor->Text().Text(), "hello world");
         EXPECT_EQ(dialog.Codes(), std::vector<int>{edOutOfMemory});
         EXPECT_FALSE(editor->Modified);
+    }
+}
+
+// Copy, cut and paste of a block that does not fit twice: the message, and neither the text nor
+// the clipboard changes.
+TEST(EditorOutOfMemory, CopyCutAndPasteWithoutMemoryChangeNoText) {
+    struct Case {
+        const char* Name;
+        TCommand Command;
+    };
+    const std::string block(40'000, 'b');
+    for (const Case& c : {Case{"copy", cmCopy}, Case{"cut", cmCut}, Case{"paste", cmPaste}}) {
+        SCOPED_TRACE(c.Name);
+        TView::SetCommands(TCommandSet::All());
+        TTestRoot root(TRect(0, 0, 80, 25));
+        TEditor* editor =
+            root.Insert(std::make_unique<TEditor>(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr));
+        TEditor* clipboard =
+            root.Insert(std::make_unique<TEditor>(TRect(40, 0, 80, 10), nullptr, nullptr, nullptr));
+        clipboard->CanUndo = false;
+        Clipboard = clipboard;
+        const bool paste = c.Command == cmPaste;
+        editor->SetText(paste ? "rest\n" : block + "\nrest\n");
+        editor->SetSelect(0, paste ? 0 : block.size(), false);
+        clipboard->SetText(paste ? block : "alt");
+        clipboard->SetSelect(0, clipboard->Text().Size(), false);
+        const std::string text = editor->Text().Text();
+        ScriptedDialog dialog;
+        {
+            TFailingAllocations failing(16 * 1024);
+            SendCommand(*editor, c.Command);
+        }
+        EXPECT_TRUE(editor->Text().Text() == text);
+        EXPECT_EQ(clipboard->Text().Text().size(), paste ? block.size() : 3u);
+        EXPECT_EQ(dialog.Codes(), std::vector<int>{edOutOfMemory});
+        EXPECT_FALSE(editor->Modified);
+        Clipboard = nullptr;
     }
 }
 
