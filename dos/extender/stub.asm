@@ -319,6 +319,10 @@ rc_done:
         mov [rc_regs + RR_ES], es
         pushf
         pop word [rc_regs + RR_FLAGS]
+        ; Clean flags for protected mode: DOS's EXEC returns with the nested-task bit set, and
+        ; the kernel's next IRET would then try a task switch.
+        push word 0x0002
+        popf
         lgdt [gdtr]
         mov eax, cr0
         or al, 1
