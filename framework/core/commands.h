@@ -76,6 +76,8 @@ inline constexpr TCommand cmSearchAgain = 84;
 inline constexpr TCommand cmPatternSearch = 560;
 // The choice of the editor's text encoding.
 inline constexpr TCommand cmEncoding = 561;
+// The editor's jump to the bracket that matches the one at the cursor.
+inline constexpr TCommand cmMatchBracket = 600;
 
 inline constexpr TCommand cmCharLeft = 500;
 inline constexpr TCommand cmCharRight = 501;

@@ -143,6 +143,9 @@ class TEditor : public TView {
     bool IsValid = true;
     // The text's line ends are CR LF, so Enter inserts CR LF in every build.
     bool CrLfText = false;
+    // < and > pair as brackets (C-like texts), for the bracket matching the one at the cursor,
+    // which is shown and Alt-B jumps to.
+    bool AngleBrackets = false;
     // A UTF-8 text that holds bytes that are no UTF-8: each shows as a cell of its own and is
     // kept as it is.
     bool InvalidBytes = false;

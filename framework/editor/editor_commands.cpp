@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "framework/editor/core/bracket_match.h"
+
 #include "framework/core/text_mode.h"
 
 namespace {
@@ -47,6 +49,10 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             break;
         case cmSyntaxColours:
             ToggleSyntax();
+            break;
+        case cmMatchBracket:
+            if (const auto pair = FindBracketPair(Buffer, CurPtr, AngleBrackets))
+                SetCurPtr(pair->Match, selectMode);
             break;
         case cmClear:
             DeleteSelect();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/editor/core/bracket_match.h"
 #include "framework/editor/core/byte_scan.h"
 #include "framework/editor/syntax/syntax_lines.h"
 
@@ -28,9 +29,19 @@ void TEditor::Draw() {
                              ? normal
                              : static_cast<std::uint8_t>((normal & 0xF0) | (fg & 0x0F));
     }
+    // The bracket at the cursor and its match stand out, in the normal colour reversed.
+    const auto brackets = FindBracketPair(Buffer, CurPtr, AngleBrackets);
+    const Pos bracketAt = brackets ? brackets->At : TTextBuffer::NotFound;
+    const Pos bracketMatch = brackets ? brackets->Match : TTextBuffer::NotFound;
+    const auto bracketColour =
+        static_cast<std::uint8_t>(((normal & 0x07) << 4) | ((normal >> 4) & 0x0F));
+    auto marked = [&](Pos from, Pos to) {
+        return (bracketAt >= from && bracketAt < to) || (bracketMatch >= from && bracketMatch < to);
+    };
     const TSyntaxClass* classes = nullptr;
     auto attrAt = [&](Pos p, Pos rowStart) {
-        return p >= SelStart && p < SelEnd ? selected
+        return p >= SelStart && p < SelEnd           ? selected
+               : p == bracketAt || p == bracketMatch ? bracketColour
                : classes != nullptr ? classColour[static_cast<std::size_t>(classes[p - rowStart])]
                                     : normal;
     };
@@ -60,7 +71,7 @@ void TEditor::Draw() {
             const Pos selFrom = std::clamp(SelStart, p, end);
             const Pos selTo = std::clamp(SelEnd, selFrom, end);
             const int x = static_cast<int>(col - left);
-            if (classes != nullptr) {
+            if (classes != nullptr || marked(p, end)) {
                 // Pieces of one colour each.
                 for (std::size_t i = 0; i < run.size();) {
                     const std::uint8_t attr = attrAt(p + i, lineStart);

@@ -52,6 +52,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbCtrlF2, cmEncoding},
     {kbF7, cmPatternSearch},
     {kbF8, cmSyntaxColours},
+    {AltLetter('B'), cmMatchBracket},
 };
 
 // Second keys after ^Q and ^K, by letter.

@@ -1,6 +1,8 @@
 // TFileEditor: loading, saving and the close question, each answered through EditorDialog.
 #include "framework/editor/file_editor.h"
 
+#include "framework/editor/core/bracket_match.h"
+
 #include <algorithm>
 #include <string>
 
@@ -90,6 +92,7 @@ void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
 }
 
 void TFileEditor::ChooseSyntax() {
+    AngleBrackets = AnglesPairIn(FileName.view());
     if (!SyntaxFor)
         return;
     // The first line as far as a #! or a header needs it.

@@ -3,6 +3,7 @@
 // selection and drawing (binary bytes, tabs, a 10 MB line).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "editor_test_support.h"
@@ -760,6 +761,64 @@ TEST_F(EditorTest, DrawsBytesAsGlyphsAndTabsAsBlanks) {
     EXPECT_EQ(screen.At(12, 0).Byte(), ' ');  // the CR LF is the line end
     EXPECT_EQ(screen.At(0, 1).Byte(), ' ');   // NUL shows as a blank
     EXPECT_EQ(screen.At(1, 1).Byte(), 'z');
+}
+
+TEST_F(EditorTest, TheBracketMatchingTheOneAtTheCursorStandsOutAndAltBJumpsToIt) {
+    // Code page 437 without tabs: each byte is one cell, so a position's cell is its line and
+    // its offset in the line.
+    const std::string text = "if (a[1] > \x84) {\n  f(x);\n}\n)";
+    struct Case {
+        std::size_t Cursor;
+        std::vector<std::size_t> Marked;  // positions shown in the bracket colour
+        std::size_t Jump;                 // where Alt-B goes
+    };
+    const std::vector<Case> cases = {
+        {3, {3, 12}, 12},    // at the cursor
+        {13, {3, 12}, 3},    // just before it
+        {6, {5, 7}, 7},      // nested
+        {14, {14, 24}, 24},  // across lines
+        {0, {}, 0},          // no bracket
+        {26, {}, 26},        // unmatched
+        {9, {}, 9},          // no angle brackets here
+    };
+    const std::uint16_t colors = Editor->GetColor(0x0201);
+    const auto normal = static_cast<std::uint8_t>(colors & 0xFF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Cursor);
+        Load(text, c.Cursor);
+        const TScreenBuffer screen = Root->Paint();
+        std::size_t line = 0;
+        std::size_t column = 0;
+        std::uint8_t bracket = 0;
+        for (std::size_t p = 0; p < text.size(); ++p) {
+            const TScreenCell& cell = screen.At(static_cast<int>(column), static_cast<int>(line));
+            const bool marked = std::find(c.Marked.begin(), c.Marked.end(), p) != c.Marked.end();
+            EXPECT_EQ(cell.Attr != normal, marked) << "at " << p;
+            if (marked) {
+                EXPECT_TRUE(bracket == 0 || cell.Attr == bracket);  // both in one colour
+                bracket = cell.Attr;
+            }
+            if (text[p] == '\n') {
+                ++line;
+                column = 0;
+            } else {
+                ++column;
+            }
+        }
+        EXPECT_NE(bracket, colors >> 8);
+        PressKey(*Editor, AltLetter('B'));
+        EXPECT_EQ(Editor->CurPtr, c.Jump);
+        // And back to the other one of the pair.
+        if (!c.Marked.empty()) {
+            PressKey(*Editor, AltLetter('B'));
+            EXPECT_EQ(Editor->CurPtr, c.Marked[0] == c.Jump ? c.Marked[1] : c.Marked[0]);
+        }
+    }
+    // In a C-like text < and > pair too.
+    Editor->AngleBrackets = true;
+    Load("v<int> x;", 1);
+    PressKey(*Editor, AltLetter('B'));
+    EXPECT_EQ(Editor->CurPtr, 5u);
 }
 
 TEST_F(EditorTest, DrawsTheSelectionInItsOwnColour) {
