@@ -1,10 +1,10 @@
 // Syntax colours' figures through the end-to-end harness, 80x25, for ke with colours, ke
 // without them (-SYNTAX-) and the console editors named on the command line: the time from the
 // start to the first screen of a 100 MB and a 1 GB C text and the peak memory then (VmHWM), the
-// time from the key for the text's end (ke Ctrl-PgDn, the others Ctrl-End) to its last line on
-// the screen, 10 000 characters of C typed in one write into a new C file (time until the last
-// line is shown, bytes written), and 100 times PgDn through a 5000-line C file (the sum of the
-// times from each key to its page, and the bytes written). Medians of three runs, the editors
+// time from the key for the text's end (ke Ctrl-PgDn, dte Alt-E, vim G, others Ctrl-End) to its
+// last line on the screen, 10 000 characters of C typed in one write into a new C file (time until
+// the last line is shown, bytes written), and 100 times PgDn through a 5000-line C file (the sum of
+// the times from each key to its page, and the bytes written). Medians of three runs, the editors
 // taking turns; the 1 GB text once each. Usage:
 // syntax_figures [--no-1gb] [--program NAME=COMMAND]...
 #include <algorithm>
@@ -86,6 +86,10 @@ OpenSample OpenAndGoToEnd(const Program& p, const std::string& file, const std::
     const auto pressed = e2e::Clock::now();
     if (p.Ke)
         session.Press(Key::PageDown, e2e::Ctrl);
+    else if (p.Vim)
+        session.Send("G");
+    else if (p.Name == "dte")
+        session.PressAlt('e');
     else
         session.Press(Key::End, e2e::Ctrl);
     if (session.WaitForText(LastLine, Millis(300000)))
@@ -201,7 +205,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::string dir = (std::filesystem::temp_directory_path() / "ke-syntax-bench").string();
+    const std::string dir = (std::filesystem::temp_directory_path() / "ke-syntax-figures").string();
     std::filesystem::create_directories(dir);
     const std::string file100 = MakeC(dir + "/text-100mb.c", 100u << 20);
     const std::string pages = MakeC(dir + "/pages.c", 5000 * 40);
