@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::string dir = (std::filesystem::temp_directory_path() / "ke-syntax-figures").string();
+    // Not "-syntax-": ke takes options from anywhere in its command line, file names included.
+    const std::string dir = (std::filesystem::temp_directory_path() / "ke-syntaxfigures").string();
     std::filesystem::create_directories(dir);
     const std::string file100 = MakeC(dir + "/text-100mb.c", 100u << 20);
     const std::string pages = MakeC(dir + "/pages.c", 5000 * 40);
