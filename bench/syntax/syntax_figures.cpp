@@ -4,12 +4,13 @@
 // time from the key for the text's end (ke Ctrl-PgDn, dte Alt-E, vim G, others Ctrl-End) to its
 // last line on the screen, 10 000 characters of C typed in one write into a new C file (time until
 // the last line is shown, bytes written), and 100 times PgDn through a 5000-line C file (the sum of
-// the times from each key to its page, and the bytes written). Medians of three runs, the editors
-// taking turns; the 1 GB text once each. Usage:
-// syntax_figures [--no-1gb] [--program NAME=COMMAND]...
+// the times from each key to its page, and the bytes written). Medians of three runs (--runs), the
+// editors taking turns; the 1 GB text once each; --no-open leaves the big texts out. Usage:
+// syntax_figures [--no-1gb] [--no-open] [--runs N] [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -187,10 +188,17 @@ int main(int argc, char** argv) {
     std::vector<Program> programs = {{"ke", {KE_PROGRAM}, true, false},
                                      {"ke-plain", {KE_PROGRAM, "-SYNTAX-"}, true, false}};
     bool big = true;
+    bool opening = true;
+    int runs = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--no-1gb") {
             big = false;
+        } else if (a == "--no-open") {
+            opening = false;
+            big = false;
+        } else if (a == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--program" && i + 1 < argc) {
             const std::string nameAndCommand = argv[++i];
             const auto eq = nameAndCommand.find('=');
@@ -201,7 +209,9 @@ int main(int argc, char** argv) {
                 p.Argv.push_back(w);
             programs.push_back(p);
         } else {
-            std::fprintf(stderr, "usage: syntax_figures [--no-1gb] [--program NAME=CMD]...\n");
+            std::fprintf(stderr,
+                         "usage: syntax_figures [--no-1gb] [--no-open] [--runs N] [--program "
+                         "NAME=CMD]...\n");
             return 2;
         }
     }
@@ -214,14 +224,15 @@ int main(int argc, char** argv) {
 
     std::vector<std::vector<OpenSample>> open(programs.size());
     std::vector<std::vector<StreamSample>> burst(programs.size()), paging(programs.size());
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < runs; ++r) {
         for (std::size_t i = 0; i < programs.size(); ++i) {
-            open[i].push_back(OpenAndGoToEnd(programs[i], file100, dir));
+            if (opening)
+                open[i].push_back(OpenAndGoToEnd(programs[i], file100, dir));
             burst[i].push_back(Burst(programs[i], text, dir));
             paging[i].push_back(PageDown(programs[i], pages, dir));
         }
     }
-    std::printf("80x25, medians of 3 runs:\n");
+    std::printf("80x25, medians of %d runs:\n", runs);
     std::printf("%-9s %12s %12s %10s | %12s %10s | %12s %10s\n", "", "100MB first", "100MB end",
                 "peak MB", "burst ms", "bytes", "100 PgDn ms", "bytes");
     for (std::size_t i = 0; i < programs.size(); ++i) {
