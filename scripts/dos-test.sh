@@ -51,8 +51,8 @@ printf 'w t:Hallo k:1C0D k:3C00 w k:2D00:8\n' > "$work/c/KEYS.TXT"
 printf 'alt\r\n' > "$work/c/BIOS.TXT"
 nasm -f bin -o "$work/c/STUFFKEY.COM" dos/tests/stuff_keys.asm
 nasm -f bin -o "$work/c/SHELLMRK.COM" dos/tests/shell_mark.asm
-# Alt-D and D (the DOS-Shell item), pauses for the return, Alt-X. KE's own output goes to a
-# file: with it on the console, KE ends with status 129 after the shell here (not understood yet).
+# Alt-D and D (the DOS-Shell item), pauses for the return, Alt-X. KE's prompt goes to the
+# console, as a user sees it.
 printf 'w k:2000:8 k:2064 w w w w w k:2D00:8\n' > "$work/c/SHELL.TXT"
 
 cat > "$work/c/TEST.BAT" <<'BAT'
@@ -81,7 +81,7 @@ echo null> BIOS.ST
 SET KE_DOS_KEYS=C:\SHELL.TXT
 SET KE_DOS_SCREEN=C:\SHELL.OUT
 SET COMSPEC=C:\SHELLMRK.COM
-KE brief.txt > SHELL.LOG
+KE brief.txt
 if errorlevel 1 goto shell
 echo null> SHELL.ST
 :shell

@@ -474,7 +474,8 @@ int32_t FileIoctl(int32_t fd, uint32_t request, uint32_t argument) {
         return -ENOTTY;
     }
     if (request == GetTerminal) {
-        memset(At<uint8_t>(argument), 0, 60);
+        constexpr uint32_t KernelTermiosSize = 36;  // four flag words, the line, 19 characters
+        memset(At<uint8_t>(argument), 0, KernelTermiosSize);
         return 0;
     }
     if (request == GetWindowSize) {
