@@ -21,6 +21,15 @@ TEST(TerminalScreenTest, RowsKeepColumnsWithUtf8AndWideCharacters) {
     EXPECT_EQ(s.Row(2), std::string(10, ' '));
 }
 
+// Output read from a pty may end in the middle of a character: it shows once the rest comes.
+TEST(TerminalScreenTest, CharactersSplitBetweenWritesShowWhole) {
+    TerminalScreen s(1, 10);
+    const std::string text = "a字ä😀b";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        s.Feed(text.substr(i, 1));
+    EXPECT_EQ(s.Row(0), "a字ä😀b   ");
+}
+
 TEST(TerminalScreenTest, AttributesAndColours) {
     TerminalScreen s(2, 20);
     s.Feed(

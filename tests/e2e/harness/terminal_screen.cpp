@@ -150,8 +150,24 @@ TerminalScreen::~TerminalScreen() {
 }
 
 void TerminalScreen::Feed(std::string_view bytes) {
-    if (!bytes.empty()) {
-        vterm_input_write(Vt, bytes.data(), bytes.size());
+    // libvterm 0.1 shows a character whose UTF-8 bytes come in two writes as two U+FFFD, and a
+    // read from the pty may end inside one: its first bytes wait for the rest.
+    std::string data = std::move(Partial);
+    Partial.clear();
+    data.append(bytes);
+    std::size_t whole = data.size();
+    for (std::size_t back = 1; back <= 3 && back <= data.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(data[data.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > back)
+            whole = data.size() - back;
+        break;
+    }
+    Partial = data.substr(whole);
+    if (whole > 0) {
+        vterm_input_write(Vt, data.data(), whole);
     }
 }
 

@@ -87,7 +87,8 @@ class TerminalScreen {
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-    // Program output in; may leave answers to terminal queries in the outbox.
+    // Program output in, in pieces of any size; may leave answers to terminal queries in the
+    // outbox.
     void Feed(std::string_view bytes);
     void Resize(int rows, int cols);
 
@@ -121,6 +122,7 @@ class TerminalScreen {
     VTermScreen* Screen = nullptr;
     VTermState* State = nullptr;
     std::string Outbox;
+    std::string Partial;  // the first bytes of a character whose rest has not come yet
     bool AltScreen = false;
     bool CursorVisible = true;
     std::string WindowTitle;
