@@ -204,7 +204,7 @@ class TEditor : public TView {
     // The bytes from p on, up to lineEnd and at most `cells` of them, that Draw shows as they
     // stand: printable ASCII, the last one not followed by a combining mark. At most the piece
     // of the text before its gap.
-    std::string_view AsciiRun(Pos p, Pos lineEnd, std::size_t cells) const;
+    std::string_view AsciiRun(Pos p, Pos lineEnd, TColumnCount cells) const;
     void NewLine();
     // Appends Enter's line end with the indentation auto-indent copies to `pending`, keys typed
     // ahead of the text with the cursor after them, whose line starts at `lineStart` in them
@@ -235,7 +235,7 @@ class TEditor : public TView {
     void DeleteRange(Pos from, Pos to, bool delSelect, TUndoRun run = TUndoRun::None);
     // Ends the run of edits when the last one was a second or more ago.
     void EndRunAfterPause();
-    Pos LineMove(Pos pos, long lines, std::size_t column) const;
+    Pos LineMove(Pos pos, long lines, TColumnCount column) const;
     Pos WordLeft(Pos pos) const;
     Pos WordRight(Pos pos) const;
     Pos WordStartAt(Pos pos) const;
@@ -274,8 +274,8 @@ class TEditor : public TView {
     bool SyntaxOff = false;                // switched off for this editor
     std::vector<TSyntaxClass> RowClasses;  // the classes of the row being drawn
     Prefix KeyState = Prefix::None;
-    Pos SelectAnchor = 0;        // the other end of the selection from the cursor
-    std::size_t GoalColumn = 0;  // the column vertical movement aims for
+    Pos SelectAnchor = 0;     // the other end of the selection from the cursor
+    TColumnCount GoalColumn;  // the column vertical movement aims for
     bool KeepGoal = false;
     bool TypingGroup = false;                        // an overwriting run's undo step is open
     std::chrono::steady_clock::time_point LastEdit;  // of the last typed key, Backspace or Delete

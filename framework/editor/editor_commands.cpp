@@ -27,7 +27,8 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
         EndRunAfterPause();
     else
         History.Boundary();
-    const std::size_t column = KeepGoal ? GoalColumn : static_cast<std::size_t>(CurPos.X);
+    const TColumnCount column =
+        KeepGoal ? GoalColumn : TColumnCount(static_cast<std::size_t>(CurPos.X));
     switch (command) {
         case cmCut:
             ClipCut();

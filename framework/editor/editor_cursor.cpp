@@ -135,7 +135,7 @@ void TEditor::UpdateShown() {
 
 void TEditor::Update(bool moved) {
     CurPos.Y = ClampToInt(Buffer.LineOf(CurPtr));
-    CurPos.X = ClampToInt(Metrics.ColumnOf(Buffer, CurPtr));
+    CurPos.X = ClampToInt(Metrics.ColumnOf(Buffer, CurPtr).Count());
     Limit.Y = ClampToInt(Buffer.LineCount());
     Limit.X = std::max(Limit.X, CurPos.X + 1);
     if (moved)
@@ -152,7 +152,7 @@ TPoint TEditor::CursorOnScreen() const {
     return MakeGlobal(Cursor);
 }
 
-TEditor::Pos TEditor::LineMove(Pos pos, long lines, std::size_t column) const {
+TEditor::Pos TEditor::LineMove(Pos pos, long lines, TColumnCount column) const {
     const long current = static_cast<long>(Buffer.LineOf(pos));
     const long last = static_cast<long>(Buffer.LineCount()) - 1;
     const long target = std::clamp(current + lines, 0L, last);
@@ -198,7 +198,7 @@ TEditor::Pos TEditor::PosOfPoint(TPoint local) const {
     const std::size_t line =
         std::min(static_cast<std::size_t>(Delta.Y + local.Y), Buffer.LineCount() - 1);
     return Metrics.PositionOfColumn(Buffer, Buffer.LineStartOf(line),
-                                    static_cast<std::size_t>(Delta.X + local.X));
+                                    TColumnCount(static_cast<std::size_t>(Delta.X + local.X)));
 }
 
 void TEditor::GotoLine() {

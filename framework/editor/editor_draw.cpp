@@ -8,13 +8,22 @@
 #include "framework/editor/core/byte_scan.h"
 #include "framework/editor/syntax/syntax_lines.h"
 
+namespace {
+
+// The cell of the draw buffer that shows a column of the view.
+int CellOf(TColumnCount column) {
+    return static_cast<int>(column.Count());
+}
+
+}  // namespace
+
 void TEditor::Draw() {
     const std::uint16_t colors = GetColor(0x0201);
     const auto normal = static_cast<std::uint8_t>(colors & 0xFF);
     const auto selected = static_cast<std::uint8_t>(colors >> 8);
-    const std::size_t left = static_cast<std::size_t>(Delta.X);
+    const TColumnCount left(static_cast<std::size_t>(Delta.X));
     const int width = std::min(Size.X, TDrawBuffer::MaxWidth);
-    const std::size_t right = left + static_cast<std::size_t>(width);
+    const TColumnCount right = left + TColumnCount(static_cast<std::size_t>(width));
     std::size_t line = static_cast<std::size_t>(Delta.Y);
     Pos lineStart = line < Buffer.LineCount() ? Buffer.LineStartOf(line) : Buffer.Size();
     // Syntax colours: each row's classes, one per byte of its line, give the colours of the
@@ -54,7 +63,7 @@ void TEditor::Draw() {
             break;
         }
         Pos p = lineStart;
-        std::size_t col = 0;
+        TColumnCount col;
         Pos lineEnd = TTextBuffer::NotFound;
         classes = nullptr;
         if (colouring) {
@@ -70,7 +79,7 @@ void TEditor::Draw() {
             const Pos end = p + run.size();
             const Pos selFrom = std::clamp(SelStart, p, end);
             const Pos selTo = std::clamp(SelEnd, selFrom, end);
-            const int x = static_cast<int>(col - left);
+            const int x = CellOf(col - left);
             if (classes != nullptr || marked(p, end)) {
                 // Pieces of one colour each.
                 for (std::size_t i = 0; i < run.size();) {
@@ -89,12 +98,12 @@ void TEditor::Draw() {
                             run.substr(selFrom - p, selTo - selFrom), selected);
                 b.MoveAscii(x + static_cast<int>(selTo - p), run.substr(selTo - p), normal);
             }
-            col += run.size();
+            col += AsciiColumns(run);
             p = end;
         };
         // The text writes its cells whole, one after the other; blanks fill the row around.
         int textFrom = 0;
-        if (left == 0) {
+        if (left == TColumnCount()) {
             // From column 0 the line is drawn from its start (what the search for the column
             // would pass over there takes no cells). Its first run stops where the line ends,
             // as no line end is printable: when a LF or CR LF follows it, the line ends there.
@@ -107,7 +116,7 @@ void TEditor::Draw() {
             p = Metrics.PositionOfColumn(Buffer, lineStart, left);
             col = Metrics.ColumnOf(Buffer, p);
             if (col > left) {
-                textFrom = static_cast<int>(std::min(col - left, right - left));
+                textFrom = CellOf(std::min(col - left, right - left));
                 b.MoveChar(0, ' ', normal, textFrom);
             }
         }
@@ -120,29 +129,29 @@ void TEditor::Draw() {
                 drawRun(run);
                 continue;
             }
-            const std::size_t cells = Metrics.CharWidth(Buffer, p, col);
+            const TColumnCount cells = Metrics.CharWidth(Buffer, p, col);
             const Pos next = Metrics.NextChar(Buffer, p);
             const TTextGlyph glyph = Metrics.Glyph(Buffer, p, next);
             const std::uint8_t attr = attrAt(p, lineStart);
             // A tab is one blank for each of its cells, two as well: only a character is wide.
             // A wide character that the edge of the view cuts shows as a placeholder.
             const bool tab = Buffer.At(p) == '\t';
-            const bool wide = cells == 2 && !tab;
-            const bool whole = !wide || (col >= left && col + 2 <= right);
-            for (std::size_t c = std::max(col, left); c < col + cells && c < right; ++c) {
-                TScreenCell& cell = b[static_cast<int>(c - left)];
-                cell.Attr = attr;
+            const bool wide = cells == TColumnCount(2) && !tab;
+            const bool whole = !wide || (col >= left && col + cells <= right);
+            for (TColumnCount c = std::max(col, left); c < col + cells && c < right; ++c) {
+                const int x = CellOf(c - left);
+                b[x].Attr = attr;
                 if (!whole)
-                    b.PutGlyph(static_cast<int>(c - left), TDrawBuffer::CutGlyph, 1);
+                    b.PutGlyph(x, TDrawBuffer::CutGlyph, 1);
                 else if (c == col && !tab)
-                    b.PutGlyph(static_cast<int>(c - left), glyph.Char, wide ? 2 : 1, glyph.Marks);
+                    b.PutGlyph(x, glyph.Char, wide ? 2 : 1, glyph.Marks);
                 else if (!wide)
-                    b.PutGlyph(static_cast<int>(c - left), U' ', 1);  // a tab's blanks
+                    b.PutGlyph(x, U' ', 1);  // a tab's blanks
             }
             col += cells;
             p = next;
         }
-        const int textTo = col > left ? static_cast<int>(std::min(col, right) - left) : 0;
+        const int textTo = col > left ? CellOf(std::min(col, right) - left) : 0;
         const int blanksFrom = std::max(textFrom, textTo);
         b.MoveChar(blanksFrom, ' ', normal, width - blanksFrom);
         // The next line starts after the LF that ends this one (a CR before it included).
@@ -152,9 +161,11 @@ void TEditor::Draw() {
     }
 }
 
-std::string_view TEditor::AsciiRun(Pos p, Pos lineEnd, std::size_t cells) const {
+std::string_view TEditor::AsciiRun(Pos p, Pos lineEnd, TColumnCount cells) const {
     const auto [piece, rest] = Buffer.Pieces(p, lineEnd);
-    std::size_t n = byte_scan::PrintableAsciiLength(piece.data(), std::min(piece.size(), cells));
+    // Printable ASCII takes a byte a column.
+    std::size_t n =
+        byte_scan::PrintableAsciiLength(piece.data(), std::min(piece.size(), cells.Count()));
     // The last one takes the marks that follow it, if any do.
     const char next = n < piece.size() ? piece[n] : !rest.empty() ? rest[0] : '\0';
     if (n > 0 && static_cast<unsigned char>(next) >= 0x80)

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 6: {
                 const TTextMetrics utf8(TTextEncoding::Utf8);
                 const std::size_t start = text.LineStart(pos);
-                std::size_t column = 0;
+                TColumnCount column;
                 std::size_t p = start;
                 for (int k = 0; k < 64 && p < text.Size(); ++k) {
                     const std::size_t next = utf8.NextChar(text, p);

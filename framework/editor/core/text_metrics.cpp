@@ -18,21 +18,22 @@ TTextMetrics::Pos TTextMetrics::PrevChar(const TTextBuffer& text, Pos pos) const
                                            : TCp437TextMetrics::PrevChar(text, pos);
 }
 
-std::size_t TTextMetrics::CharWidth(const TTextBuffer& text, Pos pos, std::size_t column) const {
-    return Encoding == TTextEncoding::Utf8 ? TUtf8TextMetrics::CharWidth(text, pos, column)
-                                           : TCp437TextMetrics::CharWidth(text, pos, column);
+TColumnCount TTextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column) const {
+    return TColumnCount(Encoding == TTextEncoding::Utf8
+                            ? TUtf8TextMetrics::CharWidth(text, pos, column.Count())
+                            : TCp437TextMetrics::CharWidth(text, pos, column.Count()));
 }
 
-std::size_t TTextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) const {
-    return Encoding == TTextEncoding::Utf8 ? TUtf8TextMetrics::ColumnOf(text, pos)
-                                           : TCp437TextMetrics::ColumnOf(text, pos);
+TColumnCount TTextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) const {
+    return TColumnCount(Encoding == TTextEncoding::Utf8 ? TUtf8TextMetrics::ColumnOf(text, pos)
+                                                        : TCp437TextMetrics::ColumnOf(text, pos));
 }
 
 TTextMetrics::Pos TTextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
-                                                 std::size_t column) const {
+                                                 TColumnCount column) const {
     return Encoding == TTextEncoding::Utf8
-               ? TUtf8TextMetrics::PositionOfColumn(text, lineStart, column)
-               : TCp437TextMetrics::PositionOfColumn(text, lineStart, column);
+               ? TUtf8TextMetrics::PositionOfColumn(text, lineStart, column.Count())
+               : TCp437TextMetrics::PositionOfColumn(text, lineStart, column.Count());
 }
 
 TTextGlyph TTextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/editor/core/column_count.h"
 #include "framework/editor/core/text_buffer.h"
 
 enum class TTextEncoding : std::uint8_t { Cp437, Utf8, Latin1, Latin9, Cp1252 };
@@ -41,11 +42,11 @@ class TTextMetrics {
     Pos NextChar(const TTextBuffer& text, Pos pos) const;
     Pos PrevChar(const TTextBuffer& text, Pos pos) const;
     // Screen columns of the character at pos when it starts in `column` (0 for a line end).
-    std::size_t CharWidth(const TTextBuffer& text, Pos pos, std::size_t column) const;
+    TColumnCount CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column) const;
     // Screen column (from 0) at which pos lies in its line.
-    std::size_t ColumnOf(const TTextBuffer& text, Pos pos) const;
+    TColumnCount ColumnOf(const TTextBuffer& text, Pos pos) const;
     // The character of the line starting at lineStart that covers `column`, or the line end.
-    Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, std::size_t column) const;
+    Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, TColumnCount column) const;
     // How the character at pos (up to next) is drawn; a tab as a blank.
     TTextGlyph Glyph(const TTextBuffer& text, Pos pos, Pos next) const;
     // Whether the character at pos belongs to a word.

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "framework/editor/core/single_byte_encodings.h"
+
+// Columns are no byte offsets: a number becomes one only when it is named so.
+static_assert(!std::is_convertible_v<std::size_t, TColumnCount>);
+static_assert(!std::is_convertible_v<TColumnCount, std::size_t>);
 
 TEST(TextMetrics, StepsOverCrLfAsOneCharacter) {
     TTextBuffer text("a\r\nb\rc");
@@ -22,8 +27,8 @@ TEST(TextMetrics, StepsOverCrLfAsOneCharacter) {
         back.push_back(p = m.PrevChar(text, p));
     EXPECT_EQ(back, (std::vector<std::size_t>{5, 4, 3, 1, 0}));
     EXPECT_EQ(m.NextChar(text, 99), text.Size());
-    EXPECT_EQ(m.CharWidth(text, 1, 1), 0u);  // the line end takes no column
-    EXPECT_EQ(m.CharWidth(text, 4, 0), 1u);  // a lone CR is shown as a glyph
+    EXPECT_EQ(m.CharWidth(text, 1, TColumnCount(1)).Count(), 0u);  // the line end takes no column
+    EXPECT_EQ(m.CharWidth(text, 4, TColumnCount(0)).Count(), 1u);  // a lone CR is shown as a glyph
 }
 
 TEST(TextMetrics, ColumnsWithTabsBothWays) {
@@ -43,8 +48,8 @@ TEST(TextMetrics, ColumnsWithTabsBothWays) {
             TTextBuffer text("x\n" + c.Line + "\r\nnext");
             text.Insert(gapAt + 2, "#");
             text.Delete(gapAt + 2, 1);
-            EXPECT_EQ(m.ColumnOf(text, 2 + c.Pos), c.Column);
-            EXPECT_EQ(m.PositionOfColumn(text, 2, c.Column), 2 + c.Pos);
+            EXPECT_EQ(m.ColumnOf(text, 2 + c.Pos).Count(), c.Column);
+            EXPECT_EQ(m.PositionOfColumn(text, 2, TColumnCount(c.Column)), 2 + c.Pos);
         }
     }
 }
@@ -52,12 +57,14 @@ TEST(TextMetrics, ColumnsWithTabsBothWays) {
 TEST(TextMetrics, ColumnInsideATabOrPastTheEnd) {
     TTextBuffer text("a\tb\r\nz");
     TTextMetrics m;
-    EXPECT_EQ(m.PositionOfColumn(text, 0, 5), 1u);  // inside the tab: the tab
-    EXPECT_EQ(m.PositionOfColumn(text, 0, 8), 2u);
-    EXPECT_EQ(m.PositionOfColumn(text, 0, 40), 3u);  // past the end: the line end (the CR)
-    EXPECT_EQ(m.PositionOfColumn(text, 5, 3), 6u);   // last line ends at the end of the text
-    EXPECT_EQ(m.CharWidth(text, 1, 1), 7u);
-    EXPECT_EQ(m.CharWidth(text, 1, 3), 5u);
+    EXPECT_EQ(m.PositionOfColumn(text, 0, TColumnCount(5)), 1u);  // inside the tab: the tab
+    EXPECT_EQ(m.PositionOfColumn(text, 0, TColumnCount(8)), 2u);
+    EXPECT_EQ(m.PositionOfColumn(text, 0, TColumnCount(40)),
+              3u);  // past the end: the line end (the CR)
+    EXPECT_EQ(m.PositionOfColumn(text, 5, TColumnCount(3)),
+              6u);  // last line ends at the end of the text
+    EXPECT_EQ(m.CharWidth(text, 1, TColumnCount(1)).Count(), 7u);
+    EXPECT_EQ(m.CharWidth(text, 1, TColumnCount(3)).Count(), 5u);
 }
 
 TEST(TextMetrics, WordBytes) {
@@ -127,9 +134,9 @@ TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
                 const std::size_t end = i + 1 < c.Starts.size() ? c.Starts[i + 1] : c.Line.size();
                 EXPECT_EQ(m.NextChar(text, c.Starts[i]), end);
                 EXPECT_EQ(m.PrevChar(text, end), c.Starts[i]);
-                EXPECT_EQ(m.ColumnOf(text, c.Starts[i]), c.Columns[i]);
+                EXPECT_EQ(m.ColumnOf(text, c.Starts[i]).Count(), c.Columns[i]);
                 if (c.Line.compare(c.Starts[i], 3, "\xef\xbb\xbf") != 0) {
-                    EXPECT_EQ(m.PositionOfColumn(text, 0, c.Columns[i]), c.Starts[i]);
+                    EXPECT_EQ(m.PositionOfColumn(text, 0, TColumnCount(c.Columns[i])), c.Starts[i]);
                 }
             }
             EXPECT_EQ(m.NextChar(text, c.Line.size()), c.Line.size() + 1) << "the line end";
@@ -143,7 +150,7 @@ TEST(Utf8TextMetrics, AByteThatIsNoUtf8ShowsAsTheInvalidByteGlyph) {
     for (const std::string bad : {"\x80", "\xff", "\xc3", "\xed\xa0\x80", "\xf0\x8f\xbf\xbf"}) {
         TTextBuffer text(bad + "\xcc\x81x");  // a combining mark after it stands alone
         EXPECT_EQ(m.Glyph(text, 0, m.NextChar(text, 0)).Char, InvalidByteGlyph) << bad;
-        EXPECT_EQ(m.CharWidth(text, 0, 0), 1u) << bad;
+        EXPECT_EQ(m.CharWidth(text, 0, TColumnCount(0)).Count(), 1u) << bad;
         EXPECT_FALSE(m.IsWordChar(text, 0)) << bad;
     }
 }
@@ -172,7 +179,7 @@ TEST(SingleByteTextMetrics, GlyphsWordsAndTypedCharacters) {
         for (std::size_t p = 0; p < text.Size(); p = m.NextChar(text, p)) {
             shown += m.Glyph(text, p, m.NextChar(text, p)).Char;
             words += m.IsWordChar(text, p) ? 'w' : '.';
-            EXPECT_EQ(m.CharWidth(text, p, p), 1u);
+            EXPECT_EQ(m.CharWidth(text, p, TColumnCount(p)).Count(), 1u);  // one column a byte
         }
         EXPECT_EQ(shown, c.Shown);
         EXPECT_EQ(words, c.Words);
