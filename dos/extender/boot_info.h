@@ -33,8 +33,7 @@ struct BootInfo {
     uint32_t Gdt;
     uint32_t CallOffset;
     uint16_t CallSelector, Unused;
-    uint32_t ImageOffset;    // where the appended program starts in the .EXE
-    uint32_t CriticalError;  // bit 31: a critical error since the last look, low byte its code
+    uint32_t ImageOffset;  // where the appended program starts in the .EXE
 };
 
 }  // namespace dosx

@@ -627,8 +627,4 @@ int32_t FileDuplicate(int32_t fd, int32_t to) {
     return to < 0 ? int32_t(regs.Eax & 0xffff) : to;
 }
 
-int32_t FileIsDirectoryDescriptor(int32_t fd) {
-    return SearchOf(fd) != nullptr;
-}
-
 }  // namespace dosx

@@ -31,7 +31,6 @@ int32_t DirectoryCurrent(char* buffer, uint32_t size);
 int32_t DirectoryEntries(int32_t fd, uint8_t* buffer, uint32_t size);
 int32_t FileAccess(const char* path);
 int32_t FileDuplicate(int32_t fd, int32_t to);
-int32_t FileIsDirectoryDescriptor(int32_t fd);
 
 // Seconds since 1970 of a DOS date and time (taken as UTC).
 int64_t DosTimeToUnix(uint16_t date, uint16_t time);

@@ -107,7 +107,7 @@ start:
         mov dx, msg_memory
         jmp fail
 .room:
-        ; Ctrl-C and Ctrl-Break are ignored; a critical error fails the call and is noted.
+        ; Ctrl-C and Ctrl-Break are ignored; a critical error fails the call.
         push ds
         mov ax, 0x2523
         mov dx, on_ctrl_c
@@ -214,14 +214,9 @@ fail:
 on_ctrl_c:
         iret
 
-; DOS asks what to do about a critical error: the call fails, and the kernel hears of it.
+; DOS asks what to do about a critical error (a drive not ready, a write-protected disk): the
+; call fails, no "Abort, Retry, Fail" is asked, and the program reports the failed operation.
 on_critical_error:
-        push ds
-        push cs
-        pop ds
-        mov [boot_critical], di
-        or byte [boot_critical + 3], 0x80
-        pop ds
         mov al, 3
         iret
 
@@ -409,7 +404,6 @@ boot_call       dd rc_enter
                 dw SEL_STUB_CODE32
                 dw 0
 boot_image      dd stub_file_size               ; where the program starts in the .EXE
-boot_critical   dd 0                            ; bit 31: a critical error since the last look
 
 ; One real-mode call: the registers in and out (RealRegs in boot_info.h).
 RR_EAX  equ 0
