@@ -5,8 +5,9 @@
 # byte value and on a large file against the Linux filters, byte for byte, and KE.EXE: its
 # --version, an edit with keys from a file (the DOS driver's test mode): a file opened, a line
 # typed, saved with a backup, Alt-X; one with keys from the BIOS keyboard buffer, Ctrl-C
-# among them, which must not end KE; and the shell escape (Datei, DOS-Shell) running COMSPEC
-# through DOS's EXEC and coming back. Any difference ends the script with a non-zero
+# among them, which must not end KE; the shell escape (Datei, DOS-Shell) running COMSPEC
+# through DOS's EXEC and coming back; and the file dialog (F3) listing the directory through
+# FindFirst/FindNext. Any difference ends the script with a non-zero
 # status and the reason on stderr.
 #   scripts/dos-test.sh [build-dir]     (default build/dos)
 set -euo pipefail
@@ -54,6 +55,8 @@ nasm -f bin -o "$work/c/SHELLMRK.COM" dos/tests/shell_mark.asm
 # Alt-D and D (the DOS-Shell item), pauses for the return, Alt-X. KE's prompt goes to the
 # console, as a user sees it.
 printf 'w k:2000:8 k:2064 w w w w w k:2D00:8\n' > "$work/c/SHELL.TXT"
+# F3 and the dialog drawn; the script then runs dry, which ends KE.
+printf 'w k:3D00 w\n' > "$work/c/DIALOG.TXT"
 
 cat > "$work/c/TEST.BAT" <<'BAT'
 @echo off
@@ -86,6 +89,9 @@ if errorlevel 1 goto shell
 echo null> SHELL.ST
 :shell
 SET COMSPEC=Z:\COMMAND.COM
+SET KE_DOS_KEYS=C:\DIALOG.TXT
+SET KE_DOS_SCREEN=C:\DIALOG.OUT
+KE brief.txt
 echo fertig> DONE.TXT
 exit
 BAT
@@ -148,4 +154,9 @@ echo "dos-test: KE.EXE reads the BIOS keyboard, lives through Ctrl-C and saves w
 grep -qF 'C:\BRIEF.TXT' <(iconv -f CP437 -t UTF-8 "$work/c/SHELL.OUT") ||
     fail "KE.EXE did not draw its screen again after the shell escape"
 echo "dos-test: KE.EXE's shell escape runs COMSPEC through EXEC and comes back"
+dialog=$(iconv -f CP437 -t UTF-8 "$work/c/DIALOG.OUT" | tr -d '\r')
+for text in 'Datei öffnen' ' BRIEF.TXT ' ' KE.EXE ' 'C:\*.*'; do
+    grep -qF -- "$text" <<< "$dialog" || { echo "$dialog" >&2; fail "KE.EXE's file dialog lacks \"$text\""; }
+done
+echo "dos-test: KE.EXE's file dialog lists the files of C:\\"
 echo "dos-test: all passed in $((SECONDS - start)) s"

@@ -1,6 +1,6 @@
 // The DOS host. Entries come from FindFirst/FindNext with their DOS attributes ("." and ".."
-// are never reported); the shell runs through EXEC with the parameter block in the scratch
-// buffer; the console figures come from the BIOS.
+// are never reported), picked by the name rule every host shares; the shell runs through EXEC with
+// the parameter block in the scratch buffer; the console figures come from the BIOS.
 #include "framework/host/dos_host.h"
 
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 
 #include "framework/host/dos_services.h"
 #include "framework/host/file_attributes.h"
+#include "framework/host/name_pattern.h"
 #include "framework/host/path_steps.h"
 
 namespace {
@@ -110,13 +111,17 @@ std::vector<TSearchRec> TDosHost::FindEntries(std::string_view pattern,
                                               std::uint8_t attributes) const {
     std::vector<TSearchRec> found;
     if (pattern.empty() || IsSeparator(pattern.back()) || pattern.back() == ':' ||
-        pattern.size() > 127)
+        pattern.size() > 120)
         return found;
-    // The DTA at the scratch buffer's start, the pattern behind it.
+    // DOS's own matching differs ("*" finds only names without an extension): it lists the
+    // directory, the shared rule picks the names.
+    const std::size_t nameStart = pattern.find_last_of("\\/:") + 1;
+    const std::string_view name = pattern.substr(nameStart);
+    const std::string search = std::string(pattern.substr(0, nameStart)) + "*.*";
+    // The DTA at the scratch buffer's start, the search behind it.
     unsigned char* scratch = DosScratch();
     const std::uint16_t segment = DosScratchSegment();
-    std::memcpy(scratch + 128, pattern.data(), pattern.size());
-    scratch[128 + pattern.size()] = 0;
+    std::memcpy(scratch + 128, search.c_str(), search.size() + 1);
     TDosRegs regs;
     regs.Eax = 0x1a00;
     regs.Ds = segment;
@@ -140,7 +145,8 @@ std::vector<TSearchRec> TDosHost::FindEntries(std::string_view pattern,
         rec.Time = TimeOf(date, time);
         if (!(rec.Attr & faDirectory))
             rec.Size = size;
-        if (rec.Name != "." && rec.Name != ".." && MatchesAttributeMask(rec.Attr, attributes))
+        if (rec.Name != "." && rec.Name != ".." && MatchesAttributeMask(rec.Attr, attributes) &&
+            MatchesNamePattern(name, rec.Name))
             found.push_back(std::move(rec));
         regs = {};
         regs.Eax = 0x4f00;
