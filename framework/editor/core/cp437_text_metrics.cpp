@@ -25,6 +25,11 @@ constexpr std::array<bool, 256> WordBytes = [] {
     return table;
 }();
 
+// Bytes that hold no tab take a column each.
+TColumnCount ColumnsOfBytes(std::size_t bytes) {
+    return TColumnCount(bytes);
+}
+
 }  // namespace
 
 bool IsWordByte(unsigned char byte) {
@@ -49,34 +54,34 @@ TCp437TextMetrics::Pos TCp437TextMetrics::PrevChar(const TTextBuffer& text, Pos 
     return pos - 1;
 }
 
-std::size_t TCp437TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, std::size_t column) {
+TColumnCount TCp437TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column) {
     if (pos >= text.Size())
-        return 0;
+        return TColumnCount(0);
     switch (text.At(pos)) {
         case '\t':
             return NextTabStop(column) - column;
         case '\n':
-            return 0;
+            return TColumnCount(0);
         case '\r':
-            return pos + 1 < text.Size() && text.At(pos + 1) == '\n' ? 0 : 1;
+            return TColumnCount(pos + 1 < text.Size() && text.At(pos + 1) == '\n' ? 0 : 1);
         default:
-            return 1;
+            return TColumnCount(1);
     }
 }
 
-std::size_t TCp437TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
+TColumnCount TCp437TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
     auto [first, second] = text.Pieces(text.LineStart(pos), pos);
-    std::size_t column = 0;
+    TColumnCount column;
     for (std::string_view piece : {first, second}) {
         const char* at = piece.data();
         const char* end = at + piece.size();
         while (at < end) {
             auto tab = static_cast<const char*>(std::memchr(at, '\t', end - at));
             if (tab == nullptr) {
-                column += end - at;
+                column += ColumnsOfBytes(static_cast<std::size_t>(end - at));
                 break;
             }
-            column = NextTabStop(column + (tab - at));
+            column = NextTabStop(column + ColumnsOfBytes(static_cast<std::size_t>(tab - at)));
             at = tab + 1;
         }
     }
@@ -84,24 +89,24 @@ std::size_t TCp437TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
 }
 
 TCp437TextMetrics::Pos TCp437TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
-                                                           std::size_t column) {
+                                                           TColumnCount column) {
     const Pos lineEnd = text.LineEnd(lineStart);
     auto [first, second] = text.Pieces(lineStart, lineEnd);
     Pos pos = lineStart;
-    std::size_t col = 0;
+    TColumnCount col;
     for (std::string_view piece : {first, second}) {
         const char* at = piece.data();
         const char* end = at + piece.size();
         while (at < end) {
             auto tab = static_cast<const char*>(std::memchr(at, '\t', end - at));
             std::size_t plain = static_cast<std::size_t>((tab ? tab : end) - at);
-            if (column < col + plain)
-                return pos + (column - col);
-            col += plain;
+            if (column < col + ColumnsOfBytes(plain))
+                return pos + (column - col).Count();  // a byte a column
+            col += ColumnsOfBytes(plain);
             pos += plain;
             if (tab == nullptr)
                 break;
-            std::size_t stop = NextTabStop(col);
+            const TColumnCount stop = NextTabStop(col);
             if (column < stop)
                 return pos;
             col = stop;

@@ -9,12 +9,13 @@ struct TCp437TextMetrics {
 
     static Pos NextChar(const TTextBuffer& text, Pos pos);
     static Pos PrevChar(const TTextBuffer& text, Pos pos);
-    static std::size_t CharWidth(const TTextBuffer& text, Pos pos, std::size_t column);
-    static std::size_t ColumnOf(const TTextBuffer& text, Pos pos);
-    static Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, std::size_t column);
+    static TColumnCount CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column);
+    static TColumnCount ColumnOf(const TTextBuffer& text, Pos pos);
+    static Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, TColumnCount column);
 };
 
 // The next tab stop after column.
-inline std::size_t NextTabStop(std::size_t column) {
-    return (column / TTextMetrics::TabWidth + 1) * TTextMetrics::TabWidth;
+inline TColumnCount NextTabStop(TColumnCount column) {
+    constexpr std::size_t tab = TTextMetrics::TabWidth;
+    return TColumnCount((column.Count() / tab + 1) * tab);
 }

@@ -19,21 +19,21 @@ TTextMetrics::Pos TTextMetrics::PrevChar(const TTextBuffer& text, Pos pos) const
 }
 
 TColumnCount TTextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column) const {
-    return TColumnCount(Encoding == TTextEncoding::Utf8
-                            ? TUtf8TextMetrics::CharWidth(text, pos, column.Count())
-                            : TCp437TextMetrics::CharWidth(text, pos, column.Count()));
+    return Encoding == TTextEncoding::Utf8
+               ? TColumnCount(TUtf8TextMetrics::CharWidth(text, pos, column.Count()))
+               : TCp437TextMetrics::CharWidth(text, pos, column);
 }
 
 TColumnCount TTextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) const {
-    return TColumnCount(Encoding == TTextEncoding::Utf8 ? TUtf8TextMetrics::ColumnOf(text, pos)
-                                                        : TCp437TextMetrics::ColumnOf(text, pos));
+    return Encoding == TTextEncoding::Utf8 ? TColumnCount(TUtf8TextMetrics::ColumnOf(text, pos))
+                                           : TCp437TextMetrics::ColumnOf(text, pos);
 }
 
 TTextMetrics::Pos TTextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
                                                  TColumnCount column) const {
     return Encoding == TTextEncoding::Utf8
                ? TUtf8TextMetrics::PositionOfColumn(text, lineStart, column.Count())
-               : TCp437TextMetrics::PositionOfColumn(text, lineStart, column.Count());
+               : TCp437TextMetrics::PositionOfColumn(text, lineStart, column);
 }
 
 TTextGlyph TTextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) const {

@@ -186,7 +186,7 @@ std::size_t TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, std::s
         return 0;
     const unsigned char b = ByteAt(text, pos);
     if (b < 0x80)
-        return TCp437TextMetrics::CharWidth(text, pos, column);
+        return TCp437TextMetrics::CharWidth(text, pos, TColumnCount(column)).Count();
     const Pos end = NextChar(text, pos);
     std::size_t width = 0;
     bool joined = false;
