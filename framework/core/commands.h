@@ -78,6 +78,8 @@ inline constexpr TCommand cmPatternSearch = 560;
 inline constexpr TCommand cmEncoding = 561;
 // The editor's jump to the bracket that matches the one at the cursor.
 inline constexpr TCommand cmMatchBracket = 600;
+// The editor's completion of the word before the cursor (again: the next candidate).
+inline constexpr TCommand cmCompleteWord = 601;
 
 inline constexpr TCommand cmCharLeft = 500;
 inline constexpr TCommand cmCharRight = 501;

@@ -9,6 +9,7 @@
 #include "framework/core/group.h"
 #include "framework/editor/core/text_conversion.h"
 #include "framework/editor/core/utf8_reading.h"
+#include "framework/editor/editor_context.h"
 #include "framework/editor/files/file_io.h"
 #include "framework/editor/indicator.h"
 #include "framework/editor/syntax/syntax_lines.h"
@@ -32,11 +33,14 @@ TEditor::TEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrol
     Limit = {MinLineLimit, 1};
     ShowCursor();
     Update(false);
+    EditorContext().Editors.push_back(this);
 }
 
 TEditor::~TEditor() {
     if (Clipboard == this)
         Clipboard = nullptr;
+    std::vector<TEditor*>& editors = EditorContext().Editors;
+    editors.erase(std::remove(editors.begin(), editors.end(), this), editors.end());
 }
 
 TPalette TEditor::GetPalette() const {
@@ -49,6 +53,12 @@ bool TEditor::Valid(TCommand) {
 
 void TEditor::SetState(std::uint16_t state, bool enable) {
     TView::SetState(state, enable);
+    if (state == sfActive && enable) {
+        // The texts worked in last are the nearest for word completion.
+        std::vector<TEditor*>& editors = EditorContext().Editors;
+        if (const auto it = std::find(editors.begin(), editors.end(), this); it != editors.end())
+            std::rotate(editors.begin(), it, it + 1);
+    }
     if (state == sfActive) {
         for (TView* v : {static_cast<TView*>(HScrollBar), static_cast<TView*>(VScrollBar),
                          static_cast<TView*>(Indicator)}) {

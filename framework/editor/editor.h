@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,11 @@ class TEditor : public TView {
     // Finds the pattern after the cursor, or replaces it (prompting, all of it) as the options
     // say, with the program-wide pattern settings below.
     void DoPatternSearch(bool replace);
+    // Completes the word before the cursor with a word of the open texts that begins with it,
+    // the nearest first: this text outwards from the cursor, then the other editors, the one
+    // active last first. Again at once, it replaces its offer with the next one, and after the
+    // last gives back the word as it was typed. Nothing happens where nothing fits.
+    void CompleteWord();
     // Enables or disables the editing commands for this editor's state.
     virtual void UpdateCommands();
     bool IsClipboard() const { return Clipboard == this; }
@@ -269,6 +275,20 @@ class TEditor : public TView {
     std::size_t PatternReplaceAll(TPatternReplace& replace, Pos from, Pos to, TLongWork& work);
     std::size_t PatternReplacePrompted(TPatternReplace& replace, Pos from, Pos to, TLongWork& work,
                                        bool& cancelled);
+
+    // The words of this text within reach of `around` that begin with `prefix` and are
+    // longer, the nearest first, in this text's encoding; the word at `skip` left out.
+    void WordsAround(std::string_view prefix, Pos around, Pos skip,
+                     std::vector<std::string>& words) const;
+    // A completion whose offers go on while completing is all that is done.
+    struct TCompletion {
+        Pos WordStart;        // of the word being completed
+        std::size_t Typed;    // bytes of it typed
+        std::size_t Offered;  // bytes of the offer after them
+        std::vector<std::string> Candidates;
+        std::size_t Next = 0;
+    };
+    std::optional<TCompletion> Completing;
 
     std::unique_ptr<TSyntaxLines> Syntax;
     bool SyntaxOff = false;                // switched off for this editor

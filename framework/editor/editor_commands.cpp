@@ -51,6 +51,9 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
         case cmSyntaxColours:
             ToggleSyntax();
             break;
+        case cmCompleteWord:
+            CompleteWord();
+            break;
         case cmMatchBracket:
             if (const auto pair = FindBracketPair(Buffer, CurPtr, AngleBrackets))
                 SetCurPtr(pair->Match, selectMode);

@@ -53,6 +53,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbF7, cmPatternSearch},
     {kbF8, cmSyntaxColours},
     {AltLetter('B'), cmMatchBracket},
+    {AltLetter('V'), cmCompleteWord},
 };
 
 // Second keys after ^Q and ^K, by letter.
@@ -117,6 +118,10 @@ void TEditor::HandleEvent(TEvent& event) {
     if (event.What == evKeyDown && (event.KeyDown.ControlKeyState & kbShift))
         selectMode = smExtend;
     ConvertEvent(event);
+    // Anything done but completing again ends the offers of a completion.
+    if ((event.What & (evKeyDown | evMouseDown | evPaste)) ||
+        (event.What == evCommand && event.Message.Command != cmCompleteWord))
+        Completing.reset();
     switch (event.What) {
         case evMouseDown:
             TrackMouse(event);
