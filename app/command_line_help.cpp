@@ -64,6 +64,8 @@ constexpr THelpRow FirstKeyRows[] = {
     {"Alt-G", "gehe zu Zeile"_cp},
     {"F7", "Muster (regulärer Ausdruck) suchen und ersetzen"_cp},
     {"F8", "Syntaxfarben des Fensters aus und wieder ein"_cp},
+    {"Alt-V", "Wort vor dem Cursor ergänzen (nochmals: nächster Vorschlag)"_cp},
+    {"Alt-B", "zur passenden Klammer springen"_cp},
     // Texts in other encodings than code page 437 are Linux's only.
     {"Ctrl-F2", "Kodierung des Textes: umdeuten oder umwandeln"_cp},
 };
