@@ -19,20 +19,19 @@ TTextMetrics::Pos TTextMetrics::PrevChar(const TTextBuffer& text, Pos pos) const
 }
 
 TColumnCount TTextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column) const {
-    return Encoding == TTextEncoding::Utf8
-               ? TColumnCount(TUtf8TextMetrics::CharWidth(text, pos, column.Count()))
-               : TCp437TextMetrics::CharWidth(text, pos, column);
+    return Encoding == TTextEncoding::Utf8 ? TUtf8TextMetrics::CharWidth(text, pos, column)
+                                           : TCp437TextMetrics::CharWidth(text, pos, column);
 }
 
 TColumnCount TTextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) const {
-    return Encoding == TTextEncoding::Utf8 ? TColumnCount(TUtf8TextMetrics::ColumnOf(text, pos))
+    return Encoding == TTextEncoding::Utf8 ? TUtf8TextMetrics::ColumnOf(text, pos)
                                            : TCp437TextMetrics::ColumnOf(text, pos);
 }
 
 TTextMetrics::Pos TTextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
                                                  TColumnCount column) const {
     return Encoding == TTextEncoding::Utf8
-               ? TUtf8TextMetrics::PositionOfColumn(text, lineStart, column.Count())
+               ? TUtf8TextMetrics::PositionOfColumn(text, lineStart, column)
                : TCp437TextMetrics::PositionOfColumn(text, lineStart, column);
 }
 

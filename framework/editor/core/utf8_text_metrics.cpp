@@ -48,7 +48,7 @@ bool IsRegionalIndicator(char32_t ch) {
 // A character other than ASCII that is a cluster of its own because nothing after it can join
 // it (ASCII, or a character with a width that is no emoji modifier): its end and width, without
 // asking for cluster boundaries. Most East Asian and European text is stepped this way.
-bool IsLoneWide(const TTextBuffer& text, Pos pos, Pos& next, std::size_t& width) {
+bool IsLoneWide(const TTextBuffer& text, Pos pos, Pos& next, TColumnCount& width) {
     std::size_t length = 1;
     const char32_t ch = TUtf8TextMetrics::CodePointAt(text, pos, length);
     if (ch == utf8::Invalid || ch < 0x80 || IsRegionalIndicator(ch))
@@ -66,41 +66,41 @@ bool IsLoneWide(const TTextBuffer& text, Pos pos, Pos& next, std::size_t& width)
             return false;
     }
     next = after;
-    width = static_cast<std::size_t>(w);
+    width = TColumnCount(static_cast<std::size_t>(w));
     return true;
 }
 
-// How many characters from pos on, before `to`, are printable ASCII each a cluster of its own
-// (one column wide); the last one of a run is not when a byte from 0x80 on follows it.
-std::size_t LoneAsciiRun(const TTextBuffer& text, Pos pos, Pos to) {
+// The characters from pos on, before `to`, that are printable ASCII each a cluster of its own;
+// the last one of a run is not when a byte from 0x80 on follows it.
+std::string_view LoneAsciiRun(const TTextBuffer& text, Pos pos, Pos to) {
     const std::string_view piece = text.Pieces(pos, to).first;
     std::size_t n = byte_scan::PrintableAsciiLength(piece.data(), piece.size());
     if (n > 0 && pos + n < text.Size() && ByteAt(text, pos + n) >= 0x80)
         --n;
-    return n;
+    return piece.substr(0, n);
 }
 
 // Walks the clusters of a line from lineStart, giving each one's start, end and width, until
 // visit returns false or the line ends. A run of lone printable ASCII characters goes to
-// visitRun at once, with its start, its length (one column each) and its column; visitRun
-// returns false to stop there.
+// visitRun at once, with its start, its characters and its column; visitRun returns false to
+// stop there.
 template <typename VisitRun, typename Visit>
 void WalkLine(const TTextBuffer& text, Pos lineStart, Pos lineEnd, VisitRun visitRun, Visit visit) {
-    std::size_t column = 0;
+    TColumnCount column;
     for (Pos p = lineStart; p < lineEnd;) {
         Pos next;
-        std::size_t width;
+        TColumnCount width;
         if (IsLoneAscii(text, p)) {
-            const std::size_t run = LoneAsciiRun(text, p, lineEnd);
-            if (run > 1) {
+            const std::string_view run = LoneAsciiRun(text, p, lineEnd);
+            if (run.size() > 1) {
                 if (!visitRun(p, run, column))
                     return;
-                column += run;
-                p += run;
+                column += AsciiColumns(run);
+                p += run.size();
                 continue;
             }
             next = p + 1;
-            width = 1;
+            width = TColumnCount(1);
         } else if (IsLoneWide(text, p, next, width)) {
         } else {
             next = TUtf8TextMetrics::NextChar(text, p);
@@ -181,58 +181,59 @@ Pos TUtf8TextMetrics::PrevChar(const TTextBuffer& text, Pos pos) {
     return start;
 }
 
-std::size_t TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, std::size_t column) {
+TColumnCount TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column) {
     if (pos >= text.Size())
-        return 0;
+        return TColumnCount(0);
     const unsigned char b = ByteAt(text, pos);
     if (b < 0x80)
-        return TCp437TextMetrics::CharWidth(text, pos, TColumnCount(column)).Count();
+        return TCp437TextMetrics::CharWidth(text, pos, column);
     const Pos end = NextChar(text, pos);
-    std::size_t width = 0;
+    TColumnCount width;
     bool joined = false;
     std::size_t length = 1;
     for (Pos p = pos; p < end;) {
         const char32_t ch = CodePointAt(text, p, length);
         if (ch == utf8::Invalid)
-            width += 1;
+            width += TColumnCount(1);
         else if (!joined)
-            width += static_cast<std::size_t>(unicode::Width(ch));
+            width += TColumnCount(static_cast<std::size_t>(unicode::Width(ch)));
         joined = ch == ZeroWidthJoiner;
         p += length;
     }
-    if (width == 0 && !IsFormatChar(CodePointAt(text, pos, length)))
-        return 1;  // a combining mark with nothing to combine with stands on its own
-    return std::min<std::size_t>(width, 2);
+    if (width == TColumnCount(0) && !IsFormatChar(CodePointAt(text, pos, length)))
+        return TColumnCount(1);  // a combining mark with nothing to combine with stands on its own
+    return std::min(width, TColumnCount(2));
 }
 
-std::size_t TUtf8TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
-    std::size_t result = 0;
+TColumnCount TUtf8TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
+    TColumnCount result;
     WalkLine(
         text, text.LineStart(pos), pos,
-        [&](Pos, std::size_t run, std::size_t column) {
-            result = column + run;
+        [&](Pos, std::string_view run, TColumnCount column) {
+            result = column + AsciiColumns(run);
             return true;
         },
-        [&](Pos, Pos next, std::size_t column, std::size_t width) {
+        [&](Pos, Pos next, TColumnCount column, TColumnCount width) {
             result = next <= pos ? column + width : column;
             return true;
         });
     return result;
 }
 
-Pos TUtf8TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart, std::size_t column) {
+Pos TUtf8TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
+                                       TColumnCount column) {
     const Pos lineEnd = text.LineEnd(lineStart);
     Pos found = lineEnd;
     WalkLine(
         text, lineStart, lineEnd,
-        [&](Pos p, std::size_t run, std::size_t col) {
-            if (column < col + run) {
-                found = p + (column - col);
+        [&](Pos p, std::string_view run, TColumnCount col) {
+            if (column < col + AsciiColumns(run)) {
+                found = p + (column - col).Count();  // a byte a column
                 return false;
             }
             return true;
         },
-        [&](Pos p, Pos, std::size_t col, std::size_t width) {
+        [&](Pos p, Pos, TColumnCount col, TColumnCount width) {
             if (column < col + width) {
                 found = p;
                 return false;

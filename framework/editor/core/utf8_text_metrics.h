@@ -12,9 +12,9 @@ struct TUtf8TextMetrics {
 
     static Pos NextChar(const TTextBuffer& text, Pos pos);
     static Pos PrevChar(const TTextBuffer& text, Pos pos);
-    static std::size_t CharWidth(const TTextBuffer& text, Pos pos, std::size_t column);
-    static std::size_t ColumnOf(const TTextBuffer& text, Pos pos);
-    static Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, std::size_t column);
+    static TColumnCount CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column);
+    static TColumnCount ColumnOf(const TTextBuffer& text, Pos pos);
+    static Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, TColumnCount column);
     static TTextGlyph Glyph(const TTextBuffer& text, Pos pos, Pos next);
     // The code point at pos and its length in bytes; utf8::Invalid with length 1 for a byte
     // that starts no well-formed sequence.
