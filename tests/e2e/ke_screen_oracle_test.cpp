@@ -1,12 +1,12 @@
 // The screen oracle: the real `ke` in the terminal emulator, opened on each text of the fixture
-// table (some read anew in another encoding) at 80x25, 100x30 and 40x12, walked with the cursor
-// keys, page keys, window and text ends, moves past the right edge, a go-to-line, a menu and a
-// dialog opened and closed over the text, a resize and a second window tiled and cascaded beside
-// it; then seeded random edits, each saved. After every step the whole text area of the active
-// window is compared cell by cell with what the screen model computes from its text (the
-// fixture, the file as ke saved it, or the second text). The window's first line and column are
-// the cursor's line and column on the frame less the cursor's place in the text area, so nothing
-// of ke's drawing enters the model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
+// table (some read anew in another encoding) at 80x25, 100x30 and 40x12 (and 80x25 as a vt220),
+// walked with the cursor keys, page keys, window and text ends, moves past the right edge, a
+// go-to-line, a menu and a dialog opened and closed over the text, a resize and a second window
+// tiled and cascaded beside it; then seeded random edits, each saved. After every step the whole
+// text area of the active window is compared cell by cell with what the screen model computes from
+// its text (the fixture, the file as ke saved it, or the second text). The window's first line and
+// column are the cursor's line and column on the frame less the cursor's place in the text area, so
+// nothing of ke's drawing enters the model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,11 +39,17 @@ constexpr Millis kSettle(5000);
 constexpr Millis kAnswer(150);
 constexpr int kRandomEdits = 24;
 
+// A screen size and the terminal type ke is told: vt220 has neither colours nor moves to a
+// column, so the renderer moves the cursor relatively and a miscounted cell shows.
 struct ScreenSize {
     int Rows;
     int Cols;
+    const char* Term;
 };
-const ScreenSize kSizes[] = {{25, 80}, {30, 100}, {12, 40}};
+const ScreenSize kSizes[] = {{25, 80, "xterm-256color"},
+                             {30, 100, "xterm-256color"},
+                             {12, 40, "xterm-256color"},
+                             {25, 80, "vt220"}};
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -149,7 +155,7 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
         o.Rows = Size.Rows;
         o.Cols = Size.Cols;
         o.WorkingDirectory = Dir.string();
-        o.SetEnv = {{"TERM", "xterm-256color"},
+        o.SetEnv = {{"TERM", Size.Term},
                     {"HOME", Dir.string()},
                     {"LANG", "C.UTF-8"},
                     {"LC_ALL", "C.UTF-8"}};
@@ -306,7 +312,8 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
         }
         const int rows = Size.Rows - 4;
         const int cols = Size.Cols - 2;
-        const ScreenSize other = Size.Cols == 80 ? ScreenSize{12, 40} : ScreenSize{25, 80};
+        const ScreenSize other =
+            Size.Cols == 80 ? ScreenSize{12, 40, Size.Term} : ScreenSize{25, 80, Size.Term};
         return Step("opened", [] {}) && ReadAs() && Repeat("Down", rows + 2, Key::Down) &&
                Repeat("PgDn", 3, Key::PageDown) && Press("Ctrl-Home", Key::Home, Ctrl) &&
                Press("Ctrl-End", Key::End, Ctrl) && Repeat("Up", 2, Key::Up) &&
@@ -469,7 +476,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ScreenOracle,
                              const ScreenSize size = kSizes[std::get<1>(info.param)];
                              return std::string(TextFixtures()[std::get<0>(info.param)].Name) +
                                     "_" + std::to_string(size.Cols) + "x" +
-                                    std::to_string(size.Rows);
+                                    std::to_string(size.Rows) +
+                                    (std::string(size.Term) == "vt220" ? "_vt220" : "");
                          });
 
 }  // namespace

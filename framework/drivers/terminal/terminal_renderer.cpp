@@ -521,9 +521,13 @@ int TTerminalRenderer::CellsOf(const TScreenBuffer& screen, int x, int y) const 
 }
 
 bool TTerminalRenderer::IsWide(const TScreenBuffer& screen, int x, int y) const {
+    // A window drawn over the left half of a wide character leaves its right half behind a
+    // narrow one: the terminal takes that one for a single cell, so only a character of two
+    // cells is.
+    const char32_t ch = screen.At(x, y).Char;
     return x + 1 < Width && x + 1 < screen.GetWidth() &&
-           screen.At(x + 1, y).Char == TScreenCell::WideTail &&
-           screen.At(x, y).Char != TScreenCell::WideTail;
+           screen.At(x + 1, y).Char == TScreenCell::WideTail && ch != TScreenCell::WideTail &&
+           unicode::Width(ch) == 2;
 }
 
 int TTerminalRenderer::ScrollingCell(int y) const {

@@ -257,6 +257,30 @@ TEST_F(TerminalRendererTest, AScreenNarrowerThanTheTerminalIsShown) {
     ExpectShown(Term, narrow, "narrower screen");
 }
 
+// A window drawn over the left half of a wide character leaves the right half behind a narrow
+// cell: that cell is one column wide on the terminal, so what follows it in the row still lands
+// where it belongs, with relative moves too.
+TEST_F(TerminalRendererTest, ANarrowCellOverAWideOneKeepsTheRowInPlace) {
+    TTerminalCaps caps = XtermCaps(false);
+    caps.Hpa.clear();
+    caps.Vpa.clear();
+    TTerminalRenderer renderer = MakeRenderer(caps, 40, 6);
+    e2e::TerminalScreen term(6, 40);
+    TScreenBuffer screen = Filled(40, 6, '.', 0x07);
+    screen.At(10, 2) = {U'中', 0x07};
+    screen.At(11, 2) = {TScreenCell::WideTail, 0x07};
+    term.Feed(Render(renderer, screen));
+    screen.At(10, 2) = {U'║', 0x70};
+    screen.At(11, 2).Attr = 0x08;  // the shadow beside the window
+    screen.At(12, 2) = {U'x', 0x08};
+    screen.At(20, 2) = {U'y', 0x07};
+    term.Feed(Render(renderer, screen, {30, 2}));
+    EXPECT_EQ(term.CellAt(2, 10).Text, "║");
+    EXPECT_EQ(term.CellAt(2, 12).Text, "x");
+    EXPECT_EQ(term.CellAt(2, 20).Text, "y");
+    EXPECT_EQ(term.Cursor().Col, 30);
+}
+
 // Random screens, each a small edit of the last (cells, runs, shifted rows, new pens), must
 // come out on the terminal exactly, with and without REP.
 TEST(TerminalRendererRandomTest, TheTerminalShowsEveryScreen) {
@@ -363,7 +387,8 @@ TEST(TerminalRendererRandomTest, WideCharactersComeOutWithEveryTerminalsMoves) {
                         screen.At(width - 1, y) = {U' ', 0x07};
                         break;
                 }
-                // Halves without their other half become blanks.
+                // Halves without their other half become blanks (NarrowCellOverAWideOne
+                // has them).
                 for (int i = 0; i < width; ++i) {
                     TScreenCell& c = screen.At(i, y);
                     const bool tailAlone = c.Char == TScreenCell::WideTail &&
@@ -385,14 +410,13 @@ TEST(TerminalRendererRandomTest, WideCharactersComeOutWithEveryTerminalsMoves) {
                     for (int c = 0; c < width; ++c) {
                         const TScreenCell& cell = screen.At(c, r);
                         std::string text;  // a wide character's right half shows nothing
-                        if (cell.Char != TScreenCell::WideTail) {
+                        const std::string shown = term.CellAt(r, c).Text;
+                        if (cell.Char != TScreenCell::WideTail)
                             cp437::AppendUtf8(text, cell.Char);
-                            if (cell.Marks[0] != 0)
-                                cp437::AppendUtf8(text, cell.Marks[0]);
-                        }
-                        ASSERT_EQ(term.CellAt(r, c).Text, text)
-                            << "at " << c << "," << r << ", " << context << "\n"
-                            << term.Dump();
+                        if (cell.Marks[0] != 0)
+                            cp437::AppendUtf8(text, cell.Marks[0]);
+                        ASSERT_EQ(shown, text) << "at " << c << "," << r << ", " << context << "\n"
+                                               << term.Dump();
                     }
                 }
                 ASSERT_EQ(term.Cursor().Row, cursor.Y) << context;
