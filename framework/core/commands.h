@@ -74,6 +74,8 @@ inline constexpr TCommand cmReplace = 83;
 inline constexpr TCommand cmSearchAgain = 84;
 // The editor's pattern (regular expression) search and replace.
 inline constexpr TCommand cmPatternSearch = 560;
+// Line numbers on and off for one editor.
+inline constexpr TCommand cmLineNumbers = 590;
 // The choice of the editor's text encoding.
 inline constexpr TCommand cmEncoding = 561;
 // The editor's jump to the bracket that matches the one at the cursor.

@@ -84,7 +84,7 @@ void TEditor::ChangeBounds(const TRect& bounds) {
     // A wider view scrolls back left as far as the cursor allows, so a window shrunk and grown
     // back shows its lines from the start again; a smaller one still shows the cursor.
     if (Size.X > oldWidth)
-        Delta.X = std::min(Delta.X, std::max(0, CurPos.X - Size.X + 1));
+        Delta.X = std::min(Delta.X, std::max(0, CurPos.X - TextWidth() + 1));
     Update(true);
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -118,6 +119,14 @@ class TEditor : public TView {
 
     // Screen position of the cursor, for the replace prompt.
     TPoint CursorOnScreen() const;
+
+    // Line numbers (Alt-Z): a column of them left of the text, as wide as the last line's
+    // number and a blank; the text's columns start after it.
+    void ToggleLineNumbers();
+    bool LineNumbersShown() const { return LineNumbers; }
+    int GutterWidth() const;
+    // Columns of the view that show text.
+    int TextWidth() const { return std::max(1, Size.X - GutterWidth()); }
 
     // Syntax colours: the language of this text (nullptr: none), shown unless switched off
     // for this editor (F8) or for all (SyntaxColoursWanted).
@@ -293,7 +302,13 @@ class TEditor : public TView {
     std::unique_ptr<TSyntaxLines> Syntax;
     bool SyntaxOff = false;                // switched off for this editor
     std::vector<TSyntaxClass> RowClasses;  // the classes of the row being drawn
+    // Draws the line numbers of the rows from `firstLine` on into the gutter.
+    void DrawGutter(std::size_t firstLine, std::uint8_t normal);
+    // The terminal cursor where the text cursor stands, after the gutter.
+    void PlaceCursor() { SetCursor(GutterWidth() + CurPos.X - Delta.X, CurPos.Y - Delta.Y); }
+
     Prefix KeyState = Prefix::None;
+    bool LineNumbers = false;
     Pos SelectAnchor = 0;     // the other end of the selection from the cursor
     TColumnCount GoalColumn;  // the column vertical movement aims for
     bool KeepGoal = false;

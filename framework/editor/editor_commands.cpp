@@ -162,6 +162,9 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
         case cmPatternSearch:
             PatternSearch();
             break;
+        case cmLineNumbers:
+            ToggleLineNumbers();
+            break;
         case cmEncoding:
             ChooseEncoding();
             break;

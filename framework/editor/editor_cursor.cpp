@@ -27,7 +27,7 @@ void TEditor::TrackMouse(TEvent& event) {
         if (event.What == evMouseAuto) {
             // Held outside the text: scroll towards the mouse.
             int x = Delta.X, y = Delta.Y;
-            if (local.X < 0)
+            if (local.X < GutterWidth())
                 --x;
             else if (local.X >= Size.X)
                 ++x;
@@ -37,7 +37,7 @@ void TEditor::TrackMouse(TEvent& event) {
                 ++y;
             ScrollTo(x, y);
         }
-        local.X = std::clamp(local.X, 0, std::max(0, Size.X - 1));
+        local.X = std::clamp(local.X - GutterWidth(), 0, std::max(0, TextWidth() - 1));
         local.Y = std::clamp(local.Y, 0, std::max(0, Size.Y - 1));
         SetCurPtr(PosOfPoint(local), selectMode);
         selectMode |= smExtend;
@@ -52,7 +52,7 @@ void TEditor::ScrollBarsChanged() {
              VScrollBar != nullptr ? VScrollBar->Value : Delta.Y};
     if (d != Delta) {
         Delta = d;
-        SetCursor(CurPos.X - Delta.X, CurPos.Y - Delta.Y);
+        PlaceCursor();
         DrawView();
     }
 }
@@ -92,23 +92,24 @@ void TEditor::SetCurPtr(Pos pos, std::uint8_t selectMode) {
 }
 
 void TEditor::ScrollTo(int x, int y) {
-    x = std::clamp(x, 0, std::max(0, Limit.X - Size.X));
+    x = std::clamp(x, 0, std::max(0, Limit.X - TextWidth()));
     y = std::clamp(y, 0, std::max(0, Limit.Y - Size.Y));
     if (x != Delta.X || y != Delta.Y) {
         Delta = {x, y};
         DrawView();
     }
     ShownOutOfDate = true;
-    SetCursor(CurPos.X - Delta.X, CurPos.Y - Delta.Y);
+    PlaceCursor();
 }
 
 void TEditor::TrackCursor() {
     int x = Delta.X, y = Delta.Y;
     // Going left out of view shows as much of the line before the cursor as fits.
+    const int width = TextWidth();
     if (CurPos.X < x)
-        x = std::max(0, CurPos.X - Size.X + 1);
-    else if (CurPos.X >= x + Size.X)
-        x = CurPos.X - Size.X + 1;
+        x = std::max(0, CurPos.X - width + 1);
+    else if (CurPos.X >= x + width)
+        x = CurPos.X - width + 1;
     if (CurPos.Y < y)
         y = CurPos.Y;
     else if (CurPos.Y >= y + Size.Y)
@@ -122,8 +123,8 @@ void TEditor::UpdateShown() {
     ShownOutOfDate = false;
     SettingBars = true;
     if (HScrollBar != nullptr)
-        HScrollBar->SetParams(Delta.X, 0, std::max(0, Limit.X - Size.X), std::max(1, Size.X / 2),
-                              1);
+        HScrollBar->SetParams(Delta.X, 0, std::max(0, Limit.X - TextWidth()),
+                              std::max(1, TextWidth() / 2), 1);
     if (VScrollBar != nullptr)
         VScrollBar->SetParams(Delta.Y, 0, std::max(0, Limit.Y - Size.Y), std::max(1, Size.Y - 1),
                               1);

@@ -1,8 +1,9 @@
 // TEditor's drawing: only the visible rows and columns of the text are measured and written,
-// runs of printable ASCII as they stand in the text.
+// runs of printable ASCII as they stand in the text; the line numbers' column, when shown.
 #include "framework/editor/editor.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/editor/core/bracket_match.h"
 #include "framework/editor/core/byte_scan.h"
@@ -22,7 +23,10 @@ void TEditor::Draw() {
     const auto normal = static_cast<std::uint8_t>(colors & 0xFF);
     const auto selected = static_cast<std::uint8_t>(colors >> 8);
     const TColumnCount left(static_cast<std::size_t>(Delta.X));
-    const int width = std::min(Size.X, TDrawBuffer::MaxWidth);
+    const int gutter = GutterWidth();
+    const int width = std::min(TextWidth(), TDrawBuffer::MaxWidth);
+    if (gutter > 0)
+        DrawGutter(static_cast<std::size_t>(Delta.Y), normal);
     const TColumnCount right = left + TColumnCount(static_cast<std::size_t>(width));
     std::size_t line = static_cast<std::size_t>(Delta.Y);
     Pos lineStart = line < Buffer.LineCount() ? Buffer.LineStartOf(line) : Buffer.Size();
@@ -59,7 +63,7 @@ void TEditor::Draw() {
         if (line >= Buffer.LineCount()) {
             // Below the text every row is blank: they are written at once.
             b.MoveChar(0, ' ', normal, width);
-            WriteLine(0, y, width, Size.Y - y, b);
+            WriteLine(gutter, y, width, Size.Y - y, b);
             break;
         }
         Pos p = lineStart;
@@ -157,8 +161,43 @@ void TEditor::Draw() {
         // The next line starts after the LF that ends this one (a CR before it included).
         lineStart = lineEnd >= Buffer.Size() ? Buffer.Size()
                                              : lineEnd + (Buffer.At(lineEnd) == '\r' ? 2 : 1);
-        WriteLine(0, y, width, 1, b);
+        WriteLine(gutter, y, width, 1, b);
     }
+}
+
+int TEditor::GutterWidth() const {
+    if (!LineNumbers)
+        return 0;
+    int digits = 1;
+    for (std::size_t n = Buffer.LineCount(); n >= 10; n /= 10)
+        ++digits;
+    return digits + 1;
+}
+
+void TEditor::DrawGutter(std::size_t firstLine, std::uint8_t normal) {
+    const int gutter = GutterWidth();
+    // The cursor's line stands out bright, the others dim (which monochrome screens show too),
+    // unless dim would be the background's own colour.
+    const auto current = static_cast<std::uint8_t>(normal | 0x08);
+    const auto dim = static_cast<std::uint8_t>(normal & ~0x08);
+    const std::uint8_t other = (dim & 0x07) == ((normal >> 4) & 0x07) ? normal : dim;
+    TDrawBuffer b;
+    for (int y = 0; y < Size.Y; ++y) {
+        const std::size_t line = firstLine + static_cast<std::size_t>(y);
+        b.MoveChar(0, ' ', other, gutter);
+        if (line < Buffer.LineCount()) {
+            const std::string number = std::to_string(line + 1);
+            const bool atCursor = line == static_cast<std::size_t>(CurPos.Y);
+            b.MoveAscii(gutter - 1 - static_cast<int>(number.size()), number,
+                        atCursor ? current : other);
+        }
+        WriteLine(0, y, gutter, 1, b);
+    }
+}
+
+void TEditor::ToggleLineNumbers() {
+    LineNumbers = !LineNumbers;
+    Update(true);
 }
 
 std::string_view TEditor::AsciiRun(Pos p, Pos lineEnd, TColumnCount cells) const {

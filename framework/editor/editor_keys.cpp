@@ -51,6 +51,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbAltG, cmGotoLine},
     {kbCtrlF2, cmEncoding},
     {kbF7, cmPatternSearch},
+    {AltLetter('Z'), cmLineNumbers},
     {kbF8, cmSyntaxColours},
     {AltLetter('B'), cmMatchBracket},
     {AltLetter('V'), cmCompleteWord},

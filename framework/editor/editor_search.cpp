@@ -59,10 +59,10 @@ void TEditor::ShowFound(Pos from, Pos to) {
     const TPoint before = Delta;
     SetSelect(from, to, false);
     // A match that was out of sight comes to the middle of the view, not to its edge.
-    const bool wasVisible = CurPos.X >= before.X && CurPos.X < before.X + Size.X &&
+    const bool wasVisible = CurPos.X >= before.X && CurPos.X < before.X + TextWidth() &&
                             CurPos.Y >= before.Y && CurPos.Y < before.Y + Size.Y;
     if (!wasVisible)
-        ScrollTo(std::max(0, CurPos.X - Size.X + 1), CurPos.Y - Size.Y / 2);
+        ScrollTo(std::max(0, CurPos.X - TextWidth() + 1), CurPos.Y - Size.Y / 2);
 }
 
 bool TEditor::ReplaceFromStart(Pos start, bool matchesBefore) {
