@@ -66,6 +66,7 @@ constexpr THelpRow FirstKeyRows[] = {
     {"F8", "Syntaxfarben des Fensters aus und wieder ein"_cp},
     {"Alt-V", "Wort vor dem Cursor ergänzen (nochmals: nächster Vorschlag)"_cp},
     {"Alt-B", "zur passenden Klammer springen"_cp},
+    {"Alt-Z", "Zeilennummern des Fensters ein und aus"_cp},
     // Texts in other encodings than code page 437 are Linux's only.
     {"Ctrl-F2", "Kodierung des Textes: umdeuten oder umwandeln"_cp},
 };

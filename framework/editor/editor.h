@@ -7,9 +7,9 @@
 // and a character the text's encoding lacks is refused whole, with edNoCodePageChar.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>

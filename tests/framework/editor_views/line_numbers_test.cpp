@@ -47,8 +47,8 @@ TEST_F(LineNumbersTest, RowsShowTheirNumbersInAColumnAsWideAsTheLast) {
         int Lines;
         int Digits;
     };
-    for (const TCase c : {TCase{"NineLines", 9, 1}, TCase{"TwelveLines", 12, 2},
-                          TCase{"HundredLines", 100, 3}}) {
+    for (const TCase c :
+         {TCase{"NineLines", 9, 1}, TCase{"TwelveLines", 12, 2}, TCase{"HundredLines", 100, 3}}) {
         SCOPED_TRACE(c.Name);
         std::string text;
         for (int i = 1; i <= c.Lines; ++i)
