@@ -2,8 +2,8 @@
 // F2 asks before overwriting, and Yes or Esc leave exactly the bytes they promise on disk; a
 // focus report from the terminal and the return from the shell escape tell of a change, offering
 // to load an unmodified text and keeping a modified one.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,10 +41,11 @@ class KeFileChange : public ::testing::Test {
         e2e::LaunchOptions options;
         options.Argv = {KE_PROGRAM, File.string()};
         options.WorkingDirectory = Dir.string();
-        options.SetEnv = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+        // A HOME of its own: no rescues, history or settings of other runs come in.
+        options.SetEnv = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"HOME", Dir.string()}};
         for (auto& [k, v] : env)
             options.SetEnv[k] = v;
-        options.UnsetEnv = {"KE"};
+        options.UnsetEnv = {"KE", "XDG_STATE_HOME", "XDG_CONFIG_HOME"};
         auto session = std::make_unique<e2e::PtySession>(options);
         EXPECT_TRUE(session->WaitForText("alt", 5s)) << "no file shown";
         return session;

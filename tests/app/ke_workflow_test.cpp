@@ -35,10 +35,11 @@ class KeWorkflow : public ::testing::Test {
         for (auto& a : args)
             options.Argv.push_back(a);
         options.WorkingDirectory = Dir.string();
-        options.SetEnv = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+        // A HOME of its own: no rescues, history or settings of other runs come in.
+        options.SetEnv = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"HOME", Dir.string()}};
         for (auto& [k, v] : env)
             options.SetEnv[k] = v;
-        options.UnsetEnv = {"KE"};
+        options.UnsetEnv = {"KE", "XDG_STATE_HOME", "XDG_CONFIG_HOME"};
         options.IgnoreHangUp = IgnoreHangUp;
         options.CaptureStderr = true;
         auto session = std::make_unique<e2e::PtySession>(options);

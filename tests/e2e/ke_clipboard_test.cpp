@@ -87,10 +87,11 @@ class KeClipboard : public ::testing::Test {
         for (auto& a : args)
             options.Argv.push_back(a);
         options.WorkingDirectory = Dir.string();
-        options.SetEnv = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+        // A HOME of its own: no rescues, history or settings of other runs come in.
+        options.SetEnv = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"HOME", Dir.string()}};
         for (auto& [k, v] : env)
             options.SetEnv[k] = v;
-        options.UnsetEnv = {"KE", "TMUX", "STY"};
+        options.UnsetEnv = {"KE", "TMUX", "STY", "XDG_STATE_HOME", "XDG_CONFIG_HOME"};
         if (!env.contains("KE_CLIPBOARD"))
             options.UnsetEnv.push_back("KE_CLIPBOARD");
         auto session = std::make_unique<PtySession>(options);
