@@ -5,6 +5,9 @@
 
 #include <array>
 
+#include "framework/core/code_page_437.h"
+#include "framework/core/east_asian_ambiguous.h"
+
 namespace unicode {
 
 namespace {
@@ -21,7 +24,74 @@ int LookUpWidth(char32_t ch) {
     return width >= 2 ? 2 : 1;
 }
 
+bool IsVariationSelector(char32_t ch) {
+    return (ch >= 0xFE00 && ch <= 0xFE0F) || (ch >= 0xE0100 && ch <= 0xE01EF);
+}
+
+TWidthDoubt LookUpDoubt(char32_t ch) {
+    const auto cp = static_cast<utf8proc_int32_t>(ch);
+    switch (utf8proc_category(cp)) {
+        case UTF8PROC_CATEGORY_CF:
+        case UTF8PROC_CATEGORY_ZL:
+        case UTF8PROC_CATEGORY_ZP:
+            return TWidthDoubt::Invisible;
+        case UTF8PROC_CATEGORY_CN:
+        case UTF8PROC_CATEGORY_CS:
+            return TWidthDoubt::NoCharacter;
+        case UTF8PROC_CATEGORY_CO:
+            return TWidthDoubt::Varies;
+        default:
+            break;
+    }
+    // Hangul fillers show nothing and are counted as nothing by some terminals.
+    if (IsVariationSelector(ch) || ch == 0x115F || ch == 0x3164 || ch == 0xFFA0)
+        return TWidthDoubt::Invisible;
+    const int boundClass = utf8proc_get_property(cp)->boundclass;
+    if (boundClass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
+        boundClass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR || (ch >= 0x1F3FB && ch <= 0x1F3FF))
+        return TWidthDoubt::Varies;
+    // The PC's own characters (frames, umlauts) are one cell wherever KE can be shown at all.
+    if (IsEastAsianAmbiguous(ch) && cp437::ByteOf(ch) < 0)
+        return TWidthDoubt::Varies;
+    return TWidthDoubt::None;
+}
+
+bool IsInvisible(char32_t ch) {
+    return ch >= 0xAD && WidthDoubt(ch) == TWidthDoubt::Invisible;
+}
+
+// A character that begins an emoji sequence: what joiners, variation selectors and tags may
+// follow without standing on their own.
+bool StartsEmoji(char32_t ch) {
+    if ((ch >= '0' && ch <= '9') || ch == '#' || ch == '*')
+        return true;  // keycaps
+    if (ch < 0xA9)
+        return false;
+    const int boundClass = utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->boundclass;
+    return boundClass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
+           boundClass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
+}
+
+// Kept in the state beside utf8proc's own: the run so far is an emoji sequence.
+constexpr std::int32_t InEmoji = 1 << 24;
+
 }  // namespace
+
+TWidthDoubt WidthDoubt(char32_t ch) {
+    if (ch < 0xA0)
+        return TWidthDoubt::None;
+    if (ch > 0xFFFF)
+        return ch > 0x10FFFF ? TWidthDoubt::None : LookUpDoubt(ch);
+    static std::array<std::int8_t, 0x10000> known = [] {
+        std::array<std::int8_t, 0x10000> unknown;
+        unknown.fill(-1);
+        return unknown;
+    }();
+    std::int8_t& doubt = known[ch];
+    if (doubt < 0)
+        doubt = static_cast<std::int8_t>(LookUpDoubt(ch));
+    return static_cast<TWidthDoubt>(doubt);
+}
 
 int Width(char32_t ch) {
     if (ch < 0x300)
@@ -46,8 +116,16 @@ bool IsClusterBreak(char32_t prev, char32_t next, std::int32_t& state) {
         state = 0;
         return true;
     }
-    return utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
-                                            static_cast<utf8proc_int32_t>(next), &state);
+    bool emoji = (state & InEmoji) != 0 || StartsEmoji(prev);
+    std::int32_t rules = state & ~InEmoji;
+    bool breaks = utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
+                                                   static_cast<utf8proc_int32_t>(next), &rules);
+    if (!breaks && !emoji && (IsInvisible(prev) || IsInvisible(next))) {
+        breaks = true;
+        rules = 0;
+    }
+    state = rules | (breaks || !emoji ? 0 : InEmoji);
+    return breaks;
 }
 
 bool IsWordChar(char32_t ch) {

@@ -4,6 +4,10 @@
 
 namespace unicode {
 
+TWidthDoubt WidthDoubt(char32_t) {
+    return TWidthDoubt::None;
+}
+
 int Width(char32_t) {
     return 1;
 }

@@ -414,8 +414,16 @@ void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) co
     if (state.X == x && state.Y == y)
         return;
     // The ways are compared on their sizes; only the bytes of the shortest are put together.
-    enum class TWay { Cup, ReturnDownAcross, DownAcross, RowAcross } way = TWay::Cup;
+    enum class TWay { Cup, ReturnDownAcross, DownAcross, RowAcross, Column } way = TWay::Cup;
     std::size_t best = ParamLength(Caps.Cup, y, x);
+    // After a character whose width the terminal may count otherwise only the row is known.
+    if (state.X < 0 && state.Y == y && !Caps.Hpa.empty()) {
+        const std::size_t hpa = ParamLength(Caps.Hpa, x);
+        if (hpa > 0 && hpa < best) {
+            way = TWay::Column;
+            best = hpa;
+        }
+    }
     const bool wrapping = state.X == Width && state.Y >= 0;
     const int fromX = wrapping ? 0 : state.X;
     constexpr std::size_t None = TMove::Impossible;
@@ -453,6 +461,9 @@ void TTerminalRenderer::MoveTo(int x, int y, TState& state, std::string& out) co
         case TWay::RowAcross:
             AppendParam(Caps.Vpa, y, out);
             AppendMove(HorizontalMove(fromX, x), out);
+            break;
+        case TWay::Column:
+            AppendParam(Caps.Hpa, x, out);
             break;
     }
     state.X = x;
@@ -514,6 +525,32 @@ const TGlyphBytes& TTerminalRenderer::GlyphOf(const TScreenCell& cell, TGlyphByt
             utf8::Append(own.Bytes, mark);
     }
     return own;
+}
+
+int TTerminalRenderer::CellsReached(const TScreenCell& cell, int cells) {
+    if (cell.Char < 0xA0 || cell.Char == TScreenCell::WideTail)
+        return 0;
+    bool doubtful = unicode::WidthDoubt(cell.Char) == unicode::TWidthDoubt::Varies;
+    int reach = cells == 1 ? 2 : cells;
+    for (char32_t mark : cell.Marks) {
+        if (mark != 0 && unicode::WidthDoubt(mark) == unicode::TWidthDoubt::Varies) {
+            doubtful = true;
+            reach += 2;
+        }
+    }
+    return doubtful ? reach : 0;
+}
+
+void TTerminalRenderer::ForgetReached(int y, int first, const TScreenBuffer& screen, int width,
+                                      TRow& row) const {
+    const TScreenCell* const cells = &screen.At(0, y);
+    for (int x = first; x < width; ++x) {
+        if (cells[x].Char < 0xA0 || row[static_cast<std::size_t>(x)].Cell == cells[x])
+            continue;
+        const int reach = CellsReached(cells[x], CellsOf(screen, x, y));
+        for (int i = x + 1; i < x + reach && i < Width; ++i)
+            row[static_cast<std::size_t>(i)] = TCellShown{};
+    }
 }
 
 int TTerminalRenderer::CellsOf(const TScreenBuffer& screen, int x, int y) const {
@@ -636,6 +673,24 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             // libvterm 0.1 wraps after a repeat that ends one column short of the margin.
             if (x + run == Width - 1)
                 --run;
+        }
+        if (CellsReached(cell, cells) > 0) {
+            // The terminal may count this character otherwise: blanks first where it may take
+            // fewer cells than the screen gives it, and the cursor placed anew after it.
+            if (cells == 2) {
+                out.append(2, ' ');
+                state.X = x + 2;
+                MoveTo(x, y, state, out);
+            }
+            out += glyph.Bytes;
+            for (int i = 0; row != nullptr && i < cells; ++i)
+                (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
+            x += cells;
+            state.X = -1;
+            // In the last column it may have wrapped to the next row.
+            if (x >= Width)
+                state.Y = -1;
+            continue;
         }
         const std::string& rep = RepSuffix(run);
         if (!rep.empty() && glyph.Bytes.size() + rep.size() < run * glyph.Bytes.size()) {
@@ -1011,6 +1066,8 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     for (int y = 0; y < height; ++y) {
         const auto at = static_cast<std::size_t>(y);
         Firsts[at] = FirstChange(y, screen, width, Shown[at]);
+        if (Firsts[at] < width)
+            ForgetReached(y, Firsts[at], screen, width, Shown[at]);
         changedRows += Firsts[at] < width ? 1 : 0;
     }
     // When most rows change (a page scrolled, a burst of typing), they are written top down as

@@ -136,6 +136,12 @@ class TTerminalRenderer {
     // Whether the cell at x starts a wide character whose right half follows; its cells.
     bool IsWide(const TScreenBuffer& screen, int x, int y) const;
     int CellsOf(const TScreenBuffer& screen, int x, int y) const;
+    // How far a cell of `cells` (1 or 2) whose width a terminal may count otherwise may reach
+    // on the terminal, in cells from its own; 0 for a cell every terminal counts alike.
+    static int CellsReached(const TScreenCell& cell, int cells);
+    // The cells after each changed cell of row y that may reach past its own are marked
+    // unknown in row: writing it may cover them.
+    void ForgetReached(int y, int first, const TScreenBuffer& screen, int width, TRow& row) const;
     // One way of moving the cursor, by its size: Head (when given), then Piece Count times or,
     // Filled, the capability Piece with Count filled in.
     struct TMove {

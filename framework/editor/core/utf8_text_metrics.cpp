@@ -21,10 +21,13 @@ constexpr char32_t ZeroWidthJoiner = 0x200D;
 // How far PrevChar looks back for a certain boundary.
 constexpr std::size_t MaxBackScan = 64;
 
-// Characters that take no room and show nothing: the byte order mark, the zero-width space and
-// joiners. A text's BOM is one, so the first line starts in column 0 after it.
-bool IsFormatChar(char32_t ch) {
-    return ch == 0xFEFF || ch == 0x200B || ch == 0x200C || ch == ZeroWidthJoiner || ch == 0x2060;
+constexpr char32_t ByteOrderMark = 0xFEFF;
+
+// Zero-width and format characters: on their own each shows as a stand-in of one cell, but for
+// a text's byte order mark, which takes no room, so that the first line starts in column 0
+// after it.
+bool IsInvisible(char32_t ch) {
+    return unicode::WidthDoubt(ch) == unicode::TWidthDoubt::Invisible;
 }
 
 unsigned char ByteAt(const TTextBuffer& text, Pos pos) {
@@ -200,8 +203,10 @@ TColumnCount TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColu
         joined = ch == ZeroWidthJoiner;
         p += length;
     }
-    if (width == TColumnCount(0) && !IsFormatChar(CodePointAt(text, pos, length)))
-        return TColumnCount(1);  // a combining mark with nothing to combine with stands on its own
+    // A combining mark with nothing to combine with stands on its own, as does a format
+    // character.
+    if (width == TColumnCount(0) && !(pos == 0 && CodePointAt(text, pos, length) == ByteOrderMark))
+        return TColumnCount(1);
     return std::min(width, TColumnCount(2));
 }
 
@@ -249,7 +254,7 @@ TTextGlyph TUtf8TextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) {
     const char32_t first = CodePointAt(text, pos, length);
     if (first == '\t')
         return glyph;
-    if (unicode::Width(first) == 0 && !IsFormatChar(first)) {
+    if (unicode::Width(first) == 0 && !IsInvisible(first)) {
         glyph.Marks[0] = first;  // a lone combining mark, shown on a blank
         return glyph;
     }
@@ -259,14 +264,18 @@ TTextGlyph TUtf8TextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) {
         glyph.Char = cp437::Glyphs[first];
     else
         glyph.Char = first;
-    // Combining marks are drawn on the character; a joined sequence (emoji) shows its first
-    // character only, so that the terminal's columns stay the text's.
+    // Combining marks are drawn on the character, and a flag's second letter on its first; an
+    // emoji sequence otherwise shows its first character only, without the variation
+    // selectors and tags that terminals count in different ways, so that the terminal's
+    // columns stay the text's.
     std::size_t marks = 0;
+    const bool flag = first >= 0x1F1E6 && first <= 0x1F1FF;
     for (Pos p = pos + length; p < next && marks < glyph.Marks.size(); p += length) {
         const char32_t ch = CodePointAt(text, p, length);
-        if (ch == utf8::Invalid || ch == ZeroWidthJoiner || unicode::Width(ch) != 0)
+        if (ch == utf8::Invalid || ch == ZeroWidthJoiner || (unicode::Width(ch) != 0 && !flag))
             break;
-        glyph.Marks[marks++] = ch;
+        if (!IsInvisible(ch))
+            glyph.Marks[marks++] = ch;
     }
     return glyph;
 }

@@ -275,6 +275,61 @@ std::string Latin9Text() {
     return out;
 }
 
+// Characters whose width terminals count differently: zero-width and format characters,
+// noncharacters, unassigned and private-use code points, emoji and their sequences, East
+// Asian ambiguous ones. Each stands at a line's start, in its middle, at its end and at every
+// offset against the right edge, with a ruler after it that shows any shift.
+std::string UncertainWidths() {
+    static constexpr const char* Samples[] = {"\u200B",
+                                              "\u200C",
+                                              "\u200D",
+                                              "\u200E",
+                                              "\uFEFF",
+                                              "\u00AD",
+                                              "\u2060",
+                                              "\u2028",
+                                              "\u2029",
+                                              "\u0600",
+                                              "\uFE0F",
+                                              "\uFE0E",
+                                              "\U000E0001",
+                                              "\U000E0041",
+                                              "\uFFFF",
+                                              "\uFFFE",
+                                              "\uFDD0",
+                                              "\U0001FFFE",
+                                              "\u0378",
+                                              "\U0001FAFF",
+                                              "\uE000",
+                                              "\uF8FF",
+                                              "\U0010FFFD",
+                                              "\U0001F1E9",
+                                              "\U0001F1E9\U0001F1EA",
+                                              "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                                              "\u2764\uFE0F",
+                                              "1\uFE0F\u20E3",
+                                              "\U0001F44D\U0001F3FD",
+                                              "\U0001F3FD",
+                                              "\U0001F9D1",
+                                              "\u3000",
+                                              "\u03B1\u0416",
+                                              "\u2605\u2460",
+                                              "\U0001F3F4\U000E0067\U000E0062\U000E007F",
+                                              "a\u200Db",
+                                              "a\uFE0F"};
+    std::string out;
+    int n = 0;
+    for (const char* sample : Samples) {
+        const std::string s = sample;
+        out += s + "start|0123456789\n";
+        out += "mid " + s + " dle|0123456789\n";
+        out += "end " + std::to_string(n++) + " " + s + "\n";
+        for (int k = 30; k < 42; k += 3)
+            out += std::string(static_cast<std::size_t>(k), '-') + s + "|edge" + s + "x\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 const std::vector<TextFixture>& TextFixtures() {
@@ -291,6 +346,7 @@ const std::vector<TextFixture>& TextFixtures() {
         {"latin1_text", "latin1.txt", &Latin1Text, "LATIN1"},
         {"cp1252_text", "cp1252.txt", &Cp1252Text, "CP1252"},
         {"latin9_text", "latin9.txt", &Latin9Text, "ISO-8859-15"},
+        {"uncertain_widths", "widths.txt", &UncertainWidths},
     };
     return fixtures;
 }
