@@ -46,12 +46,15 @@ TWidthDoubt LookUpDoubt(char32_t ch) {
     // Hangul fillers show nothing and are counted as nothing by some terminals.
     if (IsVariationSelector(ch) || ch == 0x115F || ch == 0x3164 || ch == 0xFFA0)
         return TWidthDoubt::Invisible;
+    // The PC's own characters (frames, arrows, card suits, umlauts) are one cell wherever KE
+    // can be shown at all.
+    if (cp437::ByteOf(ch) >= 0)
+        return TWidthDoubt::None;
     const int boundClass = utf8proc_get_property(cp)->boundclass;
     if (boundClass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
         boundClass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR || (ch >= 0x1F3FB && ch <= 0x1F3FF))
         return TWidthDoubt::Varies;
-    // The PC's own characters (frames, umlauts) are one cell wherever KE can be shown at all.
-    if (IsEastAsianAmbiguous(ch) && cp437::ByteOf(ch) < 0)
+    if (IsEastAsianAmbiguous(ch))
         return TWidthDoubt::Varies;
     return TWidthDoubt::None;
 }
@@ -120,7 +123,9 @@ bool IsClusterBreak(char32_t prev, char32_t next, std::int32_t& state) {
     std::int32_t rules = state & ~InEmoji;
     bool breaks = utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(prev),
                                                    static_cast<utf8proc_int32_t>(next), &rules);
-    if (!breaks && !emoji && (IsInvisible(prev) || IsInvisible(next))) {
+    // A skin tone after anything but an emoji is a swatch of its own.
+    const bool modifier = next >= 0x1F3FB && next <= 0x1F3FF;
+    if (!breaks && !emoji && (IsInvisible(prev) || IsInvisible(next) || modifier)) {
         breaks = true;
         rules = 0;
     }

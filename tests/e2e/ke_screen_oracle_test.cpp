@@ -1,12 +1,15 @@
 // The screen oracle: the real `ke` in the terminal emulator, opened on each text of the fixture
 // table (some read anew in another encoding) at 80x25, 100x30 and 40x12 (and 80x25 as a vt220),
-// walked with the cursor keys, page keys, window and text ends, moves past the right edge, a
-// go-to-line, a menu and a dialog opened and closed over the text, a resize and a second window
-// tiled and cascaded beside it; then seeded random edits, each saved. After every step the whole
-// text area of the active window is compared cell by cell with what the screen model computes from
-// its text (the fixture, the file as ke saved it, or the second text). The window's first line and
-// column are the cursor's line and column on the frame less the cursor's place in the text area, so
-// nothing of ke's drawing enters the model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
+// once with the emulator's own width table and once with a terminal that counts the widths of
+// emoji, flags, private-use and East Asian ambiguous characters otherwise (the emulator sees
+// those as stand-ins of the other width), walked with the cursor keys, page keys, window and
+// text ends, moves past the right edge, a go-to-line, a menu and a dialog opened and closed over
+// the text, a resize and a second window tiled and cascaded beside it; then seeded random edits,
+// each saved. After every step the whole text area of the active window is compared cell by
+// cell with what the screen model computes from its text (the fixture, the file as ke saved it,
+// or the second text). The window's first line and column are the cursor's line and column on
+// the frame less the cursor's place in the text area, so nothing of ke's drawing enters the
+// model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +53,10 @@ const ScreenSize kSizes[] = {{25, 80, "xterm-256color"},
                              {30, 100, "xterm-256color"},
                              {12, 40, "xterm-256color"},
                              {25, 80, "vt220"}};
+
+// The terminal's width table: the emulator's own, measured on it, or the different one.
+const WidthTable kEmulatorWidths = {"libvterm", &TerminalScreen::EmulatorWidth};
+const WidthTable* const kTables[] = {&kEmulatorWidths, &DifferentWidths};
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -128,7 +135,8 @@ std::optional<ActiveWindow> FindWindow(const TerminalScreen& s) {
     return std::nullopt;
 }
 
-class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
+class ScreenOracle
+    : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t, std::size_t>> {
   protected:
     void SetUp() override {
         char tmpl[] = "/tmp/ke_oracle_XXXXXX";
@@ -136,6 +144,7 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
         Dir = tmpl;
         Fixture = &TextFixtures()[std::get<0>(GetParam())];
         Size = kSizes[std::get<1>(GetParam())];
+        Table = kTables[std::get<2>(GetParam())];
         Text = Fixture->Make();
         std::ofstream(Dir / Fixture->FileName, std::ios::binary) << Text;
         const char* seed = std::getenv("KE_SCREEN_ORACLE_SEED");
@@ -160,6 +169,8 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
                     {"LANG", "C.UTF-8"},
                     {"LC_ALL", "C.UTF-8"}};
         o.UnsetEnv = {"KE", "COLORTERM", "TMUX", "STY"};
+        if (Table != &kEmulatorWidths)
+            o.Widths = Table->Width;
         Ke = std::make_unique<PtySession>(o);
         std::ofstream(Dir / kSecondName, std::ios::binary) << kSecondText;
         return Ke->WaitFor(
@@ -172,7 +183,7 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
 
     const ScreenModel& ModelOf(const std::string& text, TextEncoding encoding) {
         if (!Model || text != ModelText || encoding != ModelEncoding) {
-            Model.emplace(text, encoding);
+            Model.emplace(text, encoding, *Table);
             ModelText = text;
             ModelEncoding = encoding;
         }
@@ -214,7 +225,7 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
             for (int c = 0; c < area.Cols; ++c) {
                 const Cell cell = s.CellAt(area.Top + r, area.Left + c);
                 const ExpectedCell& want = row[static_cast<std::size_t>(c)];
-                if (cell.Text == want.Text && cell.Width == want.Width)
+                if (want.Any || (cell.Text == want.Text && cell.Width == want.Width))
                     continue;
                 if (++wrongRows <= 4) {
                     out << "line " << firstLine + r + 1 << ", column " << firstColumn + c + 1
@@ -258,8 +269,9 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
             kSettle);
         ++Steps;
         if (!same) {
-            ADD_FAILURE() << Fixture->Name << " at " << Size.Cols << "x" << Size.Rows << ", step "
-                          << Steps << " (" << name << "), seed " << Seed << ":\n"
+            ADD_FAILURE() << Fixture->Name << " at " << Size.Cols << "x" << Size.Rows << " ("
+                          << Table->Name << " widths), step " << Steps << " (" << name << "), seed "
+                          << Seed << ":\n"
                           << difference << Ke->Screen().Dump();
         }
         return same;
@@ -446,6 +458,7 @@ class ScreenOracle : public ::testing::TestWithParam<std::tuple<std::size_t, std
     std::filesystem::path Dir;
     const TextFixture* Fixture = nullptr;
     ScreenSize Size{};
+    const WidthTable* Table = nullptr;
     std::string Text;
     unsigned Seed = 0;
     bool Edited = false;
@@ -463,21 +476,24 @@ TEST_P(ScreenOracle, EveryStepShowsTheText) {
     const auto started = Clock::now();
     if (Walk())
         RandomEdits();
-    std::cout << "[ screen  ] " << Fixture->Name << " " << Size.Cols << "x" << Size.Rows << ": "
-              << Text.size() << " bytes, " << Steps << " steps and screens compared in "
+    std::cout << "[ screen  ] " << Fixture->Name << " " << Size.Cols << "x" << Size.Rows << " "
+              << Table->Name << ": " << Text.size() << " bytes, " << Steps
+              << " steps and screens compared in "
               << std::chrono::duration_cast<Millis>(Clock::now() - started).count() << " ms, seed "
               << Seed << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ScreenOracle,
                          ::testing::Combine(::testing::Range<std::size_t>(0, TextFixtures().size()),
-                                            ::testing::Range<std::size_t>(0, std::size(kSizes))),
+                                            ::testing::Range<std::size_t>(0, std::size(kSizes)),
+                                            ::testing::Range<std::size_t>(0, std::size(kTables))),
                          [](const ::testing::TestParamInfo<ScreenOracle::ParamType>& info) {
                              const ScreenSize size = kSizes[std::get<1>(info.param)];
                              return std::string(TextFixtures()[std::get<0>(info.param)].Name) +
                                     "_" + std::to_string(size.Cols) + "x" +
                                     std::to_string(size.Rows) +
-                                    (std::string(size.Term) == "vt220" ? "_vt220" : "");
+                                    (std::string(size.Term) == "vt220" ? "_vt220" : "") + "_" +
+                                    kTables[std::get<2>(info.param)]->Name;
                          });
 
 }  // namespace

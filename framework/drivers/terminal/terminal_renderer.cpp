@@ -626,6 +626,9 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
     }
     const TScreenCell* const cells = &screen.At(0, y);
     for (int x = from; x < to && out.size() < enough;) {
+        // After a character the terminal may count otherwise, the cursor is placed anew.
+        if (state.X < 0)
+            MoveTo(x, y, state, out);
         if (const int end = PlainRun(y, x, to, last, screen); end > x) {
             // A run of them in one attribute: one pen, their bytes at once.
             TPen pen = Pens[cells[x].Attr];
@@ -674,15 +677,21 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             if (x + run == Width - 1)
                 --run;
         }
-        if (CellsReached(cell, cells) > 0) {
+        if (const int reach = CellsReached(cell, cells); reach > 0) {
             // The terminal may count this character otherwise: blanks first where it may take
-            // fewer cells than the screen gives it, and the cursor placed anew after it.
-            if (cells == 2) {
-                out.append(2, ' ');
-                state.X = x + 2;
-                MoveTo(x, y, state, out);
+            // fewer cells than the screen gives it, and the cursor placed anew after it. One
+            // that might not fit before the right margin would wrap: its cells show » instead.
+            if (x + reach > Width) {
+                for (int i = 0; i < cells; ++i)
+                    out += GlyphOf(TScreenCell{U'»'}, own).Bytes;
+            } else {
+                if (cells == 2) {
+                    out.append(2, ' ');
+                    state.X = x + 2;
+                    MoveTo(x, y, state, out);
+                }
+                out += glyph.Bytes;
             }
-            out += glyph.Bytes;
             for (int i = 0; row != nullptr && i < cells; ++i)
                 (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
             x += cells;

@@ -93,6 +93,8 @@ void SetNonBlocking(int fd) {
 }  // namespace
 
 PtySession::PtySession(const LaunchOptions& options) : Term(options.Rows, options.Cols) {
+    if (options.Widths != nullptr)
+        Term.CountWidthsAs(options.Widths);
     if (options.Argv.empty()) {
         throw std::invalid_argument("PtySession: empty argv");
     }

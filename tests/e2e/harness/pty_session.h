@@ -35,6 +35,9 @@ struct LaunchOptions {
     bool StdoutToDevNull = false;   // standard output not a terminal
     bool CaptureStderr = false;     // standard error into a pipe, read with Stderr()
     bool IgnoreHangUp = false;      // started with SIGHUP ignored, as nohup does
+    // The terminal counts the width of characters with this table instead of its own (see
+    // TerminalScreen::CountWidthsAs); null: its own.
+    int (*Widths)(char32_t) = nullptr;
 };
 
 struct ExitStatus {

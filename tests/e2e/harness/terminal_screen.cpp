@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 namespace e2e {
@@ -150,6 +151,10 @@ TerminalScreen::~TerminalScreen() {
 }
 
 void TerminalScreen::Feed(std::string_view bytes) {
+    if (Widths != nullptr) {
+        FeedCounted(bytes);  // whole characters only, as they come
+        return;
+    }
     // libvterm 0.1 shows a character whose UTF-8 bytes come in two writes as two U+FFFD, and a
     // read from the pty may end inside one: its first bytes wait for the rest.
     std::string data = std::move(Partial);
@@ -169,6 +174,88 @@ void TerminalScreen::Feed(std::string_view bytes) {
     if (whole > 0) {
         vterm_input_write(Vt, data.data(), whole);
     }
+}
+
+void TerminalScreen::CountWidthsAs(int (*widths)(char32_t)) {
+    Widths = widths;
+}
+
+int TerminalScreen::EmulatorWidth(char32_t ch) {
+    static std::map<char32_t, int> known;
+    if (const auto at = known.find(ch); at != known.end())
+        return at->second;
+    VTerm* vt = vterm_new(2, 8);
+    vterm_set_utf8(vt, 1);
+    vterm_screen_reset(vterm_obtain_screen(vt), 1);
+    std::string bytes = "x";  // a mark joins it and takes no cell
+    AppendUtf8(bytes, ch);
+    vterm_input_write(vt, bytes.data(), bytes.size());
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+    vterm_free(vt);
+    return known[ch] = pos.col - 1;
+}
+
+void TerminalScreen::FeedCounted(std::string_view bytes) {
+    std::string out;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        switch (Output) {
+            case OutputState::Text:
+                break;
+            case OutputState::Escape:
+                // ESC [ starts a control sequence, ESC ] P _ ^ X a string; any other final
+                // byte ends the escape.
+                out += byte;
+                if (b == '[')
+                    Output = OutputState::Sequence;
+                else if (b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X')
+                    Output = OutputState::String;
+                else if (b >= 0x30)
+                    Output = OutputState::Text;
+                continue;
+            case OutputState::Sequence:
+                out += byte;
+                if (b >= 0x40 && b <= 0x7E)
+                    Output = OutputState::Text;
+                continue;
+            case OutputState::String:
+                out += byte;
+                if (b == 0x07)
+                    Output = OutputState::Text;
+                else if (b == 0x1B)
+                    Output = OutputState::StringEscape;
+                continue;
+            case OutputState::StringEscape:
+                out += byte;
+                Output = b == '\\' ? OutputState::Text : OutputState::String;
+                continue;
+        }
+        if (Pending.empty() && b < 0x80) {
+            if (b == 0x1B)
+                Output = OutputState::Escape;
+            out += byte;
+            continue;
+        }
+        Pending += byte;
+        const auto lead = static_cast<unsigned char>(Pending[0]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (Pending.size() < length)
+            continue;
+        char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i)
+            ch = (ch << 6) | (static_cast<unsigned char>(Pending[i]) & 0x3F);
+        const int wanted = Widths(ch);
+        if (length == 1 || wanted == EmulatorWidth(ch))
+            out += Pending;
+        else if (wanted == 2)
+            out += "\xEF\xBC\x9F";  // FULLWIDTH QUESTION MARK
+        else if (wanted == 1)
+            out += '?';
+        Pending.clear();
+    }
+    if (!out.empty())
+        vterm_input_write(Vt, out.data(), out.size());
 }
 
 void TerminalScreen::Resize(int rows, int cols) {

@@ -90,6 +90,13 @@ class TerminalScreen {
     // Program output in, in pieces of any size; may leave answers to terminal queries in the
     // outbox.
     void Feed(std::string_view bytes);
+    // From now on the terminal counts the cells of each printed character with `widths` (0, 1
+    // or 2) instead of its own table: a character that the table counts otherwise reaches the
+    // emulator as a stand-in of the table's width (a fullwidth question mark, a question mark,
+    // or nothing), so that the screen is laid out as such a terminal lays it out.
+    void CountWidthsAs(int (*widths)(char32_t));
+    // The cells the emulator's own table gives a character, measured on an emulator of its own.
+    static int EmulatorWidth(char32_t ch);
     void Resize(int rows, int cols);
 
     int Rows() const { return RowCount; }
@@ -126,6 +133,18 @@ class TerminalScreen {
     bool AltScreen = false;
     bool CursorVisible = true;
     std::string WindowTitle;
+    // CountWidthsAs: the table, and where the output stands between Feed calls (in an escape
+    // sequence or a string, and the bytes of a character begun).
+    int (*Widths)(char32_t) = nullptr;
+    enum class OutputState {
+        Text,
+        Escape,
+        Sequence,
+        String,
+        StringEscape
+    } Output = OutputState::Text;
+    std::string Pending;
+    void FeedCounted(std::string_view bytes);
 };
 
 }  // namespace e2e

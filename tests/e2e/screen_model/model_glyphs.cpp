@@ -1,6 +1,6 @@
-// The model's glyphs: the PC's pictures for C0 and DEL, one symbol for every C1 control and
-// one for every bidi control; code page 437, ISO 8859-15 and Windows-1252 as printed in their
-// charts.
+// The model's glyphs: the PC's pictures for C0 and DEL, one symbol for every C1 control, one
+// for every bidi control, one for what shows nothing and one for what is no character; code
+// page 437, ISO 8859-15 and Windows-1252 as printed in their charts.
 #include "tests/e2e/screen_model/model_glyphs.h"
 
 #include <utf8proc.h>
@@ -41,11 +41,84 @@ constexpr std::array<std::pair<std::uint8_t, char32_t>, 8> Latin9Changes = {{
     {0xBE, U'Ÿ'},
 }};
 
+utf8proc_category_t Category(char32_t ch) {
+    return utf8proc_category(static_cast<utf8proc_int32_t>(ch));
+}
+
+int BoundClass(char32_t ch) {
+    return utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->boundclass;
+}
+
+bool IsEmoji(char32_t ch) {
+    return BoundClass(ch) == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
+           (ch >= 0x1F3FB && ch <= 0x1F3FF);
+}
+
+bool IsRegionalIndicator(char32_t ch) {
+    return ch >= 0x1F1E6 && ch <= 0x1F1FF;
+}
+
+// East Asian ambiguous characters of the blocks the texts use: Latin-1 signs, Greek, Cyrillic,
+// punctuation, letterlike and number forms, arrows, enclosed numbers, box drawing, shapes.
+bool IsAmbiguous(char32_t ch) {
+    struct Range {
+        char32_t First, Last;
+    };
+    static constexpr Range Ranges[] = {
+        {0xA1, 0xA1},     {0xA4, 0xA4},     {0xA7, 0xA8},     {0xB0, 0xB4},     {0x391, 0x3A9},
+        {0x3B1, 0x3C9},   {0x401, 0x401},   {0x410, 0x44F},   {0x451, 0x451},   {0x2010, 0x2010},
+        {0x2013, 0x2016}, {0x2018, 0x2019}, {0x201C, 0x201D}, {0x2020, 0x2022}, {0x2024, 0x2027},
+        {0x2030, 0x2030}, {0x2103, 0x2103}, {0x2160, 0x216B}, {0x2190, 0x2199}, {0x2460, 0x24E9},
+        {0x2500, 0x254B}, {0x2550, 0x2573}, {0x25A0, 0x25A1}, {0x2605, 0x2606}};
+    for (const Range& r : Ranges) {
+        if (ch >= r.First && ch <= r.Last)
+            return true;
+    }
+    return false;
+}
+
+bool InCp437(char32_t ch) {
+    return Cp437Chart.find(ch) != std::u32string_view::npos;
+}
+
+int DifferentWidth(char32_t ch) {
+    if (InCp437(ch))
+        return Utf8procWidth(ch);
+    if (IsAmbiguous(ch) || Category(ch) == UTF8PROC_CATEGORY_CO || IsRegionalIndicator(ch))
+        return 2;
+    if (IsEmoji(ch))
+        return Utf8procWidth(ch) == 2 ? 1 : 2;
+    return Utf8procWidth(ch);
+}
+
 }  // namespace
 
 const WidthTable Utf8procWidths = {"utf8proc", &Utf8procWidth};
+const WidthTable DifferentWidths = {"different", &DifferentWidth};
 
 namespace model_glyphs {
+
+bool IsInvisible(char32_t ch) {
+    switch (Category(ch)) {
+        case UTF8PROC_CATEGORY_CF:
+        case UTF8PROC_CATEGORY_ZL:
+        case UTF8PROC_CATEGORY_ZP:
+            return true;
+        default:
+            return (ch >= 0xFE00 && ch <= 0xFE0F) || (ch >= 0xE0100 && ch <= 0xE01EF) ||
+                   ch == 0x115F || ch == 0x3164 || ch == 0xFFA0;
+    }
+}
+
+bool StartsEmoji(char32_t ch) {
+    return (ch >= '0' && ch <= '9') || ch == '#' || ch == '*' ||
+           BoundClass(ch) == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC || IsRegionalIndicator(ch);
+}
+
+bool MayVary(char32_t ch) {
+    return !InCp437(ch) && (IsEmoji(ch) || IsRegionalIndicator(ch) ||
+                            Category(ch) == UTF8PROC_CATEGORY_CO || IsAmbiguous(ch));
+}
 
 char32_t StandIn(char32_t ch) {
     if (ch < 0x20 || ch == 0x7F)
@@ -58,6 +131,10 @@ char32_t StandIn(char32_t ch) {
         if (ch == bidi)
             return U'\u21C4';  // RIGHTWARDS ARROW OVER LEFTWARDS ARROW
     }
+    if (IsInvisible(ch))
+        return U'\u237D';  // SHOULDERED OPEN BOX
+    if (Category(ch) == UTF8PROC_CATEGORY_CN || Category(ch) == UTF8PROC_CATEGORY_CS)
+        return U'\u2370';  // APL FUNCTIONAL SYMBOL QUAD QUESTION
     return 0;
 }
 

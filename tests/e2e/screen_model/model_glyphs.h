@@ -1,7 +1,9 @@
 // The screen model's table, kept apart from everything else in the model: how many cells a
-// character takes and what a cell shows for a character that is not shown as itself (tabs,
-// controls, broken bytes, code page 437 bytes). It is the model's own, written from what the
-// screen is meant to show, never taken from the editor's drawing code.
+// character takes, what a cell shows for a character that is not shown as itself (tabs,
+// controls, characters that show nothing, code points that are no characters, broken bytes,
+// code page 437 bytes), and which characters terminals count in different ways. It is the
+// model's own, written from what the screen is meant to show, never taken from the editor's
+// drawing code.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +21,12 @@ struct WidthTable {
     int (*Width)(char32_t ch);
 };
 
-// The widths of utf8proc, which the terminal emulator of the tests agrees with for the
-// characters of the texts.
+// The widths of utf8proc: how the editor lays its text out.
 extern const WidthTable Utf8procWidths;
+// A terminal set up otherwise than the emulator: beyond code page 437, East Asian ambiguous
+// and private-use characters two cells, regional indicators two each, emoji one cell where
+// utf8proc counts two and two where it counts one.
+extern const WidthTable DifferentWidths;
 
 namespace model_glyphs {
 
@@ -32,8 +37,18 @@ inline constexpr char32_t BrokenByte = U'\uFFFD';
 inline constexpr char32_t CutWide = U'…';
 
 // What a cell shows for a character a terminal would act on (C0 but tab, DEL, C1, bidi
-// controls), or 0 when the character shows as itself.
+// controls), for one that shows nothing (format characters, line and paragraph separators,
+// variation selectors, Hangul fillers) and for a code point that is no character (unassigned,
+// noncharacters), or 0 when the character shows as itself.
 char32_t StandIn(char32_t ch);
+// Whether the character shows nothing: its stand-in stands for it unless it is part of an
+// emoji sequence.
+bool IsInvisible(char32_t ch);
+// Whether joiners, variation selectors and tags after ch belong to an emoji sequence.
+bool StartsEmoji(char32_t ch);
+// Whether terminals count the character's width in different ways: beyond code page 437,
+// emoji, regional indicators, private use and East Asian ambiguous characters.
+bool MayVary(char32_t ch);
 
 // The character of a byte in a single-byte encoding: code page 437 as the PC shows it (its
 // control codes as pictures), the others as their charts have them (control codes and the

@@ -26,7 +26,7 @@ void PutTab(CellRow& row) {
     } while (row.size() % model_glyphs::TabStop != 0);
 }
 
-void PutCluster(CellRow& row, const std::u32string& cluster, const WidthTable& widths) {
+void PutCluster(CellRow& row, const std::u32string& cluster, const WidthTable& terminal) {
     const char32_t first = cluster[0];
     if (first == '\t') {
         PutTab(row);
@@ -36,29 +36,57 @@ void PutCluster(CellRow& row, const std::u32string& cluster, const WidthTable& w
         row.push_back({Utf8Of(standIn), 1});
         return;
     }
-    int width = std::clamp(widths.Width(first), 0, 2);
+    int width = 0;
+    bool joined = false;
+    for (char32_t ch : cluster) {
+        if (!joined)
+            width += std::max(Utf8procWidths.Width(ch), 0);
+        joined = ch == 0x200D;
+    }
+    width = std::min(width, 2);
     std::string text;
     if (width == 0) {
         text.push_back(' ');  // a mark with nothing to join stands on a blank
         width = 1;
     }
-    for (char32_t ch : cluster)
+    // The first character, its marks and a flag's second letter; what follows a joiner or
+    // another wide or narrow character of the sequence is not shown.
+    const bool flag = first >= 0x1F1E6 && first <= 0x1F1FF;
+    bool varies = false;
+    int counted = 0;
+    for (std::size_t i = 0; i < cluster.size(); ++i) {
+        const char32_t ch = cluster[i];
+        if (i > 0 && (ch == 0x200D || (Utf8procWidths.Width(ch) != 0 && !flag)))
+            break;
+        if (i > 0 && model_glyphs::IsInvisible(ch))
+            continue;
         Append(text, ch);
-    row.push_back({text, width});
+        varies = varies || model_glyphs::MayVary(ch);
+        // A second character that takes cells of its own (a flag's second letter) is a cell
+        // of its own on the terminal.
+        const int cells = std::max(terminal.Width(ch), 0);
+        counted += i == 0 || cells == 0 ? cells : 3;
+    }
+    const bool any = varies && counted != width;
+    row.push_back({text, width, any});
     if (width == 2)
-        row.push_back({"", 0});
+        row.push_back({"", 0, any});
 }
 
-CellRow LayOutUtf8(std::string_view line, const WidthTable& widths) {
+CellRow LayOutUtf8(std::string_view line, const WidthTable& terminal, bool textStart) {
     CellRow row;
     std::u32string cluster;
     utf8proc_int32_t previous = -1;
     utf8proc_int32_t state = 0;
+    bool emoji = false;
     auto flush = [&] {
         if (!cluster.empty())
-            PutCluster(row, cluster, widths);
+            PutCluster(row, cluster, terminal);
         cluster.clear();
     };
+    // A byte order mark that starts the text takes no cell.
+    if (textStart && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
     for (std::size_t i = 0; i < line.size();) {
         utf8proc_int32_t ch = -1;
         const auto length =
@@ -73,8 +101,20 @@ CellRow LayOutUtf8(std::string_view line, const WidthTable& widths) {
         }
         if (previous < 0)
             state = 0;  // a run of characters starts
-        if (previous < 0 || utf8proc_grapheme_break_stateful(previous, ch, &state))
+        bool breaks = previous < 0 || utf8proc_grapheme_break_stateful(previous, ch, &state);
+        // What shows nothing stands on its own, to be seen, as does a skin tone, but inside an
+        // emoji sequence.
+        if (!breaks && !emoji &&
+            (model_glyphs::IsInvisible(static_cast<char32_t>(previous)) ||
+             model_glyphs::IsInvisible(static_cast<char32_t>(ch)) ||
+             (ch >= 0x1F3FB && ch <= 0x1F3FF))) {
+            breaks = true;
+            state = 0;
+        }
+        if (breaks) {
             flush();
+            emoji = model_glyphs::StartsEmoji(static_cast<char32_t>(ch));
+        }
         cluster.push_back(static_cast<char32_t>(ch));
         previous = ch;
         i += static_cast<std::size_t>(length);
@@ -83,7 +123,8 @@ CellRow LayOutUtf8(std::string_view line, const WidthTable& widths) {
     return row;
 }
 
-CellRow LayOutSingleBytes(std::string_view line, TextEncoding encoding) {
+CellRow LayOutSingleBytes(std::string_view line, TextEncoding encoding,
+                          const WidthTable& terminal) {
     CellRow row;
     for (char byte : line) {
         if (byte == '\t') {
@@ -92,21 +133,25 @@ CellRow LayOutSingleBytes(std::string_view line, TextEncoding encoding) {
         }
         const char32_t ch = model_glyphs::ByteChar(encoding, static_cast<std::uint8_t>(byte));
         const char32_t standIn = encoding == TextEncoding::Cp437 ? 0 : model_glyphs::StandIn(ch);
-        row.push_back({Utf8Of(standIn != 0 ? standIn : ch), 1});
+        const char32_t shown = standIn != 0 ? standIn : ch;
+        row.push_back(
+            {Utf8Of(shown), 1, model_glyphs::MayVary(shown) && terminal.Width(shown) != 1});
     }
     return row;
 }
 
 }  // namespace
 
-ScreenModel::ScreenModel(std::string_view text, TextEncoding encoding, const WidthTable& widths) {
+ScreenModel::ScreenModel(std::string_view text, TextEncoding encoding, const WidthTable& terminal)
+    : CutVaries(terminal.Width(model_glyphs::CutWide) != 1) {
     for (std::size_t start = 0;;) {
         const std::size_t lf = text.find('\n', start);
         std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
         if (lf != std::string_view::npos && line.ends_with('\r'))
             line.remove_suffix(1);
-        Lines.push_back(encoding == TextEncoding::Utf8 ? LayOutUtf8(line, widths)
-                                                       : LayOutSingleBytes(line, encoding));
+        Lines.push_back(encoding == TextEncoding::Utf8
+                            ? LayOutUtf8(line, terminal, start == 0)
+                            : LayOutSingleBytes(line, encoding, terminal));
         if (lf == std::string_view::npos)
             break;
         start = lf + 1;
@@ -115,7 +160,7 @@ ScreenModel::ScreenModel(std::string_view text, TextEncoding encoding, const Wid
 
 std::vector<CellRow> ScreenModel::Window(std::size_t firstLine, std::size_t firstColumn, int rows,
                                          int cols) const {
-    const ExpectedCell cut{Utf8Of(model_glyphs::CutWide), 1};
+    const ExpectedCell cut{Utf8Of(model_glyphs::CutWide), 1, CutVaries};
     std::vector<CellRow> window;
     for (int r = 0; r < rows; ++r) {
         CellRow shown(static_cast<std::size_t>(cols));

@@ -1,8 +1,13 @@
 // ScreenModel: what a window onto a text should show, computed from the text's bytes alone: lines
 // cut at LF (a CR before it is part of the line end), grapheme clusters from utf8proc in UTF-8
-// and one character of one cell per byte in the other encodings, tabs expanded to their stops,
-// widths and stand-ins from the model's table (model_glyphs.h), the part of each line that the
-// window's first column and width let through, and wide characters that the window's edges cut.
+// (a character that shows nothing stands on its own but inside an emoji sequence) and one
+// character of one cell per byte in the other encodings, tabs expanded to their stops, widths
+// and stand-ins from the model's table (model_glyphs.h), the part of each line that the
+// window's first column and width let through, and wide characters that the window's edges
+// cut. A cluster is as wide as utf8proc counts its characters together (but those after a
+// joiner), at most two cells; an emoji sequence shows its first character (a flag both
+// letters). The terminal's table tells which cells show what the terminal makes of a
+// character it counts otherwise.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +22,9 @@ namespace e2e {
 struct ExpectedCell {
     std::string Text = " ";  // the character with its marks; empty for a wide one's right half
     int Width = 1;           // 2 for a wide character, 0 for its right half
+    // A character the terminal counts otherwise than the editor: what its cells show is the
+    // terminal's affair, and only the other cells are compared.
+    bool Any = false;
     friend bool operator==(const ExpectedCell&, const ExpectedCell&) = default;
 };
 using CellRow = std::vector<ExpectedCell>;
@@ -24,7 +32,7 @@ using CellRow = std::vector<ExpectedCell>;
 class ScreenModel {
   public:
     ScreenModel(std::string_view text, TextEncoding encoding,
-                const WidthTable& widths = Utf8procWidths);
+                const WidthTable& terminal = Utf8procWidths);
 
     std::size_t LineCount() const { return Lines.size(); }
     // All cells of a line, from column 0 to its end.
@@ -35,6 +43,7 @@ class ScreenModel {
 
   private:
     std::vector<CellRow> Lines;
+    bool CutVaries = false;  // the terminal counts the cut glyph otherwise
 };
 
 // A row of cells as text, a wide character once, for failure messages.
