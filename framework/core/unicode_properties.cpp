@@ -15,9 +15,10 @@ namespace {
 int LookUpWidth(char32_t ch) {
     const auto cp = static_cast<utf8proc_int32_t>(ch);
     const utf8proc_category_t category = utf8proc_category(cp);
+    // Format characters take no cell inside a cluster; on their own their stand-in takes one.
     if (category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME ||
-        category == UTF8PROC_CATEGORY_MC || ch == 0x200B || ch == 0x200C || ch == 0x200D ||
-        ch == 0xFEFF) {
+        category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_CF ||
+        category == UTF8PROC_CATEGORY_ZL || category == UTF8PROC_CATEGORY_ZP) {
         return 0;
     }
     const int width = utf8proc_charwidth(cp);

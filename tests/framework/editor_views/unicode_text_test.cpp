@@ -134,6 +134,58 @@ TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
     }
 }
 
+// The grapheme clusters of utf8proc's rules are one character for the cursor, Delete and
+// Backspace; characters that show nothing stand on their own (a stand-in of one cell), but
+// inside an emoji sequence.
+TEST_F(UnicodeTextTest, ClustersAreOneCharacterForCursorDeleteAndBackspace) {
+    struct TCase {
+        const char* Name;
+        std::string Char;   // the character after "a"
+        std::string After;  // what follows it
+        int Width;
+    };
+    const TCase cases[] = {
+        {"family of three", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "b", 2},
+        {"heart with emoji selector", "\u2764\uFE0F", "b", 1},
+        {"flag", "\U0001F1E9\U0001F1EA", "b", 2},
+        {"first of two flags", "\U0001F1E9\U0001F1EA", "\U0001F1EB\U0001F1F7b", 2},
+        {"keycap", "1\uFE0F\u20E3", "b", 1},
+        {"skin tone", "\U0001F44D\U0001F3FD", "b", 2},
+        {"tag sequence", "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F",
+         "b", 2},
+        {"hangul jamo", "\u1112\u1161\u11AB", "b", 2},
+        {"spacing mark", "\u0915\u093F", "b", 1},
+        {"zero-width space", "\u200B", "b", 1},
+        {"stray joiner", "\u200D", "b", 1},
+        {"selector after a letter", "\uFE0F", "b", 1},
+        {"byte order mark inside", "\uFEFF", "b", 1},
+        {"soft hyphen", "\u00AD", "b", 1},
+        {"number sign before a digit", "\u0600", "1", 1},
+        {"skin tone after a letter", "\U0001F3FD", "b", 2},
+        {"noncharacter", "\uFFFF", "b", 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string text = "a" + c.Char + c.After + "\n";
+        TEditWindow* window = Open("cluster.txt", text);
+        TFileEditor& editor = *window->Editor;
+        PressKey(editor, kbRight);
+        PressKey(editor, kbRight);
+        EXPECT_EQ(editor.CurPos.X, 1 + c.Width);
+        EXPECT_EQ(editor.CurPtr, 1 + c.Char.size());
+        PressKey(editor, kbLeft);
+        EXPECT_EQ(editor.CurPtr, 1u);
+        PressKey(editor, kbDel);
+        EXPECT_EQ(editor.Text().Text(), "a" + c.After + "\n");
+        SendCommand(editor, cmUndo);
+        EXPECT_EQ(editor.Text().Text(), text);
+        editor.SetCurPtr(1 + c.Char.size(), smNone);
+        PressKey(editor, kbBack);
+        EXPECT_EQ(editor.Text().Text(), "a" + c.After + "\n");
+        window->Close();
+    }
+}
+
 TEST_F(UnicodeTextTest, NewAndEmptyTextsTakeTheLocalesEncoding) {
     TEditWindow* fresh = Root->Insert(
         std::make_unique<TEditWindow>(TRect(0, 0, 60, 20), File("neu.txt"), wnNoNumber));
