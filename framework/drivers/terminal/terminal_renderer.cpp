@@ -904,7 +904,19 @@ bool TTerminalRenderer::ShiftsWorthTrying(int y, int first, const TScreenBuffer&
     // (or the other way round).
     for (int k = 1; k <= 4 && first + k < Width; ++k) {
         if (same(first + k, first) || same(first, first + k))
-            return !ShowedOneCell(first, row);
+            return !ShowedOneCell(first, row) && !ShowsDoubtfulCells(y, first, screen, row);
+    }
+    return false;
+}
+
+bool TTerminalRenderer::ShowsDoubtfulCells(int y, int first, const TScreenBuffer& screen,
+                                           const TRow& row) const {
+    const TScreenCell* const cells = &screen.At(0, y);
+    for (int x = first; x < Width; ++x) {
+        const TScreenCell& shown = row[static_cast<std::size_t>(x)].Cell;
+        if ((shown.Char >= 0xA0 && CellsReached(shown, 1) > 0) ||
+            (cells[x].Char >= 0xA0 && CellsReached(cells[x], 1) > 0))
+            return true;
     }
     return false;
 }

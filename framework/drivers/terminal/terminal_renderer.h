@@ -99,6 +99,10 @@ class TTerminalRenderer {
     // Whether the row showed one cell over and over from first on (a blank line): shifting it
     // brings nothing but unknown cells to write in place of the same ones.
     bool ShowedOneCell(int first, const TRow& row) const;
+    // Whether row y shows or is to show, from first on, a character whose width the terminal
+    // may count otherwise: the terminal's cells there may not be the row's, and shifting them
+    // would move what it made of them.
+    bool ShowsDoubtfulCells(int y, int first, const TScreenBuffer& screen, const TRow& row) const;
     // Brings row y, as the terminal shows it (shown), up to date; row learns what it then shows.
     // True when the bytes and the row of body were taken as they were (row left untouched).
     bool RenderRow(int y, int first, bool shifts, const TScreenBuffer& screen, int width,
