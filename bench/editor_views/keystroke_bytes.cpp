@@ -1,15 +1,16 @@
 // Whole-program figures through the end-to-end harness, 80x25, for ke and any other console
 // editors named on the command line: the bytes written to the terminal for one character
-// typed in the middle of a full screen (samples in which ke's clock ticked are left out), and
-// with --open FILE the time from start to the first screen of FILE beside `wc -l FILE` (median
-// and maximum of nine interleaved rounds) and the peak memory (VmHWM) then; an editor that asks
-// whether to open a big file is answered yes, and the time it waited for the answer is left out.
-// For each editor the time a character typed at the end of a single line of 10 MB of ASCII takes
-// until it is shown (median of 15, typed one by one). For ke also a 2 MB bracketed paste into an
-// empty text: the time until its last line is shown and the bytes written to the terminal
-// meanwhile. With --show, the bytes of ke's last sample are printed, escapes written as \e. With
-// KE_BENCH_UTF8=1 the screen's text is UTF-8 with umlauts and Chinese and "ä" is typed. Usage:
-// keystroke_bytes [--show] [--open FILE] [--program NAME=COMMAND]...
+// typed in the middle of a full screen (samples in which ke's clock ticked are left out) and
+// for one page down through plain ASCII, German and Chinese text, and with --open FILE the time
+// from start to the first screen of FILE beside `wc -l FILE` (median and maximum of nine
+// interleaved rounds) and the peak memory (VmHWM) then; an editor that asks whether to open a big
+// file is answered yes, and the time it waited for the answer is left out. For each editor the time
+// a character typed at the end of a single line of 10 MB of ASCII takes until it is shown (median
+// of 15, typed one by one). For ke also a 2 MB bracketed paste into an empty text: the time until
+// its last line is shown and the bytes written to the terminal meanwhile. With --show, the bytes of
+// ke's last sample are printed, escapes written as \e. With KE_BENCH_UTF8=1 the screen's text is
+// UTF-8 with umlauts and Chinese and "ä" is typed. Usage: keystroke_bytes [--show] [--open FILE]
+// [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -105,6 +106,58 @@ void KeystrokeBytes(const Program& p, const std::string& file, const std::string
     if (show)
         std::printf("  %s\n", e2e::Printable(last).c_str());
     session.Kill();
+}
+
+// The bytes written to the terminal for one page down (PgDn) through a text of plain ASCII, of
+// German and of Chinese, each line filling most of the screen's width; samples in which the
+// clock ticked are left out.
+void PageBytes(const Program& p, const std::string& dir) {
+    struct Text {
+        const char* Name;
+        const char* Words;  // a line is "Zeile N:" and these, as often as fit in 74 columns
+        int Columns;        // the columns the words take
+    };
+    const Text texts[] = {
+        {"ASCII", " the quick brown fox jumps", 26},
+        {"German", " Größe für Übergänge weiß", 25},
+        {"CJK", " 中文文本的显示与编辑", 21},
+    };
+    std::string line;
+    for (const Text& t : texts) {
+        const std::string path = dir + "/page-" + t.Name + ".txt";
+        {
+            std::ofstream out(path, std::ios::binary);
+            for (int i = 0; i < 400; ++i) {
+                out << "Zeile " << (100 + i) << ":";
+                for (int c = 10; c + t.Columns <= 74; c += t.Columns)
+                    out << t.Words;
+                out << "\n";
+            }
+        }
+        std::vector<std::string> argv = p.Argv;
+        argv.push_back(path);
+        PtySession session(bench::PeerTerminal(argv, dir));
+        if (!session.WaitForText("Zeile 105:", Millis(10000)) ||
+            !session.WaitQuiet(Millis(300), Millis(10000))) {
+            std::printf("%-8s did not show the file\n", p.Name.c_str());
+            return;
+        }
+        std::vector<double> sizes;
+        for (int i = 0; i < 9; ++i) {
+            const std::string clock = TopRight(session.Screen());
+            session.Mark();
+            session.Press(Key::PageDown);
+            session.WaitQuiet(Millis(150), Millis(5000));
+            if (TopRight(session.Screen()) == clock)
+                sizes.push_back(static_cast<double>(session.BytesSinceMark()));
+        }
+        std::sort(sizes.begin(), sizes.end());
+        line += std::string(line.empty() ? "" : ", ") + t.Name + " " +
+                std::to_string(static_cast<long>(Median(sizes)));
+        session.Kill();
+    }
+    std::printf("%-8s bytes for one page down (median of up to 9): %s\n", p.Name.c_str(),
+                line.c_str());
 }
 
 // Typed one by one at the end of a line of 10 MB of ASCII, each letter waited for until it is
@@ -308,6 +361,8 @@ int main(int argc, char** argv) {
     const std::string text = MakeText(dir);
     for (const Program& p : programs)
         KeystrokeBytes(p, text, dir, show);
+    for (const Program& p : programs)
+        PageBytes(p, dir);
     for (const Program& p : programs)
         LongLineTyping(p, dir);
     PasteFigures(programs.front(), dir);
