@@ -109,18 +109,27 @@ void KeystrokeBytes(const Program& p, const std::string& file, const std::string
 }
 
 // The bytes written to the terminal for one page down (PgDn) through a text of plain ASCII, of
-// German and of Chinese, each line filling most of the screen's width; samples in which the
-// clock ticked are left out.
+// German and of Chinese and Japanese words, each line other words filling most of the
+// screen's width; samples in which the clock ticked are left out.
 void PageBytes(const Program& p, const std::string& dir) {
     struct Text {
         const char* Name;
-        const char* Words;  // a line is "Zeile N:" and these, as often as fit in 74 columns
-        int Columns;        // the columns the words take
+        std::vector<std::string> Words;  // a line is "Zeile N:" and words, up to 74 columns
+        int CellsPerChar;
     };
     const Text texts[] = {
-        {"ASCII", " the quick brown fox jumps", 26},
-        {"German", " Größe für Übergänge weiß", 25},
-        {"CJK", " 中文文本的显示与编辑", 21},
+        {"ASCII",
+         {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "while", "seven",
+          "wizards", "hex"},
+         1},
+        {"German",
+         {"Größe", "für", "Übergänge", "weiß", "Straße", "Brücke", "schön", "Käse", "Öl", "müde",
+          "heißt", "Bär"},
+         1},
+        {"CJK",
+         {"中文", "文本", "显示", "编辑", "测试", "日本語", "東京", "漢字", "字符", "窗口", "屏幕",
+          "光标"},
+         2},
     };
     std::string line;
     for (const Text& t : texts) {
@@ -129,8 +138,17 @@ void PageBytes(const Program& p, const std::string& dir) {
             std::ofstream out(path, std::ios::binary);
             for (int i = 0; i < 400; ++i) {
                 out << "Zeile " << (100 + i) << ":";
-                for (int c = 10; c + t.Columns <= 74; c += t.Columns)
-                    out << t.Words;
+                int columns = 10;
+                for (int w = 0;; ++w) {
+                    const std::string& word = t.Words[(i * 7 + w * 5) % t.Words.size()];
+                    int chars = 0;
+                    for (unsigned char b : word)
+                        chars += (b & 0xC0) != 0x80 ? 1 : 0;
+                    columns += 1 + chars * t.CellsPerChar;
+                    if (columns > 74)
+                        break;
+                    out << " " << word;
+                }
                 out << "\n";
             }
         }
