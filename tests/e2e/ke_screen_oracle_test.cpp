@@ -337,7 +337,12 @@ class ScreenOracle
                Repeat("Left", 3, Key::Left) && Press("Home", Key::Home) &&
                Press("Ctrl-PgDn", Key::PageDown, Ctrl) && Repeat("PgUp", 2, Key::PageUp) &&
                Repeat("Up", 3, Key::Up) && GoToLine(model.LineCount() / 2) &&
+               Repeat("selected down", 3, Key::Down, Shift) &&
+               Press("selected to the line end", Key::End, Shift) &&
+               Repeat("selection taken back", 3, Key::Up, Shift) &&
                OpenAndClose("menu opened and closed", [&] { Ke->PressAlt('d'); }) &&
+               OpenAndClose("file dialog with the text's name opened and closed",
+                            [&] { Ke->Press(Key::F3); }) &&
                OpenAndClose("replace dialog opened and closed",
                             [&] {
                                 Ke->Send(

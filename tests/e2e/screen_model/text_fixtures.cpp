@@ -278,7 +278,8 @@ std::string Latin9Text() {
 // Characters whose width terminals count differently: zero-width and format characters,
 // noncharacters, unassigned and private-use code points, emoji and their sequences, East
 // Asian ambiguous ones. Each stands at a line's start, in its middle, at its end and at every
-// offset against the right edge, with a ruler after it that shows any shift.
+// offset against the right edge, with a ruler after it that shows any shift; the walk selects
+// some of them.
 std::string UncertainWidths() {
     static constexpr const char* Samples[] = {"\u200B",
                                               "\u200C",
@@ -346,7 +347,10 @@ const std::vector<TextFixture>& TextFixtures() {
         {"latin1_text", "latin1.txt", &Latin1Text, "LATIN1"},
         {"cp1252_text", "cp1252.txt", &Cp1252Text, "CP1252"},
         {"latin9_text", "latin9.txt", &Latin9Text, "ISO-8859-15"},
-        {"uncertain_widths", "widths.txt", &UncertainWidths},
+        // Its name shows in the window's title and the file dialog.
+        {"uncertain_widths",
+         "widths\u200B\u00AD\U0001F600\U0001F1E9\U0001F1EA\uE000\u03B2\uFFFF.txt",
+         &UncertainWidths},
     };
     return fixtures;
 }
