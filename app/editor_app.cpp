@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "app/german_editor_dialog.h"
 #include "app/german_editor_texts.h"
+#include "app/lasting_history.h"
 #include "app/syntax_colours.h"
 #include "app/system_clipboard.h"
 #include "build_rules/build.h"
@@ -85,6 +86,9 @@ TEditorApp::TEditorApp(std::unique_ptr<TDriver> driver) : TApplication(std::move
     }
     AutoIndentDefault = true;
 
+    // The dialogs' histories and the files' places from the runs before.
+    LoadLastingHistory(CurrentHost());
+    TFileEditor::Closing = KeepFilePlace;
     OpenCommandLineFiles(*this);
     ReportSyntaxFaults();
     NameUntitledRescues();
@@ -117,6 +121,9 @@ TEditorApp::~TEditorApp() {
     if (Desktop != nullptr)
         Destroy(Desktop);
     Desktop = nullptr;
+    // Every file window has told where its cursor was.
+    TFileEditor::Closing = nullptr;
+    SaveLastingHistory(CurrentHost());
     Clipboard = nullptr;
     ClipboardCopied = nullptr;
     ClipboardWindow = nullptr;
@@ -143,6 +150,11 @@ TEditWindow* TEditorApp::OpenEditorWindow(const ShortString& fileName, bool visi
         return nullptr;
     }
     window->Editor->AutoIndent = AutoIndentDefault;
+    // A file opened before gets its cursor back where it was.
+    if (const auto place = KeptFilePlace(*window->Editor)) {
+        window->Editor->SetCurPtr(*place, smNone);
+        window->Editor->TrackCursor();
+    }
     return window;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/command_line_help.h"
 #include "app/editor_app.h"
+#include "app/lasting_history.h"
 #include "kommando/kommando_unit.h"
 
 int RunEditor(THost& host, std::unique_ptr<TDriver> (*createDriver)()) {
@@ -24,7 +25,12 @@ int RunEditor(THost& host, std::unique_ptr<TDriver> (*createDriver)()) {
     }
 
     // The one application object, for the whole run.
-    TEditorApp EditorApp(std::move(driver));
-    EditorApp.Run();
+    {
+        TEditorApp EditorApp(std::move(driver));
+        EditorApp.Run();
+    }
+    // With the screen given back.
+    if (const std::string problem = LastingHistoryProblem(); !problem.empty())
+        std::fprintf(stderr, "%s\n", problem.c_str());
     return 0;
 }

@@ -20,6 +20,7 @@
 
 std::function<std::shared_ptr<TSyntaxHighlighter>(std::string_view, std::string_view)>
     TFileEditor::SyntaxFor;
+std::function<void(const TFileEditor&)> TFileEditor::Closing;
 
 ShortString FullFileName(std::string_view name) {
     return name.empty() ? ShortString() : ShortString(CurrentHost().FullPath(name));
@@ -36,6 +37,8 @@ TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar
 
 TFileEditor::~TFileEditor() {
     UnregisterCrashText(this);
+    if (Closing)
+        Closing(*this);
 }
 
 bool TFileEditor::CrashUnsaved() const noexcept {

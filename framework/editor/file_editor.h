@@ -61,6 +61,9 @@ class TFileEditor : public TEditor, private TCrashText {
     static std::function<std::shared_ptr<TSyntaxHighlighter>(std::string_view name,
                                                              std::string_view firstLine)>
         SyntaxFor;
+    // Told of every file editor as it goes, with its text and cursor still there (the program
+    // keeps where the cursor was); set by the program.
+    static std::function<void(const TFileEditor&)> Closing;
 
   protected:
     void DisableEditCommands() override;

@@ -112,6 +112,12 @@ bool TDosHost::RemoveFile(std::string_view path) {
     return unlink(std::string(path).c_str()) == 0;
 }
 
+bool TDosHost::MakeDirectory(std::string_view path) {
+    const std::string name(path);
+    struct stat st;
+    return mkdir(name.c_str(), 0700) == 0 || (stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
 TOpenedFile TDosHost::OpenFile(std::string_view path) const {
     const int fd = open(std::string(path).c_str(), O_RDONLY);
     if (fd < 0)

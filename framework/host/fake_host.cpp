@@ -161,6 +161,18 @@ void TFakeHost::Remove(std::string_view path) {
         Entries.erase(Entries.begin() + (entry - Entries.data()));
 }
 
+bool TFakeHost::MakeDirectory(std::string_view path) {
+    const std::string full = FullPath(path);
+    if (const TEntry* entry = Find(full))
+        return (entry->Rec.Attr & faDirectory) != 0;
+    auto [directory, name] = Split(full);
+    if (name.empty() || DirectoryError(full) != 0)
+        return false;
+    Entries.push_back({directory, {name, faDirectory, 0, {}}, {}});
+    Log.push_back("mkdir " + full);
+    return true;
+}
+
 bool TFakeHost::RemoveFile(std::string_view path) {
     const std::string full = FullPath(path);
     const TEntry* entry = Find(full);

@@ -132,6 +132,10 @@ class TFileSystem {
     // Deletes the file at path (not a directory); false when it cannot.
     virtual bool RemoveFile(std::string_view path) = 0;
 
+    // Makes the directory at path, open to its owner only where the system can say so, its
+    // parent being there; true when it was made or a directory stands there already.
+    virtual bool MakeDirectory(std::string_view path) = 0;
+
     // The state of the file a path names (symbolic links followed). Answers within about a
     // second even when the disk does not: a file on a mount that hangs is Unknown.
     virtual TFileIdentity FileIdentity(std::string_view path) const = 0;

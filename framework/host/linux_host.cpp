@@ -470,6 +470,13 @@ bool TLinuxHost::RemoveFile(std::string_view path) {
     return ::unlink(std::string(path).c_str()) == 0;
 }
 
+bool TLinuxHost::MakeDirectory(std::string_view path) {
+    const std::string name(path);
+    struct stat st;
+    return ::mkdir(name.c_str(), 0700) == 0 ||
+           (errno == EEXIST && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
 namespace {
 
 TFileIdentity IdentityOf(const std::string& path) {

@@ -158,6 +158,14 @@ bool TWindowsHost::RemoveFile(std::string_view path) {
     return DeleteFileW(WideFromConsole(path).c_str()) != 0;
 }
 
+bool TWindowsHost::MakeDirectory(std::string_view path) {
+    const std::wstring name = WideFromConsole(path);
+    if (CreateDirectoryW(name.c_str(), nullptr) != 0)
+        return true;
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 TFileIdentity TWindowsHost::FileIdentity(std::string_view path) const {
     TFileIdentity id;
     HANDLE file = CreateFileW(WideFromConsole(path).c_str(), FILE_READ_ATTRIBUTES,

@@ -26,6 +26,7 @@ class TWindowsHost final : public THost {
                                         std::uint8_t attributes) const override;
     bool CreateEmptyFile(std::string_view path) override;
     bool RemoveFile(std::string_view path) override;
+    bool MakeDirectory(std::string_view path) override;
     TFileIdentity FileIdentity(std::string_view path) const override;
     TOpenedFile OpenFile(std::string_view path) const override;
     std::string WriteTarget(std::string_view path, int& error) const override;

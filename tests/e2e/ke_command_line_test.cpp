@@ -1,6 +1,7 @@
 // The real ke's command line: --help and --version answered on standard output without
 // touching the terminal, and +N placing the cursor of the following file, with its edge cases.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,6 +180,60 @@ TEST_F(KeCommandLine, APlusWordThatIsNoNumberIsAFileName) {
         EXPECT_TRUE(ke.WaitForText(std::string("datei ") + argument, kWait)) << ke.Screen().Dump();
         ke.PressAlt('x');
         EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
+    }
+}
+
+// The next run of ke puts the cursor where the last one left it in a file, unless +N says
+// otherwise; a damaged history file is named on standard error at the end, once.
+TEST_F(KeCommandLine, TheCursorComesBackWhereItWasInTheRunBefore) {
+    auto options = [&](std::vector<std::string> args) {
+        LaunchOptions o = Options(std::move(args));
+        o.SetEnv["XDG_STATE_HOME"] = (Dir / "state").string();
+        return o;
+    };
+    {
+        PtySession ke(options({"zeilen.txt"}));
+        ASSERT_TRUE(ke.WaitForText("Zeile 1", kWait)) << ke.Screen().Dump();
+        for (int i = 0; i < 6; ++i)
+            ke.Press(Key::Down);
+        ASSERT_TRUE(
+            ke.WaitFor([](const TerminalScreen& s) { return CursorOn(s, 7, "Zeile 7"); }, kWait))
+            << ke.Screen().Dump();
+        ke.PressAlt('x');
+        EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
+        EXPECT_EQ(ke.Stderr(), "");
+    }
+    struct stat st {};
+    ASSERT_EQ(stat((Dir / "state" / "ke" / "history").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    {
+        PtySession ke(options({"zeilen.txt"}));
+        EXPECT_TRUE(
+            ke.WaitFor([](const TerminalScreen& s) { return CursorOn(s, 7, "Zeile 7"); }, kWait))
+            << CursorOn(ke.Screen(), 7, "Zeile 7").message();
+        ke.PressAlt('x');
+        EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
+    }
+    {
+        PtySession ke(options({"+3", "zeilen.txt"}));
+        EXPECT_TRUE(
+            ke.WaitFor([](const TerminalScreen& s) { return CursorOn(s, 3, "Zeile 3"); }, kWait))
+            << CursorOn(ke.Screen(), 3, "Zeile 3").message();
+        ke.PressAlt('x');
+        EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
+    }
+    std::ofstream(Dir / "state" / "ke" / "history", std::ios::binary | std::ios::trunc)
+        << "kaputt\n";
+    {
+        PtySession ke(options({"zeilen.txt"}));
+        ASSERT_TRUE(
+            ke.WaitFor([](const TerminalScreen& s) { return CursorOn(s, 1, "Zeile 1"); }, kWait))
+            << ke.Screen().Dump();
+        ke.PressAlt('x');
+        EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
+        EXPECT_EQ(ke.Stderr(), "KE: Die Verlaufsdatei " +
+                                   (Dir / "state" / "ke" / "history").string() +
+                                   " ist fehlerhaft und wurde nicht gelesen.\n");
     }
 }
 

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -98,8 +100,18 @@ PtySession::PtySession(const LaunchOptions& options) : Term(options.Rows, option
     if (options.Argv.empty()) {
         throw std::invalid_argument("PtySession: empty argv");
     }
-    // Everything the child needs is prepared before the fork.
+    // Everything the child needs is prepared before the fork. A program's lasting state goes
+    // into a folder of the session's own unless the test names one: no run finds another's.
     std::vector<std::string> envStrings = BuildEnvironment(options);
+    if (!options.SetEnv.contains("XDG_STATE_HOME")) {
+        char folder[] = "/tmp/ke-e2e-state-XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            throw std::runtime_error("PtySession: no folder for the state");
+        StateFolder = folder;
+        std::erase_if(envStrings,
+                      [](const std::string& e) { return e.starts_with("XDG_STATE_HOME="); });
+        envStrings.push_back("XDG_STATE_HOME=" + StateFolder);
+    }
     std::vector<char*> argv, envp;
     for (const auto& a : options.Argv)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -146,6 +158,10 @@ PtySession::~PtySession() {
         close(Master);
     if (StderrPipe >= 0)
         close(StderrPipe);
+    if (!StateFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(StateFolder, ignored);
+    }
 }
 
 void PtySession::Kill() {

@@ -120,6 +120,7 @@ class PtySession {
     int Master = -1;
     int StderrPipe = -1;
     std::optional<ExitStatus> Status;
+    std::string StateFolder;  // XDG_STATE_HOME when the test names none; removed at the end
     uint64_t TotalBytes = 0;
     uint64_t MarkBytes = 0;
     Clock::time_point Started;
