@@ -176,13 +176,13 @@ std::string_view ChangedKept() {
                 "%s wurde außerhalb von KE geändert. Ihre Änderungen bleiben im Fenster."_cp);
 }
 std::string_view ClipboardTooLarge() {
-    return Pick("Block zu gross fuer das Terminal: er steht nur im Clipboard von KE.",
-                "Block zu groß für das Terminal: er steht nur im Clipboard von KE."_cp);
+    return Pick("Block zu gross fuer das Terminal: Er steht nur im Clipboard von KE.",
+                "Block zu groß für das Terminal: Er steht nur im Clipboard von KE."_cp);
 }
 std::string_view ClipboardUnreachable() {
     return Pick(
-        "Zwischenablage von Windows nicht erreichbar: der Block steht nur im Clipboard von KE.",
-        "Zwischenablage nicht erreichbar: der Block steht nur im Clipboard von KE.");
+        "Zwischenablage von Windows nicht erreichbar: Der Block steht nur im Clipboard von KE.",
+        "Zwischenablage nicht erreichbar: Der Block steht nur im Clipboard von KE.");
 }
 
 std::string_view ShellPrompt() {

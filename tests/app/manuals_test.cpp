@@ -1,6 +1,6 @@
 // The manuals against the program: every option, variable and key that ke --help names is
-// explained in KE.HLP and in the manual page, and the manual pages are set by groff without a
-// warning and without a word broken by hyphenation.
+// explained in KE.HLP, in KE.DOC and in the manual page, and the manual pages are set by groff
+// without a warning and without a word broken by hyphenation.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -112,17 +112,20 @@ std::vector<std::string> HelpTerms() {
     return terms;
 }
 
-TEST(Manuals, KeyHelpAndManualPageExplainEveryTermOfTheUsage) {
+TEST(Manuals, KeyHelpManualAndManualPageExplainEveryTermOfTheUsage) {
     if (!HaveGroff())
         GTEST_SKIP() << "groff is not installed";
     const std::vector<std::string> terms = HelpTerms();
     ASSERT_GT(terms.size(), 10u) << UsageText();
     const std::string keyHelp = ReadFile(KE_SOURCE_DIR "/viewer/manual/ke_hlp.txt");
+    const std::string manual = ReadFile(KE_SOURCE_DIR "/viewer/manual/ke_doc.txt");
     const std::string page = WithPlainHyphens(Rendered(KE_SOURCE_DIR "/man/ke.1"));
     ASSERT_FALSE(keyHelp.empty());
+    ASSERT_FALSE(manual.empty());
     ASSERT_FALSE(page.empty());
     for (const std::string& term : terms) {
         EXPECT_TRUE(MentionsTerm(keyHelp, term)) << term << " is missing from KE.HLP";
+        EXPECT_TRUE(MentionsTerm(manual, term)) << term << " is missing from KE.DOC";
         EXPECT_TRUE(MentionsTerm(page, term)) << term << " is missing from ke.1";
     }
 }

@@ -96,7 +96,7 @@ TEST(SystemClipboard, ABlockThatDidNotGoOutIsReported) {
         const char* Message;
     };
     const TCase cases[] = {
-        {TClipboardCopy::TooLarge, "Block zu groß für das Terminal: er steht"},
+        {TClipboardCopy::TooLarge, "Block zu groß für das Terminal: Er steht"},
         {TClipboardCopy::Failed, "Zwischenablage nicht erreichbar:"},
     };
     for (const TCase& c : cases) {
