@@ -237,5 +237,29 @@ TEST_F(KeCommandLine, TheCursorComesBackWhereItWasInTheRunBefore) {
     }
 }
 
+// Alt-V and Alt-B reach the editor through the terminal: the word is completed, the cursor
+// jumps to the matching bracket, and one F9 takes back the typed umlauts with the rest.
+TEST_F(KeCommandLine, AltVCompletesAndAltBJumpsToTheBracket) {
+    Write("leer.txt", "");
+    PtySession ke(Options({"leer.txt"}));
+    ASSERT_TRUE(ke.WaitForText("leer.txt", kWait)) << ke.Screen().Dump();
+    ke.Type("(Gr\u00fc\u00dfe Gr");
+    ke.PressAlt('v');
+    EXPECT_TRUE(ke.WaitForRowText(2, "(Gr\u00fc\u00dfe Gr\u00fc\u00dfe", kWait))
+        << ke.Screen().Dump();
+    ke.Type(")");
+    ke.PressAlt('b');
+    EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return s.Cursor().Col == 1; }, kWait))
+        << ke.Screen().Dump();
+    ke.Press(Key::F9);
+    ke.Press(Key::F9);
+    ke.Press(Key::F9);
+    EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return s.Find(2, "(") < 0; }, kWait))
+        << ke.Screen().Dump();
+    ke.PressAlt('x');
+    ke.Type("n");
+    EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
+}
+
 }  // namespace
 }  // namespace e2e
