@@ -63,6 +63,13 @@ std::vector<TToken> Tokens(std::string_view line) {
     return tokens;
 }
 
+// A word rule of the same class and anchors as the one before: its words can join it.
+bool ContinuesWords(const TSyntaxRule& before, const TSyntaxRule& rule) {
+    return before.Lead == TSyntaxRule::TLead::Words && before.Class == rule.Class &&
+           before.AtLineStart == rule.AtLineStart && before.FirstOnLine == rule.FirstOnLine &&
+           before.AfterBlank == rule.AfterBlank && before.WholeWord == rule.WholeWord;
+}
+
 TSyntaxClass ClassOf(const TToken& token) {
     const auto found = token.Quoted ? std::nullopt : SyntaxClassNamed(token.Text);
     if (!found)
@@ -277,6 +284,13 @@ void TReader::Rule(const std::vector<TToken>& tokens, std::size_t number) {
     }
     if (!target.empty())
         References.push_back({Language.States.size() - 1, state.Rules.size(), target, number});
+    // A list of words continued on the next line is one rule: one look-up per word.
+    // ("words" takes the rest of its line, so neither rule goes to another state.)
+    if (rule.Lead == TLead::Words && !state.Rules.empty() &&
+        ContinuesWords(state.Rules.back(), rule)) {
+        state.Rules.back().Words.merge(rule.Words);
+        return;
+    }
     state.Rules.push_back(std::move(rule));
 }
 

@@ -101,10 +101,14 @@ long TSyntaxHighlighter::Match(const TSyntaxRule& rule, std::string_view line, s
             if (end == pos)
                 return -1;
             if (rule.Lead == TLead::Words) {
-                std::string key(line.substr(pos, end - pos));
+                std::string_view key = line.substr(pos, end - pos);
+                char lowered[64];
                 if (lang.IgnoreCase) {
-                    for (char& c : key)
-                        c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
+                    if (key.size() > sizeof lowered)
+                        return -1;  // longer than any word a list holds
+                    for (std::size_t i = 0; i < key.size(); ++i)
+                        lowered[i] = static_cast<char>(Lower(static_cast<unsigned char>(key[i])));
+                    key = std::string_view(lowered, key.size());
                 }
                 if (!rule.Words.contains(key))
                     return -1;

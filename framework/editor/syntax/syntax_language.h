@@ -5,11 +5,22 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "framework/editor/syntax/syntax_class.h"
+
+// Words looked up as they stand in the line, without a copy.
+struct TWordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view word) const {
+        return std::hash<std::string_view>{}(word);
+    }
+};
+using TWordSet = std::unordered_set<std::string, TWordHash, std::equal_to<>>;
 
 struct TSyntaxRule {
     enum class TLead : std::uint8_t {
@@ -29,7 +40,7 @@ struct TSyntaxRule {
     TSyntaxClass Class = TSyntaxClass::Normal;
     TLead Lead = TLead::Literal;
     std::string Text;
-    std::unordered_set<std::string> Words;
+    TWordSet Words;
     bool AtLineStart = false;     // only in column 0
     bool FirstOnLine = false;     // only blanks before it
     bool AfterBlank = false;      // at a line's start or after a blank
