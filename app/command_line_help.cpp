@@ -36,7 +36,7 @@ constexpr THelpRow FileRows[] = {
 constexpr THelpRow OptionRows[] = {
     {"-25", "Bildschirm mit 25 Zeilen"_cp},
     {"-43, -50", "Bildschirm mit kleiner Schrift (43 oder 50 Zeilen)"_cp},
-    {"-28", "DOS: 28 Zeilen (VGA); sonst bleibt der Bildschirmmodus"_cp},
+    {"-28", "DOS: 28 Zeilen (VGA); sonst wechselt KE den Modus nicht"_cp},
     {"-MONO", "schwarzweiße Darstellung"_cp},
     {"-HERC", "Monochrom-Darstellung (Hercules)"_cp},
     {"-VMode=N", "Bildschirmmodus N"_cp},
