@@ -90,8 +90,10 @@ std::string NewerRescue(std::string_view fileName) {
     std::string newest;
     TFileIdentity newestId;
     for (const std::string& place : RescuePlaces(dir)) {
-        for (const std::string& rescue :
-             Found(place, base, [&](std::string_view name) { return InSeries(name, base); })) {
+        // The name as a plain variable: a lambda may not capture a structured binding.
+        const std::string_view series = base;
+        for (const std::string& rescue : Found(
+                 place, base, [series](std::string_view name) { return InSeries(name, series); })) {
             const TFileIdentity id = CurrentHost().FileIdentity(rescue);
             if (id.State != TFileIdentity::TState::Present)
                 continue;
