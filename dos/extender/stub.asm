@@ -423,7 +423,7 @@ align 4
 rc_regs:
         times 40 db 0
 
-msg_v86         db 'KE: Der Prozessor laeuft im virtuellen 8086-Modus (EMM386?); ', \
+msg_v86         db 'KE: Der Prozessor laeuft im virtuellen 8086-Modus; ', \
                    'bitte ohne Speichermanager starten.', 13, 10, '$'
 msg_xms         db 'KE: Der XMS-Treiber gibt keinen Erweiterungsspeicher.', 13, 10, '$'
 msg_memory      db 'KE: Zu wenig Erweiterungsspeicher (mindestens 3 MB ab 1 MB).', 13, 10, '$'
