@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -22,6 +22,9 @@ constexpr std::size_t Large = 8 * 1024 * 1024;
 // kernel (and in a virtual machine's host).
 constexpr unsigned MaxThreads = 4;
 constexpr int Pending = INT_MIN;
+// The threads only read: a small stack keeps the address space for the text itself, which under
+// a limit on it (ulimit -v) would otherwise lose 8 MB to each thread's default stack.
+constexpr std::size_t ThreadStack = 64 * 1024;
 
 ssize_t ReadRetrying(int fd, char* dest, std::size_t count) {
     ssize_t got;
@@ -62,11 +65,16 @@ TReadAhead::TReadAhead(int fd, char* dest, std::size_t size) : Fd(fd), Dest(dest
     for (int own : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         sigdelset(&others, own);
     pthread_sigmask(SIG_BLOCK, &others, &before);
-    try {
-        for (unsigned i = 0; i < threads; ++i)
-            Threads.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) == 0) {
+        pthread_attr_setstacksize(&attributes,
+                                  std::max<std::size_t>(ThreadStack, PTHREAD_STACK_MIN));
         // Fewer threads, or none: then the file is read in place.
+        for (pthread_t thread; Threads.size() < threads &&
+                               pthread_create(&thread, &attributes, RunWork, this) == 0;) {
+            Threads.push_back(thread);
+        }
+        pthread_attr_destroy(&attributes);
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
@@ -110,6 +118,11 @@ void TReadAhead::ReadPiece(std::size_t index) {
     Results[index].notify_one();
 }
 
+void* TReadAhead::RunWork(void* self) {
+    static_cast<TReadAhead*>(self)->Work();
+    return nullptr;
+}
+
 void TReadAhead::Work() {
     for (std::size_t index; !Stopping.load(std::memory_order_relaxed) &&
                             (index = Next.fetch_add(1, std::memory_order_relaxed)) < Pieces;) {
@@ -134,10 +147,9 @@ ssize_t TReadAhead::Read(std::size_t offset, std::size_t count) {
 
 void TReadAhead::Stop() {
     Stopping.store(true, std::memory_order_relaxed);
-    for (std::thread& thread : Threads) {
-        if (thread.joinable())
-            thread.join();
-    }
+    for (pthread_t thread : Threads)
+        pthread_join(thread, nullptr);
+    Threads.clear();
 }
 
 bool TReadAhead::Finish(std::size_t consumed) {

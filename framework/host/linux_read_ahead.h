@@ -8,12 +8,12 @@
 // soonest. Small files are read in place.
 #pragma once
 
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class TReadAhead {
@@ -41,6 +41,7 @@ class TReadAhead {
     std::size_t PieceOf(std::size_t offset) const;
     void ReadPiece(std::size_t index);
     void Work();
+    static void* RunWork(void* self);
     void Stop();
 
     int Fd;
@@ -56,5 +57,5 @@ class TReadAhead {
     std::unique_ptr<std::atomic<int>[]> Results;
     std::atomic<std::size_t> Next{0};
     std::atomic<bool> Stopping{false};
-    std::vector<std::thread> Threads;
+    std::vector<pthread_t> Threads;
 };

@@ -370,11 +370,17 @@ TEST_F(KeRescue, ACopyWithoutMemoryIsAMessage) {
         ke.Type("x");
         ke.Press(e2e::Key::PageDown, e2e::Ctrl | e2e::Shift);
         ke.Press(e2e::Key::Insert, e2e::Ctrl);
+        // Each message is gone before the next key, so that the next one found is new.
+        const auto messageGone = [](const e2e::TerminalScreen& screen) {
+            return screen.Dump().find("Arbeitsspeicher") == std::string::npos;
+        };
         ASSERT_TRUE(ke.WaitForText("Arbeitsspeicher", 20s)) << ke.Screen().Dump();
         ke.Press(e2e::Key::Enter);
+        ASSERT_TRUE(ke.WaitFor(messageGone, 10s));
         ke.Press(e2e::Key::Delete, e2e::Shift);
-        ASSERT_TRUE(ke.WaitForText("Arbeitsspeicher", 20s)) << "cut, too";
+        ASSERT_TRUE(ke.WaitForText("Arbeitsspeicher", 20s)) << "cut, too\n" << ke.Screen().Dump();
         ke.Press(e2e::Key::Enter);
+        ASSERT_TRUE(ke.WaitFor(messageGone, 10s));
         ASSERT_TRUE(ke.WaitQuiet(300ms, 10s));
         ASSERT_TRUE(ke.Running());
         ke.Signal(SIGTERM);
