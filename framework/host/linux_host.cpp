@@ -523,6 +523,9 @@ TFileIdentity TLinuxHost::FileIdentity(std::string_view path) const {
         if (StuckPaths.count(name) != 0)
             return {TFileIdentity::TState::Unknown};
     }
+    // The thread shares the program's malloc arena: one of its own would reserve 64 MB of address
+    // space for good, under a limit on it (ulimit -v) more than a big text may have to spare.
+    [[maybe_unused]] static const bool oneArena = mallopt(M_ARENA_MAX, 1) != 0;
     auto pending = std::make_shared<TPendingStat>();
     try {
         std::thread([pending, name] {
