@@ -60,7 +60,8 @@ std::string ReplaceAll(const TPattern& pattern, const std::vector<TReplacementPi
             } else {
                 const auto g = static_cast<std::size_t>(piece.Group);
                 if (match->GroupStart(g) != TTextBuffer::NotFound)
-                    out += text.Text(match->GroupStart(g), match->GroupEnd(g) - match->GroupStart(g));
+                    out +=
+                        text.Text(match->GroupStart(g), match->GroupEnd(g) - match->GroupStart(g));
             }
         }
         ++count;
@@ -110,8 +111,8 @@ int main() {
     std::vector<double> sed;
     for (int run = 0; run < 3; ++run) {
         const auto start = Clock::now();
-        const std::string command = "sed -E 's/Ziel(wort) ([0-9]+)/\\2-\\1/g' " + path + " > " +
-                                    sedOut;
+        const std::string command =
+            "sed -E 's/Ziel(wort) ([0-9]+)/\\2-\\1/g' " + path + " > " + sedOut;
         if (std::system(command.c_str()) != 0) {
             std::printf("sed failed\n");
             return 1;

@@ -80,15 +80,15 @@ TEST_F(KeSyntax, ACFileIsColouredByClassAndF8OrTheOptionTurnsItOff) {
     {
         PtySession ke(Options({"main.c"}));
         ASSERT_TRUE(ke.WaitForText(Source, kWait)) << ke.Screen().Dump();
-        EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, true); },
-                               kWait))
+        EXPECT_TRUE(
+            ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, true); }, kWait))
             << ShownInClasses(ke.Screen(), true).message();
         // The window's bottom line names the language.
         EXPECT_GE(ke.Screen().Find(ke.Screen().Rows() - 2, "C/C++ UTF-8 LF"), 0)
             << ke.Screen().Dump();
         ke.Press(Key::F8);
-        EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, false); },
-                               kWait))
+        EXPECT_TRUE(
+            ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, false); }, kWait))
             << ShownInClasses(ke.Screen(), false).message();
         ke.PressAlt('x');
         EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
@@ -106,8 +106,7 @@ TEST_F(KeSyntax, ABrokenDefinitionOfTheUserIsNamedWithItsLine) {
     PtySession ke(Options({"main.c"}));
     EXPECT_TRUE(ke.WaitForText("mine.syn, Zeile 3", kWait)) << ke.Screen().Dump();
     ke.Press(Key::Enter);
-    EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, true); },
-                           kWait))
+    EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, true); }, kWait))
         << ShownInClasses(ke.Screen(), true).message();
     ke.PressAlt('x');
     EXPECT_EQ(ke.WaitExit(kWait).Code, 0);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/editor/core/single_byte_encodings.h"
