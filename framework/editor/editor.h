@@ -274,6 +274,11 @@ class TEditor : public TView {
     // were replaced.
     std::size_t ReplaceAllAtOnce(std::uint32_t flags, std::string_view pattern,
                                  std::string_view replacement, Pos from, Pos to, TLongWork& work);
+    // Applies one piece's substitution to the text, recorded for undo (the history cleared
+    // when there is no room to record it). Throws std::bad_alloc with the text unchanged.
+    void ApplySubstitution(TSubstitution change, const TEditState& before);
+    // After a replace all: the cursor, no selection, after the last replacement (if any).
+    void PlaceAfterReplacing(Pos lastEnd);
     // After replacing all from `start` on: when matches stand before it, asks whether to go on
     // from the text's start (edReplaceFromStart).
     bool ReplaceFromStart(Pos start, bool matchesBefore);

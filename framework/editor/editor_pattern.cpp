@@ -264,16 +264,8 @@ std::size_t TEditor::PatternReplaceAll(TPatternReplace& job, Pos from, Pos to, T
                 }
             }
             if (!change.Offsets.empty()) {
-                change.Apply(Buffer, true);
                 count += change.Offsets.size();
-                Modified = true;
-                if (CanUndo) {
-                    try {
-                        History.RecordSubstitution(std::move(change), before);
-                    } catch (const std::bad_alloc&) {
-                        History.Clear();  // a step that could not be recorded cannot be undone
-                    }
-                }
+                ApplySubstitution(std::move(change), before);
             }
             const bool last = pieceEnd >= end;
             end = static_cast<Pos>(static_cast<std::int64_t>(end) + grown);
@@ -284,10 +276,6 @@ std::size_t TEditor::PatternReplaceAll(TPatternReplace& job, Pos from, Pos to, T
     } catch (const std::bad_alloc&) {
         AskEditor<edOutOfMemory>();
     }
-    if (lastEnd != TTextBuffer::NotFound) {
-        Selecting = false;
-        KeepGoal = false;
-        SetSelect(lastEnd, lastEnd, false);
-    }
+    PlaceAfterReplacing(lastEnd);
     return count;
 }

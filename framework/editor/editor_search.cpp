@@ -213,19 +213,11 @@ std::size_t TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view patt
             if (!change.Offsets.empty()) {
                 const std::size_t count = change.Offsets.size();
                 const Pos lastOld = change.Pos + change.Offsets.back() + m;
-                change.Apply(Buffer, true);
+                ApplySubstitution(std::move(change), before);
                 replaced += count;
                 lastEnd = lastOld - count * m + count * replacement.size();
                 resume = resume - count * m + count * replacement.size();
                 end = end - count * m + count * replacement.size();
-                Modified = true;
-                if (CanUndo) {
-                    try {
-                        History.RecordSubstitution(std::move(change), before);
-                    } catch (const std::bad_alloc&) {
-                        History.Clear();  // a step that could not be recorded cannot be undone
-                    }
-                }
             }
             at = resume;
             stopped = work.Stopped(at, Buffer.Size());
@@ -233,10 +225,26 @@ std::size_t TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view patt
     } catch (const std::bad_alloc&) {
         AskEditor<edOutOfMemory>();
     }
-    if (lastEnd != TTextBuffer::NotFound) {
-        Selecting = false;
-        KeepGoal = false;
-        SetSelect(lastEnd, lastEnd, false);
-    }
+    PlaceAfterReplacing(lastEnd);
     return replaced;
+}
+
+void TEditor::ApplySubstitution(TSubstitution change, const TEditState& before) {
+    change.Apply(Buffer, true);
+    Modified = true;
+    if (CanUndo) {
+        try {
+            History.RecordSubstitution(std::move(change), before);
+        } catch (const std::bad_alloc&) {
+            History.Clear();  // a step that could not be recorded cannot be undone
+        }
+    }
+}
+
+void TEditor::PlaceAfterReplacing(Pos lastEnd) {
+    if (lastEnd == TTextBuffer::NotFound)
+        return;
+    Selecting = false;
+    KeepGoal = false;
+    SetSelect(lastEnd, lastEnd, false);
 }
