@@ -84,12 +84,7 @@ void TFileEditor::LoadText(const std::function<void()>& firstScreen) {
             IsValid = false;
             break;
     }
-    if (Buffer.Empty())
-        SetEncoding(NewTextEncoding);
-    else
-        ReadAs(result.Utf8);
-    TextReplaced(result.CrLf);
-    ChooseSyntax();
+    TakeLoaded(result);
     if (IsValid)
         OfferRescue();
 }
@@ -104,6 +99,15 @@ void TFileEditor::ChooseSyntax() {
     while (end < Buffer.Size() && end - start < 256 && Buffer.At(end) != '\n')
         ++end;
     SetSyntax(SyntaxFor(FileName.view(), Buffer.Text(start, end - start)));
+}
+
+void TFileEditor::TakeLoaded(const TLoadResult& result) {
+    if (Buffer.Empty())
+        SetEncoding(NewTextEncoding);
+    else
+        ReadAs(result.Utf8);
+    TextReplaced(result.CrLf);
+    ChooseSyntax();
 }
 
 void TFileEditor::ReadAs(bool validUtf8) {
@@ -149,12 +153,7 @@ void TFileEditor::LoadRescue(const std::string& rescue) {
         return;
     }
     Buffer = std::move(text);
-    if (Buffer.Empty())
-        SetEncoding(NewTextEncoding);
-    else
-        ReadAs(result.Utf8);
-    TextReplaced(result.CrLf);
-    ChooseSyntax();
+    TakeLoaded(result);
     // The file still holds the old text: saving is what makes them one.
     Modified = true;
     History.MarkUnsaved();

@@ -69,6 +69,8 @@ class TFileEditor : public TEditor, private TCrashText {
     void DisableEditCommands() override;
 
   private:
+    // After the buffer was filled from a file: its encoding, line ends, history and language.
+    void TakeLoaded(const TLoadResult& result);
     // Takes the loaded bytes as UTF-8 or code page 437; validUtf8: every byte is UTF-8.
     void ReadAs(bool validUtf8);
     // Loads the file again in place of an unmodified text; the old text stays when it fails.
