@@ -20,6 +20,8 @@
 // place on the screen.
 enum class TLoading { AtOnce, Later };
 
+struct TLoadResult;
+
 class TFileEditor : public TEditor, private TCrashText {
   public:
     // An empty name gives an untitled editor. A missing file gives an empty text that saving
