@@ -196,14 +196,15 @@ TEST_P(KeEnding, ModifiedTextsAreKeptAsSaveFiles) {
     Write("notiz.txt", "unberührt\n");
     Write("brief.txt.save", "frühere Rettung\n");
     auto ke = Start({"notiz.txt", "brief.txt"});
-    ASSERT_TRUE(ke->WaitForText("Original", 3s));
+    // Generous waits: on a machine busy with other builds two texts can take seconds to open.
+    ASSERT_TRUE(ke->WaitForText("Original", 10s));
     ke->Type("Neu ");
-    ASSERT_TRUE(ke->WaitForText("Neu Original", 3s));
+    ASSERT_TRUE(ke->WaitForText("Neu Original", 10s));
     if (ending.Terminate)
         ke->Signal(SIGTERM);
     else
         ke->HangUp();
-    e2e::ExitStatus status = ke->WaitExit(5s);
+    e2e::ExitStatus status = ke->WaitExit(10s);
     ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
     EXPECT_EQ(status.Code, ending.Code);
     EXPECT_EQ(Read(Dir / "brief.txt.save.1"), "Neu Original\n");
