@@ -176,7 +176,14 @@ TEST_F(KeRescue, LaterEndSignalsDoNotStopTheRescue) {
             ke.Signal(sig);
         e2e::ExitStatus status = ke.WaitExit(30s);
         ASSERT_TRUE(status.Exited) << "signal " << status.Signal;
-        EXPECT_EQ(status.Code, 128 + c.First);
+        if (c.WaitForFirstSave) {
+            EXPECT_EQ(status.Code, 128 + c.First);
+        } else {
+            // Sent at once, both can be pending before ke runs; the kernel then delivers the
+            // lower number first, so the hang-up may be the one that counts.
+            EXPECT_TRUE(status.Code == 128 + c.First || status.Code == 128 + c.Then.front())
+                << status.Code;
+        }
         ExpectAllRescued(names);
     }
 }
