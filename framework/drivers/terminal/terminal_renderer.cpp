@@ -160,6 +160,14 @@ TTerminalRenderer::TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes,
         if (Glyphs[ch].Bytes.size() == 1 && !Glyphs[ch].Acs)
             PlainBytes[ch] = Glyphs[ch].Bytes[0];
     }
+    for (std::size_t a = 0; a < Pens.size(); ++a) {
+        TPen pen = Pens[a];
+        pen.Acs = false;
+        PenKeys[a] = KeyOf(pen);
+        BlankKeys[a] = BlankKeyOf(pen);
+    }
+    const bool ecmaReset = Caps.Sgr0.ends_with("\x1b[m") || Caps.Sgr0.ends_with("\x1b[0m");
+    EcmaSgr = ecmaReset && Caps.Bold == "\x1b[1m" && Caps.Rev == "\x1b[7m";
     // No way of moving right is shorter than its capability with a one-digit count; one with
     // parameters printed otherwise could be as short as a byte.
     auto atLeast = [&](const std::string& cap) {
@@ -475,6 +483,18 @@ void TTerminalRenderer::SetPen(const TPen& pen, TState& state, std::string& out)
         return;
     TSgrJoiner sgr(out);
     TPen now = state.Pen;
+    // Where the terminal speaks ECMA-48's SGR, bold and reverse are ended on their own (22, 27)
+    // rather than by a reset and every colour set again.
+    if (state.PenKnown && EcmaSgr) {
+        if (now.Bold && !pen.Bold) {
+            sgr.Add(NormalIntensity);
+            now.Bold = false;
+        }
+        if (now.Reverse && !pen.Reverse) {
+            sgr.Add(NoReverse);
+            now.Reverse = false;
+        }
+    }
     bool reset = !state.PenKnown || (now.Bold && !pen.Bold) || (now.Reverse && !pen.Reverse) ||
                  (now.Underline && !pen.Underline && Caps.Rmul.empty());
     if (reset) {
@@ -604,13 +624,40 @@ void TTerminalRenderer::AfterLastColumn(TState& state) const {
     }
 }
 
-int TTerminalRenderer::PlainRun(int y, int x, int to, int last, const TScreenBuffer& screen) const {
+std::uint64_t TTerminalRenderer::KeyOf(const TPen& pen) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(pen.Fg)) |
+           static_cast<std::uint64_t>(static_cast<std::uint16_t>(pen.Bg)) << 32 |
+           static_cast<std::uint64_t>(pen.Bold) << 48 |
+           static_cast<std::uint64_t>(pen.Reverse) << 49 |
+           static_cast<std::uint64_t>(pen.Underline) << 50 |
+           static_cast<std::uint64_t>(pen.Acs) << 51;
+}
+
+std::uint64_t TTerminalRenderer::BlankKeyOf(const TPen& pen) {
+    // Reversed, the foreground fills the cell; underlined, it draws the line.
+    if (pen.Reverse || pen.Underline || pen.Acs)
+        return NoBlankKey;
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(pen.Bg)) << 32;
+}
+
+TPen TTerminalRenderer::PenFor(const TScreenCell& cell, const TState& state) const {
+    if (state.PenKnown && ShowsAlike(cell, state.Pen))
+        return state.Pen;
+    TPen pen = Pens[cell.Attr];
+    pen.Acs = false;
+    return pen;
+}
+
+int TTerminalRenderer::PlainRun(int y, int x, int to, int last, const TScreenBuffer& screen,
+                                const TPen& pen) const {
     const TScreenCell* const cells = &screen.At(0, y);
     const int covered = std::min(Width, screen.GetWidth());
     const int scrolls = ScrollingCell(y);
-    const std::uint8_t attr = cells[x].Attr;
+    const std::uint64_t key = KeyOf(pen);
+    const std::uint64_t blankKey = BlankKeyOf(pen);
     int end = x;
-    while (end < to && cells[end].Attr == attr && WrittenAsByte(cells, end, last, covered, scrolls))
+    while (end < to && ShowsAlike(cells[end], key, blankKey) &&
+           WrittenAsByte(cells, end, last, covered, scrolls))
         ++end;
     return end;
 }
@@ -629,12 +676,11 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         // After a character the terminal may count otherwise, the cursor is placed anew.
         if (state.X < 0)
             MoveTo(x, y, state, out);
-        if (const int end = PlainRun(y, x, to, last, screen); end > x) {
-            // A run of them in one attribute: one pen, their bytes at once.
-            TPen pen = Pens[cells[x].Attr];
-            pen.Acs = false;
-            if (!state.PenKnown || !(state.Pen == pen))
-                SetPen(pen, state, out);
+        const TPen runPen = PenFor(cells[x], state);
+        if (const int end = PlainRun(y, x, to, last, screen, runPen); end > x) {
+            // A run of them that shows alike in one pen: the pen, their bytes at once.
+            if (!state.PenKnown || !(state.Pen == runPen))
+                SetPen(runPen, state, out);
             const std::size_t at = out.size();
             out.resize(at + static_cast<std::size_t>(end - x));
             char* bytes = out.data() + at - x;
@@ -664,6 +710,8 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         }
         TPen pen = Pens[cell.Attr];
         pen.Acs = glyph.Acs;
+        if (!glyph.Acs && state.PenKnown && ShowsAlike(cell, state.Pen))
+            pen = state.Pen;
         if (!state.PenKnown || !(state.Pen == pen))
             SetPen(pen, state, out);
         int run = 1;
@@ -755,15 +803,17 @@ int TTerminalRenderer::PlainStretch(int y, int x, int last, const TScreenBuffer&
     int at = x;
     makeRoom(at);
     for (;;) {
-        // A run of changes in one attribute: its pen, then its bytes.
-        const std::uint8_t attr = cells[at].Attr;
-        if (const TPen pen = penOf(attr); !state.PenKnown || !(state.Pen == pen)) {
-            setPen(pen);
+        // A run of changes that show alike in one pen: the pen, then their bytes.
+        if (!state.PenKnown || !ShowsAlike(cells[at], state.Pen)) {
+            setPen(penOf(cells[at].Attr));
             write = nullptr;
             makeRoom(at);
         }
+        const std::uint64_t key = KeyOf(state.Pen);
+        const std::uint64_t blankKey = BlankKeyOf(state.Pen);
+        auto alike = [&](int cell) { return ShowsAlike(cells[cell], key, blankKey); };
         int end = at;
-        while (end <= last && changed(end) && cells[end].Attr == attr && isPlain(end, last))
+        while (end <= last && changed(end) && alike(end) && isPlain(end, last))
             ++end;
         put(at, end);
         at = end;
@@ -775,12 +825,10 @@ int TTerminalRenderer::PlainStretch(int y, int x, int last, const TScreenBuffer&
         while (!changed(next))
             ++next;
         const auto gap = static_cast<std::size_t>(next - at);
-        const std::uint8_t gapAttr = cells[at].Attr;
-        if ((gap >= MinForwardMove && gap >= MoveSize(true, at, next)) ||
-            !(penOf(gapAttr) == state.Pen))
+        if ((gap >= MinForwardMove && gap >= MoveSize(true, at, next)) || !alike(at))
             break;
         int gapEnd = at;
-        while (gapEnd < next && cells[gapEnd].Attr == gapAttr && isPlain(gapEnd, next - 1))
+        while (gapEnd < next && alike(gapEnd) && isPlain(gapEnd, next - 1))
             ++gapEnd;
         if (gapEnd < next || !isPlain(next, last))
             break;
@@ -809,18 +857,14 @@ void TTerminalRenderer::DiffRow(int y, const TScreenBuffer& screen, int width, T
         if (state.Y != y || state.X < 0 || state.X >= to)
             return;
         const std::size_t move = MoveSize(true, state.X, to);
-        if (state.PenKnown && PlainRun(y, state.X, to, to - 1, screen) == to) {
-            TPen pen = Pens[screen.At(state.X, y).Attr];
-            pen.Acs = false;
-            if (pen == state.Pen) {
-                if (static_cast<std::size_t>(to - state.X) < move) {
-                    const TScreenCell* cells = &screen.At(0, y);
-                    for (int x = state.X; x < to; ++x)
-                        out += PlainBytes[cells[x].Char];
-                    state.X = to;
-                }
-                return;
+        if (state.PenKnown && PlainRun(y, state.X, to, to - 1, screen, state.Pen) == to) {
+            if (static_cast<std::size_t>(to - state.X) < move) {
+                const TScreenCell* cells = &screen.At(0, y);
+                for (int x = state.X; x < to; ++x)
+                    out += PlainBytes[cells[x].Char];
+                state.X = to;
             }
+            return;
         }
         const std::size_t start = out.size();
         const TState before = state;

@@ -131,8 +131,26 @@ class TTerminalRenderer {
     // Where the cursor is after cells were written up to the right margin.
     void AfterLastColumn(TState& state) const;
     // Where the run of cells from x on (short of to) ends that are printable ASCII of one cell
-    // in one attribute, each written as its byte: x when there is none.
-    int PlainRun(int y, int x, int to, int last, const TScreenBuffer& screen) const;
+    // showing alike in pen, each written as its byte: x when there is none.
+    int PlainRun(int y, int x, int to, int last, const TScreenBuffer& screen,
+                 const TPen& pen) const;
+    // Pens compared as numbers; a blank's key leaves out what a blank does not show (its
+    // foreground and brightness), NoBlankKey where it shows them (reversed, underlined).
+    static constexpr std::uint64_t NoBlankKey = ~std::uint64_t{0};
+    static std::uint64_t KeyOf(const TPen& pen);
+    static std::uint64_t BlankKeyOf(const TPen& pen);
+    // Whether cell looks the same written in the pen (key, blankKey) as in its own: its own
+    // pen, or a blank on the same background.
+    bool ShowsAlike(const TScreenCell& cell, std::uint64_t key, std::uint64_t blankKey) const {
+        return PenKeys[cell.Attr] == key ||
+               ((cell.Char | cell.Marks[0]) == U' ' && blankKey != NoBlankKey &&
+                BlankKeys[cell.Attr] == blankKey);
+    }
+    bool ShowsAlike(const TScreenCell& cell, const TPen& pen) const {
+        return ShowsAlike(cell, KeyOf(pen), BlankKeyOf(pen));
+    }
+    // The pen to write cell in: the terminal's when the cell shows alike in it, else its own.
+    TPen PenFor(const TScreenCell& cell, const TState& state) const;
     void MoveTo(int x, int y, TState& state, std::string& out) const;
     // The terminal's bytes for a cell: code page 437 glyphs from the table, the rest as UTF-8
     // (put together in own).
@@ -236,6 +254,13 @@ class TTerminalRenderer {
     // The byte of each printable ASCII character whose glyph is one byte outside the
     // line-graphics set; 0 for the others.
     std::array<char, 128> PlainBytes{};
+    // Each attribute's pen (outside the line-graphics set) as KeyOf and BlankKeyOf give it.
+    std::array<std::uint64_t, 256> PenKeys{};
+    std::array<std::uint64_t, 256> BlankKeys{};
+    // SGR as ECMA-48 has it: bold and reverse end with NormalIntensity and NoReverse.
+    bool EcmaSgr = false;
+    static constexpr const char* NormalIntensity = "\x1b[22m";
+    static constexpr const char* NoReverse = "\x1b[27m";
     // A bound no move to the right goes below.
     std::size_t MinForwardMove = 1;
     int Width = 0;

@@ -94,8 +94,11 @@ void ExpectShown(const e2e::TerminalScreen& term, const TScreenBuffer& screen,
             std::string text;
             cp437::AppendUtf8(text, cell.Char);
             ASSERT_EQ(shown.Text, text) << "at " << x << "," << y << " " << context;
-            ASSERT_EQ(shown.Foreground, e2e::Color::Indexed(cell.Attr & 0x0F))
-                << "at " << x << "," << y << " " << context;
+            // A blank shows no foreground (these pens neither reverse nor underline).
+            if (text != " ") {
+                ASSERT_EQ(shown.Foreground, e2e::Color::Indexed(cell.Attr & 0x0F))
+                    << "at " << x << "," << y << " " << context;
+            }
             ASSERT_EQ(shown.Background, e2e::Color::Indexed(cell.Attr >> 4))
                 << "at " << x << "," << y << " " << context;
         }
@@ -176,6 +179,90 @@ TEST_F(TerminalRendererTest, ALineOfWordsIsWrittenInOneRun) {
     EXPECT_EQ(bytes, "\x1b[4;3Hab.cd..eeee...\x1b[96;41mf\x1b[31Gg");
     Term.Feed(bytes);
     ExpectShown(Term, Screen, "words");
+}
+
+// Words in colours of their own on one background, as syntax colours give them: a blank
+// between two words and the blanks after the last one are written in the pen the terminal has,
+// for their foreground does not show.
+TEST_F(TerminalRendererTest, BlanksTakeThePenBeforeThemOnTheSameBackground) {
+    Put(Screen, 0, 2, "int x = ", 0x0E);
+    Put(Screen, 0, 2, "int", 0x0A);
+    Put(Screen, 8, 2, "1;", 0x0D);
+    Put(Screen, 10, 2, std::string(30, ' '), 0x0E);
+    const std::string bytes = Render(Renderer, Screen);
+    EXPECT_EQ(bytes, "\r\x1b[3A\x1b[92mint \x1b[96mx = \x1b[95m1; \x1b[29b") << bytes;
+    Term.Feed(bytes);
+    ExpectShown(Term, Screen, "words");
+    // A blank on another background takes its own pen.
+    Screen.At(4, 2) = {' ', 0x1E};
+    const std::string other = Render(Renderer, Screen);
+    EXPECT_EQ(other, "\r\x1b[5G\x1b[96;41m ") << other;
+    Term.Feed(other);
+    ExpectShown(Term, Screen, "another background");
+}
+
+// A reversed or underlined blank shows its foreground: it never takes another pen, nor does a
+// blank take a reversed or underlined one.
+TEST(TerminalRendererPens, ReversedAndUnderlinedBlanksKeepTheirPen) {
+    std::array<TGlyphBytes, 256> glyphs;
+    std::array<TPen, 256> pens;
+    for (int b = 0; b < 256; ++b) {
+        glyphs[static_cast<std::size_t>(b)].Bytes = std::string(1, static_cast<char>(b));
+        pens[static_cast<std::size_t>(b)] = {b & 0x0F, b >> 4};
+    }
+    pens[0x01].Underline = true;
+    pens[0x02].Reverse = true;
+    TTerminalCaps caps = XtermCaps(false);
+    caps.Smul = "\x1b[4m";
+    caps.Rmul = "\x1b[24m";
+    TTerminalRenderer renderer(caps, glyphs, pens);
+    renderer.SetSize(20, 2);
+    TScreenBuffer screen = Filled(20, 2, '.', 0x07);
+    Render(renderer, screen);
+    Put(screen, 2, 0, "a b", 0x03);
+    screen.At(3, 0).Attr = 0x01;
+    Put(screen, 2, 1, "a b", 0x02);
+    screen.At(3, 1).Attr = 0x03;
+    const std::string bytes = Render(renderer, screen);
+    EXPECT_EQ(bytes,
+              "\x1b[1;3H\x1b[33ma\x1b[4;31m \x1b[24;33mb"
+              "\n\b\b\b\x1b[7;32ma\x1b[27;33m \x1b[7;32mb")
+        << bytes;
+}
+
+// Bold and reverse end with their own SGR where the terminal speaks ECMA-48: no reset with every
+// colour set again.
+TEST(TerminalRendererPens, BoldAndReverseEndWithoutAReset) {
+    std::array<TGlyphBytes, 256> glyphs;
+    std::array<TPen, 256> pens;
+    for (int b = 0; b < 256; ++b) {
+        glyphs[static_cast<std::size_t>(b)].Bytes = std::string(1, static_cast<char>(b));
+        // Eight colours: a bright foreground is bold.
+        pens[static_cast<std::size_t>(b)] = {b & 0x07, (b >> 4) & 0x07, (b & 0x08) != 0};
+    }
+    pens[0x70].Reverse = true;
+    TTerminalCaps caps = XtermCaps(false);
+    caps.Sgr = "%?%p9%t\x1b(0%e\x1b(B%;\x1b[0%?%p6%t;1%;%?%p2%t;4%;%?%p1%p3%|%t;7%;m";
+    TTerminalRenderer renderer(caps, glyphs, pens);
+    renderer.SetSize(20, 1);
+    TScreenBuffer screen = Filled(20, 1, '.', 0x17);
+    Render(renderer, screen);
+    Put(screen, 2, 0, "ab", 0x1F);
+    screen.At(3, 0).Attr = 0x17;
+    screen.At(4, 0) = {'c', 0x70};
+    screen.At(5, 0) = {'d', 0x17};
+    const std::string bytes = Render(renderer, screen);
+    EXPECT_EQ(bytes, "\r\x1b[3G\x1b[1ma\x1b[22mb\x1b[7;30;47mc\x1b[27;37;41md") << bytes;
+    // Without ECMA-48's words for them, a reset ends them.
+    caps.Bold = "\x1b[1;m";
+    TTerminalRenderer other(caps, glyphs, pens);
+    other.SetSize(20, 1);
+    TScreenBuffer plain = Filled(20, 1, '.', 0x17);
+    Render(other, plain);
+    Put(plain, 2, 0, "ab", 0x1F);
+    plain.At(3, 0).Attr = 0x17;
+    const std::string reset = Render(other, plain);
+    EXPECT_NE(reset.find("\x1b(B\x1b[0;37;41mb"), std::string::npos) << reset;
 }
 
 TEST_F(TerminalRendererTest, PensAreKeptAcrossFlushes) {
@@ -296,9 +383,11 @@ TEST(TerminalRendererRandomTest, TheTerminalShowsEveryScreen) {
                 return static_cast<int>(random() % static_cast<unsigned>(n));
             };
             const char chars[] = {'a', 'b', ' ', '.', '\xCD', '\xB0', '\x84', 'z'};
+            // Two of them on one background: blanks may be written in either's pen.
+            const std::uint8_t attrs[] = {0x1E, 0x07, 0x0C};
             auto cell = [&] {
                 return TScreenCell{cp437::Glyphs[static_cast<unsigned char>(chars[pick(8)])],
-                                   static_cast<std::uint8_t>(pick(3) == 0 ? 0x1E : 0x07)};
+                                   static_cast<std::uint8_t>(attrs[pick(3)])};
             };
             for (int step = 0; step < 40; ++step) {
                 int y = pick(height);
