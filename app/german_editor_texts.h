@@ -4,13 +4,14 @@
 // framework's EditorTexts hook at start-up.
 #pragma once
 
+#include "build_rules/texts/app_texts.h"
 #include "framework/editor/files/editor_texts.h"
 
 inline TEditorTexts GermanEditorTexts() {
     TEditorTexts texts;
     texts.ProgramName = "ke";
     texts.UntitledText = "Unbenannter Text";
-    texts.UntitledFilePrefix = "KE-unbenannt-";
+    texts.UntitledFilePrefix = std::string(texts::UntitledFilePrefix());
     texts.SavedIn = " gerettet in ";
     texts.NotSaved = " konnte nicht gerettet werden.";
     texts.Finding = "Suche";

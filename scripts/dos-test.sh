@@ -7,7 +7,8 @@
 # typed, saved with a backup, Alt-X; one with keys from the BIOS keyboard buffer, Ctrl-C
 # among them, which must not end KE; the shell escape (Datei, DOS-Shell) running COMSPEC
 # through DOS's EXEC and coming back; and the file dialog (F3) listing the directory through
-# FindFirst/FindNext. Any difference ends the script with a non-zero
+# FindFirst/FindNext; the rescue when KE is asked to end, under 8.3 names, and the rescue
+# offered back at the next start. Any difference ends the script with a non-zero
 # status and the reason on stderr.
 #   scripts/dos-test.sh [build-dir]     (default build/dos)
 set -euo pipefail
@@ -57,6 +58,15 @@ nasm -f bin -o "$work/c/SHELLMRK.COM" dos/tests/shell_mark.asm
 printf 'w k:2000:8 k:2064 w w w w w k:2D00:8\n' > "$work/c/SHELL.TXT"
 # F3 and the dialog drawn; the script then runs dry, which ends KE.
 printf 'w k:3D00 w\n' > "$work/c/DIALOG.TXT"
+# The rescue: "neu" typed, then the script runs dry, an end request that keeps the text as
+# RESCUE.TX$; the next start offers it back ("L"aden), F2 saves it, Alt-X. An untitled text
+# (Datei, Neu) becomes UNBEN1.$, which the start after names. The file is older than anything DOS writes.
+printf 'alt\r\n' > "$work/c/RESCUE.TXT"
+touch -d '-1 hour' "$work/c/RESCUE.TXT"
+printf 'w t:neu k:1C0D w\n' > "$work/c/RESCUE1.KEY"
+printf 'w k:266C w k:3C00 w k:2D00:8\n' > "$work/c/RESCUE2.KEY"
+printf 'w k:2000:8 k:316E w t:ohne k:1C0D w\n' > "$work/c/RESCUE3.KEY"
+printf 'w w\n' > "$work/c/RESCUE4.KEY"
 
 cat > "$work/c/TEST.BAT" <<'BAT'
 @echo off
@@ -92,6 +102,25 @@ SET COMSPEC=Z:\COMMAND.COM
 SET KE_DOS_KEYS=C:\DIALOG.TXT
 SET KE_DOS_SCREEN=C:\DIALOG.OUT
 KE brief.txt
+SET KE_DOS_KEYS=C:\RESCUE1.KEY
+SET KE_DOS_SCREEN=
+KE rescue.txt
+if errorlevel 144 goto rescued
+if errorlevel 143 echo 143> RESCUE.ST
+:rescued
+copy RESCUE.TX$ RESCUED.OUT > NUL
+SET KE_DOS_KEYS=C:\RESCUE2.KEY
+SET KE_DOS_SCREEN=C:\OFFER.OUT
+KE rescue.txt
+if errorlevel 1 goto offered
+echo null> OFFER.ST
+:offered
+SET KE_DOS_KEYS=C:\RESCUE3.KEY
+SET KE_DOS_SCREEN=
+KE
+SET KE_DOS_KEYS=C:\RESCUE4.KEY
+SET KE_DOS_SCREEN=C:\UNTITLED.OUT
+KE
 echo fertig> DONE.TXT
 exit
 BAT
@@ -159,4 +188,13 @@ for text in 'Datei öffnen' ' BRIEF.TXT ' ' KE.EXE ' 'C:\*.*'; do
     grep -qF -- "$text" <<< "$dialog" || { echo "$dialog" >&2; fail "KE.EXE's file dialog lacks \"$text\""; }
 done
 echo "dos-test: KE.EXE's file dialog lists the files of C:\\"
+[ -f "$work/c/RESCUE.ST" ] || fail "KE.EXE did not end with status 143 when asked to end"
+cmp "$work/c/RESCUED.OUT" <(printf 'neu\r\nalt\r\n') || fail "KE.EXE's rescue RESCUE.TX\$ holds the wrong bytes"
+[ -f "$work/c/OFFER.ST" ] || fail "KE.EXE did not end with status 0 after taking the rescue back"
+cmp "$work/c/RESCUE.TXT" <(printf 'neu\r\nalt\r\n') || fail "KE.EXE did not offer the rescue back and save it"
+cmp "$work/c/RESCUE.BAK" <(printf 'alt\r\n') || fail "KE.EXE kept the wrong backup of the rescued file"
+cmp "$work/c/UNBEN1.\$" <(printf 'ohne\r\n') || fail "KE.EXE did not rescue the untitled text as UNBEN1.\$"
+grep -qF 'UNBEN1.$' <(iconv -f CP437 -t UTF-8 "$work/c/UNTITLED.OUT") ||
+    fail "KE.EXE did not name the untitled text's rescue at the start"
+echo "dos-test: KE.EXE rescues under 8.3 names (RESCUE.TX\$, UNBEN1.\$), offers a rescue back and names the untitled ones"
 echo "dos-test: all passed in $((SECONDS - start)) s"

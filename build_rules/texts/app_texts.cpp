@@ -167,6 +167,9 @@ std::string_view UntitledRescuesFound() {
     return Pick("Gerettete Texte ohne Titel liegen bereit (mit F3 zu oeffnen):",
                 "Gerettete Texte ohne Titel liegen bereit (mit F3 zu öffnen):"_cp);
 }
+std::string_view UntitledFilePrefix() {
+    return PerBuild<std::string_view>("KE-unbenannt-", "KE-unbenannt-", "UNBEN");
+}
 std::string_view DeletedKept() {
     return Pick("%s wurde ausserhalb von KE geloescht. Der Text bleibt im Fenster.",
                 "%s wurde außerhalb von KE gelöscht. Der Text bleibt im Fenster."_cp);

@@ -56,6 +56,9 @@ std::string_view RescueFound();
 std::string_view RescueNotDeleted();
 // At the start, above the names of the untitled texts' rescues.
 std::string_view UntitledRescuesFound();
+// The start of an untitled text's rescue name, before its number: short enough on DOS that
+// the name stays 8.3 (UNBEN1.$).
+std::string_view UntitledFilePrefix();
 std::string_view DeletedKept();
 std::string_view ChangedKept();
 // The first %s is the file, the second the file that holds its old bytes.

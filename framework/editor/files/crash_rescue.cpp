@@ -8,6 +8,7 @@
 #include <string>
 
 #include "build_rules/path_rules.h"
+#include "build_rules/rescue_names.h"
 #include "framework/core/visible_text.h"
 #include "framework/editor/files/editor_texts.h"
 #include "framework/host/crash_file.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr std::size_t MaxTexts = 4096;
-// Names tried in one directory before it counts as unusable, as in the emergency save.
-constexpr int MaxSuffix = 1000;
 constexpr std::size_t MaxPath = 4096;
 
 std::atomic<TCrashText*> Texts[MaxTexts];
@@ -72,16 +71,13 @@ bool Terminated(char* buffer, std::size_t length, std::size_t capacity) {
     return true;
 }
 
-// Writes both pieces into a new file named after `base`: ".save", ".save.1", ...; the length
+// Writes both pieces into a new file under the first free rescue name of `base`; the length
 // of the name written in Path, or 0 when the directory takes none.
 std::size_t SaveInSeries(const TCrashText& text, std::string_view base) {
     const auto [first, second] = text.CrashPieces();
-    for (int suffix = 0; suffix < MaxSuffix; ++suffix) {
-        TFixedText name(Path, sizeof Path);
-        name.Add(base).Add(".save");
-        if (suffix > 0)
-            name.Add('.').AddNumber(static_cast<unsigned>(suffix));
-        if (!name.Fits() || !Terminated(Path, name.Size(), sizeof Path))
+    for (int n = 0; n < RescueNamesPerDirectory(); ++n) {
+        const std::size_t length = RescueName(base, n, Path, sizeof Path);
+        if (length == 0 || !Terminated(Path, length, sizeof Path))
             return 0;
         const int fd = CrashCreateFile(Path);
         if (fd == CrashNameTaken)
@@ -90,7 +86,7 @@ std::size_t SaveInSeries(const TCrashText& text, std::string_view base) {
             return 0;
         const bool written = CrashWrite(fd, first) && CrashWrite(fd, second);
         if (CrashClose(fd) && written)
-            return name.Size();
+            return length;
         CrashRemove(Path);
         return 0;
     }

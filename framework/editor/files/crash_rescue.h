@@ -1,7 +1,7 @@
 // The rescue after a crash: every text that a fatal signal may still write out is registered
 // here while all is well, and RescueAfterCrash, called from the signal handler, writes the
-// unsaved ones as the emergency save names them (NAME.save, NAME.save.1, ... beside the text,
-// else in the home directory) without allocating, locking or throwing.
+// unsaved ones as the emergency save names them (rescue_names.h: beside the text, else in the
+// home directory) without allocating, locking or throwing.
 #pragma once
 
 #include <cstddef>

@@ -1,26 +1,25 @@
-// Emergency saves: SaveNewFile under the first free name of the series NAME.save, NAME.save.1,
-// ... in the first directory of the text's own and the home directory that takes a file.
+// Emergency saves: SaveNewFile under the first free name of the text's rescue series
+// (rescue_names.h) in the first directory of the text's own and the home directory that takes
+// a file.
 #include "framework/editor/files/emergency_save.h"
 
 #include <cerrno>
 #include <initializer_list>
 
 #include "build_rules/path_rules.h"
+#include "build_rules/rescue_names.h"
 #include "framework/editor/files/editor_texts.h"
 #include "framework/editor/files/file_io.h"
 #include "framework/host/host.h"
 
 namespace {
 
-// Names tried in one directory before it counts as unusable.
-constexpr int MaxSuffix = 1000;
-
-// Tries base.save, base.save.1, ...; the path written, or "" when the directory refuses.
+// Tries the series' names in turn; the path written, or "" when the directory refuses.
 std::string SaveInSeries(const TTextBuffer& text, const std::string& base) {
-    for (int suffix = 0; suffix < MaxSuffix; ++suffix) {
-        std::string name = base + ".save";
-        if (suffix > 0)
-            name += "." + std::to_string(suffix);
+    for (int n = 0; n < RescueNamesPerDirectory(); ++n) {
+        const std::string name = RescueName(base, n);
+        if (name.empty())
+            return {};
         TSaveResult result = SaveNewFile(name, text);
         if (result.Status == TSaveStatus::Saved)
             return name;

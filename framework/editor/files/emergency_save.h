@@ -8,9 +8,9 @@
 
 #include "framework/editor/core/text_buffer.h"
 
-// Writes `text` as "<fileName>.save", or "<prefix><untitledNumber>.save" (the prefix from
-// EditorTexts) in the current
-// directory for an untitled text; a name that is taken gets ".1", ".2", ... appended. Where the
-// first place cannot be written, the same name goes to the home directory. Returns the path
-// written, or "" when nothing could be written anywhere.
+// Writes `text` under the first free rescue name (rescue_names.h) of `fileName`, or of
+// "<prefix><untitledNumber>" (the prefix from EditorTexts) in the current directory for an
+// untitled text: "brief.txt.save", "brief.txt.save.1" ... (BRIEF.TX$, BRIEF$1.TX$ ... on DOS).
+// Where the first place cannot be written, the same name goes to the home directory. Returns
+// the path written, or "" when nothing could be written anywhere.
 std::string EmergencySave(const TTextBuffer& text, std::string_view fileName, int untitledNumber);

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "build_rules/path_rules.h"
+#include "build_rules/rescue_names.h"
 #include "framework/editor/files/editor_texts.h"
 #include "framework/host/file_attributes.h"
 #include "framework/host/host.h"
@@ -15,27 +16,6 @@ namespace {
 
 // Plain, read-only, hidden and system files; no directories.
 constexpr std::uint8_t FileMask = faReadOnly | faHidden | faSysFile | faArchive;
-
-bool AllDigits(std::string_view text) {
-    if (text.empty())
-        return false;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
-}
-
-// Whether `name` is "<base>.save" or "<base>.save.<n>".
-bool InSeries(std::string_view name, std::string_view base) {
-    if (name.substr(0, base.size()) != base)
-        return false;
-    name.remove_prefix(base.size());
-    if (name.substr(0, 5) != ".save")
-        return false;
-    name.remove_prefix(5);
-    return name.empty() || (name[0] == '.' && AllDigits(name.substr(1)));
-}
 
 std::string Joined(std::string_view dir, std::string_view name) {
     std::string path(dir);
@@ -64,10 +44,10 @@ std::vector<std::string> RescuePlaces(std::string_view ownDirectory) {
 
 // The entries of `dir` that `matches` accepts, as full names.
 template <typename TMatch>
-std::vector<std::string> Found(std::string_view dir, std::string_view start, TMatch matches) {
+std::vector<std::string> Found(std::string_view dir, std::string_view fileName, TMatch matches) {
     std::vector<std::string> found;
     for (const TSearchRec& entry :
-         CurrentHost().FindEntries(Joined(dir, std::string(start) + "*"), FileMask)) {
+         CurrentHost().FindEntries(Joined(dir, RescuePattern(fileName)), FileMask)) {
         if (matches(entry.Name))
             found.push_back(Joined(dir, entry.Name));
     }
@@ -92,8 +72,9 @@ std::string NewerRescue(std::string_view fileName) {
     for (const std::string& place : RescuePlaces(dir)) {
         // The name as a plain variable: a lambda may not capture a structured binding.
         const std::string_view series = base;
-        for (const std::string& rescue : Found(
-                 place, base, [series](std::string_view name) { return InSeries(name, series); })) {
+        for (const std::string& rescue : Found(place, base, [series](std::string_view name) {
+                 return IsRescueName(name, series);
+             })) {
             const TFileIdentity id = CurrentHost().FileIdentity(rescue);
             if (id.State != TFileIdentity::TState::Present)
                 continue;
@@ -118,7 +99,7 @@ std::vector<std::string> UntitledRescues() {
                         std::isdigit(static_cast<unsigned char>(name[digits])))
                      ++digits;
                  return name.substr(0, prefix.size()) == prefix && digits > prefix.size() &&
-                        InSeries(name, name.substr(0, digits));
+                        IsRescueName(name, name.substr(0, digits));
              })) {
             if (std::find(found.begin(), found.end(), rescue) == found.end())
                 found.push_back(std::move(rescue));

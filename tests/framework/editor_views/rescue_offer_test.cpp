@@ -1,7 +1,8 @@
 // Rescues offered back, on the fake host's files with their times set by hand: opening a file
-// whose rescue (beside it or in the home directory, any of the series NAME.save, NAME.save.N)
-// is newer asks once about the newest one, and each answer leaves the text and the disk as it
-// says; untitled rescues are found in the current and the home directory.
+// whose rescue (beside it or in the home directory, any of its series: brief.txt.save,
+// brief.txt.save.N, on DOS BRIEF.TX$, BRIEF$N.TX$) is newer asks once about the newest one, and
+// each answer leaves the text and the disk as it says; untitled rescues are found in the current
+// and the home directory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,11 @@ std::string P(std::string path) {
         return path;
     std::replace(path.begin(), path.end(), '/', '\\');
     return "C:" + path;
+}
+
+// A rescue's path: the long form ("/texte/brief.txt.save.2") or on DOS the 8.3 form.
+std::string R(const std::string& longForm, const std::string& dosForm) {
+    return P(IsDos ? dosForm : longForm);
 }
 
 const char* const HomeVariable = IsLinux ? "HOME" : "USERPROFILE";
@@ -79,22 +85,24 @@ TEST_F(RescueOfferTest, TheNewestNewerRescueIsOfferedOnce) {
         std::vector<std::pair<std::string, std::int64_t>> Rescues;  // with the file at 1000
         std::string Offered;                                        // "" when nothing is asked
     };
+    const std::string B = R("/texte/brief.txt.save", "/texte/brief.tx$");
     const TCase cases[] = {
-        {"beside it", {{P("/texte/brief.txt.save"), 2000}}, P("/texte/brief.txt.save")},
-        {"older than the file", {{P("/texte/brief.txt.save"), 500}}, ""},
+        {"beside it", {{B, 2000}}, B},
+        {"older than the file", {{B, 500}}, ""},
         {"the newest of the series",
-         {{P("/texte/brief.txt.save"), 2000},
-          {P("/texte/brief.txt.save.2"), 3000},
-          {P("/texte/brief.txt.save.1"), 1500}},
-         P("/texte/brief.txt.save.2")},
+         {{B, 2000},
+          {R("/texte/brief.txt.save.2", "/texte/brief$2.tx$"), 3000},
+          {R("/texte/brief.txt.save.1", "/texte/brief$1.tx$"), 1500}},
+         R("/texte/brief.txt.save.2", "/texte/brief$2.tx$")},
         {"in the home directory",
-         {{P("/home/ich/brief.txt.save.1"), 2000}},
-         P("/home/ich/brief.txt.save.1")},
+         {{R("/home/ich/brief.txt.save.1", "/home/ich/brief$1.tx$"), 2000}},
+         R("/home/ich/brief.txt.save.1", "/home/ich/brief$1.tx$")},
         {"names outside the series",
-         {{P("/texte/brief.txt.saved"), 2000},
-          {P("/texte/brief.txt.save.x"), 2000},
-          {P("/texte/brief.txt.save."), 2000},
-          {P("/texte/xbrief.txt.save"), 2000}},
+         {{R("/texte/brief.txt.saved", "/texte/brief.txs"), 2000},
+          {R("/texte/brief.txt.save.x", "/texte/brief$x.tx$"), 2000},
+          {R("/texte/brief.txt.save.", "/texte/brief$.tx$"), 2000},
+          {R("/texte/xbrief.txt.save", "/texte/xbrief.tx$"), 2000},
+          {P("/texte/brief.bak"), 2000}},
          ""},
     };
     for (const TCase& c : cases) {
@@ -114,7 +122,7 @@ TEST_F(RescueOfferTest, TheNewestNewerRescueIsOfferedOnce) {
 }
 
 TEST_F(RescueOfferTest, EachAnswerDoesWhatItSays) {
-    const std::string rescue = P("/texte/brief.txt.save");
+    const std::string rescue = R("/texte/brief.txt.save", "/texte/brief.tx$");
     struct TCase {
         TCommand Answer;
         std::string Text;
@@ -143,7 +151,7 @@ TEST_F(RescueOfferTest, EachAnswerDoesWhatItSays) {
 // The loaded rescue differs from the file: typing and taking it back leaves it modified.
 TEST_F(RescueOfferTest, ALoadedRescueStaysModifiedThroughUndo) {
     File(Path, "alt\n", 1000);
-    File(P("/texte/brief.txt.save"), "gerettet\n", 2000);
+    File(R("/texte/brief.txt.save", "/texte/brief.tx$"), "gerettet\n", 2000);
     Answer = cmYes;
     TFileEditor* editor = Open();
     TypeText(*editor, "x");
@@ -154,10 +162,11 @@ TEST_F(RescueOfferTest, ALoadedRescueStaysModifiedThroughUndo) {
 
 // A file that is gone has only its rescue: it is offered.
 TEST_F(RescueOfferTest, TheRescueOfAMissingFileIsOffered) {
-    File(P("/texte/brief.txt.save"), "gerettet\n", 2000);
+    const std::string rescue = R("/texte/brief.txt.save", "/texte/brief.tx$");
+    File(rescue, "gerettet\n", 2000);
     Answer = cmYes;
     TFileEditor* editor = Open();
-    EXPECT_EQ(Offered, std::vector<std::string>{P("/texte/brief.txt.save")});
+    EXPECT_EQ(Offered, std::vector<std::string>{rescue});
     EXPECT_EQ(Text(*editor), "gerettet\n");
     EXPECT_TRUE(editor->Modified);
 }
@@ -165,25 +174,26 @@ TEST_F(RescueOfferTest, TheRescueOfAMissingFileIsOffered) {
 TEST(UntitledRescues, AreFoundInTheCurrentAndTheHomeDirectory) {
     TFakeHost host{IsLinux ? TPathStyle::Unix : TPathStyle::Dos};
     TScopedHost installed{host};
-    EditorTexts.UntitledFilePrefix = "KE-unbenannt-";
+    EditorTexts.UntitledFilePrefix = IsDos ? "UNBEN" : "KE-unbenannt-";
     host.AddDirectory(P("/arbeit"));
     host.AddDirectory(P("/home/ich"));
     host.Env[HomeVariable] = P("/home/ich");
     host.CurrentDir = P("/arbeit");
+    const std::string first = R("/arbeit/KE-unbenannt-1.save", "/arbeit/UNBEN1.$");
+    const std::string second = R("/arbeit/KE-unbenannt-2.save.3", "/arbeit/UNBEN2$3.$");
+    const std::string home = R("/home/ich/KE-unbenannt-4.save", "/home/ich/UNBEN4.$");
     for (const std::string& name :
-         {P("/arbeit/KE-unbenannt-1.save"), P("/arbeit/KE-unbenannt-2.save.3"),
-          P("/home/ich/KE-unbenannt-4.save"), P("/arbeit/KE-unbenannt-.save"),
-          P("/arbeit/KE-unbenannt-1.txt"), P("/arbeit/KE-unbenannt-1.save.a"),
-          P("/arbeit/brief.save")})
+         {first, second, home, R("/arbeit/KE-unbenannt-.save", "/arbeit/UNBEN.$"),
+          R("/arbeit/KE-unbenannt-1.txt", "/arbeit/UNBEN1.TXT"),
+          R("/arbeit/KE-unbenannt-1.save.a", "/arbeit/UNBEN1$A.$"),
+          R("/arbeit/brief.save", "/arbeit/BRIEF.$")})
         host.WriteFile(name, "x");
     std::vector<std::string> found = UntitledRescues();
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{P("/arbeit/KE-unbenannt-1.save"),
-                                               P("/arbeit/KE-unbenannt-2.save.3"),
-                                               P("/home/ich/KE-unbenannt-4.save")}));
+    EXPECT_EQ(found, (std::vector<std::string>{first, second, home}));
     // The home directory as the current one is looked at once.
     host.CurrentDir = P("/home/ich");
-    EXPECT_EQ(UntitledRescues(), std::vector<std::string>{P("/home/ich/KE-unbenannt-4.save")});
+    EXPECT_EQ(UntitledRescues(), std::vector<std::string>{home});
     EditorTexts = {};
 }
 
