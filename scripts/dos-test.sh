@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the DOS programs (scripts/dos-build.sh) and runs them under headless DOSBox: PROBE.EXE
 # (the extender serving a C++ program: arguments, exceptions, memory, files, directories, the
-# clock, the exit status) against the same probe built for Linux, the two filters on every
-# byte value and on a large file against the Linux filters, byte for byte, and KE.EXE: its
+# clock, the exit status) against the same probe built for Linux; IRQPROBE.EXE (the BIOS clock
+# goes on while a program computes, int 23h and int 24h are the extender's); the two filters on
+# every byte value and on a large file against the Linux filters, byte for byte; and KE.EXE: its
 # --version, an edit with keys from a file (the DOS driver's test mode): a file opened, a line
-# typed, saved with a backup, Alt-X; one with keys from the BIOS keyboard buffer, Ctrl-C
-# among them, which must not end KE; the shell escape (Datei, DOS-Shell) running COMSPEC
-# through DOS's EXEC and coming back; and the file dialog (F3) listing the directory through
-# FindFirst/FindNext; the rescue when KE is asked to end, under 8.3 names, and the rescue
-# offered back at the next start. Any difference ends the script with a non-zero
-# status and the reason on stderr.
+# typed, saved with a backup, Alt-X; one with keys from the BIOS keyboard buffer, Ctrl-C and
+# Ctrl-Break's key among them, which must not end KE; the shell escape (Datei, DOS-Shell)
+# running COMSPEC through DOS's EXEC and coming back; the file dialog (F3) listing the
+# directory through FindFirst/FindNext; the rescue when KE is asked to end, under 8.3 names,
+# offered back at the next start; and a file on a missing drive. Any difference ends the
+# script with a non-zero status and the reason on stderr.
 #   scripts/dos-test.sh [build-dir]     (default build/dos)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +31,7 @@ fail() {
     exit 1
 }
 mkdir "$work/c" "$work/linux"
-cp "$out"/KE.EXE "$out"/PROBE.EXE "$out"/ANSI2OEM.EXE "$out"/OEM2ANSI.EXE "$work/c/"
+cp "$out"/KE.EXE "$out"/PROBE.EXE "$out"/IRQPROBE.EXE "$out"/ANSI2OEM.EXE "$out"/OEM2ANSI.EXE "$work/c/"
 
 # Every byte value once (the end-of-file mark 0x1A last: the filters stop there, and what
 # follows it must not come out), and a large file of long and short lines, CR LF and LF.
@@ -67,13 +68,21 @@ printf 'w t:neu k:1C0D w\n' > "$work/c/RESCUE1.KEY"
 printf 'w k:266C w k:3C00 w k:2D00:8\n' > "$work/c/RESCUE2.KEY"
 printf 'w k:2000:8 k:316E w t:ohne k:1C0D w\n' > "$work/c/RESCUE3.KEY"
 printf 'w w\n' > "$work/c/RESCUE4.KEY"
+# A file on a drive that is not there: KE's own message, no "Abort, Retry, Fail".
+printf 'w w\n' > "$work/c/DRIVE.KEY"
 
+# The status of a program: "if errorlevel N echo WORD> X.ST" (DOSBox makes the file even where
+# the condition is false, so the word counts) or a goto past "echo null> X.ST".
 cat > "$work/c/TEST.BAT" <<'BAT'
 @echo off
 PROBE eins "zwei drei" > PROBE.OUT
 if errorlevel 4 goto status
 if errorlevel 3 echo drei> PROBE.ST
 :status
+IRQPROBE > IRQPROBE.OUT
+if errorlevel 1 goto irq
+echo null> IRQPROBE.ST
+:irq
 ANSI2OEM < ALL.BIN > ALLA2O.OUT
 OEM2ANSI < ALL.BIN > ALLO2A.OUT
 ANSI2OEM < BIG.TXT > BIGA2O.OUT
@@ -86,7 +95,7 @@ if errorlevel 1 goto edited
 echo null> KE.ST
 :edited
 SET KE_DOS_KEYS=
-STUFFKEY 244A 1E61 1C0D 2E03 3C00 2D00
+STUFFKEY 244A 1E61 1C0D 2E03 0000 3C00 2D00
 KE bios.txt
 if errorlevel 1 goto typed
 echo null> BIOS.ST
@@ -121,6 +130,9 @@ KE
 SET KE_DOS_KEYS=C:\RESCUE4.KEY
 SET KE_DOS_SCREEN=C:\UNTITLED.OUT
 KE
+SET KE_DOS_KEYS=C:\DRIVE.KEY
+SET KE_DOS_SCREEN=C:\DRIVE.OUT
+KE A:\X.TXT
 echo fertig> DONE.TXT
 exit
 BAT
@@ -151,8 +163,13 @@ probe=$PWD/$out/linux/dosx_probe
 [ "$status" = 3 ] || fail "the Linux probe ended with $status"
 diff <(tr -d '\r' < "$work/c/PROBE.OUT") "$work/linux/probe.out" >&2 ||
     fail "PROBE.EXE saw something else than the Linux probe"
-[ -f "$work/c/PROBE.ST" ] || fail "PROBE.EXE did not end with status 3"
+grep -q drei "$work/c/PROBE.ST" || fail "PROBE.EXE did not end with status 3"
 echo "dos-test: PROBE.EXE behaves as under Linux (arguments, C++ runtime, memory, files, directories, clock, status)"
+if [ ! -f "$work/c/IRQPROBE.ST" ] || grep -q FAILED "$work/c/IRQPROBE.OUT"; then
+    tr -d '\r' < "$work/c/IRQPROBE.OUT" >&2
+    fail "IRQPROBE.EXE found the extender's interrupts wrong"
+fi
+echo "dos-test: IRQPROBE.EXE: $(head -1 "$work/c/IRQPROBE.OUT" | tr -d '\r') while computing; int 23h ignores, int 24h fails, Ctrl-C and Ctrl-Break through DOS do not end it"
 
 for input in ALL.BIN BIG.TXT; do
     name=${input%.*}
@@ -174,21 +191,22 @@ for text in 'C:\BRIEF.TXT' '║Hallo ' '║alt ' 'F2 Speichern' 'F3 Öffnen'; do
     grep -qF -- "$text" <<< "$screen" || { echo "$screen" >&2; fail "KE.EXE's screen lacks \"$text\""; }
 done
 echo "dos-test: KE.EXE names the DOS build, opens a file, takes typed text, saves it with a backup and ends on Alt-X"
-# "Ja", Enter, Ctrl-C (a key to KE, not the end), F2, Alt-X through int 16h.
+# "Ja", Enter, Ctrl-C (a key to KE, not the end), Ctrl-Break's empty key, F2, Alt-X through
+# int 16h.
 [ -f "$work/c/BIOS.ST" ] || fail "KE.EXE with BIOS keys did not end with status 0 on Alt-X"
 cmp "$work/c/BIOS.TXT" <(printf 'Ja\r\nalt\r\n') || fail "KE.EXE with BIOS keys saved the wrong bytes"
-echo "dos-test: KE.EXE reads the BIOS keyboard, lives through Ctrl-C and saves what was typed"
+echo "dos-test: KE.EXE reads the BIOS keyboard, lives through Ctrl-C and Ctrl-Break's key and saves what was typed"
 [ -f "$work/c/SHELL.RAN" ] || fail "KE.EXE's shell escape did not run COMSPEC"
 [ -f "$work/c/SHELL.ST" ] || fail "KE.EXE did not end with status 0 after the shell escape"
 grep -qF 'C:\BRIEF.TXT' <(iconv -f CP437 -t UTF-8 "$work/c/SHELL.OUT") ||
     fail "KE.EXE did not draw its screen again after the shell escape"
 echo "dos-test: KE.EXE's shell escape runs COMSPEC through EXEC and comes back"
 dialog=$(iconv -f CP437 -t UTF-8 "$work/c/DIALOG.OUT" | tr -d '\r')
-for text in 'Datei öffnen' ' BRIEF.TXT ' ' KE.EXE ' 'C:\*.*'; do
+for text in 'Datei öffnen' ' BRIEF.TXT ' ' IRQPROBE.EXE ' 'C:\*.*'; do
     grep -qF -- "$text" <<< "$dialog" || { echo "$dialog" >&2; fail "KE.EXE's file dialog lacks \"$text\""; }
 done
 echo "dos-test: KE.EXE's file dialog lists the files of C:\\"
-[ -f "$work/c/RESCUE.ST" ] || fail "KE.EXE did not end with status 143 when asked to end"
+grep -q 143 "$work/c/RESCUE.ST" || fail "KE.EXE did not end with status 143 when asked to end"
 cmp "$work/c/RESCUED.OUT" <(printf 'neu\r\nalt\r\n') || fail "KE.EXE's rescue RESCUE.TX\$ holds the wrong bytes"
 [ -f "$work/c/OFFER.ST" ] || fail "KE.EXE did not end with status 0 after taking the rescue back"
 cmp "$work/c/RESCUE.TXT" <(printf 'neu\r\nalt\r\n') || fail "KE.EXE did not offer the rescue back and save it"
@@ -197,4 +215,8 @@ cmp "$work/c/UNBEN1.\$" <(printf 'ohne\r\n') || fail "KE.EXE did not rescue the 
 grep -qF 'UNBEN1.$' <(iconv -f CP437 -t UTF-8 "$work/c/UNTITLED.OUT") ||
     fail "KE.EXE did not name the untitled text's rescue at the start"
 echo "dos-test: KE.EXE rescues under 8.3 names (RESCUE.TX\$, UNBEN1.\$), offers a rescue back and names the untitled ones"
+drive=$(iconv -f CP437 -t UTF-8 "$work/c/DRIVE.OUT" | tr -d '\r')
+grep -qF 'Fehler beim Anlegen von A:\X.TXT.' <<< "$drive" && ! grep -qi 'abort\|retry' <<< "$drive" ||
+    { echo "$drive" >&2; fail "KE.EXE did not report the missing drive in its own words"; }
+echo "dos-test: KE.EXE reports a file on a missing drive in German"
 echo "dos-test: all passed in $((SECONDS - start)) s"

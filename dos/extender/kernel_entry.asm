@@ -1,7 +1,8 @@
 ; The kernel's entry and its trap stubs. KernelEntry clears the kernel's bss, takes the kernel
 ; stack and calls KernelMain with the boot record the stub passes in EBX. Every vector the
-; kernel serves (the processor's exceptions and int 0x80) arrives at OnTrap with a TrapFrame
-; (trap_frame.h); what OnTrap leaves in the frame is what the program continues with.
+; kernel serves (the processor's exceptions, int 0x80 and the PICs' interrupts) arrives at
+; OnTrap with a TrapFrame (trap_frame.h); what OnTrap leaves in the frame is what the program
+; continues with. The program runs with interrupts on, the kernel with them off.
 bits 32
 extern KernelMain
 extern OnTrap
@@ -9,7 +10,10 @@ extern KernelBssStart
 extern KernelBssEnd
 global KernelEntry
 global TrapStubs
+global IrqStubs
 global StartProgram
+
+IRQ_MARK        equ 0x100               ; added to the vector of a hardware interrupt
 
 section .text.entry
 KernelEntry:
@@ -36,6 +40,7 @@ StartProgram:
         xor esi, esi
         xor edi, edi
         xor ebp, ebp
+        sti
         jmp eax
 
 %macro TRAP 1
@@ -55,6 +60,45 @@ trap_%1:
 %assign vector vector + 1
 %endrep
         TRAP 128
+
+; Vectors 8..15 are the processor's exceptions and, where the BIOS put them, the master PIC's
+; IRQ 0..7 too: the PIC's in-service bit tells an interrupt from an exception (whose error code,
+; where it has one, is already on the stack).
+%macro SHARED 1
+shared_%1:
+        push eax
+        mov al, 0x0b                            ; OCW3: read the in-service register
+        out 0x20, al
+        in al, 0x20
+        test al, 1 << (%1 - 8)
+        mov al, 0x0a                            ; back to the request register
+        out 0x20, al
+        pop eax
+        jz trap_%1
+        push dword 0
+        push dword IRQ_MARK + %1
+        jmp trap_common
+%endmacro
+
+%assign vector 8
+%rep 8
+        SHARED vector
+%assign vector vector + 1
+%endrep
+
+; The slave PIC's IRQ 8..15 at 0x70..0x77.
+%macro IRQ 1
+irq_%1:
+        push dword 0
+        push dword IRQ_MARK + %1
+        jmp trap_common
+%endmacro
+
+%assign vector 0x70
+%rep 8
+        IRQ vector
+%assign vector vector + 1
+%endrep
 
 trap_common:
         pushad
@@ -85,6 +129,18 @@ TrapStubs:
 %assign vector vector + 1
 %endrep
         dd trap_128
+; The hardware interrupts' stubs, vectors 8..15 and then 0x70..0x77.
+IrqStubs:
+%assign vector 8
+%rep 8
+        dd shared_ %+ vector
+%assign vector vector + 1
+%endrep
+%assign vector 0x70
+%rep 8
+        dd irq_ %+ vector
+%assign vector vector + 1
+%endrep
 
 section .bss
 alignb 16

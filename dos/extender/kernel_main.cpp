@@ -1,5 +1,7 @@
-// The kernel's start and its trap handler: the IDT for the processor's exceptions and int 0x80,
-// the FPU, then the program. An exception the kernel cannot resolve ends the program with a
+// The kernel's start and its trap handler: the IDT for the processor's exceptions, int 0x80 and
+// the hardware interrupts, the FPU, then the program. A hardware interrupt that comes while the
+// program runs goes to its real-mode handler (the BIOS clock, the keyboard, the mouse), as if
+// the program ran in real mode. An exception the kernel cannot resolve ends the program with a
 // message that names it and where it happened.
 #include "boot_info.h"
 #include "instruction_emulation.h"
@@ -10,12 +12,19 @@
 #include "trap_frame.h"
 
 extern "C" const uint32_t TrapStubs[21];
+extern "C" const uint32_t IrqStubs[16];
 
 namespace dosx {
 namespace {
 
 constexpr int SystemCallVector = 0x80;
 constexpr uint32_t InvalidOpcode = 6;
+// The vectors the BIOS gives the master and the slave PIC; kernel_entry.asm adds IrqMark to the
+// vector of an interrupt.
+constexpr int MasterVectors = 0x08, SlaveVectors = 0x70;
+constexpr uint32_t IrqMark = 0x100;
+// What the master PIC raises for a request that went away: its vector with no in-service bit.
+constexpr uint32_t SpuriousMaster = MasterVectors + 7;
 
 struct Gate {
     uint16_t OffsetLow, Selector;
@@ -58,7 +67,16 @@ extern "C" void OnTrap(TrapFrame* frame) {
         frame->Eax = uint32_t(SystemCall(*frame));
         return;
     }
+    if (frame->Vector >= IrqMark) {
+        RealRegs regs{};
+        RealInterrupt(uint8_t(frame->Vector - IrqMark), regs);
+        return;
+    }
     if (frame->Vector == InvalidOpcode && EmulateInstruction(*frame)) {
+        return;
+    }
+    // The processor never raises 15 itself.
+    if (frame->Vector == SpuriousMaster) {
         return;
     }
     Crash(*frame);
@@ -70,6 +88,10 @@ extern "C" [[noreturn]] void KernelMain(BootInfo* boot) {
         SetGate(vector, TrapStubs[vector]);
     }
     SetGate(SystemCallVector, TrapStubs[20]);
+    for (int irq = 0; irq < 8; ++irq) {
+        SetGate(MasterVectors + irq, IrqStubs[irq]);
+        SetGate(SlaveVectors + irq, IrqStubs[8 + irq]);
+    }
     LoadIdt();
     asm volatile("fninit");
     LoadAndStartProgram();
