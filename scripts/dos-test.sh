@@ -9,7 +9,7 @@
 # Ctrl-Break's key among them, which must not end KE; the shell escape (Datei, DOS-Shell)
 # running COMSPEC through DOS's EXEC and coming back; the file dialog (F3) listing the
 # directory through FindFirst/FindNext; the rescue when KE is asked to end, under 8.3 names,
-# offered back at the next start; and a file on a missing drive. Any difference ends the
+# offered back at the next start, and after a crash; and a file on a missing drive. Any difference ends the
 # script with a non-zero status and the reason on stderr.
 #   scripts/dos-test.sh [build-dir]     (default build/dos)
 set -euo pipefail
@@ -68,6 +68,10 @@ printf 'w t:neu k:1C0D w\n' > "$work/c/RESCUE1.KEY"
 printf 'w k:266C w k:3C00 w k:2D00:8\n' > "$work/c/RESCUE2.KEY"
 printf 'w k:2000:8 k:316E w t:ohne k:1C0D w\n' > "$work/c/RESCUE3.KEY"
 printf 'w w\n' > "$work/c/RESCUE4.KEY"
+# A crash: "neu" typed, then a fault (the test mode's "!"); the fault's handler keeps the text
+# as CRASH.TX$ and KE ends with 128 + SIGILL.
+printf 'alt\r\n' > "$work/c/CRASH.TXT"
+printf 'w t:neu k:1C0D w !\n' > "$work/c/CRASH.KEY"
 # A file on a drive that is not there: KE's own message, no "Abort, Retry, Fail".
 printf 'w w\n' > "$work/c/DRIVE.KEY"
 
@@ -111,6 +115,12 @@ SET COMSPEC=Z:\COMMAND.COM
 SET KE_DOS_KEYS=C:\DIALOG.TXT
 SET KE_DOS_SCREEN=C:\DIALOG.OUT
 KE brief.txt
+SET KE_DOS_KEYS=C:\CRASH.KEY
+SET KE_DOS_SCREEN=
+KE crash.txt
+if errorlevel 133 goto crashed
+if errorlevel 132 echo 132> CRASH.ST
+:crashed
 SET KE_DOS_KEYS=C:\RESCUE1.KEY
 SET KE_DOS_SCREEN=
 KE rescue.txt
@@ -202,7 +212,7 @@ grep -qF 'C:\BRIEF.TXT' <(iconv -f CP437 -t UTF-8 "$work/c/SHELL.OUT") ||
     fail "KE.EXE did not draw its screen again after the shell escape"
 echo "dos-test: KE.EXE's shell escape runs COMSPEC through EXEC and comes back"
 dialog=$(iconv -f CP437 -t UTF-8 "$work/c/DIALOG.OUT" | tr -d '\r')
-for text in 'Datei öffnen' ' BRIEF.TXT ' ' IRQPROBE.EXE ' 'C:\*.*'; do
+for text in 'Datei öffnen' ' BRIEF.TXT ' ' ANSI2OEM.EXE ' 'C:\*.*'; do
     grep -qF -- "$text" <<< "$dialog" || { echo "$dialog" >&2; fail "KE.EXE's file dialog lacks \"$text\""; }
 done
 echo "dos-test: KE.EXE's file dialog lists the files of C:\\"
@@ -215,6 +225,10 @@ cmp "$work/c/UNBEN1.\$" <(printf 'ohne\r\n') || fail "KE.EXE did not rescue the 
 grep -qF 'UNBEN1.$' <(iconv -f CP437 -t UTF-8 "$work/c/UNTITLED.OUT") ||
     fail "KE.EXE did not name the untitled text's rescue at the start"
 echo "dos-test: KE.EXE rescues under 8.3 names (RESCUE.TX\$, UNBEN1.\$), offers a rescue back and names the untitled ones"
+grep -q 132 "$work/c/CRASH.ST" || fail "KE.EXE did not end with 128 + SIGILL after its fault"
+cmp "$work/c/CRASH.TX\$" <(printf 'neu\r\nalt\r\n') || fail "KE.EXE did not keep the text as CRASH.TX\$ when it crashed"
+cmp "$work/c/CRASH.TXT" <(printf 'alt\r\n') || fail "KE.EXE's crash touched the file itself"
+echo "dos-test: KE.EXE keeps a modified text as CRASH.TX\$ when it crashes"
 drive=$(iconv -f CP437 -t UTF-8 "$work/c/DRIVE.OUT" | tr -d '\r')
 grep -qF 'Fehler beim Anlegen von A:\X.TXT.' <<< "$drive" && ! grep -qi 'abort\|retry' <<< "$drive" ||
     { echo "$drive" >&2; fail "KE.EXE did not report the missing drive in its own words"; }

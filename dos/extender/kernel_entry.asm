@@ -12,6 +12,7 @@ global KernelEntry
 global TrapStubs
 global IrqStubs
 global StartProgram
+global RunSignalHandler
 
 IRQ_MARK        equ 0x100               ; added to the vector of a hardware interrupt
 
@@ -42,6 +43,25 @@ StartProgram:
         xor ebp, ebp
         sti
         jmp eax
+
+; RunSignalHandler(handler, signal, stack top): the program's handler called as Linux calls it
+; (the signal, then a null siginfo and context), on the given stack with interrupts on; the
+; handler that returns ends the program with 128 + the signal.
+RunSignalHandler:
+        mov eax, [esp + 4]
+        mov ecx, [esp + 8]
+        mov esp, [esp + 12]
+        push dword 0
+        push dword 0
+        push ecx
+        push dword signal_returned
+        sti
+        jmp eax
+signal_returned:
+        mov ebx, [esp]
+        add ebx, 128
+        mov eax, 252                            ; exit_group
+        int 0x80
 
 %macro TRAP 1
 trap_%1:

@@ -2,12 +2,13 @@
 // the hardware interrupts, the FPU, then the program. A hardware interrupt that comes while the
 // program runs goes to its real-mode handler (the BIOS clock, the keyboard, the mouse), as if
 // the program ran in real mode. An exception the kernel cannot resolve ends the program with a
-// message that names it and where it happened.
+// message that names it and where it happened, unless the program catches its signal.
 #include "boot_info.h"
 #include "instruction_emulation.h"
 #include "kernel_lib.h"
 #include "program_loader.h"
 #include "real_mode.h"
+#include "signals.h"
 #include "system_calls.h"
 #include "trap_frame.h"
 
@@ -45,7 +46,10 @@ void LoadIdt() {
     asm volatile("lidt %0" : : "m"(idtr));
 }
 
+// The program's handler of the fault's signal first (it keeps the texts); without one the
+// message.
 [[noreturn]] void Crash(const TrapFrame& frame) {
+    DeliverSignal(SignalOfException(frame.Vector));
     char number[12];
     Report("KE: Ausnahme ");
     FormatNumber(number, frame.Vector, 10);

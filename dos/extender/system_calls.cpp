@@ -1,13 +1,14 @@
 // The dispatch of the program's int 0x80 and the calls that are not about files: memory (the
 // break; no mappings, so the C library takes its memory from the break), the thread area (a GDT
-// entry for %gs), time from DOS and the BIOS clock, and the calls a single-threaded program
-// without signals can be told "done" or "not here".
+// entry for %gs), time from DOS and the BIOS clock, the signals (signals.h), and the calls a
+// single-threaded program can be told "done" or "not here".
 #include "system_calls.h"
 
 #include "file_calls.h"
 #include "kernel_lib.h"
 #include "program_loader.h"
 #include "real_mode.h"
+#include "signals.h"
 
 namespace dosx {
 namespace {
@@ -242,11 +243,13 @@ int32_t Futex(const uint32_t* word, uint32_t operation, uint32_t value) {
     return 0;
 }
 
-// A signal sent to ourselves: nothing catches it here, so it ends the program as Linux would.
+// A signal sent to ourselves goes to the program's handler; without one it ends the program
+// as Linux would.
 int32_t Signal(uint32_t signal) {
     if (signal == 0) {
         return 0;
     }
+    DeliverSignal(signal);
     ExitToDos(int(128 + signal));
 }
 
@@ -380,11 +383,13 @@ int32_t SystemCall(TrapFrame& frame) {
         case Call::Geteuid32:
         case Call::Getegid32:
             return 0;
-        case Call::SetRobustList:
         case Call::RtSigaction:
+            return SignalAction(a, b != 0 ? At<uint32_t>(b) : nullptr,
+                                c != 0 ? At<uint32_t>(c) : nullptr);
+        case Call::SetRobustList:
         case Call::RtSigprocmask:
-            if (Call(frame.Eax) != Call::SetRobustList && c != 0) {
-                memset(At<uint8_t>(c), 0, Call(frame.Eax) == Call::RtSigaction ? 20 : d);
+            if (Call(frame.Eax) == Call::RtSigprocmask && c != 0) {
+                memset(At<uint8_t>(c), 0, d);
             }
             return 0;
         case Call::Ugetrlimit:

@@ -2,6 +2,9 @@
 // BIOS and the mouse driver through real-mode interrupts (framework/host/dos_services.h).
 #include "framework/drivers/dos/dos_driver.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +65,34 @@ std::uint8_t LowByte(std::uint32_t address) {
     return *byte;
 }
 
+constexpr int FatalSignals[] = {SIGSEGV, SIGILL, SIGFPE, SIGBUS, SIGABRT, SIGTRAP};
+TDosCrashRescue CrashRescue = nullptr;
+volatile std::sig_atomic_t Crashing = 0;
+char CrashReport[8192];
+// The video mode to give back; set while a driver lives.
+volatile int CrashVideoMode = -1;
+
+// The texts first, then the screen in its mode (which clears it) and the report below the
+// prompt; a fault inside the rescue comes here again and only ends.
+extern "C" void OnFatalSignal(int sig) {
+    std::size_t report = 0;
+    if (!Crashing) {
+        Crashing = 1;
+        if (CrashRescue != nullptr)
+            report = CrashRescue(CrashReport, sizeof CrashReport);
+    }
+    if (CrashVideoMode >= 0)
+        Interrupt(0x10, static_cast<std::uint32_t>(CrashVideoMode));
+    for (std::size_t done = 0; done < report;) {
+        const ssize_t n = write(STDERR_FILENO, CrashReport + done, report - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
 long MonotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -69,6 +100,10 @@ long MonotonicMs() {
 }
 
 }  // namespace
+
+void SetDosCrashRescue(TDosCrashRescue rescue) {
+    CrashRescue = rescue;
+}
 
 TDosDriver::TDosDriver() {
     Vga = (Interrupt(0x10, 0x1a00).Eax & 0xff) == 0x1a;
@@ -85,6 +120,8 @@ TDosDriver::TDosDriver() {
                         TEvent::Typed(cp437::Glyphs[static_cast<unsigned char>(word[i])]));
             } else if (word == "w") {
                 Script.push_back(TEvent{});
+            } else if (word == "!") {
+                FaultAfter = static_cast<long>(Script.size());
             } else if (word.rfind("k:", 0) == 0) {
                 const unsigned long code = std::strtoul(word.c_str() + 2, nullptr, 16);
                 const std::size_t colon = word.find(':', 2);
@@ -100,9 +137,15 @@ TDosDriver::TDosDriver() {
     }
     SaveScreen();
     ReadScreenShape();
+    CrashVideoMode = SavedMode;
+    for (int sig : FatalSignals)
+        std::signal(sig, OnFatalSignal);
 }
 
 TDosDriver::~TDosDriver() {
+    for (int sig : FatalSignals)
+        std::signal(sig, SIG_DFL);
+    CrashVideoMode = -1;
     WriteScreenFile();
     RestoreScreen();
 }
@@ -215,26 +258,20 @@ bool TDosDriver::NextKey(TEvent& event) {
 
 bool TDosDriver::NextMouse(TEvent& event) {
     const TDosRegs state = Interrupt(0x33, 3);
-    const std::uint8_t buttons = static_cast<std::uint8_t>(state.Ebx & 7);
-    const TPoint where{static_cast<int>((state.Ecx & 0xffff) / 8),
-                       static_cast<int>((state.Edx & 0xffff) / 8)};
-    if (buttons == MouseButtons && where.X == MouseAt.X && where.Y == MouseAt.Y)
-        return false;
-    std::uint16_t what = evMouseMove;
-    if ((buttons & ~MouseButtons) != 0)
-        what = evMouseDown;
-    else if ((MouseButtons & ~buttons) != 0)
-        what = evMouseUp;
-    event = TEvent::MouseAt(what, where, what == evMouseUp ? MouseButtons : buttons);
-    event.Mouse.ControlKeyState = static_cast<std::uint16_t>(Interrupt(0x16, 0x1200).Eax & 0x0f);
-    MouseButtons = buttons;
-    MouseAt = where;
-    return true;
+    const auto shift = static_cast<std::uint16_t>(Interrupt(0x16, 0x1200).Eax & 0x0f);
+    return MouseState.Decode(static_cast<std::uint16_t>(state.Ebx),
+                             static_cast<std::uint16_t>(state.Ecx),
+                             static_cast<std::uint16_t>(state.Edx), shift, event);
 }
 
 bool TDosDriver::GetEvent(TEvent& event, int timeoutMs) {
     if (Scripted) {
+        if (ScriptTaken == FaultAfter) {
+            // The test's crash: an instruction the processor refuses.
+            asm volatile("ud2");
+        }
         if (!Script.empty()) {
+            ++ScriptTaken;
             event = Script.front();
             Script.pop_front();
             ScriptIdleMs = 0;

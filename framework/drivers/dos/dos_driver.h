@@ -6,17 +6,29 @@
 //
 // For tests the keys can come from a file instead (KE_DOS_KEYS): words "k:HHHH" (a key code in
 // hexadecimal, optionally ":SS" the shift state), "t:TEXT" (its characters typed one by one)
-// and "w" (no key this time: the program draws the screen); once they are used up and the program
-// waits a few seconds more, it is asked to end. KE_DOS_SCREEN names a file that gets the rows of
+// and "w" (no key this time: the program draws the screen), and "!" (a fault where the next key
+// would be read, as a crash); once they are used up and the program waits a few seconds more,
+// it is asked to end. KE_DOS_SCREEN names a file that gets the rows of
 // the last screen flushed (code page 437, CR LF) when the screen is given back.
+//
+// A fault (SIGSEGV, SIGILL, SIGFPE, SIGBUS, SIGABRT, SIGTRAP from the extender) first calls the
+// crash rescue set with SetDosCrashRescue, gives the screen back in the mode it had and prints
+// the rescue's report, then ends as the signal would.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "framework/drivers/dos/dos_mouse.h"
 #include "framework/drivers/driver.h"
+
+// What a crash may still do before the screen is given back: keep the texts and put the lines
+// that tell where into `report`; returns the bytes used.
+using TDosCrashRescue = std::size_t (*)(char* report, std::size_t capacity);
+void SetDosCrashRescue(TDosCrashRescue rescue);
 
 class TDosDriver final : public TDriver {
   public:
@@ -53,8 +65,7 @@ class TDosDriver final : public TDriver {
     std::uint8_t Mode = 3;
     bool Vga = false;
     bool Mouse = false;
-    std::uint8_t MouseButtons = 0;
-    TPoint MouseAt{};
+    TDosMouse MouseState;
     TEndRequest End = TEndRequest::None;
     // What the video memory shows (byte and attribute per cell), -1 where unknown.
     std::vector<std::int32_t> Shown;
@@ -67,6 +78,9 @@ class TDosDriver final : public TDriver {
     std::uint16_t SavedCursorShape = 0x0607;
     bool Scripted = false;
     std::deque<TEvent> Script;
+    // How many of the script's events come before its fault; -1 for none.
+    long FaultAfter = -1;
+    long ScriptTaken = 0;
     std::vector<std::string> LastFrame;
     int ScriptIdleMs = 0;
 };
