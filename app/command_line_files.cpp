@@ -36,7 +36,7 @@ bool IsPattern(const ShortString& name) {
 void MoveToLine(TEditor& editor, std::size_t line) {
     const TTextBuffer& text = editor.Text();
     std::size_t lines = text.LineCount();
-    if (lines > 1 && text.Size() > 0 && text.At(text.Size() - 1) == '\n')
+    if (lines > 1 && !text.Empty() && text.At(text.End() - TByteCount(1)) == '\n')
         --lines;
     editor.SetCurPtr(text.LineStartOf(std::min(line, lines) - 1), smNone);
 }

@@ -76,7 +76,7 @@ TCommand Replace(TReplaceDialogRec& rec, std::unique_ptr<TDialog> dialog) {
 
 // Where the pattern (or replacement) cannot be used, counted from 1 for the reader.
 void PatternError(const TPatternErrorInfo& problem) {
-    const std::string position = std::to_string(problem.Error.Position + 1);
+    const std::string position = std::to_string(problem.Error.Position.Count() + 1);
     CenteredMessage(problem.InReplacement ? texts::ReplacementError() : texts::PatternError(),
                     {position, texts::PatternProblem(static_cast<int>(problem.Error.Problem))},
                     ErrorOk);

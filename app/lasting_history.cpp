@@ -22,7 +22,7 @@ constexpr std::uint64_t MaxFileSize = 4 << 20;
 struct TPlace {
     std::string Path;
     std::size_t Line;
-    std::size_t Column;  // bytes from the line's start
+    TByteCount Column;  // from the line's start
 };
 std::vector<TPlace> Places;  // the one kept last first
 std::string Problem;
@@ -97,7 +97,7 @@ bool Parse(std::string_view bytes, TParsed& parsed) {
             if (!TakeNumber(line, a) || !TakeNumber(line, b) || !Unescape(line, text) ||
                 text.empty())
                 return false;
-            parsed.Places.push_back({std::move(text), a, b});
+            parsed.Places.push_back({std::move(text), a, TByteCount(b)});
         } else {
             return false;
         }
@@ -177,7 +177,8 @@ void SaveLastingHistory(THost& host) {
         }
     }
     for (const TPlace& place : Places) {
-        bytes += "place " + std::to_string(place.Line) + ' ' + std::to_string(place.Column) + ' ';
+        bytes += "place " + std::to_string(place.Line) + ' ' +
+                 std::to_string(place.Column.Count()) + ' ';
         Escape(bytes, place.Path);
         bytes += '\n';
     }
@@ -199,7 +200,7 @@ void KeepFilePlace(const TFileEditor& editor) {
         return;
     const std::string path(editor.FileName.view());
     const TTextBuffer& text = editor.Text();
-    const TTextBuffer::Pos cursor = std::min(editor.CurPtr, text.Size());
+    const TTextBuffer::Pos cursor = std::min(editor.CurPtr, text.End());
     const TTextBuffer::Pos lineStart = text.LineStart(cursor);
     std::erase_if(Places, [&](const TPlace& place) { return place.Path == path; });
     Places.insert(Places.begin(), {path, text.LineOf(cursor), cursor - lineStart});

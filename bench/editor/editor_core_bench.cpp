@@ -132,7 +132,7 @@ void Load(benchmark::State& state) {
         if (result.Status != TLoadStatus::Loaded)
             state.SkipWithError("load failed");
         // What the first screen needs: the first 25 lines and the line count.
-        TTextBuffer::Pos pos = 0;
+        TTextBuffer::Pos pos;
         for (int row = 0; row < 25; ++row)
             pos = text.NextLineStart(pos);
         benchmark::DoNotOptimize(pos);
@@ -170,9 +170,9 @@ void JumpToEnd(benchmark::State& state) {
     TTextBuffer& text = Loaded();
     for (auto _ : state) {
         state.PauseTiming();
-        text.Insert(0, "x");
-        text.Delete(0, 1);
-        benchmark::DoNotOptimize(text.LineOf(10));
+        text.Insert(TTextBuffer::Pos(), "x");
+        text.Delete(TTextBuffer::Pos(), TByteCount(1));
+        benchmark::DoNotOptimize(text.LineOf(TTextBuffer::Pos(10)));
         state.ResumeTiming();
         TTextBuffer::Pos pos = text.LineStartOf(text.LineCount() - 1);
         std::size_t line = text.LineOf(pos);
@@ -189,10 +189,10 @@ BENCHMARK(JumpToEnd)->Unit(benchmark::kMicrosecond);
 void EditAtTheOtherEnd(benchmark::State& state) {
     TTextBuffer& text = Loaded();
     for (auto _ : state) {
-        text.Insert(0, "x");
-        text.Delete(0, 1);
-        text.Insert(text.Size(), "x");
-        text.Delete(text.Size() - 1, 1);
+        text.Insert(TTextBuffer::Pos(), "x");
+        text.Delete(TTextBuffer::Pos(), TByteCount(1));
+        text.Insert(text.End(), "x");
+        text.Delete(text.End() - TByteCount(1), TByteCount(1));
     }
 }
 BENCHMARK(EditAtTheOtherEnd)->Unit(benchmark::kMillisecond);
@@ -200,12 +200,13 @@ BENCHMARK(EditAtTheOtherEnd)->Unit(benchmark::kMillisecond);
 void Find(benchmark::State& state, const char* pattern, std::uint32_t options) {
     TTextBuffer& text = Loaded();
     for (auto _ : state) {
-        TTextBuffer::Pos at = FindForward(text, pattern, 0, options, BenchEncoding());
-        if (at != text.Size() - 1 - std::string_view(Marker).size()) {
+        TTextBuffer::Pos at =
+            FindForward(text, pattern, TTextBuffer::Pos(), options, BenchEncoding());
+        if (at != text.End() - TByteCount(1) - BytesIn(Marker)) {
             state.SkipWithError("marker not found at the end");
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.Size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.Size().Count()));
 }
 BENCHMARK_CAPTURE(Find, CaseSensitive, Marker, efCaseSensitive)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Find, CaseInsensitive, MarkerOtherCase, 0)->Unit(benchmark::kMillisecond);
@@ -226,9 +227,9 @@ void ReportLoadFigures() {
         "file %zu bytes, %zu lines\n"
         "VmHWM before load %ld kB, after %ld kB: +%.1f MB for a %.1f MB file (goal <= %.1f MB)\n"
         "first load %.1f ms, then first jump to the last line (at %zu) %.3f ms\n",
-        text.Size(), text.LineCount(), before, after, (after - before) / 1024.0,
-        text.Size() / 1048576.0, text.Size() * 1.05 / 1048576.0 + 8, ms(loaded - start), last,
-        ms(jumped - loaded));
+        text.Size().Count(), text.LineCount(), before, after, (after - before) / 1024.0,
+        text.Size().Count() / 1048576.0, text.Size().Count() * 1.05 / 1048576.0 + 8,
+        ms(loaded - start), last.Bytes(), ms(jumped - loaded));
 }
 
 }  // namespace

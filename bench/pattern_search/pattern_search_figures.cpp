@@ -47,9 +47,9 @@ double Median(std::vector<double> values) {
 std::string ReplaceAll(const TPattern& pattern, const std::vector<TReplacementPiece>& pieces,
                        const TTextBuffer& text, std::size_t& count) {
     std::string out;
-    out.reserve(text.Size() + text.Size() / 8);
+    out.reserve(text.Size().Count() + text.Size().Count() / 8);
     TPatternSearch search(pattern, text, Utf8PatternReading);
-    TTextBuffer::Pos at = 0;
+    TTextBuffer::Pos at;
     count = 0;
     while (auto match = search.Find(at)) {
         out += text.Text(at, match->Start - at);
@@ -67,15 +67,15 @@ std::string ReplaceAll(const TPattern& pattern, const std::vector<TReplacementPi
         ++count;
         at = match->End;
         if (match->End == match->Start) {
-            if (at < text.Size())
+            if (at < text.End())
                 out += text.At(at);
             ++at;
         }
-        if (at > text.Size())
+        if (at > text.End())
             break;
     }
-    if (at < text.Size())
-        out += text.Text(at, text.Size() - at);
+    if (at < text.End())
+        out += text.Text(at, text.End() - at);
     return out;
 }
 
@@ -86,7 +86,7 @@ int main() {
     const TTextBuffer text(source);
     const char* patternText = "Ziel(wort) ([0-9]+)";
     const char* replacementText = "\\2-\\1";
-    std::printf("text: %zu bytes, pattern %s, replacement %s\n", text.Size(), patternText,
+    std::printf("text: %zu bytes, pattern %s, replacement %s\n", text.Size().Count(), patternText,
                 replacementText);
     std::u32string pattern32;
     for (const char* p = patternText; *p; ++p)

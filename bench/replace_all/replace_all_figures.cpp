@@ -72,7 +72,7 @@ int main() {
             start = Clock::now();
             editor->Undo();
             undo.push_back(Ms(start));
-            if (editor->Text().Size() != text.size())
+            if (editor->Text().Size() != BytesIn(text))
                 std::printf("undo did not restore the text\n");
         }
         std::sort(replace.begin(), replace.end());

@@ -131,7 +131,7 @@ bool TEditor::ConvertTextTo(TTextEncoding encoding) {
     std::string converted;
     char32_t missing = 0;
     try {
-        if (!ConvertText(Buffer.Text(start, Buffer.Size() - start), from, encoding, converted,
+        if (!ConvertText(Buffer.Text(start, Buffer.End() - start), from, encoding, converted,
                          missing)) {
             TEncodingRefusal refusal{missing, encoding};
             AskEditor<edNoEncodingChar>(refusal);
@@ -144,7 +144,7 @@ bool TEditor::ConvertTextTo(TTextEncoding encoding) {
     const std::size_t line = Buffer.LineOf(CurPtr);
     if (!Buffer.Empty()) {
         History.Boundary();
-        if (!ReplaceRange(0, Buffer.Size(), converted))
+        if (!ReplaceRange(Pos(), Buffer.End(), converted))
             return false;
         if (CanUndo)
             History.TagLastStep(static_cast<std::uint16_t>(1 + static_cast<int>(from) * 8 +
@@ -168,13 +168,14 @@ void TEditor::EncodingChanged() {
 }
 
 TEditor::Pos TEditor::TextStart() const {
-    if (Encoding() != TTextEncoding::Utf8 || Buffer.Size() < ByteOrderMark.size())
-        return 0;
+    const Pos start;
+    if (Encoding() != TTextEncoding::Utf8 || Buffer.Size() < BytesIn(ByteOrderMark))
+        return start;
     for (std::size_t i = 0; i < ByteOrderMark.size(); ++i) {
-        if (Buffer.At(i) != ByteOrderMark[i])
-            return 0;
+        if (Buffer.At(Pos(i)) != ByteOrderMark[i])
+            return start;
     }
-    return ByteOrderMark.size();
+    return start + BytesIn(ByteOrderMark);
 }
 
 void TEditor::TextReplaced(bool crLf) {
@@ -240,9 +241,9 @@ bool TEditor::InsertText(std::string_view text, bool selectText, TUndoRun run) {
     if (!ReplaceRange(SelStart, SelEnd, text, run))
         return false;
     if (selectText)
-        SetSelect(at, at + text.size(), false);
+        SetSelect(at, at + BytesIn(text), false);
     else
-        SetSelect(at + text.size(), at + text.size(), false);
+        SetSelect(at + BytesIn(text), at + BytesIn(text), false);
     return true;
 }
 

@@ -144,9 +144,9 @@ class TEditor : public TView {
     TScrollBar* VScrollBar;
     TIndicator* Indicator;
 
-    Pos CurPtr = 0;
-    Pos SelStart = 0;
-    Pos SelEnd = 0;
+    Pos CurPtr;
+    Pos SelStart;
+    Pos SelEnd;
     TPoint Delta;   // first column and first line shown
     TPoint Limit;   // columns and lines the scroll bars reach
     TPoint CurPos;  // cursor column and line
@@ -296,9 +296,9 @@ class TEditor : public TView {
                      std::vector<std::string>& words) const;
     // A completion whose offers go on while completing is all that is done.
     struct TCompletion {
-        Pos WordStart;        // of the word being completed
-        std::size_t Typed;    // bytes of it typed
-        std::size_t Offered;  // bytes of the offer after them
+        Pos WordStart;       // of the word being completed
+        TByteCount Typed;    // bytes of it typed
+        TByteCount Offered;  // bytes of the offer after them
         std::vector<std::string> Candidates;
         std::size_t Next = 0;
     };
@@ -314,7 +314,7 @@ class TEditor : public TView {
 
     Prefix KeyState = Prefix::None;
     bool LineNumbers = false;
-    Pos SelectAnchor = 0;     // the other end of the selection from the cursor
+    Pos SelectAnchor;         // the other end of the selection from the cursor
     TColumnCount GoalColumn;  // the column vertical movement aims for
     bool KeepGoal = false;
     bool TypingGroup = false;                        // an overwriting run's undo step is open

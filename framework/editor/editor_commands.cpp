@@ -92,10 +92,10 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             break;
         }
         case cmTextStart:
-            SetCurPtr(0, selectMode);
+            SetCurPtr(Pos(), selectMode);
             break;
         case cmTextEnd:
-            SetCurPtr(Buffer.Size(), selectMode);
+            SetCurPtr(Buffer.End(), selectMode);
             break;
         case cmWindowStart:
         case cmWindowEnd: {
@@ -145,7 +145,7 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             SetCurPtr(CurPtr, smNone);
             break;
         case cmSelectAll:
-            SetSelect(0, Buffer.Size(), false);
+            SetSelect(Pos(), Buffer.End(), false);
             break;
         case cmFind:
             Find();

@@ -13,29 +13,29 @@ namespace {
 
 // How far from the cursor a text is searched for words, each way: a completion in a huge text
 // stays quick.
-constexpr std::size_t WordReach = std::size_t{1} << 20;
+constexpr TByteCount WordReach(std::size_t{1} << 20);
 
 }  // namespace
 
 void TEditor::WordsAround(std::string_view prefix, Pos around, Pos skip,
                           std::vector<std::string>& words) const {
-    const Pos size = Buffer.Size();
+    const Pos size = Buffer.End();
     around = std::min(around, size);
     // From the start of a character; a word cut there is no word.
-    Pos p = around - std::min(around, WordReach);
+    Pos p = around - std::min(around - Pos(), WordReach);
     while (p < around && Encoding() == TTextEncoding::Utf8 &&
            (static_cast<unsigned char>(Buffer.At(p)) & 0xC0) == 0x80)
         ++p;
-    bool cut = p > 0 && Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, p));
+    bool cut = p > Pos() && Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, p));
     const Pos to = around + std::min(size - around, WordReach);
     std::vector<std::pair<Pos, Pos>> found;  // start and end of each fitting word
     bool inWord = false;
     Pos start = p;
     auto fits = [&](Pos from, Pos end) {
-        if (end - from <= prefix.size() || from == skip)
+        if (end - from <= BytesIn(prefix) || from == skip)
             return false;
         for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (Buffer.At(from + i) != prefix[i])
+            if (Buffer.At(from + TByteCount(i)) != prefix[i])
                 return false;
         }
         return true;
@@ -97,20 +97,21 @@ void TEditor::CompleteWord() {
                       [&](const std::string& word) { return !seen.insert(word).second; });
         if (candidates.empty())
             return;
-        Completing = TCompletion{start, prefix.size(), 0, std::move(candidates)};
+        Completing = TCompletion{start, BytesIn(prefix), TByteCount(), std::move(candidates)};
     }
     TCompletion& c = *Completing;
     // After the last offer, the word as it was typed; then the first again.
-    const std::string_view offer = c.Next < c.Candidates.size()
-                                       ? std::string_view(c.Candidates[c.Next]).substr(c.Typed)
-                                       : std::string_view();
+    const std::string_view offer =
+        c.Next < c.Candidates.size()
+            ? std::string_view(c.Candidates[c.Next]).substr(c.Typed.Count())
+            : std::string_view();
     const Pos from = c.WordStart + c.Typed;
     if (!ReplaceRange(from, from + c.Offered, offer)) {
         Completing.reset();
         return;
     }
-    c.Offered = offer.size();
+    c.Offered = BytesIn(offer);
     c.Next = (c.Next + 1) % (c.Candidates.size() + 1);
     KeepGoal = false;
-    SetSelect(from + offer.size(), from + offer.size(), false);
+    SetSelect(from + c.Offered, from + c.Offered, false);
 }

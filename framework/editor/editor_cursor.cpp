@@ -58,7 +58,7 @@ void TEditor::ScrollBarsChanged() {
 }
 
 void TEditor::SetSelect(Pos from, Pos to, bool cursorAtStart) {
-    const Pos size = Buffer.Size();
+    const Pos size = Buffer.End();
     const Pos start = TextStart();
     from = std::clamp(from, start, size);
     to = std::clamp(to, start, size);
@@ -74,7 +74,7 @@ void TEditor::SetSelect(Pos from, Pos to, bool cursorAtStart) {
 }
 
 void TEditor::SetCurPtr(Pos pos, std::uint8_t selectMode) {
-    pos = std::clamp(pos, TextStart(), Buffer.Size());
+    pos = std::clamp(pos, TextStart(), Buffer.End());
     Pos anchor = (selectMode & smExtend) ? SelectAnchor : pos;
     if (selectMode & smDouble) {
         if (pos < anchor) {
@@ -165,15 +165,15 @@ TEditor::Pos TEditor::WordLeft(Pos pos) const {
     auto wordBefore = [&](Pos p) {
         return Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, p));
     };
-    while (pos > 0 && !wordBefore(pos))
+    while (pos > Pos() && !wordBefore(pos))
         pos = Metrics.PrevChar(Buffer, pos);
-    while (pos > 0 && wordBefore(pos))
+    while (pos > Pos() && wordBefore(pos))
         pos = Metrics.PrevChar(Buffer, pos);
     return pos;
 }
 
 TEditor::Pos TEditor::WordRight(Pos pos) const {
-    const Pos size = Buffer.Size();
+    const Pos size = Buffer.End();
     auto wordAt = [&](Pos p) { return Metrics.IsWordChar(Buffer, p); };
     while (pos < size && wordAt(pos))
         pos = Metrics.NextChar(Buffer, pos);
@@ -183,13 +183,13 @@ TEditor::Pos TEditor::WordRight(Pos pos) const {
 }
 
 TEditor::Pos TEditor::WordStartAt(Pos pos) const {
-    while (pos > 0 && Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, pos)))
+    while (pos > Pos() && Metrics.IsWordChar(Buffer, Metrics.PrevChar(Buffer, pos)))
         pos = Metrics.PrevChar(Buffer, pos);
     return pos;
 }
 
 TEditor::Pos TEditor::WordEndAt(Pos pos) const {
-    const Pos size = Buffer.Size();
+    const Pos size = Buffer.End();
     while (pos < size && Metrics.IsWordChar(Buffer, pos))
         pos = Metrics.NextChar(Buffer, pos);
     return pos;

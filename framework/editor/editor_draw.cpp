@@ -29,7 +29,7 @@ void TEditor::Draw() {
         DrawGutter(static_cast<std::size_t>(Delta.Y), normal);
     const TColumnCount right = left + TColumnCount(static_cast<std::size_t>(width));
     std::size_t line = static_cast<std::size_t>(Delta.Y);
-    Pos lineStart = line < Buffer.LineCount() ? Buffer.LineStartOf(line) : Buffer.Size();
+    Pos lineStart = line < Buffer.LineCount() ? Buffer.LineStartOf(line) : Buffer.End();
     // Syntax colours: each row's classes, one per byte of its line, give the colours of the
     // text outside the selection.
     if (Syntax != nullptr)
@@ -55,8 +55,9 @@ void TEditor::Draw() {
     auto attrAt = [&](Pos p, Pos rowStart) {
         return p >= SelStart && p < SelEnd           ? selected
                : p == bracketAt || p == bracketMatch ? bracketColour
-               : classes != nullptr ? classColour[static_cast<std::size_t>(classes[p - rowStart])]
-                                    : normal;
+               : classes != nullptr
+                   ? classColour[static_cast<std::size_t>(classes[(p - rowStart).Count()])]
+                   : normal;
     };
     TDrawBuffer b;
     for (int y = 0; y < Size.Y; ++y, ++line) {
@@ -80,16 +81,16 @@ void TEditor::Draw() {
         // every encoding: such a run is written as it stands in the text, in up to three parts
         // (before, inside and after the selection).
         auto drawRun = [&](std::string_view run) {
-            const Pos end = p + run.size();
+            const Pos end = p + BytesIn(run);
             const Pos selFrom = std::clamp(SelStart, p, end);
             const Pos selTo = std::clamp(SelEnd, selFrom, end);
             const int x = CellOf(col - left);
             if (classes != nullptr || marked(p, end)) {
                 // Pieces of one colour each.
                 for (std::size_t i = 0; i < run.size();) {
-                    const std::uint8_t attr = attrAt(p + i, lineStart);
+                    const std::uint8_t attr = attrAt(p + TByteCount(i), lineStart);
                     std::size_t j = i + 1;
-                    while (j < run.size() && attrAt(p + j, lineStart) == attr)
+                    while (j < run.size() && attrAt(p + TByteCount(j), lineStart) == attr)
                         ++j;
                     b.MoveAscii(x + static_cast<int>(i), run.substr(i, j - i), attr);
                     i = j;
@@ -97,10 +98,13 @@ void TEditor::Draw() {
             } else if (selFrom == selTo) {
                 b.MoveAscii(x, run, normal);
             } else {
-                b.MoveAscii(x, run.substr(0, selFrom - p), normal);
-                b.MoveAscii(x + static_cast<int>(selFrom - p),
-                            run.substr(selFrom - p, selTo - selFrom), selected);
-                b.MoveAscii(x + static_cast<int>(selTo - p), run.substr(selTo - p), normal);
+                // A byte a cell in such a run.
+                const std::size_t before = (selFrom - p).Count();
+                const std::size_t inside = (selTo - selFrom).Count();
+                b.MoveAscii(x, run.substr(0, before), normal);
+                b.MoveAscii(x + static_cast<int>(before), run.substr(before, inside), selected);
+                b.MoveAscii(x + static_cast<int>(before + inside), run.substr(before + inside),
+                            normal);
             }
             col += AsciiColumns(run);
             p = end;
@@ -111,10 +115,11 @@ void TEditor::Draw() {
             // From column 0 the line is drawn from its start (what the search for the column
             // would pass over there takes no cells). Its first run stops where the line ends,
             // as no line end is printable: when a LF or CR LF follows it, the line ends there.
-            drawRun(AsciiRun(p, lineEnd == TTextBuffer::NotFound ? Buffer.Size() : lineEnd, right));
+            drawRun(AsciiRun(p, lineEnd == TTextBuffer::NotFound ? Buffer.End() : lineEnd, right));
             if (lineEnd == TTextBuffer::NotFound &&
-                (p == Buffer.Size() || Buffer.At(p) == '\n' ||
-                 (Buffer.At(p) == '\r' && p + 1 < Buffer.Size() && Buffer.At(p + 1) == '\n')))
+                (p == Buffer.End() || Buffer.At(p) == '\n' ||
+                 (Buffer.At(p) == '\r' && p + TByteCount(1) < Buffer.End() &&
+                  Buffer.At(p + TByteCount(1)) == '\n')))
                 lineEnd = p;
         } else {
             p = Metrics.PositionOfColumn(Buffer, lineStart, left);
@@ -159,8 +164,9 @@ void TEditor::Draw() {
         const int blanksFrom = std::max(textFrom, textTo);
         b.MoveChar(blanksFrom, ' ', normal, width - blanksFrom);
         // The next line starts after the LF that ends this one (a CR before it included).
-        lineStart = lineEnd >= Buffer.Size() ? Buffer.Size()
-                                             : lineEnd + (Buffer.At(lineEnd) == '\r' ? 2 : 1);
+        lineStart = lineEnd >= Buffer.End()
+                        ? Buffer.End()
+                        : lineEnd + TByteCount(Buffer.At(lineEnd) == '\r' ? 2 : 1);
         WriteLine(gutter, y, width, 1, b);
     }
 }

@@ -18,7 +18,13 @@ namespace {
 
 // Matches are looked for in pieces of about this size, ending at a line start (no match
 // crosses one), with the keys looked at between them.
-constexpr std::size_t PatternPiece = 1024 * 1024;
+constexpr TByteCount PatternPiece(1024 * 1024);
+
+// A position moved by what the replacements before it took or gave.
+TTextBuffer::Pos Shifted(TTextBuffer::Pos pos, std::int64_t grown) {
+    return TTextBuffer::Pos(
+        static_cast<std::size_t>(static_cast<std::int64_t>(pos.Bytes()) + grown));
+}
 
 // What the input lines give, as Unicode.
 std::u32string FromInput(std::string_view typed) {
@@ -113,18 +119,19 @@ void TEditor::DoPatternSearch(bool replace) {
     if (!replace) {
         TLongWork work(EditorTexts.Finding, EditorTexts.StopHint);
         TPatternSearch search(job.Pattern, Buffer, PatternReadingOf(Encoding()));
-        for (Pos at = start; at <= Buffer.Size();) {
+        for (Pos at = start; at <= Buffer.End();) {
             const Pos end = std::min(
-                Buffer.Size(), Buffer.NextLineStart(std::min(Buffer.Size(), at + PatternPiece)));
+                Buffer.End(), Buffer.NextLineStart(std::min(Buffer.End(), at + PatternPiece)));
             std::optional<TPatternMatch> match = search.Find(at, end);
             // An empty match where the cursor stands was found last time: the next one.
-            if (match && match->End == start && match->Start == start && start < Buffer.Size())
+            if (match && match->End == start && match->Start == start && start < Buffer.End())
                 match = search.Find(Metrics.NextChar(Buffer, start), end);
             if (match) {
                 ShowFound(match->Start, match->End);
                 return;
             }
-            if (end == Buffer.Size() || work.Stopped(end - start, Buffer.Size() - start))
+            if (end == Buffer.End() ||
+                work.Stopped((end - start).Count(), (Buffer.End() - start).Count()))
                 break;
             at = end;
         }
@@ -179,7 +186,7 @@ std::size_t TEditor::PatternReplacePrompted(TPatternReplace& job, Pos from, Pos 
     std::size_t count = 0;
     Pos at = from;
     Pos lastEnd = TTextBuffer::NotFound;
-    Pos end = std::min(to, Buffer.Size());
+    Pos end = std::min(to, Buffer.End());
     while (at <= end) {
         std::optional<TPatternMatch> match = search.Find(at, end);
         // An empty match right after the one before is no new match.
@@ -206,12 +213,12 @@ std::size_t TEditor::PatternReplacePrompted(TPatternReplace& job, Pos from, Pos 
             if (!InsertText(replacement, false))
                 break;
             ++count;
-            next = match->Start + replacement.size();
-            end = end - (match->End - match->Start) + replacement.size();
+            next = match->Start + BytesIn(replacement);
+            end = end - (match->End - match->Start) + BytesIn(replacement);
         }
         lastEnd = next;
         at = next;
-        if (!all || work.Stopped(at, Buffer.Size()))
+        if (!all || work.Stopped(at.Bytes(), Buffer.End().Bytes()))
             break;
     }
     return count;
@@ -224,7 +231,7 @@ std::size_t TEditor::PatternReplaceAll(TPatternReplace& job, Pos from, Pos to, T
     TPatternSearch search(job.Pattern, Buffer, PatternReadingOf(Encoding()));
     std::size_t count = 0;
     Pos at = from;
-    Pos end = std::min(to, Buffer.Size());
+    Pos end = std::min(to, Buffer.End());
     Pos lastEnd = TTextBuffer::NotFound;  // after the last replacement, in the text as it is now
     try {
         while (true) {
@@ -245,17 +252,17 @@ std::size_t TEditor::PatternReplaceAll(TPatternReplace& job, Pos from, Pos to, T
                 if (!match)
                     break;
                 const std::string replacement = job.For(Buffer, *match);
-                const std::size_t oldLength = match->End - match->Start;
-                change.Offsets.push_back(static_cast<std::uint32_t>(match->Start - at));
-                change.OldLengths.push_back(static_cast<std::uint32_t>(oldLength));
+                const TByteCount oldLength = match->End - match->Start;
+                change.Offsets.push_back(static_cast<std::uint32_t>((match->Start - at).Count()));
+                change.OldLengths.push_back(static_cast<std::uint32_t>(oldLength.Count()));
                 change.NewLengths.push_back(static_cast<std::uint32_t>(replacement.size()));
                 change.Old += Buffer.Text(match->Start, oldLength);
                 change.New += replacement;
                 grown += static_cast<std::int64_t>(replacement.size()) -
-                         static_cast<std::int64_t>(oldLength);
+                         static_cast<std::int64_t>(oldLength.Count());
                 lastMatchEnd = match->End;
-                lastEnd = static_cast<Pos>(static_cast<std::int64_t>(match->End) + grown);
-                if (oldLength > 0) {
+                lastEnd = Shifted(match->End, grown);
+                if (oldLength > TByteCount()) {
                     next = match->End;
                 } else if (match->End < pieceEnd) {
                     next = Metrics.NextChar(Buffer, match->End);
@@ -268,9 +275,9 @@ std::size_t TEditor::PatternReplaceAll(TPatternReplace& job, Pos from, Pos to, T
                 ApplySubstitution(std::move(change), before);
             }
             const bool last = pieceEnd >= end;
-            end = static_cast<Pos>(static_cast<std::int64_t>(end) + grown);
-            at = static_cast<Pos>(static_cast<std::int64_t>(pieceEnd) + grown);
-            if (last || work.Stopped(at, Buffer.Size()))
+            end = Shifted(end, grown);
+            at = Shifted(pieceEnd, grown);
+            if (last || work.Stopped(at.Bytes(), Buffer.End().Bytes()))
                 break;
         }
     } catch (const std::bad_alloc&) {

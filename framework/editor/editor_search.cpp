@@ -15,8 +15,8 @@ namespace {
 
 // Find and replace all go through the text in pieces of this size, looking at the keys
 // between them.
-constexpr std::size_t SearchPiece = 4 * 1024 * 1024;
-constexpr std::size_t ReplacePiece = 1024 * 1024;
+constexpr TByteCount SearchPiece(4 * 1024 * 1024);
+constexpr TByteCount ReplacePiece(1024 * 1024);
 
 // The encoding of what the input lines give (find and replace texts).
 TTextEncoding InputEncoding() {
@@ -27,14 +27,14 @@ TTextEncoding InputEncoding() {
 
 TEditor::Pos TEditor::FindFrom(Pos from, std::string_view pattern, std::uint32_t options,
                                TLongWork& work, Pos limit) {
-    const Pos size = std::min(Buffer.Size(), limit);
+    const Pos size = std::min(Buffer.End(), limit);
     for (Pos at = from; at < size;) {
         const Pos end = size - at > SearchPiece ? at + SearchPiece : size;
         const Pos hit = FindForward(Buffer, pattern, at, options, Encoding(), end);
         if (hit != TTextBuffer::NotFound || end == size)
             return hit;
         at = end;
-        if (work.Stopped(at - from, size - from))
+        if (work.Stopped((at - from).Count(), (size - from).Count()))
             break;
     }
     return TTextBuffer::NotFound;
@@ -50,7 +50,7 @@ bool TEditor::Search(std::string_view findStr, std::uint32_t options, TLongWork&
     const Pos at = FindFrom(CurPtr, pattern, options, work, limit);
     if (at == TTextBuffer::NotFound)
         return false;
-    ShowFound(at, at + pattern.size());
+    ShowFound(at, at + BytesIn(pattern));
     return true;
 }
 
@@ -158,11 +158,11 @@ void TEditor::DoSearchReplace() {
                     TPoint where = CursorOnScreen();
                     answer = AskEditor<edReplacePrompt>(where);
                 }
-                const std::size_t found = SelEnd - SelStart;
+                const TByteCount found = SelEnd - SelStart;
                 if (answer == cmYes && InsertText(replacement, false)) {
                     ++count;
                     if (limit != TTextBuffer::NotFound)
-                        limit = limit - found + replacement.size();
+                        limit = limit - found + BytesIn(replacement);
                 }
                 if (answer == cmCancel && replaceAll && count > 0)
                     AskEditor<edReplacedCount>(count);
@@ -177,11 +177,12 @@ std::size_t TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view patt
                                       std::string_view replacement, Pos from, Pos to,
                                       TLongWork& work) {
     const std::size_t m = pattern.size();
+    const TByteCount length = BytesIn(pattern);
     const bool wholeWords = (flags & efWholeWordsOnly) != 0;
     const TEditState before{CurPtr, SelStart, SelEnd};
     Pos at = from;
-    Pos end = std::min(to, Buffer.Size());  // matches start before it, in the text as it is now
-    Pos lastEnd = TTextBuffer::NotFound;    // after the last replacement, in the text as it is now
+    Pos end = std::min(to, Buffer.End());  // matches start before it, in the text as it is now
+    Pos lastEnd = TTextBuffer::NotFound;   // after the last replacement, in the text as it is now
     std::size_t replaced = 0;
     bool stopped = false;
     try {
@@ -204,23 +205,25 @@ std::size_t TEditor::ReplaceAllAtOnce(std::uint32_t flags, std::string_view patt
                 }
                 if (change.Offsets.empty())
                     change.Pos = hit;
-                change.Offsets.push_back(static_cast<std::uint32_t>(hit - change.Pos));
-                change.Old += Buffer.Text(hit, m);
-                next = hit + m;
+                change.Offsets.push_back(static_cast<std::uint32_t>((hit - change.Pos).Count()));
+                change.Old += Buffer.Text(hit, length);
+                next = hit + length;
             }
             if (resume == TTextBuffer::NotFound)
                 resume = std::max(pieceEnd, next);
             if (!change.Offsets.empty()) {
                 const std::size_t count = change.Offsets.size();
-                const Pos lastOld = change.Pos + change.Offsets.back() + m;
+                const Pos lastOld = change.Pos + TByteCount(change.Offsets.back()) + length;
                 ApplySubstitution(std::move(change), before);
                 replaced += count;
-                lastEnd = lastOld - count * m + count * replacement.size();
-                resume = resume - count * m + count * replacement.size();
-                end = end - count * m + count * replacement.size();
+                const TByteCount gone(count * m);
+                const TByteCount put(count * replacement.size());
+                lastEnd = lastOld - gone + put;
+                resume = resume - gone + put;
+                end = end - gone + put;
             }
             at = resume;
-            stopped = work.Stopped(at, Buffer.Size());
+            stopped = work.Stopped(at.Bytes(), Buffer.End().Bytes());
         }
     } catch (const std::bad_alloc&) {
         AskEditor<edOutOfMemory>();

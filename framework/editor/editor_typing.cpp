@@ -48,7 +48,7 @@ bool TEditor::InsertTyped(const TKeyDownEvent& key) {
     const Pos to = at < Buffer.LineEnd(at) ? Metrics.NextChar(Buffer, at) : at;
     if (!ReplaceRange(at, to, typed))
         return false;
-    SetSelect(at + typed.size(), at + typed.size(), false);
+    SetSelect(at + BytesIn(typed), at + BytesIn(typed), false);
     return true;
 }
 
@@ -99,7 +99,8 @@ bool TEditor::InsertRun(TTypedRun& run) {
         for (fitted = 0; fitted < run.Pieces.size(); ++fitted) {
             const std::size_t end = run.Pieces[fitted].End;
             try {
-                Buffer.Insert(at + from, std::string_view(run.Bytes).substr(from, end - from));
+                Buffer.Insert(at + TByteCount(from),
+                              std::string_view(run.Bytes).substr(from, end - from));
             } catch (const std::bad_alloc&) {
                 break;
             }
@@ -113,7 +114,7 @@ bool TEditor::InsertRun(TTypedRun& run) {
             History.RecordRun(at, std::string_view(run.Bytes).substr(0, end),
                               std::span(run.Pieces).first(fitted), {CurPtr, SelStart, SelEnd});
     }
-    CurPtr = SelStart = SelEnd = SelectAnchor = at + end;
+    CurPtr = SelStart = SelEnd = SelectAnchor = at + TByteCount(end);
     const bool whole = fitted == run.Pieces.size();
     run.Clear();
     if (!whole)
@@ -222,8 +223,8 @@ std::size_t TEditor::AppendNewLine(std::string& pending, std::size_t lineStart) 
 std::size_t TEditor::AppendNewLineInText(std::string& pending) const {
     // The blanks that begin the cursor's line in the text up to the cursor, and when they
     // reach it, those that begin `pending`.
-    Pos from = 0;
-    Pos to = 0;
+    Pos from;
+    Pos to;
     std::size_t typed = 0;
     if (AutoIndent) {
         from = to = std::max(Buffer.LineStart(CurPtr), TextStart());

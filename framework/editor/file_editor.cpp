@@ -96,7 +96,7 @@ void TFileEditor::ChooseSyntax() {
     // The first line as far as a #! or a header needs it.
     const Pos start = TextStart();
     Pos end = start;
-    while (end < Buffer.Size() && end - start < 256 && Buffer.At(end) != '\n')
+    while (end < Buffer.End() && end - start < TByteCount(256) && Buffer.At(end) != '\n')
         ++end;
     SetSyntax(SyntaxFor(FileName.view(), Buffer.Text(start, end - start)));
 }
@@ -340,5 +340,5 @@ void TFileEditor::Reload() {
     }
     // Where the user was, as near as the new text allows.
     ScrollTo(delta.X, delta.Y);
-    SetCurPtr(Buffer.LineStart(std::min(cursor, Buffer.Size())), smNone);
+    SetCurPtr(Buffer.LineStart(std::min(cursor, Buffer.End())), smNone);
 }

@@ -61,30 +61,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!in.Empty()) {
         const std::size_t op = in.Byte() % 8;
         const std::size_t pos = model.empty() ? 0 : in.Number() % (model.size() + 1);
+        const TByteOffset at(pos);
         switch (op) {
             case 0:
             case 1: {
                 std::string bytes = in.Bytes(op == 0 ? 1 : in.Byte() % 64);
                 if (bytes.empty())
                     break;
-                text.Insert(pos, bytes);
-                history.RecordInsert(pos, bytes, {pos, pos, pos});
+                text.Insert(at, bytes);
+                history.RecordInsert(at, bytes, {at, at, at});
                 model.insert(pos, bytes);
                 break;
             }
             case 2: {
                 std::size_t count = in.Byte() % 32;
-                std::string removed = text.Text(pos, count);
+                std::string removed = text.Text(at, TByteCount(count));
                 Check(removed == model.substr(pos, count));
-                text.Delete(pos, count);
-                history.RecordDelete(pos, removed, {pos, pos, pos});
+                text.Delete(at, TByteCount(count));
+                history.RecordDelete(at, removed, {at, at, at});
                 model.erase(pos, count);
                 break;
             }
             case 3: {
-                Check(text.LineOf(pos) == static_cast<std::size_t>(std::count(
-                                              model.begin(), model.begin() + pos, '\n')));
-                Check(text.LineStart(pos) == ModelLineStart(model, pos));
+                Check(text.LineOf(at) == static_cast<std::size_t>(
+                                             std::count(model.begin(), model.begin() + pos, '\n')));
+                Check(text.LineStart(at).Bytes() == ModelLineStart(model, pos));
                 std::size_t line = in.Byte();
                 std::size_t expected = 0;
                 for (std::size_t k = 0; k < line; ++k) {
@@ -93,15 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         break;
                     expected = lf + 1;
                 }
-                Check(text.LineStartOf(line) == expected);
+                Check(text.LineStartOf(line).Bytes() == expected);
                 break;
             }
             case 4: {
                 std::string pattern = in.Bytes(in.Byte() % 4 + 1);
-                std::size_t found = FindForward(text, pattern, pos, efCaseSensitive);
+                // NotFound is npos as a number.
+                std::size_t found = FindForward(text, pattern, at, efCaseSensitive).Bytes();
                 std::size_t expected =
                     pattern.empty() ? std::string::npos : model.find(pattern, pos);
-                Check(found == (expected == std::string::npos ? TTextBuffer::NotFound : expected));
+                Check(found == expected);
                 break;
             }
             case 5:
@@ -109,24 +111,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case 6: {
                 const TTextMetrics utf8(TTextEncoding::Utf8);
-                const std::size_t start = text.LineStart(pos);
+                const TByteOffset start = text.LineStart(at);
                 TColumnCount column;
-                std::size_t p = start;
-                for (int k = 0; k < 64 && p < text.Size(); ++k) {
-                    const std::size_t next = utf8.NextChar(text, p);
-                    Check(next > p && next <= text.Size());
+                TByteOffset p = start;
+                for (int k = 0; k < 64 && p < text.End(); ++k) {
+                    const TByteOffset next = utf8.NextChar(text, p);
+                    Check(next > p && next <= text.End());
                     // Stepping back looks for an ASCII character at most 64 bytes back (a
                     // certain boundary); within that reach both directions must agree.
                     bool reach = p == start;
-                    for (std::size_t b = p; b > start && next - b <= 64 && !reach; --b)
-                        reach = static_cast<unsigned char>(text.At(b - 1)) < 0x80;
-                    const std::size_t prev = utf8.PrevChar(text, next);
+                    for (TByteOffset b = p; b > start && next - b <= TByteCount(64) && !reach; --b)
+                        reach = static_cast<unsigned char>(text.At(b - TByteCount(1))) < 0x80;
+                    const TByteOffset prev = utf8.PrevChar(text, next);
                     Check(prev < next);
                     Check(!reach || prev == p);
                     Check(utf8.ColumnOf(text, p) >= column);
                     column = utf8.ColumnOf(text, p);
                     Check(utf8.PositionOfColumn(text, start, column) <= p);
-                    if (text.At(next - 1) == '\n')
+                    if (text.At(next - TByteCount(1)) == '\n')
                         break;  // the line end (LF or CR LF) was the last character
                     p = next;
                 }
@@ -146,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             steps.push_back(model);
         }
-        Check(text.Size() == model.size());
+        Check(text.Size() == BytesIn(model));
         Check(text.LineCount() ==
               static_cast<std::size_t>(std::count(model.begin(), model.end(), '\n')) + 1);
     }

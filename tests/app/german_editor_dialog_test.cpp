@@ -214,15 +214,15 @@ TEST(GermanEditorDialog, PatternProblemsAndReplaceCountsAreSaid) {
     };
     const std::vector<Case> cases = {
         {edPatternError,
-         {{TPatternProblem::MissingParen, 4}, false},
+         {{TPatternProblem::MissingParen, TCharCount(4)}, false},
          0,
          {"Fehler im Muster an Stelle 5:", "Zu ( fehlt die )."}},
         {edPatternError,
-         {{TPatternProblem::TooComplex, 0}, false},
+         {{TPatternProblem::TooComplex, TCharCount(0)}, false},
          0,
          {Spelled("Das Muster ist zu gross oder zu tief", "Das Muster ist zu groß oder zu tief")}},
         {edPatternError,
-         {{TPatternProblem::BadGroupReference, 2}, true},
+         {{TPatternProblem::BadGroupReference, TCharCount(2)}, true},
          0,
          {"Fehler im Ersatztext an Stelle 3:", "Eine solche Gruppe hat das Muster nicht."}},
         {edReplacedCount, {}, 1, {"1 Stelle ersetzt."}},

@@ -14,6 +14,7 @@
 #include "framework/dialogs/history_list.h"
 #include "framework/editor/file_editor.h"
 #include "framework/host/fake_host.h"
+#include "tests/framework/editor/byte_literals.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ TEST_F(LastingHistory, ListsAndPlacesComeBackInTheNextRun) {
     HistoryAdd(101, "*.TXT");
     {
         auto a = Open("/texte/a.txt");
-        a->SetCurPtr(16, smNone);  // line 2, column 5
+        a->SetCurPtr(16_at, smNone);  // line 2, column 5
         KeepFilePlace(*a);
         auto b = Open("/texte/b.txt");
-        b->SetCurPtr(2, smNone);
+        b->SetCurPtr(2_at, smNone);
         KeepFilePlace(*b);
     }
     SaveLastingHistory(Host);
@@ -154,7 +155,7 @@ TEST_F(LastingHistory, TheFilesClosedLastAreKept) {
         const std::string path = "/texte/f" + std::to_string(i);
         Host.WriteFile(path, "ab");
         auto editor = Open(path);
-        editor->SetCurPtr(1, smNone);
+        editor->SetCurPtr(1_at, smNone);
         KeepFilePlace(*editor);
     }
     SaveLastingHistory(Host);

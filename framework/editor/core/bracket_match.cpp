@@ -19,7 +19,7 @@ std::size_t BracketKind(const TTextBuffer& text, Pos p, bool angles, bool& opens
     opens = kind != std::string_view::npos;
     if (!opens)
         kind = Closing.find(ch);
-    if (kind == 3 && (!angles || (!opens && p > 0 && text.At(p - 1) == '-')))
+    if (kind == 3 && (!angles || (!opens && p > Pos() && text.At(p - TByteCount(1)) == '-')))
         return std::string_view::npos;
     return kind;
 }
@@ -27,13 +27,14 @@ std::size_t BracketKind(const TTextBuffer& text, Pos p, bool angles, bool& opens
 }  // namespace
 
 std::optional<TBracketPair> FindBracketPair(const TTextBuffer& text, Pos cursor, bool angles,
-                                            std::size_t limit) {
+                                            TByteCount limit) {
+    const TByteCount one(1);
     Pos at = cursor;
     bool opens = false;
     std::size_t kind =
-        at < text.Size() ? BracketKind(text, at, angles, opens) : std::string_view::npos;
-    if (kind == std::string_view::npos && cursor > 0 && cursor <= text.Size()) {
-        at = cursor - 1;
+        at < text.End() ? BracketKind(text, at, angles, opens) : std::string_view::npos;
+    if (kind == std::string_view::npos && cursor > Pos() && cursor <= text.End()) {
+        at = cursor - one;
         kind = BracketKind(text, at, angles, opens);
     }
     if (kind == std::string_view::npos)
@@ -43,9 +44,9 @@ std::optional<TBracketPair> FindBracketPair(const TTextBuffer& text, Pos cursor,
     const bool angle = kind == 3;  // the > of -> counts for nothing
     std::size_t depth = 1;
     if (opens) {
-        const Pos end = at + 1 + std::min(limit, text.Size() - at - 1);
-        const auto [first, second] = text.Pieces(at + 1, end);
-        Pos p = at + 1;
+        const Pos end = at + one + std::min(limit, text.End() - at - one);
+        const auto [first, second] = text.Pieces(at + one, end);
+        Pos p = at + one;
         char before = self;
         for (const std::string_view piece : {first, second}) {
             for (const char ch : piece) {
@@ -59,13 +60,13 @@ std::optional<TBracketPair> FindBracketPair(const TTextBuffer& text, Pos cursor,
         }
         return std::nullopt;
     }
-    const auto [first, second] = text.Pieces(at - std::min(limit, at), at);
+    const auto [first, second] = text.Pieces(at - std::min(limit, at - Pos()), at);
     Pos p = at;
     for (const std::string_view piece : {second, first}) {
         for (auto it = piece.rbegin(); it != piece.rend(); ++it) {
             const char ch = *it;
             --p;
-            if (ch == self && !(angle && p > 0 && text.At(p - 1) == '-'))
+            if (ch == self && !(angle && p > Pos() && text.At(p - one) == '-'))
                 ++depth;
             else if (ch == other && --depth == 0)
                 return TBracketPair{at, p};

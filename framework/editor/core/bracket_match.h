@@ -17,13 +17,13 @@ struct TBracketPair {
 };
 
 // How far the search for a match looks, in bytes.
-inline constexpr std::size_t BracketSearchLimit = std::size_t{1} << 20;
+inline constexpr TByteCount BracketSearchLimit(std::size_t{1} << 20);
 
 // The bracket at `cursor`, or else the one right before it, with its match; nothing when
 // neither is a bracket or no match stands within `limit` bytes. Only brackets of the same kind
 // nest; with `angles`, < and > are brackets too, but not the > of ->.
 std::optional<TBracketPair> FindBracketPair(const TTextBuffer& text, TTextBuffer::Pos cursor,
-                                            bool angles, std::size_t limit = BracketSearchLimit);
+                                            bool angles, TByteCount limit = BracketSearchLimit);
 
 // Whether < and > pair in a file of this name: C and the languages that took its brackets.
 bool AnglesPairIn(std::string_view fileName);

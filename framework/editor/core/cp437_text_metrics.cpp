@@ -2,6 +2,7 @@
 // single line of many megabytes costs one fast scan and not a loop per byte.
 #include "framework/editor/core/cp437_text_metrics.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -37,25 +38,27 @@ bool IsWordByte(unsigned char byte) {
 }
 
 TCp437TextMetrics::Pos TCp437TextMetrics::NextChar(const TTextBuffer& text, Pos pos) {
-    const std::size_t size = text.Size();
-    if (pos >= size)
-        return size;
-    if (text.At(pos) == '\r' && pos + 1 < size && text.At(pos + 1) == '\n')
-        return pos + 2;
-    return pos + 1;
+    const Pos end = text.End();
+    if (pos >= end)
+        return end;
+    const Pos next = pos + TByteCount(1);
+    if (text.At(pos) == '\r' && next < end && text.At(next) == '\n')
+        return next + TByteCount(1);
+    return next;
 }
 
 TCp437TextMetrics::Pos TCp437TextMetrics::PrevChar(const TTextBuffer& text, Pos pos) {
-    pos = pos < text.Size() ? pos : text.Size();
-    if (pos == 0)
-        return 0;
-    if (pos >= 2 && text.At(pos - 1) == '\n' && text.At(pos - 2) == '\r')
-        return pos - 2;
-    return pos - 1;
+    pos = std::min(pos, text.End());
+    if (pos == Pos())
+        return pos;
+    const Pos before = pos - TByteCount(1);
+    if (before > Pos() && text.At(before) == '\n' && text.At(before - TByteCount(1)) == '\r')
+        return before - TByteCount(1);
+    return before;
 }
 
 TColumnCount TCp437TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column) {
-    if (pos >= text.Size())
+    if (pos >= text.End())
         return TColumnCount(0);
     switch (text.At(pos)) {
         case '\t':
@@ -63,7 +66,8 @@ TColumnCount TCp437TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TCol
         case '\n':
             return TColumnCount(0);
         case '\r':
-            return TColumnCount(pos + 1 < text.Size() && text.At(pos + 1) == '\n' ? 0 : 1);
+            return TColumnCount(
+                pos + TByteCount(1) < text.End() && text.At(pos + TByteCount(1)) == '\n' ? 0 : 1);
         default:
             return TColumnCount(1);
     }
@@ -101,9 +105,9 @@ TCp437TextMetrics::Pos TCp437TextMetrics::PositionOfColumn(const TTextBuffer& te
             auto tab = static_cast<const char*>(std::memchr(at, '\t', end - at));
             std::size_t plain = static_cast<std::size_t>((tab ? tab : end) - at);
             if (column < col + ColumnsOfBytes(plain))
-                return pos + (column - col).Count();  // a byte a column
+                return pos + TByteCount((column - col).Count());  // a byte a column
             col += ColumnsOfBytes(plain);
-            pos += plain;
+            pos += TByteCount(plain);
             if (tab == nullptr)
                 break;
             const TColumnCount stop = NextTabStop(col);

@@ -50,7 +50,7 @@ TTextBuffer::Storage TTextBuffer::Allocate(std::size_t size) {
 TTextBuffer::TTextBuffer() = default;
 
 TTextBuffer::TTextBuffer(std::string_view text) : TTextBuffer() {
-    Insert(0, text);
+    Insert(Pos(), text);
 }
 
 // A moved-from buffer is empty and usable, like a new one.
@@ -76,10 +76,10 @@ void TTextBuffer::Swap(TTextBuffer& other) noexcept {
     std::swap(Changes, other.Changes);
 }
 
-void TTextBuffer::NoteChange(Pos pos, std::size_t inserted) {
-    const std::size_t tail = Size() - (pos + inserted);
+void TTextBuffer::NoteChange(std::size_t pos, std::size_t inserted) {
+    const TByteCount tail(Bytes() - (pos + inserted));
     Changes.Tail = Changes.Any() ? std::min(Changes.Tail, tail) : tail;
-    Changes.From = Changes.Any() ? std::min(Changes.From, pos) : pos;
+    Changes.From = Changes.Any() ? std::min(Changes.From, Pos(pos)) : Pos(pos);
 }
 TTextBuffer::~TTextBuffer() = default;
 
@@ -89,7 +89,12 @@ std::pair<std::string_view, std::string_view> TTextBuffer::Halves() const {
 }
 
 std::pair<std::string_view, std::string_view> TTextBuffer::Pieces(Pos from, Pos to) const {
-    to = std::min(to, Size());
+    return PiecesOf(from.Bytes(), to.Bytes());
+}
+
+std::pair<std::string_view, std::string_view> TTextBuffer::PiecesOf(std::size_t from,
+                                                                    std::size_t to) const {
+    to = std::min(to, Bytes());
     from = std::min(from, to);
     const char* base = Data.get();
     const std::size_t gap = GapEnd - GapStart;
@@ -101,23 +106,25 @@ std::pair<std::string_view, std::string_view> TTextBuffer::Pieces(Pos from, Pos 
             std::string_view(base + GapEnd, to - GapStart)};
 }
 
-void TTextBuffer::CopyOut(Pos from, std::size_t count, char* dest) const {
-    auto [first, second] = Pieces(from, from + std::min(count, Size() - std::min(from, Size())));
+void TTextBuffer::CopyOut(Pos pos, TByteCount count, char* dest) const {
+    const std::size_t from = pos.Bytes();
+    auto [first, second] =
+        PiecesOf(from, from + std::min(count.Count(), Bytes() - std::min(from, Bytes())));
     if (!first.empty())
         std::memcpy(dest, first.data(), first.size());
     if (!second.empty())
         std::memcpy(dest + first.size(), second.data(), second.size());
 }
 
-std::string TTextBuffer::Text(Pos from, std::size_t count) const {
-    from = std::min(from, Size());
-    count = std::min(count, Size() - from);
+std::string TTextBuffer::Text(Pos pos, TByteCount bytes) const {
+    const std::size_t from = std::min(pos.Bytes(), Bytes());
+    const std::size_t count = std::min(bytes.Count(), Bytes() - from);
     std::string out(count, '\0');
-    CopyOut(from, count, out.data());
+    CopyOut(Pos(from), TByteCount(count), out.data());
     return out;
 }
 
-void TTextBuffer::MoveGap(Pos pos) {
+void TTextBuffer::MoveGap(std::size_t pos) {
     char* base = Data.get();
     if (pos < GapStart) {
         std::size_t n = GapStart - pos;
@@ -135,7 +142,7 @@ void TTextBuffer::MoveGap(Pos pos) {
 void TTextBuffer::MakeRoom(std::size_t needed) {
     if (GapEnd - GapStart >= needed)
         return;
-    const std::size_t newSize = Size() + needed;
+    const std::size_t newSize = Bytes() + needed;
     const std::size_t newCapacity =
         newSize + std::max({MinGap, std::min(newSize, GrowthGap), newSize / 16});
     auto fresh = Allocate(newCapacity);
@@ -149,35 +156,35 @@ void TTextBuffer::MakeRoom(std::size_t needed) {
     Capacity = newCapacity;
 }
 
-void TTextBuffer::Insert(Pos pos, std::string_view text) {
-    pos = std::min(pos, Size());
+void TTextBuffer::Insert(Pos at, std::string_view text) {
+    const std::size_t pos = std::min(at.Bytes(), Bytes());
     if (text.empty())
         return;
     const TPreparedInsert prepared = PrepareInsert(pos, text, 0);
     CommitInsert(pos, text, prepared);
 }
 
-void TTextBuffer::Replace(Pos pos, std::size_t count, std::string_view text) {
-    pos = std::min(pos, Size());
-    count = std::min(count, Size() - pos);
+void TTextBuffer::Replace(Pos at, TByteCount bytes, std::string_view text) {
+    const std::size_t pos = std::min(at.Bytes(), Bytes());
+    const std::size_t count = std::min(bytes.Count(), Bytes() - pos);
     if (text.empty()) {
-        Delete(pos, count);
+        DeleteBytes(pos, count);
         return;
     }
     // Deleting cannot fail and leaves the lines before pos as they are: what the insert needs
     // is got first, so that running out of memory changes nothing.
     const TPreparedInsert prepared = PrepareInsert(pos, text, count);
-    Delete(pos, count);
+    DeleteBytes(pos, count);
     CommitInsert(pos, text, prepared);
 }
 
-TTextBuffer::TPreparedInsert TTextBuffer::PrepareInsert(Pos pos, std::string_view text,
+TTextBuffer::TPreparedInsert TTextBuffer::PrepareInsert(std::size_t pos, std::string_view text,
                                                         std::size_t freed) {
     TPreparedInsert prepared;
     if (text.size() > freed)
         MakeRoom(text.size() - freed);
     if (text.size() > IndexSpacing) {
-        const std::size_t base = LineOf(pos);
+        const std::size_t base = LineOf(Pos(pos));
         for (std::size_t off = 0; off < text.size();) {
             std::size_t end = std::min(text.size(), off + IndexSpacing);
             prepared.Newlines += byte_scan::Count(text.data() + off, end - off, '\n');
@@ -192,15 +199,16 @@ TTextBuffer::TPreparedInsert TTextBuffer::PrepareInsert(Pos pos, std::string_vie
     return prepared;
 }
 
-void TTextBuffer::CommitInsert(Pos pos, std::string_view text,
+void TTextBuffer::CommitInsert(std::size_t pos, std::string_view text,
                                const TPreparedInsert& prepared) noexcept {
     MoveGap(pos);
     std::memcpy(Data.get() + GapStart, text.data(), text.size());
     GapStart += text.size();
     Newlines += prepared.Newlines;
 
-    auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
-                                  [](Pos p, const Checkpoint& c) { return p < c.Position; });
+    auto after =
+        std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
+                         [](std::size_t p, const Checkpoint& c) { return p < c.Position; });
     for (auto it = after; it != Checkpoints.end(); ++it) {
         it->Position += text.size();
         it->Line += prepared.Newlines;
@@ -214,22 +222,26 @@ void TTextBuffer::CommitInsert(Pos pos, std::string_view text,
     NoteChange(pos, text.size());
 }
 
-void TTextBuffer::Delete(Pos pos, std::size_t count) {
-    pos = std::min(pos, Size());
-    count = std::min(count, Size() - pos);
+void TTextBuffer::Delete(Pos at, TByteCount bytes) {
+    const std::size_t pos = std::min(at.Bytes(), Bytes());
+    DeleteBytes(pos, std::min(bytes.Count(), Bytes() - pos));
+}
+
+void TTextBuffer::DeleteBytes(std::size_t pos, std::size_t count) {
     if (count == 0)
         return;
-    const Pos end = pos + count;
-    const std::size_t newlines = CountNewlines(pos, end);
+    const std::size_t end = pos + count;
+    const std::size_t newlines = NewlinesIn(pos, end);
 
     MoveGap(pos);
     GapEnd += count;
     Newlines -= newlines;
 
-    auto first = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
-                                  [](Pos p, const Checkpoint& c) { return p < c.Position; });
+    auto first =
+        std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
+                         [](std::size_t p, const Checkpoint& c) { return p < c.Position; });
     auto kept = std::lower_bound(first, Checkpoints.end(), end,
-                                 [](const Checkpoint& c, Pos p) { return c.Position < p; });
+                                 [](const Checkpoint& c, std::size_t p) { return c.Position < p; });
     for (auto it = kept; it != Checkpoints.end(); ++it) {
         it->Position -= count;
         it->Line -= newlines;
@@ -258,15 +270,16 @@ char* TTextBuffer::BeginLoad(std::size_t size) {
     LoadIndexed = 0;
     Checkpoints.clear();
     LastAnswer = {0, 0};
-    Changes = {0, 0};
+    Changes = {Pos(), TByteCount()};
     return Data.get();
 }
 
 void TTextBuffer::Loaded(std::size_t filled) {
     filled = std::min(filled, Capacity - LoadGap);
     while (LoadIndexed < filled) {
-        const Pos next = (Checkpoints.empty() ? 0 : Checkpoints.back().Position) + IndexSpacing;
-        const Pos end = std::min(filled, next);
+        const std::size_t next =
+            (Checkpoints.empty() ? 0 : Checkpoints.back().Position) + IndexSpacing;
+        const std::size_t end = std::min(filled, next);
         Newlines += byte_scan::Count(Data.get() + LoadIndexed, end - LoadIndexed, '\n');
         LoadIndexed = end;
         if (end == next)
@@ -282,15 +295,19 @@ void TTextBuffer::EndLoad(std::size_t filled) {
 }
 
 std::size_t TTextBuffer::CountNewlines(Pos from, Pos to) const {
-    auto [first, second] = Pieces(from, to);
+    return NewlinesIn(from.Bytes(), to.Bytes());
+}
+
+std::size_t TTextBuffer::NewlinesIn(std::size_t from, std::size_t to) const {
+    auto [first, second] = PiecesOf(from, to);
     return byte_scan::Count(first.data(), first.size(), '\n') +
            byte_scan::Count(second.data(), second.size(), '\n');
 }
 
-TTextBuffer::Pos TTextBuffer::FindNewlineForward(Pos from, std::size_t n) const {
+std::size_t TTextBuffer::FindNewlineForward(std::size_t from, std::size_t n) const {
     constexpr std::size_t Block = 4096;
-    auto [first, second] = Pieces(from, Size());
-    Pos logical = std::min(from, Size());
+    auto [first, second] = PiecesOf(from, Bytes());
+    std::size_t logical = std::min(from, Bytes());
     for (std::string_view piece : {first, second}) {
         for (std::size_t off = 0; off < piece.size();) {
             std::size_t len = std::min(Block, piece.size() - off);
@@ -310,11 +327,11 @@ TTextBuffer::Pos TTextBuffer::FindNewlineForward(Pos from, std::size_t n) const 
         }
         logical += piece.size();
     }
-    return Size();
+    return Bytes();
 }
 
-TTextBuffer::Pos TTextBuffer::FindNewlineBackward(Pos before) const {
-    auto [first, second] = Pieces(0, before);
+std::size_t TTextBuffer::FindNewlineBackward(std::size_t before) const {
+    auto [first, second] = PiecesOf(0, before);
     if (const char* at = byte_scan::FindLast(second.data(), second.size(), '\n')) {
         return first.size() + static_cast<std::size_t>(at - second.data());
     }
@@ -324,31 +341,36 @@ TTextBuffer::Pos TTextBuffer::FindNewlineBackward(Pos before) const {
     return std::string::npos;
 }
 
-TTextBuffer::Pos TTextBuffer::LineStart(Pos pos) const {
-    Pos lf = FindNewlineBackward(std::min(pos, Size()));
+std::size_t TTextBuffer::LineStartAt(std::size_t pos) const {
+    const std::size_t lf = FindNewlineBackward(std::min(pos, Bytes()));
     return lf == std::string::npos ? 0 : lf + 1;
 }
 
+TTextBuffer::Pos TTextBuffer::LineStart(Pos pos) const {
+    return Pos(LineStartAt(pos.Bytes()));
+}
+
 TTextBuffer::Pos TTextBuffer::LineEnd(Pos pos) const {
-    Pos lf = FindNewlineForward(pos, 1);
-    if (lf < Size() && lf > 0 && At(lf - 1) == '\r')
-        return lf - 1;
-    return lf;
+    const std::size_t lf = FindNewlineForward(pos.Bytes(), 1);
+    if (lf < Bytes() && lf > 0 && At(Pos(lf - 1)) == '\r')
+        return Pos(lf - 1);
+    return Pos(lf);
 }
 
 TTextBuffer::Pos TTextBuffer::NextLineStart(Pos pos) const {
-    Pos lf = FindNewlineForward(pos, 1);
-    return lf < Size() ? lf + 1 : Size();
+    const std::size_t lf = FindNewlineForward(pos.Bytes(), 1);
+    return Pos(lf < Bytes() ? lf + 1 : Bytes());
 }
 
 TTextBuffer::Pos TTextBuffer::PrevLineStart(Pos pos) const {
-    Pos start = LineStart(pos);
-    return start == 0 ? 0 : LineStart(start - 1);
+    const std::size_t start = LineStartAt(pos.Bytes());
+    return Pos(start == 0 ? 0 : LineStartAt(start - 1));
 }
 
-TTextBuffer::Checkpoint TTextBuffer::Nearest(Pos pos) const {
-    auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
-                                  [](Pos p, const Checkpoint& c) { return p < c.Position; });
+TTextBuffer::Checkpoint TTextBuffer::Nearest(std::size_t pos) const {
+    auto after =
+        std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
+                         [](std::size_t p, const Checkpoint& c) { return p < c.Position; });
     Checkpoint best = after == Checkpoints.begin() ? Checkpoint{0, 0} : *(after - 1);
     if (after != Checkpoints.end() && after->Position - pos < pos - best.Position) {
         best = *after;
@@ -359,15 +381,16 @@ TTextBuffer::Checkpoint TTextBuffer::Nearest(Pos pos) const {
     return best;
 }
 
-void TTextBuffer::Remember(Pos pos, std::size_t line) const {
+void TTextBuffer::Remember(std::size_t pos, std::size_t line) const {
     LastAnswer = {pos, line};
     // A long stretch without checkpoints (much typing in one place) gets one where it was asked.
-    auto after = std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
-                                  [](Pos p, const Checkpoint& c) { return p < c.Position; });
-    Pos before = after == Checkpoints.begin() ? 0 : (after - 1)->Position;
+    auto after =
+        std::upper_bound(Checkpoints.begin(), Checkpoints.end(), pos,
+                         [](std::size_t p, const Checkpoint& c) { return p < c.Position; });
+    const std::size_t before = after == Checkpoints.begin() ? 0 : (after - 1)->Position;
     bool farBefore = pos - before > 2 * IndexSpacing;
     bool farAfter = after == Checkpoints.end() || after->Position - pos > 2 * IndexSpacing;
-    if (farBefore && farAfter && pos < Size()) {
+    if (farBefore && farAfter && pos < Bytes()) {
         try {
             Checkpoints.insert(after, {pos, line});
         } catch (const std::bad_alloc&) {
@@ -376,13 +399,13 @@ void TTextBuffer::Remember(Pos pos, std::size_t line) const {
     }
 }
 
-std::size_t TTextBuffer::LineOf(Pos pos) const {
-    pos = std::min(pos, Size());
-    if (pos == Size())
+std::size_t TTextBuffer::LineOf(Pos at) const {
+    const std::size_t pos = std::min(at.Bytes(), Bytes());
+    if (pos == Bytes())
         return Newlines;
     const Checkpoint from = Nearest(pos);
-    std::size_t line = from.Position <= pos ? from.Line + CountNewlines(from.Position, pos)
-                                            : from.Line - CountNewlines(pos, from.Position);
+    std::size_t line = from.Position <= pos ? from.Line + NewlinesIn(from.Position, pos)
+                                            : from.Line - NewlinesIn(pos, from.Position);
     Remember(pos, line);
     return line;
 }
@@ -390,7 +413,7 @@ std::size_t TTextBuffer::LineOf(Pos pos) const {
 TTextBuffer::Pos TTextBuffer::LineStartOf(std::size_t line) const {
     line = std::min(line, Newlines);
     if (line == 0)
-        return 0;
+        return Pos();
     // The start of line N follows the N-th LF. From a known point with L LFs before it, that LF
     // is the (N - L)-th after it or the (L - N + 1)-th before it; take the shorter way.
     auto next = std::lower_bound(Checkpoints.begin(), Checkpoints.end(), line,
@@ -404,17 +427,17 @@ TTextBuffer::Pos TTextBuffer::LineStartOf(std::size_t line) const {
     if (cost(LastAnswer) < cost(from))
         from = LastAnswer;
 
-    Pos start;
+    std::size_t start;
     if (from.Line < line) {
         start = FindNewlineForward(from.Position, line - from.Line) + 1;
     } else {
-        Pos at = from.Position;
+        std::size_t at = from.Position;
         for (std::size_t k = from.Line - line + 1; k > 0; --k)
             at = FindNewlineBackward(at);
         start = at + 1;
     }
     Remember(start, line);
-    return start;
+    return Pos(start);
 }
 
 std::size_t TTextBuffer::MemoryUsed() const {

@@ -1,5 +1,5 @@
 // TTextBuffer: the bytes of one file in a single gap buffer, stored exactly as loaded, plus a
-// sparse index of line starts. A line ends at LF; positions are byte offsets 0..Size(). The
+// sparse index of line starts. A line ends at LF; positions are byte offsets 0..End(). The
 // buffer owns its storage; the index and the last-answer cache are kept in step with every edit.
 #pragma once
 
@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/editor/core/byte_offset.h"
+
 // Frees a TTextBuffer's storage the way it was obtained (large texts bypass the heap).
 struct TStorageRelease {
     std::size_t Bytes = 0;
@@ -19,8 +21,8 @@ struct TStorageRelease {
 
 class TTextBuffer {
   public:
-    using Pos = std::size_t;
-    static constexpr Pos NotFound = static_cast<Pos>(-1);
+    using Pos = TByteOffset;
+    static constexpr Pos NotFound = Pos(static_cast<std::size_t>(-1));
 
     TTextBuffer();
     explicit TTextBuffer(std::string_view text);
@@ -31,13 +33,17 @@ class TTextBuffer {
     ~TTextBuffer();
 
     // Bytes.
-    std::size_t Size() const { return Capacity - (GapEnd - GapStart); }
-    bool Empty() const { return Size() == 0; }
-    char At(Pos pos) const { return pos < GapStart ? Data[pos] : Data[pos + (GapEnd - GapStart)]; }
+    TByteCount Size() const { return TByteCount(Bytes()); }
+    Pos End() const { return Pos(Bytes()); }
+    bool Empty() const { return Bytes() == 0; }
+    char At(Pos pos) const {
+        const std::size_t at = pos.Bytes();
+        return at < GapStart ? Data[at] : Data[at + (GapEnd - GapStart)];
+    }
     // The text of [from, from + count), clamped to the end.
-    std::string Text(Pos from, std::size_t count) const;
-    std::string Text() const { return Text(0, Size()); }
-    void CopyOut(Pos from, std::size_t count, char* dest) const;
+    std::string Text(Pos from, TByteCount count) const;
+    std::string Text() const { return Text(Pos(), Size()); }
+    void CopyOut(Pos from, TByteCount count, char* dest) const;
     // The two contiguous halves of the text, before and after the gap (for fast scans and writes).
     std::pair<std::string_view, std::string_view> Halves() const;
     // The text of [from, to) as at most two contiguous pieces.
@@ -46,9 +52,9 @@ class TTextBuffer {
     // Edits; positions past the end are clamped. Throw std::bad_alloc when memory runs out, with
     // the buffer unchanged. The inserted text must not lie in this buffer's own storage.
     void Insert(Pos pos, std::string_view text);
-    void Delete(Pos pos, std::size_t count);
+    void Delete(Pos pos, TByteCount count);
     // [pos, pos + count) replaced by text, in the room the deleted bytes leave first.
-    void Replace(Pos pos, std::size_t count, std::string_view text);
+    void Replace(Pos pos, TByteCount count, std::string_view text);
     void Clear();
 
     // Loading straight into the storage: BeginLoad discards the text and returns room for `size`
@@ -61,8 +67,8 @@ class TTextBuffer {
 
     // Lines. Line numbers count from 0; a CR before the LF belongs to the line end.
     Pos LineStart(Pos pos) const;      // first byte of the line holding pos
-    Pos LineEnd(Pos pos) const;        // its CR LF or LF, or Size() on the last line
-    Pos NextLineStart(Pos pos) const;  // after the line's LF, or Size() on the last line
+    Pos LineEnd(Pos pos) const;        // its CR LF or LF, or End() on the last line
+    Pos NextLineStart(Pos pos) const;  // after the line's LF, or End() on the last line
     Pos PrevLineStart(Pos pos) const;  // start of the line before, or 0 on the first line
     std::size_t LineCount() const { return Newlines + 1; }
     std::size_t LineOf(Pos pos) const;        // number of LFs before pos
@@ -71,11 +77,11 @@ class TTextBuffer {
     std::size_t CountNewlines(Pos from, Pos to) const;
 
     // Where the text changed since the changes were last taken: every change lies in the bytes
-    // [From, Size() - Tail). A new buffer, a load and a clear count as changed throughout. Lets
+    // [From, End() - Tail). A new buffer, a load and a clear count as changed throughout. Lets
     // a reader (the syntax colours) follow edits of every kind without being told of each.
     struct TChanges {
         Pos From = NotFound;
-        std::size_t Tail = 0;
+        TByteCount Tail;
         bool Any() const { return From != NotFound; }
     };
     TChanges TakeChanges() { return std::exchange(Changes, TChanges{}); }
@@ -84,8 +90,11 @@ class TTextBuffer {
     std::size_t MemoryUsed() const;
 
   private:
+    // Inside, the storage counts plain bytes: gap, checkpoints and scans are offsets into it.
+    std::size_t Bytes() const { return Capacity - (GapEnd - GapStart); }
+
     struct Checkpoint {
-        Pos Position;
+        std::size_t Position;
         std::size_t Line;  // LFs before Position
     };
 
@@ -95,30 +104,35 @@ class TTextBuffer {
         std::vector<Checkpoint> Added;
         std::size_t Newlines = 0;
     };
-    TPreparedInsert PrepareInsert(Pos pos, std::string_view text, std::size_t freed);
-    void CommitInsert(Pos pos, std::string_view text, const TPreparedInsert& prepared) noexcept;
-    void MoveGap(Pos pos);
+    TPreparedInsert PrepareInsert(std::size_t pos, std::string_view text, std::size_t freed);
+    void CommitInsert(std::size_t pos, std::string_view text,
+                      const TPreparedInsert& prepared) noexcept;
+    void DeleteBytes(std::size_t pos, std::size_t count);
+    void MoveGap(std::size_t pos);
     void MakeRoom(std::size_t needed);
-    Pos FindNewlineForward(Pos from, std::size_t n) const;
-    Pos FindNewlineBackward(Pos before) const;
-    Checkpoint Nearest(Pos pos) const;
+    std::pair<std::string_view, std::string_view> PiecesOf(std::size_t from, std::size_t to) const;
+    std::size_t NewlinesIn(std::size_t from, std::size_t to) const;
+    std::size_t FindNewlineForward(std::size_t from, std::size_t n) const;
+    std::size_t FindNewlineBackward(std::size_t before) const;
+    std::size_t LineStartAt(std::size_t pos) const;
+    Checkpoint Nearest(std::size_t pos) const;
     void Swap(TTextBuffer& other) noexcept;
-    void Remember(Pos pos, std::size_t line) const;
+    void Remember(std::size_t pos, std::size_t line) const;
     // After an edit at pos that left `inserted` bytes there.
-    void NoteChange(Pos pos, std::size_t inserted);
+    void NoteChange(std::size_t pos, std::size_t inserted);
 
     using Storage = std::unique_ptr<char[], TStorageRelease>;
     static Storage Allocate(std::size_t size);
 
     Storage Data;
     std::size_t Capacity = 0;
-    Pos GapStart = 0;
-    Pos GapEnd = 0;
+    std::size_t GapStart = 0;
+    std::size_t GapEnd = 0;
     std::size_t Newlines = 0;
-    Pos LoadIndexed = 0;
+    std::size_t LoadIndexed = 0;
     // Sorted by position, about one per IndexSpacing bytes; {0, 0} is implied before them.
     mutable std::vector<Checkpoint> Checkpoints;
     // The last answered pair, so that queries near the cursor cost only the distance.
     mutable Checkpoint LastAnswer{0, 0};
-    TChanges Changes{0, 0};
+    TChanges Changes{Pos(), TByteCount()};
 };

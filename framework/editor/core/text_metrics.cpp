@@ -48,14 +48,14 @@ TTextGlyph TTextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) const
 }
 
 bool TTextMetrics::IsWordChar(const TTextBuffer& text, Pos pos) const {
-    if (pos >= text.Size())
+    if (pos >= text.End())
         return false;
     const auto byte = static_cast<unsigned char>(text.At(pos));
     if (Encoding == TTextEncoding::Cp437 || byte < 0x80)
         return IsWordByte(byte);
     if (Encoding != TTextEncoding::Utf8)
         return unicode::IsWordChar(single_byte::Chars(Encoding)[byte]);
-    std::size_t length = 1;
+    TByteCount length;
     return unicode::IsWordChar(TUtf8TextMetrics::CodePointAt(text, pos, length));
 }
 

@@ -192,11 +192,11 @@ class Matcher {
         Anchor2 = Cases(AnchorAt + Gap);
     }
 
-    // Offset of the first match inside [p, p + n), or NotFound.
+    // Offset of the first match inside [p, p + n), or npos.
     std::size_t In(const char* p, std::size_t n) const {
         const std::size_t m = Pattern.size();
         if (n < m)
-            return TTextBuffer::NotFound;
+            return std::string_view::npos;
         // Anchor bytes can only be at [AnchorAt, n - m + AnchorAt].
         const char* scan = p + AnchorAt;
         const char* last = p + (n - m) + AnchorAt;
@@ -213,7 +213,7 @@ class Matcher {
                 return static_cast<std::size_t>(start - p);
             scan = hit + 1;
         }
-        return TTextBuffer::NotFound;
+        return std::string_view::npos;
     }
 
     std::size_t Size() const { return Pattern.size(); }
@@ -264,9 +264,13 @@ class Matcher {
     std::pair<char, char> Anchor2;
 };
 
-// The first match lying wholly in [from, end).
-TTextBuffer::Pos FindAny(const TTextBuffer& text, const Matcher& matcher, TTextBuffer::Pos from,
-                         TTextBuffer::Pos end) {
+// The first match lying wholly in [fromPos, endPos).
+TTextBuffer::Pos FindAny(const TTextBuffer& text, const Matcher& matcher, TTextBuffer::Pos fromPos,
+                         TTextBuffer::Pos endPos) {
+    // The halves are plain memory: offsets into them are counted as plain numbers here.
+    std::size_t from = fromPos.Bytes();
+    const std::size_t end = endPos.Bytes();
+    constexpr std::size_t none = std::string_view::npos;
     const std::size_t m = matcher.Size();
     auto [front, back] = text.Halves();
     if (end < front.size()) {
@@ -277,16 +281,16 @@ TTextBuffer::Pos FindAny(const TTextBuffer& text, const Matcher& matcher, TTextB
     }
     if (from < front.size()) {
         std::size_t at = matcher.In(front.data() + from, front.size() - from);
-        if (at != TTextBuffer::NotFound)
-            return from + at;
+        if (at != none)
+            return TTextBuffer::Pos(from + at);
         if (m > 1 && !back.empty()) {
             // Starts in the last m - 1 bytes before the gap, ends after it.
             std::size_t tail = std::min(m - 1, front.size() - from);
             std::string joined(front.substr(front.size() - tail));
             joined.append(back.substr(0, m - 1));
             at = matcher.In(joined.data(), joined.size());
-            if (at != TTextBuffer::NotFound)
-                return front.size() - tail + at;
+            if (at != none)
+                return TTextBuffer::Pos(front.size() - tail + at);
         }
         from = front.size();
     }
@@ -294,13 +298,13 @@ TTextBuffer::Pos FindAny(const TTextBuffer& text, const Matcher& matcher, TTextB
     if (skip >= back.size())
         return TTextBuffer::NotFound;
     std::size_t at = matcher.In(back.data() + skip, back.size() - skip);
-    return at == TTextBuffer::NotFound ? at : from + at;
+    return at == none ? TTextBuffer::NotFound : TTextBuffer::Pos(from + at);
 }
 
-bool IsWholeWord(const TTextBuffer& text, TTextBuffer::Pos at, std::size_t length,
+bool IsWholeWord(const TTextBuffer& text, TTextBuffer::Pos at, TByteCount length,
                  const TTextMetrics& metrics) {
-    bool before = at == 0 || !metrics.IsWordChar(text, metrics.PrevChar(text, at));
-    bool after = at + length >= text.Size() || !metrics.IsWordChar(text, at + length);
+    bool before = at == TTextBuffer::Pos() || !metrics.IsWordChar(text, metrics.PrevChar(text, at));
+    bool after = at + length >= text.End() || !metrics.IsWordChar(text, at + length);
     return before && after;
 }
 
@@ -313,20 +317,21 @@ unsigned char FoldCase(unsigned char byte) {
 TTextBuffer::Pos FindForward(const TTextBuffer& text, std::string_view pattern,
                              TTextBuffer::Pos from, std::uint32_t options, TTextEncoding encoding,
                              TTextBuffer::Pos before) {
-    if (pattern.empty() || pattern.size() > text.Size())
+    const TByteCount length(pattern.size());
+    if (pattern.empty() || length > text.Size())
         return TTextBuffer::NotFound;
     const TTextMetrics metrics(encoding);
     const Matcher matcher(pattern, (options & efCaseSensitive) == 0, encoding);
-    const TTextBuffer::Pos lastStart = std::min(text.Size() - pattern.size(), before - 1);
-    const TTextBuffer::Pos end =
-        before == TTextBuffer::NotFound ? text.Size() : lastStart + pattern.size();
-    while (from <= lastStart && before != 0) {
+    const TByteCount one(1);
+    const TTextBuffer::Pos lastStart = std::min(text.End() - length, before - one);
+    const TTextBuffer::Pos end = before == TTextBuffer::NotFound ? text.End() : lastStart + length;
+    while (from <= lastStart && before != TTextBuffer::Pos()) {
         TTextBuffer::Pos at = FindAny(text, matcher, from, end);
         if (at == TTextBuffer::NotFound)
             return at;
-        if ((options & efWholeWordsOnly) == 0 || IsWholeWord(text, at, pattern.size(), metrics))
+        if ((options & efWholeWordsOnly) == 0 || IsWholeWord(text, at, length, metrics))
             return at;
-        from = at + 1;
+        from = at + one;
     }
     return TTextBuffer::NotFound;
 }

@@ -25,7 +25,7 @@ void TSubstitution::Apply(TTextBuffer& text, bool forward) const {
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t at =
             forward ? Offsets[i] : static_cast<std::size_t>(std::int64_t{Offsets[i]} + shift);
-        result += text.Text(Pos + copied, at - copied);
+        result += text.Text(Pos + TByteCount(copied), TByteCount(at - copied));
         if (forward)
             result.append(New, varying ? newAt : 0, newLength(i));
         else
@@ -38,7 +38,7 @@ void TSubstitution::Apply(TTextBuffer& text, bool forward) const {
     }
     // Inserting first: only it can run out of memory, and then nothing has changed yet.
     text.Insert(Pos, result);
-    text.Delete(Pos + result.size(), span);
+    text.Delete(Pos + TByteCount(result.size()), TByteCount(span));
 }
 
 namespace {
@@ -82,7 +82,8 @@ void TUndoHistory::RecordErased(TTextBuffer::Pos pos, std::string removed, const
         const Record& last = Records.back();
         const bool joins =
             last.What == Kind::Delete &&
-            (run == TUndoRun::BackSpace ? pos + removed.size() == last.Pos : pos == last.Pos);
+            (run == TUndoRun::BackSpace ? pos + TByteCount(removed.size()) == last.Pos
+                                        : pos == last.Pos);
         if (joins) {
             // A record more in the open step: undone in reverse order, the bytes go back as
             // they stood.
@@ -132,7 +133,7 @@ void TUndoHistory::RecordPieces(TTextBuffer::Pos pos, std::string_view text,
     for (const TTypedPiece& piece : pieces) {
         const std::string_view bytes = text.substr(from, piece.End - from);
         try {
-            RecordTyped(pos + from, bytes, state);
+            RecordTyped(pos + TByteCount(from), bytes, state);
         } catch (const std::bad_alloc&) {
             Clear();  // a half-recorded step could not be taken back correctly
         }
@@ -140,7 +141,8 @@ void TUndoHistory::RecordPieces(TTextBuffer::Pos pos, std::string_view text,
         if (piece.Kind == TKind::Enter)
             Boundary();
         from = piece.End;
-        state = {pos + from, pos + from, pos + from};
+        const TTextBuffer::Pos after = pos + TByteCount(from);
+        state = {after, after, after};
     }
 }
 
@@ -160,21 +162,23 @@ void TUndoHistory::RecordPiecesInRoom(TTextBuffer::Pos pos, std::string_view tex
         if (from == at)
             continue;
         const bool enter = piece.Kind == TKind::Enter;
+        const TTextBuffer::Pos place = pos + TByteCount(at);
+        const TByteCount length(from - at);
         if (Done > 0 && Steps[Done - 1].Run == TUndoRun::Typing) {
             Record& last = Records.back();
-            if (last.What == Kind::Insert && last.Pos + last.Length == pos + at) {
+            if (last.What == Kind::Insert && last.Pos + last.Length == place) {
                 // The saved state was this step as it stood; it is gone once the step grows.
                 if (SavedSteps == Done)
                     SavedSteps = Unreachable;
-                last.Length += from - at;
+                last.Length += length;
                 if (enter)
                     Boundary();
                 continue;
             }
         }
-        const TEditState state = at == 0 ? before : TEditState{pos + at, pos + at, pos + at};
+        const TEditState state = at == 0 ? before : TEditState{place, place, place};
         Steps.push_back({Records.size(), state, enter ? TUndoRun::None : TUndoRun::Typing});
-        Records.push_back({Kind::Insert, false, pos + at, base + at, from - at});
+        Records.push_back({Kind::Insert, false, place, base + at, length});
         if (SavedSteps != Unreachable && Done < SavedSteps)
             SavedSteps = Unreachable;
         ++Done;
@@ -191,7 +195,7 @@ void TUndoHistory::RecordSubstitution(TSubstitution change, const TEditState& be
     if (change.Offsets.empty())
         return;
     DropUndone();
-    const Record record{Kind::Substitute, false, change.Pos, Changes.size(), 0};
+    const Record record{Kind::Substitute, false, change.Pos, Changes.size(), TByteCount()};
     Changes.push_back(std::make_unique<TSubstitution>(std::move(change)));
     Add(record, before, TUndoRun::None);
 }
@@ -199,12 +203,13 @@ void TUndoHistory::RecordSubstitution(TSubstitution change, const TEditState& be
 TUndoHistory::Record TUndoHistory::Keep(Kind what, TTextBuffer::Pos pos, std::string_view bytes,
                                         std::string* owned) {
     DropUndone();
+    const TByteCount length(bytes.size());
     if (bytes.size() < PoolLimit) {
-        const Record record{what, false, pos, Pool.size(), bytes.size()};
+        const Record record{what, false, pos, Pool.size(), length};
         Pool += bytes;
         return record;
     }
-    const Record record{what, true, pos, Owned.size(), bytes.size()};
+    const Record record{what, true, pos, Owned.size(), length};
     if (owned != nullptr)
         Owned.push_back(std::move(*owned));
     else
@@ -227,7 +232,7 @@ bool TUndoHistory::JoinTyping(TTextBuffer::Pos pos, std::string_view text) {
         Owned[last.At] += text;
     else
         Pool += text;
-    last.Length += text.size();
+    last.Length += TByteCount(text.size());
     return true;
 }
 
@@ -306,7 +311,7 @@ std::size_t TUndoHistory::RecordsEnd(std::size_t step) const {
 std::string_view TUndoHistory::BytesOf(const Record& record) const {
     if (record.Own)
         return Owned[record.At];
-    return std::string_view(Pool).substr(record.At, record.Length);
+    return std::string_view(Pool).substr(record.At, record.Length.Count());
 }
 
 void TUndoHistory::Boundary() {
@@ -379,7 +384,7 @@ std::optional<TEditState> TUndoHistory::Redo(TTextBuffer& text) {
     } else if (last.What == Kind::Substitute) {
         const TSubstitution& c = *Changes[last.At];
         const std::size_t n = c.Offsets.size();
-        cursor += c.Offsets.back() - (n - 1) * c.OldLength + n * c.New.size();
+        cursor += TByteCount(c.Offsets.back() - (n - 1) * c.OldLength + n * c.New.size());
     }
     ++Done;
     GroupOpen = false;

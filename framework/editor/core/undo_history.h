@@ -19,16 +19,17 @@
 
 // Cursor and selection of the view, restored when an edit is taken back.
 struct TEditState {
-    TTextBuffer::Pos Cursor = 0;
-    TTextBuffer::Pos SelStart = 0;
-    TTextBuffer::Pos SelEnd = 0;
+    TTextBuffer::Pos Cursor;
+    TTextBuffer::Pos SelStart;
+    TTextBuffer::Pos SelEnd;
     friend bool operator==(const TEditState&, const TEditState&) = default;
 };
 
 // Many equal-length pieces of a stretch of text replaced by one text (replace all), kept
 // compactly: where each piece was, what it held, and what took its place.
 struct TSubstitution {
-    TTextBuffer::Pos Pos = 0;            // where the stretch starts
+    TTextBuffer::Pos Pos;  // where the stretch starts
+    // Bytes from Pos on, kept small: a replace all may hold millions.
     std::vector<std::uint32_t> Offsets;  // of the pieces in the old stretch, ascending
     std::size_t OldLength = 0;           // every piece's length in the old text
     std::string Old;                     // the pieces' old bytes, one after the other
@@ -122,8 +123,8 @@ class TUndoHistory {
         Kind What;
         bool Own;  // an insert's or delete's bytes have a string of their own in Owned
         TTextBuffer::Pos Pos;
-        std::size_t At;      // where its bytes start in Pool, or its index in Owned or Changes
-        std::size_t Length;  // bytes inserted or removed
+        std::size_t At;     // where its bytes start in Pool, or its index in Owned or Changes
+        TByteCount Length;  // bytes inserted or removed
     };
     struct Step {
         std::size_t First;  // its first record in Records

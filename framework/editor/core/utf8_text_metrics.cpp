@@ -19,7 +19,7 @@ using Pos = TTextBuffer::Pos;
 constexpr int MaxClusterPoints = 64;
 constexpr char32_t ZeroWidthJoiner = 0x200D;
 // How far PrevChar looks back for a certain boundary.
-constexpr std::size_t MaxBackScan = 64;
+constexpr TByteCount MaxBackScan(64);
 
 constexpr char32_t ByteOrderMark = 0xFEFF;
 
@@ -40,7 +40,8 @@ bool IsLoneAscii(const TTextBuffer& text, Pos pos) {
     const unsigned char b = ByteAt(text, pos);
     if (b >= 0x80 || b == '\t' || b == '\n' || b == '\r')
         return false;
-    return pos + 1 >= text.Size() || ByteAt(text, pos + 1) < 0x80;
+    const Pos next = pos + TByteCount(1);
+    return next >= text.End() || ByteAt(text, next) < 0x80;
 }
 
 // Regional indicators pair up into flags: never a cluster of their own by this shortcut.
@@ -52,7 +53,7 @@ bool IsRegionalIndicator(char32_t ch) {
 // it (ASCII, or a character with a width that is no emoji modifier): its end and width, without
 // asking for cluster boundaries. Most East Asian and European text is stepped this way.
 bool IsLoneWide(const TTextBuffer& text, Pos pos, Pos& next, TColumnCount& width) {
-    std::size_t length = 1;
+    TByteCount length;
     const char32_t ch = TUtf8TextMetrics::CodePointAt(text, pos, length);
     if (ch == utf8::Invalid || ch < 0x80 || IsRegionalIndicator(ch))
         return false;
@@ -60,8 +61,8 @@ bool IsLoneWide(const TTextBuffer& text, Pos pos, Pos& next, TColumnCount& width
     if (w == 0)
         return false;
     const Pos after = pos + length;
-    if (after < text.Size() && ByteAt(text, after) >= 0x80) {
-        std::size_t nextLength = 1;
+    if (after < text.End() && ByteAt(text, after) >= 0x80) {
+        TByteCount nextLength;
         const char32_t following = TUtf8TextMetrics::CodePointAt(text, after, nextLength);
         if (following == utf8::Invalid || unicode::Width(following) == 0 ||
             (following >= 0x1F3FB && following <= 0x1F3FF) ||
@@ -78,7 +79,7 @@ bool IsLoneWide(const TTextBuffer& text, Pos pos, Pos& next, TColumnCount& width
 std::string_view LoneAsciiRun(const TTextBuffer& text, Pos pos, Pos to) {
     const std::string_view piece = text.Pieces(pos, to).first;
     std::size_t n = byte_scan::PrintableAsciiLength(piece.data(), piece.size());
-    if (n > 0 && pos + n < text.Size() && ByteAt(text, pos + n) >= 0x80)
+    if (n > 0 && pos + TByteCount(n) < text.End() && ByteAt(text, pos + TByteCount(n)) >= 0x80)
         --n;
     return piece.substr(0, n);
 }
@@ -99,10 +100,10 @@ void WalkLine(const TTextBuffer& text, Pos lineStart, Pos lineEnd, VisitRun visi
                 if (!visitRun(p, run, column))
                     return;
                 column += AsciiColumns(run);
-                p += run.size();
+                p += TByteCount(run.size());
                 continue;
             }
-            next = p + 1;
+            next = p + TByteCount(1);
             width = TColumnCount(1);
         } else if (IsLoneWide(text, p, next, width)) {
         } else {
@@ -118,37 +119,38 @@ void WalkLine(const TTextBuffer& text, Pos lineStart, Pos lineEnd, VisitRun visi
 
 }  // namespace
 
-char32_t TUtf8TextMetrics::CodePointAt(const TTextBuffer& text, Pos pos, std::size_t& length) {
-    length = 1;
+char32_t TUtf8TextMetrics::CodePointAt(const TTextBuffer& text, Pos pos, TByteCount& length) {
+    length = TByteCount(1);
     const unsigned char lead = ByteAt(text, pos);
     if (lead < 0x80)
         return lead;
     const int n = utf8::SequenceLength(lead);
-    if (n == 0 || pos + static_cast<std::size_t>(n) > text.Size())
+    const TByteCount sequence(static_cast<std::size_t>(n));
+    if (n == 0 || pos + sequence > text.End())
         return utf8::Invalid;
     unsigned char bytes[4];
     for (int k = 0; k < n; ++k)
-        bytes[k] = ByteAt(text, pos + static_cast<std::size_t>(k));
+        bytes[k] = ByteAt(text, pos + TByteCount(static_cast<std::size_t>(k)));
     const char32_t ch = utf8::DecodeSequence(bytes, n);
     if (ch != utf8::Invalid)
-        length = static_cast<std::size_t>(n);
+        length = sequence;
     return ch;
 }
 
 Pos TUtf8TextMetrics::NextChar(const TTextBuffer& text, Pos pos) {
-    const std::size_t size = text.Size();
-    if (pos >= size)
-        return size;
+    const Pos end = text.End();
+    if (pos >= end)
+        return end;
     const unsigned char b = ByteAt(text, pos);
-    if (b == '\r' && pos + 1 < size && ByteAt(text, pos + 1) == '\n')
-        return pos + 2;
-    std::size_t length = 1;
+    if (b == '\r' && pos + TByteCount(1) < end && ByteAt(text, pos + TByteCount(1)) == '\n')
+        return pos + TByteCount(2);
+    TByteCount length;
     char32_t prev = CodePointAt(text, pos, length);
     Pos p = pos + length;
     if (prev == utf8::Invalid || prev < 0x20)
         return p;
     std::int32_t state = 0;
-    for (int points = 1; points < MaxClusterPoints && p < size; ++points) {
+    for (int points = 1; points < MaxClusterPoints && p < end; ++points) {
         if (ByteAt(text, p) < 0x80)
             break;  // nothing joins an ASCII character to what comes before
         const char32_t next = CodePointAt(text, p, length);
@@ -161,20 +163,23 @@ Pos TUtf8TextMetrics::NextChar(const TTextBuffer& text, Pos pos) {
 }
 
 Pos TUtf8TextMetrics::PrevChar(const TTextBuffer& text, Pos pos) {
-    pos = std::min(pos, text.Size());
-    if (pos == 0)
-        return 0;
-    if (pos >= 2 && ByteAt(text, pos - 1) == '\n' && ByteAt(text, pos - 2) == '\r')
-        return pos - 2;
+    pos = std::min(pos, text.End());
+    const Pos first;
+    if (pos == first)
+        return first;
+    const TByteCount one(1);
+    if (pos.Bytes() >= 2 && ByteAt(text, pos - one) == '\n' &&
+        ByteAt(text, pos - TByteCount(2)) == '\r')
+        return pos - TByteCount(2);
     // Cluster rules look back over whole sequences (emoji joined by ZWJ), so start from a
     // boundary certain in both directions, an ASCII character, and step forward to the last
     // cluster start before pos.
     Pos start = pos;
-    while (start > 0 && pos - start < MaxBackScan && ByteAt(text, start - 1) >= 0x80)
+    while (start > first && pos - start < MaxBackScan && ByteAt(text, start - one) >= 0x80)
         --start;
-    if (start > 0 && ByteAt(text, start - 1) < 0x80) {
+    if (start > first && ByteAt(text, start - one) < 0x80) {
         --start;
-    } else if (start > 0) {
+    } else if (start > first) {
         // Stopped by the reach inside a long run: begin at a code point's start.
         for (int k = 0; k < 3 && start < pos && utf8::IsContinuation(ByteAt(text, start)); ++k)
             ++start;
@@ -185,7 +190,7 @@ Pos TUtf8TextMetrics::PrevChar(const TTextBuffer& text, Pos pos) {
 }
 
 TColumnCount TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column) {
-    if (pos >= text.Size())
+    if (pos >= text.End())
         return TColumnCount(0);
     const unsigned char b = ByteAt(text, pos);
     if (b < 0x80)
@@ -193,7 +198,7 @@ TColumnCount TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColu
     const Pos end = NextChar(text, pos);
     TColumnCount width;
     bool joined = false;
-    std::size_t length = 1;
+    TByteCount length;
     for (Pos p = pos; p < end;) {
         const char32_t ch = CodePointAt(text, p, length);
         if (ch == utf8::Invalid)
@@ -205,7 +210,8 @@ TColumnCount TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColu
     }
     // A combining mark with nothing to combine with stands on its own, as does a format
     // character.
-    if (width == TColumnCount(0) && !(pos == 0 && CodePointAt(text, pos, length) == ByteOrderMark))
+    if (width == TColumnCount(0) &&
+        !(pos == Pos() && CodePointAt(text, pos, length) == ByteOrderMark))
         return TColumnCount(1);
     return std::min(width, TColumnCount(2));
 }
@@ -233,7 +239,7 @@ Pos TUtf8TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
         text, lineStart, lineEnd,
         [&](Pos p, std::string_view run, TColumnCount col) {
             if (column < col + AsciiColumns(run)) {
-                found = p + (column - col).Count();  // a byte a column
+                found = p + TByteCount((column - col).Count());  // a byte a column
                 return false;
             }
             return true;
@@ -250,7 +256,7 @@ Pos TUtf8TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
 
 TTextGlyph TUtf8TextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) {
     TTextGlyph glyph;
-    std::size_t length = 1;
+    TByteCount length;
     const char32_t first = CodePointAt(text, pos, length);
     if (first == '\t')
         return glyph;

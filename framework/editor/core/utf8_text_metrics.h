@@ -18,5 +18,5 @@ struct TUtf8TextMetrics {
     static TTextGlyph Glyph(const TTextBuffer& text, Pos pos, Pos next);
     // The code point at pos and its length in bytes; utf8::Invalid with length 1 for a byte
     // that starts no well-formed sequence.
-    static char32_t CodePointAt(const TTextBuffer& text, Pos pos, std::size_t& length);
+    static char32_t CodePointAt(const TTextBuffer& text, Pos pos, TByteCount& length);
 };

@@ -115,7 +115,7 @@ TLoadResult LoadInto(const std::string& path, TTextBuffer& text, std::size_t mem
                 readError = file.Error();
                 break;
             }
-            text.Insert(text.Size(), std::string_view(more.get(), static_cast<std::size_t>(got)));
+            text.Insert(text.End(), std::string_view(more.get(), static_cast<std::size_t>(got)));
             validator.Feed(more.get(), static_cast<std::size_t>(got));
         }
         utf8Text = validator.Valid();
@@ -146,8 +146,9 @@ TLoadResult LoadFile(const std::string& path, TTextBuffer& text, const TLoadPrev
 }
 
 bool HasCrLfLineEnds(const TTextBuffer& text) {
-    TTextBuffer::Pos next = text.NextLineStart(0);
-    return next >= 2 && text.At(next - 1) == '\n' && text.At(next - 2) == '\r';
+    const TTextBuffer::Pos next = text.NextLineStart(TTextBuffer::Pos());
+    return next.Bytes() >= 2 && text.At(next - TByteCount(1)) == '\n' &&
+           text.At(next - TByteCount(2)) == '\r';
 }
 
 std::string BackupName(std::string_view path) {

@@ -115,7 +115,7 @@ class TPatternCompiler {
 
     void Fail(TPatternProblem problem, std::size_t position) {
         if (!Error)
-            Error = TPatternError{problem, position};
+            Error = TPatternError{problem, TCharCount(position)};
     }
     bool AtEnd() const { return At >= Source.size(); }
     char32_t Peek() const { return AtEnd() ? 0 : Source[At]; }
@@ -656,12 +656,12 @@ std::variant<std::vector<TReplacementPiece>, TPatternError> ParseReplacement(
             continue;
         }
         if (i + 1 == replacement.size())
-            return TPatternError{TPatternProblem::BadEscape, i};
+            return TPatternError{TPatternProblem::BadEscape, TCharCount(i)};
         const char32_t next = replacement[++i];
         if (next >= '0' && next <= '9') {
             const auto group = static_cast<std::size_t>(next - '0');
             if (group > groupCount)
-                return TPatternError{TPatternProblem::BadGroupReference, i - 1};
+                return TPatternError{TPatternProblem::BadGroupReference, TCharCount(i - 1)};
             pieces.push_back({{}, static_cast<int>(group)});
             pieces.emplace_back();
         } else if (next == 't') {

@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "framework/editor/core/char_count.h"
+
 enum class TPatternProblem : std::uint8_t {
     MissingParen,       // a ( without its )
     UnexpectedParen,    // a ) without its (
@@ -32,7 +34,7 @@ enum class TPatternProblem : std::uint8_t {
 
 struct TPatternError {
     TPatternProblem Problem;
-    std::size_t Position;  // in characters of the pattern (or replacement), from 0
+    TCharCount Position;  // in characters of the pattern (or replacement), from 0
     friend bool operator==(const TPatternError&, const TPatternError&) = default;
 };
 

@@ -23,26 +23,30 @@ char32_t Cp437Char(unsigned char byte) {
     return byte < 0x80 ? static_cast<char32_t>(byte) : cp437::Glyphs[byte];
 }
 
-char32_t DecodeCp437(const TTextBuffer& text, Pos pos, std::size_t& length) {
-    length = 1;
+constexpr TByteCount OneByte(1);
+
+char32_t DecodeCp437(const TTextBuffer& text, Pos pos, TByteCount& length) {
+    length = OneByte;
     return Cp437Char(static_cast<unsigned char>(text.At(pos)));
 }
 
-char32_t DecodeUtf8(const TTextBuffer& text, Pos pos, std::size_t& length) {
-    length = 1;
+char32_t DecodeUtf8(const TTextBuffer& text, Pos pos, TByteCount& length) {
+    length = OneByte;
     const auto lead = static_cast<unsigned char>(text.At(pos));
     if (lead < 0x80)
         return lead;
     const int expected = utf8::SequenceLength(lead);
-    if (expected == 0 || pos + static_cast<std::size_t>(expected) > text.Size())
+    const TByteCount sequence(static_cast<std::size_t>(expected));
+    if (expected == 0 || pos + sequence > text.End())
         return TPatternReading::NoCharacter;
     unsigned char bytes[4] = {lead, 0, 0, 0};
     for (int i = 1; i < expected; ++i)
-        bytes[i] = static_cast<unsigned char>(text.At(pos + static_cast<std::size_t>(i)));
+        bytes[i] =
+            static_cast<unsigned char>(text.At(pos + TByteCount(static_cast<std::size_t>(i))));
     const char32_t ch = utf8::DecodeSequence(bytes, expected);
     if (ch == utf8::Invalid)
         return TPatternReading::NoCharacter;
-    length = static_cast<std::size_t>(expected);
+    length = sequence;
     return ch;
 }
 
@@ -53,8 +57,8 @@ char32_t SingleByteChar(unsigned char byte) {
 }
 
 template <TTextEncoding Encoding>
-char32_t DecodeSingleByte(const TTextBuffer& text, Pos pos, std::size_t& length) {
-    length = 1;
+char32_t DecodeSingleByte(const TTextBuffer& text, Pos pos, TByteCount& length) {
+    length = OneByte;
     return SingleByteChar<Encoding>(static_cast<unsigned char>(text.At(pos)));
 }
 
@@ -68,15 +72,15 @@ bool IsWord(char32_t ch) {
 
 }  // namespace
 
-const TPatternReading Cp437PatternReading{DecodeCp437, 1, Cp437Char};
-const TPatternReading Utf8PatternReading{DecodeUtf8, 4, Utf8SingleByte};
+const TPatternReading Cp437PatternReading{DecodeCp437, OneByte, Cp437Char};
+const TPatternReading Utf8PatternReading{DecodeUtf8, TByteCount(4), Utf8SingleByte};
 
 const TPatternReading& PatternReadingOf(TTextEncoding encoding) {
-    static const TPatternReading latin1{DecodeSingleByte<TTextEncoding::Latin1>, 1,
+    static const TPatternReading latin1{DecodeSingleByte<TTextEncoding::Latin1>, OneByte,
                                         SingleByteChar<TTextEncoding::Latin1>};
-    static const TPatternReading latin9{DecodeSingleByte<TTextEncoding::Latin9>, 1,
+    static const TPatternReading latin9{DecodeSingleByte<TTextEncoding::Latin9>, OneByte,
                                         SingleByteChar<TTextEncoding::Latin9>};
-    static const TPatternReading cp1252{DecodeSingleByte<TTextEncoding::Cp1252>, 1,
+    static const TPatternReading cp1252{DecodeSingleByte<TTextEncoding::Cp1252>, OneByte,
                                         SingleByteChar<TTextEncoding::Cp1252>};
     switch (encoding) {
         case TTextEncoding::Utf8:
@@ -135,36 +139,37 @@ TPatternSearch::TPatternSearch(const TPattern& pattern, const TTextBuffer& text,
         OnlyStartByte = -1;
 }
 
-char32_t TPatternSearch::CharAt(Pos pos, Pos end, std::size_t& length) const {
-    length = 0;
-    if (pos >= Text.Size())
+char32_t TPatternSearch::CharAt(Pos pos, Pos end, TByteCount& length) const {
+    length = TByteCount();
+    if (pos >= Text.End())
         return LineEndChar;
     const char byte = Text.At(pos);
-    length = pos < end ? 1 : 0;
+    length = pos < end ? OneByte : TByteCount();
     if (byte == '\n')
         return LineEndChar;
-    if (byte == '\r' && pos + 1 < Text.Size() && Text.At(pos + 1) == '\n')
+    if (byte == '\r' && pos + OneByte < Text.End() && Text.At(pos + OneByte) == '\n')
         return LineEndChar;
     const char32_t ch = Reading.Decode(Text, pos, length);
     // At the limit the character is seen by the assertions but not consumed.
-    length = pos < end ? std::min<std::size_t>(length, end - pos) : 0;
+    length = pos < end ? std::min(length, end - pos) : TByteCount();
     return ch;
 }
 
 char32_t TPatternSearch::CharBefore(Pos pos) const {
-    if (pos == 0)
+    if (pos == Pos())
         return LineEndChar;
-    for (std::size_t back = std::min(Reading.MaxLength, pos); back > 1; --back) {
-        std::size_t length = 0;
+    for (TByteCount back = std::min(Reading.MaxLength, pos - Pos()); back > OneByte;
+         back -= OneByte) {
+        TByteCount length;
         const char32_t ch = Reading.Decode(Text, pos - back, length);
         if (length == back)
             return ch;
     }
-    std::size_t length = 0;
-    const char byte = Text.At(pos - 1);
-    if (byte == '\n' || (byte == '\r' && pos < Text.Size() && Text.At(pos) == '\n'))
+    TByteCount length;
+    const char byte = Text.At(pos - OneByte);
+    if (byte == '\n' || (byte == '\r' && pos < Text.End() && Text.At(pos) == '\n'))
         return LineEndChar;
-    return Reading.Decode(Text, pos - 1, length);
+    return Reading.Decode(Text, pos - OneByte, length);
 }
 
 // The first place at or after pos (and before end) where a match may begin.
@@ -176,14 +181,15 @@ Pos TPatternSearch::NextCandidate(Pos pos, Pos end) const {
     for (const std::string_view piece : {before, after}) {
         if (OnlyStartByte >= 0) {
             if (const void* hit = std::memchr(piece.data(), OnlyStartByte, piece.size()))
-                return base + static_cast<Pos>(static_cast<const char*>(hit) - piece.data());
+                return base + TByteCount(static_cast<std::size_t>(static_cast<const char*>(hit) -
+                                                                  piece.data()));
         } else {
             for (std::size_t i = 0; i < piece.size(); ++i) {
                 if (MayStart[static_cast<unsigned char>(piece[i])])
-                    return base + i;
+                    return base + TByteCount(i);
             }
         }
-        base += piece.size();
+        base += TByteCount(piece.size());
     }
     return TTextBuffer::NotFound;
 }
@@ -213,7 +219,7 @@ void TPatternSearch::AddThread(TThreads& list, std::uint32_t pc, const TPlace& p
     const auto& program = Pattern.Program();
     std::copy(slots, slots + SlotCount, Work.begin());
     Jobs.clear();
-    Jobs.push_back({pc, -1, 0});
+    Jobs.push_back({pc, -1, Pos()});
     while (!Jobs.empty()) {
         const TJob job = Jobs.back();
         Jobs.pop_back();
@@ -228,19 +234,19 @@ void TPatternSearch::AddThread(TThreads& list, std::uint32_t pc, const TPlace& p
         bool holds = true;
         switch (inst.Kind) {
             case TKind::Jump:
-                Jobs.push_back({inst.Next, -1, 0});
+                Jobs.push_back({inst.Next, -1, Pos()});
                 continue;
             case TKind::Split:
-                Jobs.push_back({inst.Alternative, -1, 0});
-                Jobs.push_back({inst.Next, -1, 0});
+                Jobs.push_back({inst.Alternative, -1, Pos()});
+                Jobs.push_back({inst.Next, -1, Pos()});
                 continue;
             case TKind::Save:
                 Jobs.push_back({0, static_cast<std::int32_t>(inst.Value), Work[inst.Value]});
                 Work[inst.Value] = place.At;
-                Jobs.push_back({inst.Next, -1, 0});
+                Jobs.push_back({inst.Next, -1, Pos()});
                 continue;
             case TKind::LineStart:
-                holds = place.At == 0 || Text.At(place.At - 1) == '\n';
+                holds = place.At == Pos() || Text.At(place.At - OneByte) == '\n';
                 break;
             case TKind::LineEnd:
                 holds = place.After == LineEndChar;
@@ -263,12 +269,12 @@ void TPatternSearch::AddThread(TThreads& list, std::uint32_t pc, const TPlace& p
                 continue;
         }
         if (holds)
-            Jobs.push_back({inst.Next, -1, 0});
+            Jobs.push_back({inst.Next, -1, Pos()});
     }
 }
 
 std::optional<TPatternMatch> TPatternSearch::Find(Pos from, Pos limit) {
-    const Pos end = std::min(limit, Text.Size());
+    const Pos end = std::min(limit, Text.End());
     if (from > end)
         return std::nullopt;
     const auto& program = Pattern.Program();
@@ -276,7 +282,7 @@ std::optional<TPatternMatch> TPatternSearch::Find(Pos from, Pos limit) {
     std::optional<TPatternMatch> best;
     Current.Clear();
     Pos pos = from;
-    std::size_t length = 0;
+    TByteCount length;
     char32_t ch = CharAt(pos, end, length);
     char32_t before = CharBefore(pos);
     while (true) {
@@ -296,7 +302,7 @@ std::optional<TPatternMatch> TPatternSearch::Find(Pos from, Pos limit) {
             (pos >= end || StartsAnywhere || MayStart[static_cast<unsigned char>(Text.At(pos))]))
             AddThread(Current, 0, TPlace{pos, before, ch}, fresh.data());
         const Pos nextPos = pos + length;
-        std::size_t nextLength = 0;
+        TByteCount nextLength;
         const char32_t nextCh = CharAt(nextPos, end, nextLength);
         Next.Clear();
         for (std::size_t t = 0; t < Current.Pcs.size(); ++t) {

@@ -17,10 +17,10 @@
 
 // How a text's bytes stand for characters.
 struct TPatternReading {
-    // The character at pos (pos < text.Size()) and its length in bytes; a byte that stands for
+    // The character at pos (pos < text.End()) and its length in bytes; a byte that stands for
     // no character is NoCharacter with length 1, matched by . and negated classes only.
-    char32_t (*Decode)(const TTextBuffer& text, TTextBuffer::Pos pos, std::size_t& length);
-    std::size_t MaxLength;  // bytes of the longest character
+    char32_t (*Decode)(const TTextBuffer& text, TTextBuffer::Pos pos, TByteCount& length);
+    TByteCount MaxLength;  // of the longest character
     // The character of a byte that starts a character of one byte, for skipping; NoCharacter
     // for a byte that may start a longer one.
     char32_t (*SingleByte)(unsigned char byte);
@@ -34,8 +34,8 @@ extern const TPatternReading Utf8PatternReading;
 const TPatternReading& PatternReadingOf(TTextEncoding encoding);
 
 struct TPatternMatch {
-    TTextBuffer::Pos Start = 0;
-    TTextBuffer::Pos End = 0;
+    TTextBuffer::Pos Start;
+    TTextBuffer::Pos End;
     // Start and end of each group (group 0 is the whole match); NotFound for a group that took
     // no part in the match.
     std::vector<TTextBuffer::Pos> Groups;
@@ -76,7 +76,7 @@ class TPatternSearch {
                    const TTextBuffer::Pos* slots);
     bool Consumes(const TPatternInstruction& inst, char32_t ch) const;
     TTextBuffer::Pos NextCandidate(TTextBuffer::Pos pos, TTextBuffer::Pos end) const;
-    char32_t CharAt(TTextBuffer::Pos pos, TTextBuffer::Pos end, std::size_t& length) const;
+    char32_t CharAt(TTextBuffer::Pos pos, TTextBuffer::Pos end, TByteCount& length) const;
     char32_t CharBefore(TTextBuffer::Pos pos) const;
 
     const TPattern& Pattern;

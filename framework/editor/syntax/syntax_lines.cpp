@@ -22,7 +22,7 @@ TSyntaxLines::TState TSyntaxLines::Run(const TTextBuffer& text, Pos from, Pos to
                                        TSyntaxClass* classes) {
     if (to - from > LongLine) {
         if (classes != nullptr)
-            std::fill(classes, classes + (to - from), TSyntaxClass::Normal);
+            std::fill(classes, classes + (to - from).Count(), TSyntaxClass::Normal);
         return start;
     }
     ++Scanned;
@@ -99,7 +99,7 @@ TSyntaxLines::TState TSyntaxLines::StateAt(const TTextBuffer& text, std::size_t 
 void TSyntaxLines::Colour(const TTextBuffer& text, std::size_t line, Pos lineStart, Pos lineEnd,
                           std::vector<TSyntaxClass>& classes) {
     const TState start = StateAt(text, line);
-    classes.resize(lineEnd - lineStart);
+    classes.resize((lineEnd - lineStart).Count());
     const TState end = Run(text, lineStart, lineEnd, start, classes.data());
     // Drawing goes down the screen: the next line's start is known without a second run.
     if (line + 1 == First + ValidCount() && line + 1 < text.LineCount())
@@ -134,8 +134,9 @@ void TSyntaxLines::Follow(const TTextBuffer& text, const TTextBuffer::TChanges& 
     const std::size_t lines = text.LineCount();
     if (!States.empty()) {
         const std::size_t line = text.LineOf(changes.From);
-        const std::size_t inserted = text.LineOf(text.Size() - changes.Tail) - line;
-        if ((changes.From == 0 && changes.Tail == 0) || KnownLines + inserted < lines)
+        const std::size_t inserted = text.LineOf(text.End() - changes.Tail) - line;
+        if ((changes.From == Pos() && changes.Tail == TByteCount()) ||
+            KnownLines + inserted < lines)
             Reset();  // a new text
         else
             Edited(line, KnownLines + inserted - lines, inserted);

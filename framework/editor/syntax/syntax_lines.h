@@ -20,9 +20,9 @@ class TSyntaxLines {
 
     // How far above a line the resynchronisation point lies at most, in lines and in bytes.
     static constexpr std::size_t ResyncLines = 1000;
-    static constexpr std::size_t ResyncBytes = 256 * 1024;
+    static constexpr TByteCount ResyncBytes{256 * 1024};
     // Longer lines are left uncoloured and keep the state they start in.
-    static constexpr std::size_t LongLine = 64 * 1024;
+    static constexpr TByteCount LongLine{64 * 1024};
     // States kept at most; beyond, the first half is given up.
     static constexpr std::size_t MaxKept = 1 << 22;
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "tests/framework/editor/byte_literals.h"
+
 namespace {
 
 struct BracketCase {
@@ -15,7 +17,7 @@ struct BracketCase {
     std::size_t Cursor;
     bool Angles;
     std::optional<TBracketPair> Expected;
-    std::size_t Limit = BracketSearchLimit;
+    TByteCount Limit = BracketSearchLimit;
 };
 
 class BracketMatch : public ::testing::TestWithParam<BracketCase> {};
@@ -23,12 +25,13 @@ class BracketMatch : public ::testing::TestWithParam<BracketCase> {};
 TEST_P(BracketMatch, FindsTheMatchOfTheBracketAtOrBeforeTheCursor) {
     const BracketCase& c = GetParam();
     const TTextBuffer whole(c.Text);
-    EXPECT_EQ(FindBracketPair(whole, c.Cursor, c.Angles, c.Limit), c.Expected);
+    const TByteOffset cursor(c.Cursor);
+    EXPECT_EQ(FindBracketPair(whole, cursor, c.Angles, c.Limit), c.Expected);
     // The same text with the gap at the cursor, where typing puts it.
     TTextBuffer split(c.Text.substr(c.Cursor));
-    split.Insert(0, c.Text.substr(0, c.Cursor));
+    split.Insert(0_at, c.Text.substr(0, c.Cursor));
     ASSERT_EQ(split.Text(), c.Text);
-    EXPECT_EQ(FindBracketPair(split, c.Cursor, c.Angles, c.Limit), c.Expected);
+    EXPECT_EQ(FindBracketPair(split, cursor, c.Angles, c.Limit), c.Expected);
 }
 
 const std::string Long = "(" + std::string(100, 'x') + ")";
@@ -36,32 +39,33 @@ const std::string Long = "(" + std::string(100, 'x') + ")";
 INSTANTIATE_TEST_SUITE_P(
     Pairs, BracketMatch,
     ::testing::Values(
-        BracketCase{"OpeningAtTheCursor", "(a)", 0, false, TBracketPair{0, 2}},
-        BracketCase{"ClosingBeforeTheCursor", "(a)", 3, false, TBracketPair{2, 0}},
-        BracketCase{"OpeningBeforeTheCursor", "(a)", 1, false, TBracketPair{0, 2}},
-        BracketCase{"AtTheCursorGoesBeforeBefore", ")(x)", 1, false, TBracketPair{1, 3}},
+        BracketCase{"OpeningAtTheCursor", "(a)", 0, false, TBracketPair{0_at, 2_at}},
+        BracketCase{"ClosingBeforeTheCursor", "(a)", 3, false, TBracketPair{2_at, 0_at}},
+        BracketCase{"OpeningBeforeTheCursor", "(a)", 1, false, TBracketPair{0_at, 2_at}},
+        BracketCase{"AtTheCursorGoesBeforeBefore", ")(x)", 1, false, TBracketPair{1_at, 3_at}},
         BracketCase{"NoBracketNear", "a (b) c", 6, false, std::nullopt},
-        BracketCase{"OuterOfNested", "f(a(b)c)", 1, false, TBracketPair{1, 7}},
-        BracketCase{"InnerOfNested", "f(a(b)c)", 3, false, TBracketPair{3, 5}},
-        BracketCase{"ClosingOfNested", "f(a(b)c)", 8, false, TBracketPair{7, 1}},
-        BracketCase{"AcrossLines", "{\n  x[1];\n  {y}\n}", 0, false, TBracketPair{0, 16}},
-        BracketCase{"AcrossCrLfLinesBackwards", "[\r\n a\r\n]", 8, false, TBracketPair{7, 0}},
-        BracketCase{"SquareInsideCurly", "{\n  x[1];\n}", 6, false, TBracketPair{5, 7}},
-        BracketCase{"KindsNestOnTheirOwn", "([)]", 0, false, TBracketPair{0, 2}},
+        BracketCase{"OuterOfNested", "f(a(b)c)", 1, false, TBracketPair{1_at, 7_at}},
+        BracketCase{"InnerOfNested", "f(a(b)c)", 3, false, TBracketPair{3_at, 5_at}},
+        BracketCase{"ClosingOfNested", "f(a(b)c)", 8, false, TBracketPair{7_at, 1_at}},
+        BracketCase{"AcrossLines", "{\n  x[1];\n  {y}\n}", 0, false, TBracketPair{0_at, 16_at}},
+        BracketCase{"AcrossCrLfLinesBackwards", "[\r\n a\r\n]", 8, false, TBracketPair{7_at, 0_at}},
+        BracketCase{"SquareInsideCurly", "{\n  x[1];\n}", 6, false, TBracketPair{5_at, 7_at}},
+        BracketCase{"KindsNestOnTheirOwn", "([)]", 0, false, TBracketPair{0_at, 2_at}},
         BracketCase{"UnmatchedOpening", "(()", 0, false, std::nullopt},
         BracketCase{"UnmatchedClosing", "())", 3, false, std::nullopt},
         BracketCase{"EmptyText", "", 0, false, std::nullopt},
         BracketCase{"AnglesOnlyWhereTheyPair", "<a>", 0, false, std::nullopt},
-        BracketCase{"AnglesInCLikeTexts", "v<int> x", 1, true, TBracketPair{1, 5}},
-        BracketCase{"AnArrowIsNoBracket", "<p->q>", 0, true, TBracketPair{0, 5}},
-        BracketCase{"AnArrowIsNoBracketBackwards", "<p->q>", 6, true, TBracketPair{5, 0}},
+        BracketCase{"AnglesInCLikeTexts", "v<int> x", 1, true, TBracketPair{1_at, 5_at}},
+        BracketCase{"AnArrowIsNoBracket", "<p->q>", 0, true, TBracketPair{0_at, 5_at}},
+        BracketCase{"AnArrowIsNoBracketBackwards", "<p->q>", 6, true, TBracketPair{5_at, 0_at}},
         BracketCase{"AnArrowAtTheCursor", "a->b", 3, true, std::nullopt},
-        BracketCase{"Utf8Characters", "(\xC3\xA4\xE2\x82\xAC)", 0, false, TBracketPair{0, 6}},
-        BracketCase{"CodePage437Characters", "[\x84\x94]", 4, false, TBracketPair{3, 0}},
-        BracketCase{"BeyondTheReach", Long, 0, false, std::nullopt, 100},
-        BracketCase{"JustWithinTheReach", Long, 0, false, TBracketPair{0, 101}, 101},
-        BracketCase{"BeyondTheReachBackwards", Long, 102, false, std::nullopt, 100},
-        BracketCase{"JustWithinTheReachBackwards", Long, 102, false, TBracketPair{101, 0}, 101}),
+        BracketCase{"Utf8Characters", "(\xC3\xA4\xE2\x82\xAC)", 0, false, TBracketPair{0_at, 6_at}},
+        BracketCase{"CodePage437Characters", "[\x84\x94]", 4, false, TBracketPair{3_at, 0_at}},
+        BracketCase{"BeyondTheReach", Long, 0, false, std::nullopt, 100_bytes},
+        BracketCase{"JustWithinTheReach", Long, 0, false, TBracketPair{0_at, 101_at}, 101_bytes},
+        BracketCase{"BeyondTheReachBackwards", Long, 102, false, std::nullopt, 100_bytes},
+        BracketCase{"JustWithinTheReachBackwards", Long, 102, false, TBracketPair{101_at, 0_at},
+                    101_bytes}),
     [](const ::testing::TestParamInfo<BracketCase>& info) { return info.param.Name; });
 
 TEST(BracketMatch, AnglesPairInCLikeFilesByTheirExtension) {

@@ -54,7 +54,7 @@ TEST_F(FileIo, LoadResults) {
         << "the machine's memory is the limit";
     Host.Physical = 5001;
     EXPECT_EQ(LoadFile(Path("big.txt"), text).Status, TLoadStatus::Loaded);
-    EXPECT_EQ(text.Size(), 5000u);
+    EXPECT_EQ(text.Size().Count(), 5000u);
 }
 
 TEST_F(FileIo, DetectsCrLfFromTheFirstLineAndTheEncoding) {
@@ -88,8 +88,8 @@ TEST_F(FileIo, BinaryBytesRoundTripUnchanged) {
     TTextBuffer text;
     ASSERT_EQ(LoadFile(Path("bin.dat"), text).Status, TLoadStatus::Loaded);
     ASSERT_EQ(text.Text(), bytes);
-    text.Insert(1000, "edit");  // the gap now sits inside the text
-    text.Delete(1000, 4);
+    text.Insert(TByteOffset(1000), "edit");  // the gap now sits inside the text
+    text.Delete(TByteOffset(1000), TByteCount(4));
     ASSERT_EQ(SaveFile(Path("bin.dat"), text).Status, TSaveStatus::Saved);
     EXPECT_EQ(Read(Path("bin.dat")), bytes);
     EXPECT_EQ(Read(Path("bin.BAK")), bytes);

@@ -12,6 +12,7 @@
 #include "framework/core/utf8.h"
 #include "framework/editor/pattern/pattern.h"
 #include "framework/editor/pattern/pattern_search.h"
+#include "tests/framework/editor/byte_literals.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TPattern Compiled(std::string_view pattern, TPatternOptions options = {}) {
     auto result = TPattern::Compile(U32(pattern), options);
     if (auto* error = std::get_if<TPatternError>(&result)) {
         ADD_FAILURE() << pattern << ": problem " << static_cast<int>(error->Problem) << " at "
-                      << error->Position;
+                      << error->Position.Count();
         return std::get<TPattern>(TPattern::Compile(U"x"));
     }
     return std::move(std::get<TPattern>(result));
@@ -39,8 +40,8 @@ TPattern Compiled(std::string_view pattern, TPatternOptions options = {}) {
 std::string Describe(const TTextBuffer& text, const std::optional<TPatternMatch>& match) {
     if (!match)
         return "-";
-    std::string out =
-        text.Text(match->Start, match->End - match->Start) + "@" + std::to_string(match->Start);
+    std::string out = text.Text(match->Start, match->End - match->Start) + "@" +
+                      std::to_string(match->Start.Bytes());
     for (std::size_t g = 1; 2 * g < match->Groups.size(); ++g) {
         out += "(";
         if (match->GroupStart(g) != TTextBuffer::NotFound)
@@ -69,7 +70,7 @@ TEST_P(PatternMatch, FindsTheLeftmostMatchWithItsGroups) {
     const TMatchCase& c = GetParam();
     const TPattern pattern = Compiled(c.Pattern, {c.IgnoreCase, c.WholeWords});
     const TTextBuffer text(c.Text);
-    EXPECT_EQ(Describe(text, FindPattern(pattern, text, Utf8PatternReading, 0)), c.Expected)
+    EXPECT_EQ(Describe(text, FindPattern(pattern, text, Utf8PatternReading, 0_at)), c.Expected)
         << c.Pattern;
 }
 
@@ -120,12 +121,13 @@ TEST(PatternMatch, CodePage437TextsMatchByTheirCharacters) {
         std::string_view("K\x94ln Gr\x81\xE1"
                          "e",
                          10));
-    EXPECT_EQ(Describe(text, FindPattern(Compiled("ö"), text, Cp437PatternReading, 0)), "\x94@1");
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("ö"), text, Cp437PatternReading, 0_at)),
+              "\x94@1");
     EXPECT_EQ(Describe(text, FindPattern(Compiled("GRÜSSE|grüße", {true, false}), text,
-                                         Cp437PatternReading, 0)),
+                                         Cp437PatternReading, 0_at)),
               "Gr\x81\xE1"
               "e@5");
-    EXPECT_EQ(Describe(text, FindPattern(Compiled("\\w+$"), text, Cp437PatternReading, 0)),
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("\\w+$"), text, Cp437PatternReading, 0_at)),
               "Gr\x81\xE1"
               "e@5");
 }
@@ -134,15 +136,15 @@ TEST(PatternMatch, SingleByteTextsMatchByTheirEncodingsCharacters) {
     // 0xF6 is ö in all three; 0x80 the euro sign in Windows-1252, 0xA4 in ISO 8859-15.
     const TTextBuffer text("K\xf6ln 5\x80 5\xa4");
     EXPECT_EQ(Describe(text, FindPattern(Compiled("ö"), text,
-                                         PatternReadingOf(TTextEncoding::Latin1), 0)),
+                                         PatternReadingOf(TTextEncoding::Latin1), 0_at)),
               "\xf6@1");
     EXPECT_EQ(Describe(text, FindPattern(Compiled("\\d€"), text,
-                                         PatternReadingOf(TTextEncoding::Cp1252), 0)),
+                                         PatternReadingOf(TTextEncoding::Cp1252), 0_at)),
               "5\x80@5");
     EXPECT_EQ(Describe(text, FindPattern(Compiled("\\d€"), text,
-                                         PatternReadingOf(TTextEncoding::Latin9), 0)),
+                                         PatternReadingOf(TTextEncoding::Latin9), 0_at)),
               "5\xa4@8");
-    EXPECT_FALSE(FindPattern(Compiled("€"), text, PatternReadingOf(TTextEncoding::Latin1), 0));
+    EXPECT_FALSE(FindPattern(Compiled("€"), text, PatternReadingOf(TTextEncoding::Latin1), 0_at));
 }
 
 TEST(PatternMatch, AnInvalidByteIsOneCharacterThatNoLetterMatches) {
@@ -151,32 +153,33 @@ TEST(PatternMatch, AnInvalidByteIsOneCharacterThatNoLetterMatches) {
                          "b a\xC3\xA4"
                          "b",
                          9));
-    EXPECT_EQ(Describe(text, FindPattern(Compiled("a.b"), text, Utf8PatternReading, 0)),
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("a.b"), text, Utf8PatternReading, 0_at)),
               "a\xFF"
               "b@0");
-    EXPECT_EQ(Describe(text, FindPattern(Compiled("a[^x]b"), text, Utf8PatternReading, 0)),
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("a[^x]b"), text, Utf8PatternReading, 0_at)),
               "a\xFF"
               "b@0");
-    EXPECT_EQ(Describe(text, FindPattern(Compiled("aäb"), text, Utf8PatternReading, 0)),
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("aäb"), text, Utf8PatternReading, 0_at)),
               "a\xC3\xA4"
               "b@4");
-    EXPECT_EQ(Describe(text, FindPattern(Compiled("\\xff"), text, Utf8PatternReading, 0)), "-");
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("\\xff"), text, Utf8PatternReading, 0_at)), "-");
 }
 
 TEST(PatternMatch, StartsLimitsAndTheGap) {
     TTextBuffer text("eins zwei drei zwei");
     const TPattern pattern = Compiled("z(w)ei");
-    EXPECT_EQ(Describe(text, FindPattern(pattern, text, Utf8PatternReading, 6)), "zwei@15(w)");
-    EXPECT_EQ(Describe(text, FindPattern(pattern, text, Utf8PatternReading, 6, 18)), "-");
+    EXPECT_EQ(Describe(text, FindPattern(pattern, text, Utf8PatternReading, 6_at)), "zwei@15(w)");
+    EXPECT_EQ(Describe(text, FindPattern(pattern, text, Utf8PatternReading, 6_at, 18_at)), "-");
     // The limit is not a line end for $.
-    EXPECT_EQ(Describe(text, FindPattern(Compiled("ei$"), text, Utf8PatternReading, 0, 9)), "-");
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("ei$"), text, Utf8PatternReading, 0_at, 9_at)),
+              "-");
     // A match across the gap of the buffer.
-    text.Insert(7, "");
-    text.Delete(7, 1);
-    text.Insert(7, "e");
-    EXPECT_EQ(Describe(text, FindPattern(pattern, text, Utf8PatternReading, 0)), "zwei@5(w)");
+    text.Insert(7_at, "");
+    text.Delete(7_at, 1_bytes);
+    text.Insert(7_at, "e");
+    EXPECT_EQ(Describe(text, FindPattern(pattern, text, Utf8PatternReading, 0_at)), "zwei@5(w)");
     // \b at the start of the search looks at the character before it.
-    EXPECT_EQ(Describe(text, FindPattern(Compiled("\\bwei"), text, Utf8PatternReading, 6)), "-");
+    EXPECT_EQ(Describe(text, FindPattern(Compiled("\\bwei"), text, Utf8PatternReading, 6_at)), "-");
 }
 
 struct TErrorCase {
@@ -197,7 +200,7 @@ TEST_P(PatternProblem, IsNamedWithItsPosition) {
     const auto result = TPattern::Compile(U32(c.Pattern));
     ASSERT_TRUE(std::holds_alternative<TPatternError>(result)) << c.Pattern;
     EXPECT_EQ(std::get<TPatternError>(result).Problem, c.Problem) << c.Pattern;
-    EXPECT_EQ(std::get<TPatternError>(result).Position, c.Position) << c.Pattern;
+    EXPECT_EQ(std::get<TPatternError>(result).Position.Count(), c.Position) << c.Pattern;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,7 +238,8 @@ TEST(PatternMatch, PathologicalPatternsRunInOnePass) {
     const std::string line(1 << 18, 'a');
     const TTextBuffer text(line);
     for (const char* p : {"(a*)*b", "(a|aa)*c", "(a+)+$x", "(.*a){20}b", "a*a*a*a*a*a*a*b"}) {
-        EXPECT_EQ(Describe(text, FindPattern(Compiled(p), text, Utf8PatternReading, 0)), "-") << p;
+        EXPECT_EQ(Describe(text, FindPattern(Compiled(p), text, Utf8PatternReading, 0_at)), "-")
+            << p;
     }
 }
 
@@ -258,7 +262,7 @@ TEST_P(Replacement, IsParsedIntoTextAndGroups) {
     std::string described;
     if (const auto* error = std::get_if<TPatternError>(&result)) {
         described = "error " + std::to_string(static_cast<int>(error->Problem)) + " at " +
-                    std::to_string(error->Position);
+                    std::to_string(error->Position.Count());
     } else {
         for (const TReplacementPiece& piece : std::get<0>(result)) {
             if (piece.Group >= 0) {
@@ -335,10 +339,10 @@ TEST(PatternMatch, AgreesWithTheStandardMatcherOnRandomPatterns) {
                                      ? expected.str(0) + "@" + std::to_string(expected.position(0))
                                      : "-";
         const TTextBuffer text(line);
-        const auto got = FindPattern(Compiled(pattern), text, Utf8PatternReading, 0);
-        const std::string have =
-            got ? text.Text(got->Start, got->End - got->Start) + "@" + std::to_string(got->Start)
-                : "-";
+        const auto got = FindPattern(Compiled(pattern), text, Utf8PatternReading, 0_at);
+        const std::string have = got ? text.Text(got->Start, got->End - got->Start) + "@" +
+                                           std::to_string(got->Start.Bytes())
+                                     : "-";
         ASSERT_EQ(have, want) << "seed " << seed << " round " << round << ": /" << pattern
                               << "/ on \"" << line << "\"";
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/framework/editor/byte_literals.h"
+
 namespace {
 
 // The model's answers to the line queries.
@@ -44,12 +46,13 @@ std::size_t ModelLineStartOf(const std::string& s, std::size_t line) {
 
 void ExpectLinesMatch(const TTextBuffer& buffer, const std::string& model, std::size_t pos) {
     SCOPED_TRACE("pos " + std::to_string(pos));
-    EXPECT_EQ(buffer.LineOf(pos), ModelLineOf(model, pos));
-    EXPECT_EQ(buffer.LineStart(pos), ModelLineStart(model, pos));
-    EXPECT_EQ(buffer.LineEnd(pos), ModelLineEnd(model, pos));
-    EXPECT_EQ(buffer.NextLineStart(pos), ModelNextLineStart(model, pos));
+    const TByteOffset at(pos);
+    EXPECT_EQ(buffer.LineOf(at), ModelLineOf(model, pos));
+    EXPECT_EQ(buffer.LineStart(at).Bytes(), ModelLineStart(model, pos));
+    EXPECT_EQ(buffer.LineEnd(at).Bytes(), ModelLineEnd(model, pos));
+    EXPECT_EQ(buffer.NextLineStart(at).Bytes(), ModelNextLineStart(model, pos));
     std::size_t start = ModelLineStart(model, pos);
-    EXPECT_EQ(buffer.PrevLineStart(pos), start == 0 ? 0 : ModelLineStart(model, start - 1));
+    EXPECT_EQ(buffer.PrevLineStart(at).Bytes(), start == 0 ? 0 : ModelLineStart(model, start - 1));
 }
 
 TTextBuffer Loaded(const std::string& text, std::size_t piece) {
@@ -102,13 +105,13 @@ TEST(TextBuffer, EditTable) {
         TTextBuffer buffer(c.Before);
         for (const auto& e : c.Edits) {
             if (e.IsInsert) {
-                buffer.Insert(e.Pos, e.Text);
+                buffer.Insert(TByteOffset(e.Pos), e.Text);
             } else {
-                buffer.Delete(e.Pos, e.Count);
+                buffer.Delete(TByteOffset(e.Pos), TByteCount(e.Count));
             }
         }
         EXPECT_EQ(buffer.Text(), c.After);
-        EXPECT_EQ(buffer.Size(), c.After.size());
+        EXPECT_EQ(buffer.Size(), BytesIn(c.After));
         EXPECT_EQ(buffer.LineCount(), ModelLineOf(c.After, c.After.size()) + 1);
     }
 }
@@ -118,8 +121,8 @@ TEST(TextBuffer, LineQueriesWithTheGapAnywhere) {
     for (std::size_t gapAt = 0; gapAt <= text.size(); ++gapAt) {
         TTextBuffer buffer(text);
         // Insert and delete one byte so the gap sits at gapAt with the text unchanged.
-        buffer.Insert(gapAt, "#");
-        buffer.Delete(gapAt, 1);
+        buffer.Insert(TByteOffset(gapAt), "#");
+        buffer.Delete(TByteOffset(gapAt), 1_bytes);
         ASSERT_EQ(buffer.Text(), text);
         auto [before, after] = buffer.Halves();
         EXPECT_EQ(before.size(), gapAt);
@@ -127,26 +130,27 @@ TEST(TextBuffer, LineQueriesWithTheGapAnywhere) {
         for (std::size_t pos = 0; pos <= text.size(); ++pos)
             ExpectLinesMatch(buffer, text, pos);
         for (std::size_t line = 0; line < 7; ++line) {
-            EXPECT_EQ(buffer.LineStartOf(line), ModelLineStartOf(text, line)) << "line " << line;
+            EXPECT_EQ(buffer.LineStartOf(line).Bytes(), ModelLineStartOf(text, line))
+                << "line " << line;
         }
     }
 }
 
 TEST(TextBuffer, CrBeforeLfBelongsToTheLineEnd) {
     TTextBuffer buffer("ab\r\ncd\rx\n\r");
-    EXPECT_EQ(buffer.LineEnd(0), 2u);   // the CR of CR LF
-    EXPECT_EQ(buffer.LineEnd(4), 8u);   // a lone CR is text
-    EXPECT_EQ(buffer.LineEnd(9), 10u);  // a trailing CR without LF is text
+    EXPECT_EQ(buffer.LineEnd(0_at), 2_at);   // the CR of CR LF
+    EXPECT_EQ(buffer.LineEnd(4_at), 8_at);   // a lone CR is text
+    EXPECT_EQ(buffer.LineEnd(9_at), 10_at);  // a trailing CR without LF is text
     EXPECT_EQ(buffer.LineCount(), 3u);
 }
 
 TEST(TextBuffer, CopyOutAcrossTheGap) {
     TTextBuffer buffer("0123456789");
-    buffer.Insert(5, "ab");
-    EXPECT_EQ(buffer.Text(3, 6), "34ab56");
-    EXPECT_EQ(buffer.Text(8, 100), "6789");
-    EXPECT_EQ(buffer.Text(100, 2), "");
-    auto [first, second] = buffer.Pieces(3, 9);
+    buffer.Insert(5_at, "ab");
+    EXPECT_EQ(buffer.Text(3_at, 6_bytes), "34ab56");
+    EXPECT_EQ(buffer.Text(8_at, 100_bytes), "6789");
+    EXPECT_EQ(buffer.Text(100_at, 2_bytes), "");
+    auto [first, second] = buffer.Pieces(3_at, 9_at);
     EXPECT_EQ(std::string(first) + std::string(second), "34ab56");
 }
 
@@ -166,9 +170,9 @@ TEST(TextBuffer, LoadInPiecesBuildsTheSameIndexAsInserting) {
             ExpectLinesMatch(buffer, text, pos);
         }
         std::size_t last = buffer.LineCount() - 1;
-        EXPECT_EQ(buffer.LineStartOf(last), ModelLineStartOf(text, last));
-        EXPECT_EQ(buffer.LineStartOf(last + 5), ModelLineStartOf(text, last));
-        EXPECT_EQ(buffer.LineStartOf(last / 2), ModelLineStartOf(text, last / 2));
+        EXPECT_EQ(buffer.LineStartOf(last).Bytes(), ModelLineStartOf(text, last));
+        EXPECT_EQ(buffer.LineStartOf(last + 5).Bytes(), ModelLineStartOf(text, last));
+        EXPECT_EQ(buffer.LineStartOf(last / 2).Bytes(), ModelLineStartOf(text, last / 2));
     }
 }
 
@@ -179,9 +183,9 @@ TEST(TextBuffer, ShortLoadKeepsWhatWasFilled) {
     buffer.EndLoad(3);
     EXPECT_EQ(buffer.Text(), "a\nb");
     EXPECT_EQ(buffer.LineCount(), 2u);
-    buffer.Insert(3, "\nc");
+    buffer.Insert(3_at, "\nc");
     EXPECT_EQ(buffer.Text(), "a\nb\nc");
-    EXPECT_EQ(buffer.LineStartOf(2), 4u);
+    EXPECT_EQ(buffer.LineStartOf(2), 4_at);
 }
 
 // Random edits and queries on a text large enough to hold many index checkpoints, with large
@@ -205,26 +209,27 @@ TEST(TextBuffer, RandomOperationsMatchAStringModel) {
             case 1: {
                 std::size_t pos = pick(model.size());
                 std::string text = randomText(rng() % 50 == 0 ? 70000 + rng() % 100000 : rng() % 8);
-                buffer.Insert(pos, text);
+                buffer.Insert(TByteOffset(pos), text);
                 model.insert(pos, text);
                 break;
             }
             case 2: {
                 std::size_t pos = pick(model.size());
                 std::size_t count = rng() % 50 == 0 ? rng() % 200000 : rng() % 10;
-                buffer.Delete(pos, count);
+                buffer.Delete(TByteOffset(pos), TByteCount(count));
                 model.erase(pos, count);
                 break;
             }
             case 3: {
                 std::size_t line = pick(ModelLineOf(model, model.size()) + 2);
-                ASSERT_EQ(buffer.LineStartOf(line), ModelLineStartOf(model, line)) << line;
+                ASSERT_EQ(buffer.LineStartOf(line).Bytes(), ModelLineStartOf(model, line)) << line;
                 break;
             }
             case 4: {
                 std::size_t pos = pick(model.size());
                 std::size_t count = rng() % 100;
-                ASSERT_EQ(buffer.Text(pos, count), model.substr(pos, count));
+                ASSERT_EQ(buffer.Text(TByteOffset(pos), TByteCount(count)),
+                          model.substr(pos, count));
                 break;
             }
             default:
@@ -232,7 +237,7 @@ TEST(TextBuffer, RandomOperationsMatchAStringModel) {
                 if (HasFailure())
                     return;  // one report is enough
         }
-        ASSERT_EQ(buffer.Size(), model.size());
+        ASSERT_EQ(buffer.Size(), BytesIn(model));
         ASSERT_EQ(buffer.LineCount(), ModelLineOf(model, model.size()) + 1);
     }
     EXPECT_EQ(buffer.Text(), model);
@@ -241,12 +246,12 @@ TEST(TextBuffer, RandomOperationsMatchAStringModel) {
 TEST(TextBuffer, MovedFromBufferIsEmptyAndUsable) {
     TTextBuffer source(std::string(100000, 'x') + "\nend");
     TTextBuffer target(std::move(source));
-    EXPECT_EQ(target.LineStartOf(1), 100001u);
+    EXPECT_EQ(target.LineStartOf(1), 100001_at);
     EXPECT_TRUE(source.Empty());  // a moved-from buffer is defined to be empty
     EXPECT_EQ(source.LineCount(), 1u);
-    source.Insert(0, "a\nb");
-    EXPECT_EQ(source.LineStartOf(1), 2u);
+    source.Insert(0_at, "a\nb");
+    EXPECT_EQ(source.LineStartOf(1), 2_at);
     target = std::move(source);
     EXPECT_EQ(target.Text(), "a\nb");
-    EXPECT_EQ(source.LineOf(0), 0u);
+    EXPECT_EQ(source.LineOf(0_at), 0u);
 }

@@ -10,25 +10,24 @@
 #include <vector>
 
 #include "framework/editor/core/single_byte_encodings.h"
-
-// Columns are no byte offsets: a number becomes one only when it is named so.
-static_assert(!std::is_convertible_v<std::size_t, TColumnCount>);
-static_assert(!std::is_convertible_v<TColumnCount, std::size_t>);
+#include "tests/framework/editor/byte_literals.h"
 
 TEST(TextMetrics, StepsOverCrLfAsOneCharacter) {
     TTextBuffer text("a\r\nb\rc");
     TTextMetrics m;
     std::vector<std::size_t> forward;
-    for (std::size_t p = 0; p < text.Size(); p = m.NextChar(text, p))
-        forward.push_back(p);
+    for (TByteOffset p; p < text.End(); p = m.NextChar(text, p))
+        forward.push_back(p.Bytes());
     EXPECT_EQ(forward, (std::vector<std::size_t>{0, 1, 3, 4, 5}));
     std::vector<std::size_t> back;
-    for (std::size_t p = text.Size(); p > 0;)
-        back.push_back(p = m.PrevChar(text, p));
+    for (TByteOffset p = text.End(); p > 0_at;) {
+        p = m.PrevChar(text, p);
+        back.push_back(p.Bytes());
+    }
     EXPECT_EQ(back, (std::vector<std::size_t>{5, 4, 3, 1, 0}));
-    EXPECT_EQ(m.NextChar(text, 99), text.Size());
-    EXPECT_EQ(m.CharWidth(text, 1, TColumnCount(1)).Count(), 0u);  // the line end takes no column
-    EXPECT_EQ(m.CharWidth(text, 4, TColumnCount(0)).Count(), 1u);  // a lone CR is shown as a glyph
+    EXPECT_EQ(m.NextChar(text, 99_at), text.End());
+    EXPECT_EQ(m.CharWidth(text, 1_at, TColumnCount(1)).Count(), 0u);  // the line end takes none
+    EXPECT_EQ(m.CharWidth(text, 4_at, TColumnCount(0)).Count(), 1u);  // a lone CR: a glyph
 }
 
 TEST(TextMetrics, ColumnsWithTabsBothWays) {
@@ -46,10 +45,10 @@ TEST(TextMetrics, ColumnsWithTabsBothWays) {
         SCOPED_TRACE(c.Line);
         for (std::size_t gapAt : {std::size_t{0}, c.Pos / 2 + 1}) {
             TTextBuffer text("x\n" + c.Line + "\r\nnext");
-            text.Insert(gapAt + 2, "#");
-            text.Delete(gapAt + 2, 1);
-            EXPECT_EQ(m.ColumnOf(text, 2 + c.Pos).Count(), c.Column);
-            EXPECT_EQ(m.PositionOfColumn(text, 2, TColumnCount(c.Column)), 2 + c.Pos);
+            text.Insert(TByteOffset(gapAt + 2), "#");
+            text.Delete(TByteOffset(gapAt + 2), 1_bytes);
+            EXPECT_EQ(m.ColumnOf(text, TByteOffset(2 + c.Pos)).Count(), c.Column);
+            EXPECT_EQ(m.PositionOfColumn(text, 2_at, TColumnCount(c.Column)).Bytes(), 2 + c.Pos);
         }
     }
 }
@@ -57,14 +56,14 @@ TEST(TextMetrics, ColumnsWithTabsBothWays) {
 TEST(TextMetrics, ColumnInsideATabOrPastTheEnd) {
     TTextBuffer text("a\tb\r\nz");
     TTextMetrics m;
-    EXPECT_EQ(m.PositionOfColumn(text, 0, TColumnCount(5)), 1u);  // inside the tab: the tab
-    EXPECT_EQ(m.PositionOfColumn(text, 0, TColumnCount(8)), 2u);
-    EXPECT_EQ(m.PositionOfColumn(text, 0, TColumnCount(40)),
-              3u);  // past the end: the line end (the CR)
-    EXPECT_EQ(m.PositionOfColumn(text, 5, TColumnCount(3)),
-              6u);  // last line ends at the end of the text
-    EXPECT_EQ(m.CharWidth(text, 1, TColumnCount(1)).Count(), 7u);
-    EXPECT_EQ(m.CharWidth(text, 1, TColumnCount(3)).Count(), 5u);
+    EXPECT_EQ(m.PositionOfColumn(text, 0_at, TColumnCount(5)), 1_at);  // inside the tab: the tab
+    EXPECT_EQ(m.PositionOfColumn(text, 0_at, TColumnCount(8)), 2_at);
+    EXPECT_EQ(m.PositionOfColumn(text, 0_at, TColumnCount(40)),
+              3_at);  // past the end: the line end (the CR)
+    EXPECT_EQ(m.PositionOfColumn(text, 5_at, TColumnCount(3)),
+              6_at);  // last line ends at the end of the text
+    EXPECT_EQ(m.CharWidth(text, 1_at, TColumnCount(1)).Count(), 7u);
+    EXPECT_EQ(m.CharWidth(text, 1_at, TColumnCount(3)).Count(), 5u);
 }
 
 TEST(TextMetrics, WordBytes) {
@@ -128,19 +127,21 @@ TEST(Utf8TextMetrics, BoundariesColumnsAndWidths) {
         SCOPED_TRACE(c.Line);
         for (std::size_t gapAt = 0; gapAt <= c.Line.size(); gapAt += 2) {
             TTextBuffer text(c.Line + "\nnext");
-            text.Insert(gapAt, "#");
-            text.Delete(gapAt, 1);
+            text.Insert(TByteOffset(gapAt), "#");
+            text.Delete(TByteOffset(gapAt), 1_bytes);
             for (std::size_t i = 0; i < c.Starts.size(); ++i) {
-                const std::size_t end = i + 1 < c.Starts.size() ? c.Starts[i + 1] : c.Line.size();
-                EXPECT_EQ(m.NextChar(text, c.Starts[i]), end);
-                EXPECT_EQ(m.PrevChar(text, end), c.Starts[i]);
-                EXPECT_EQ(m.ColumnOf(text, c.Starts[i]).Count(), c.Columns[i]);
+                const TByteOffset start(c.Starts[i]);
+                const TByteOffset end(i + 1 < c.Starts.size() ? c.Starts[i + 1] : c.Line.size());
+                EXPECT_EQ(m.NextChar(text, start), end);
+                EXPECT_EQ(m.PrevChar(text, end), start);
+                EXPECT_EQ(m.ColumnOf(text, start).Count(), c.Columns[i]);
                 if (c.Line.compare(c.Starts[i], 3, "\xef\xbb\xbf") != 0) {
-                    EXPECT_EQ(m.PositionOfColumn(text, 0, TColumnCount(c.Columns[i])), c.Starts[i]);
+                    EXPECT_EQ(m.PositionOfColumn(text, 0_at, TColumnCount(c.Columns[i])), start);
                 }
             }
-            EXPECT_EQ(m.NextChar(text, c.Line.size()), c.Line.size() + 1) << "the line end";
-            EXPECT_EQ(m.PrevChar(text, c.Line.size() + 1), c.Line.size()) << "back over it";
+            const TByteOffset lineEnd(c.Line.size());
+            EXPECT_EQ(m.NextChar(text, lineEnd), lineEnd + 1_bytes) << "the line end";
+            EXPECT_EQ(m.PrevChar(text, lineEnd + 1_bytes), lineEnd) << "back over it";
         }
     }
 }
@@ -149,9 +150,9 @@ TEST(Utf8TextMetrics, AByteThatIsNoUtf8ShowsAsTheInvalidByteGlyph) {
     const TTextMetrics m(TTextEncoding::Utf8);
     for (const std::string bad : {"\x80", "\xff", "\xc3", "\xed\xa0\x80", "\xf0\x8f\xbf\xbf"}) {
         TTextBuffer text(bad + "\xcc\x81x");  // a combining mark after it stands alone
-        EXPECT_EQ(m.Glyph(text, 0, m.NextChar(text, 0)).Char, InvalidByteGlyph) << bad;
-        EXPECT_EQ(m.CharWidth(text, 0, TColumnCount(0)).Count(), 1u) << bad;
-        EXPECT_FALSE(m.IsWordChar(text, 0)) << bad;
+        EXPECT_EQ(m.Glyph(text, 0_at, m.NextChar(text, 0_at)).Char, InvalidByteGlyph) << bad;
+        EXPECT_EQ(m.CharWidth(text, 0_at, TColumnCount(0)).Count(), 1u) << bad;
+        EXPECT_FALSE(m.IsWordChar(text, 0_at)) << bad;
     }
 }
 
@@ -176,10 +177,10 @@ TEST(SingleByteTextMetrics, GlyphsWordsAndTypedCharacters) {
         const TTextBuffer text(c.Bytes);
         std::u32string shown;
         std::string words;
-        for (std::size_t p = 0; p < text.Size(); p = m.NextChar(text, p)) {
+        for (TByteOffset p; p < text.End(); p = m.NextChar(text, p)) {
             shown += m.Glyph(text, p, m.NextChar(text, p)).Char;
             words += m.IsWordChar(text, p) ? 'w' : '.';
-            EXPECT_EQ(m.CharWidth(text, p, TColumnCount(p)).Count(), 1u);  // one column a byte
+            EXPECT_EQ(m.CharWidth(text, p, TColumnCount(p.Bytes())).Count(), 1u);  // a byte each
         }
         EXPECT_EQ(shown, c.Shown);
         EXPECT_EQ(words, c.Words);
@@ -196,7 +197,7 @@ TEST(Utf8TextMetrics, WordCharactersAndEncoding) {
     const TTextMetrics m(TTextEncoding::Utf8);
     TTextBuffer text("Köln-中文 ß€_1");
     std::string letters;
-    for (std::size_t p = 0; p < text.Size(); p = m.NextChar(text, p))
+    for (TByteOffset p; p < text.End(); p = m.NextChar(text, p))
         letters += m.IsWordChar(text, p) ? 'w' : '.';
     EXPECT_EQ(letters, "wwww.ww.w.ww");
     std::string out;

@@ -17,6 +17,12 @@
 namespace {
 
 // The model: a byte-by-byte search with the same rules.
+// Where the search finds the pattern from `from` on, as a number; npos when nowhere.
+std::size_t Found(const TTextBuffer& text, std::string_view pattern, std::size_t from,
+                  std::uint32_t options, TTextEncoding encoding = TTextEncoding::Cp437) {
+    return FindForward(text, pattern, TByteOffset(from), options, encoding).Bytes();
+}
+
 std::size_t ModelFind(const std::string& text, const std::string& pattern, std::size_t from,
                       std::uint32_t options) {
     auto same = [&](char a, char b) {
@@ -26,7 +32,7 @@ std::size_t ModelFind(const std::string& text, const std::string& pattern, std::
     };
     auto word = [&](std::size_t i) { return IsWordByte(static_cast<unsigned char>(text[i])); };
     if (pattern.empty())
-        return TTextBuffer::NotFound;
+        return std::string::npos;
     for (std::size_t at = from; at + pattern.size() <= text.size(); ++at) {
         if (!std::equal(pattern.begin(), pattern.end(), text.begin() + at, same))
             continue;
@@ -37,7 +43,7 @@ std::size_t ModelFind(const std::string& text, const std::string& pattern, std::
         }
         return at;
     }
-    return TTextBuffer::NotFound;
+    return std::string::npos;
 }
 
 }  // namespace
@@ -49,7 +55,7 @@ TEST(TextSearch, CaseAndWholeWordRules) {
         std::uint32_t Options;
         std::size_t Expected;
     };
-    const std::size_t none = TTextBuffer::NotFound;
+    const std::size_t none = std::string::npos;
     const std::vector<Case> cases = {
         {"Hello hello", "hello", efCaseSensitive, 6},
         {"Hello hello", "HELLO", 0, 0},
@@ -73,7 +79,7 @@ TEST(TextSearch, CaseAndWholeWordRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(cp437::ToUtf8(c.Text) + " / " + cp437::ToUtf8(c.Pattern));
         TTextBuffer text(c.Text);
-        EXPECT_EQ(FindForward(text, c.Pattern, 0, c.Options), c.Expected);
+        EXPECT_EQ(Found(text, c.Pattern, 0, c.Options), c.Expected);
         EXPECT_EQ(ModelFind(c.Text, c.Pattern, 0, c.Options), c.Expected);
     }
 }
@@ -83,12 +89,12 @@ TEST(TextSearch, FindsMatchesOnEitherSideOfAndAcrossTheGap) {
     const std::vector<std::string> patterns = {"quick", "k b", "x; q", "the", ".", "QUICK quick."};
     for (std::size_t gapAt = 0; gapAt <= text.size(); ++gapAt) {
         TTextBuffer buffer(text);
-        buffer.Insert(gapAt, "#");
-        buffer.Delete(gapAt, 1);
+        buffer.Insert(TByteOffset(gapAt), "#");
+        buffer.Delete(TByteOffset(gapAt), TByteCount(1));
         for (const auto& pattern : patterns) {
             for (std::uint32_t options : {0u, efCaseSensitive, efWholeWordsOnly}) {
                 for (std::size_t from = 0; from <= text.size(); from += 3) {
-                    ASSERT_EQ(FindForward(buffer, pattern, from, options),
+                    ASSERT_EQ(Found(buffer, pattern, from, options),
                               ModelFind(text, pattern, from, options))
                         << "gap " << gapAt << " pattern " << pattern << " from " << from
                         << " options " << options;
@@ -119,7 +125,7 @@ TEST(TextSearchEncodings, UmlautsFoldAndWordsCountUnicodeLetters) {
         std::uint32_t Options;
         std::size_t Utf8At;  // NotFound when no match
     };
-    const std::size_t No = TTextBuffer::NotFound;
+    const std::size_t No = std::string::npos;
     const TCase cases[] = {
         {"Grüße aus Köln", "Köln", 0, 12},
         {"Grüße aus KÖLN", "köln", 0, 12},
@@ -138,7 +144,7 @@ TEST(TextSearchEncodings, UmlautsFoldAndWordsCountUnicodeLetters) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text + " / " + c.Pattern);
         TTextBuffer utf8(c.Text);
-        EXPECT_EQ(FindForward(utf8, c.Pattern, 0, c.Options, TTextEncoding::Utf8), c.Utf8At);
+        EXPECT_EQ(Found(utf8, c.Pattern, 0, c.Options, TTextEncoding::Utf8), c.Utf8At);
         for (TTextEncoding encoding : singleByte) {
             std::string text;
             std::string pattern;
@@ -151,7 +157,7 @@ TEST(TextSearchEncodings, UmlautsFoldAndWordsCountUnicodeLetters) {
                 ConvertText(c.Text.substr(0, c.Utf8At), TTextEncoding::Utf8, encoding, before,
                             missing);
             const TTextBuffer single(text);
-            EXPECT_EQ(FindForward(single, pattern, 0, c.Options, encoding),
+            EXPECT_EQ(Found(single, pattern, 0, c.Options, encoding),
                       c.Utf8At == No ? No : before.size())
                 << EncodingName(encoding);
         }
@@ -164,30 +170,30 @@ TEST(TextSearchEncodings, EachSingleByteEncodingFoldsItsOwnLetters) {
         "\xbc"
         "UVRE \xbd"
         "uvre");  // ŒUVRE œuvre
-    EXPECT_EQ(FindForward(latin9,
-                          "\xbd"
-                          "uvre",
-                          0, 0, TTextEncoding::Latin9),
+    EXPECT_EQ(Found(latin9,
+                    "\xbd"
+                    "uvre",
+                    0, 0, TTextEncoding::Latin9),
               0u);
-    EXPECT_EQ(FindForward(latin9,
-                          "\xbd"
-                          "uvre",
-                          0, 0, TTextEncoding::Latin1),
+    EXPECT_EQ(Found(latin9,
+                    "\xbd"
+                    "uvre",
+                    0, 0, TTextEncoding::Latin1),
               6u)
         << "½ and ¼ are no letters";
     const TTextBuffer cp1252(
         "\x8a"
         "IBENIK \x9a"
         "ibenik");  // ŠIBENIK šibenik
-    EXPECT_EQ(FindForward(cp1252,
-                          "\x9a"
-                          "ibenik",
-                          0, 0, TTextEncoding::Cp1252),
+    EXPECT_EQ(Found(cp1252,
+                    "\x9a"
+                    "ibenik",
+                    0, 0, TTextEncoding::Cp1252),
               0u);
-    EXPECT_EQ(FindForward(cp1252,
-                          "\x9a"
-                          "ibenik",
-                          0, 0, TTextEncoding::Cp437),
+    EXPECT_EQ(Found(cp1252,
+                    "\x9a"
+                    "ibenik",
+                    0, 0, TTextEncoding::Cp437),
               8u);
 }
 
@@ -212,9 +218,8 @@ TEST(TextSearchEncodings, NoMatchInsideBytesThatAreNoUtf8) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Pattern);
         const TTextBuffer text(c.Text);
-        EXPECT_EQ(FindForward(text, c.Pattern, 0, 0, TTextEncoding::Utf8), c.At);
-        EXPECT_EQ(FindForward(text, c.Pattern, c.At + 1, 0, TTextEncoding::Utf8),
-                  TTextBuffer::NotFound);
+        EXPECT_EQ(Found(text, c.Pattern, 0, 0, TTextEncoding::Utf8), c.At);
+        EXPECT_EQ(Found(text, c.Pattern, c.At + 1, 0, TTextEncoding::Utf8), std::string::npos);
     }
 }
 
@@ -222,11 +227,11 @@ TEST(TextSearchEncodings, NoMatchInsideBytesThatAreNoUtf8) {
 // the byte do not fold.
 TEST(TextSearchEncodings, Utf8FoldingKeepsOtherCharactersApart) {
     TTextBuffer text("\xc4\x84 \xc3\x84");  // Ą then Ä
-    EXPECT_EQ(FindForward(text, "\xc3\xa4", 0, 0, TTextEncoding::Utf8), 3u);
+    EXPECT_EQ(Found(text, "\xc3\xa4", 0, 0, TTextEncoding::Utf8), 3u);
     TTextBuffer gap("xxxxKÖLNxxxx");
-    gap.Insert(6, "#");
-    gap.Delete(6, 1);
-    EXPECT_EQ(FindForward(gap, "köln", 0, 0, TTextEncoding::Utf8), 4u) << "a match over the gap";
+    gap.Insert(TByteOffset(6), "#");
+    gap.Delete(TByteOffset(6), TByteCount(1));
+    EXPECT_EQ(Found(gap, "köln", 0, 0, TTextEncoding::Utf8), 4u) << "a match over the gap";
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 
 namespace {
 
+TEditState StateOf(std::size_t cursor, std::size_t selStart, std::size_t selEnd) {
+    return {TByteOffset(cursor), TByteOffset(selStart), TByteOffset(selEnd)};
+}
+
 // What a view does: edit the buffer, then record the edit with the state from before it.
 struct Editor {
     TTextBuffer Text;
@@ -20,30 +24,32 @@ struct Editor {
     TEditState State;
 
     explicit Editor(std::string_view text) : Text(text) {}
-    void Insert(std::size_t pos, std::string_view bytes) {
+    void Insert(std::size_t at, std::string_view bytes) {
         TEditState before = State;
-        pos = std::min(pos, Text.Size());
+        const TByteOffset pos = std::min(TByteOffset(at), Text.End());
         Text.Insert(pos, bytes);
         History.RecordInsert(pos, bytes, before);
-        State = {pos + bytes.size(), pos + bytes.size(), pos + bytes.size()};
+        const TByteOffset end = pos + BytesIn(bytes);
+        State = {end, end, end};
     }
-    void Delete(std::size_t pos, std::size_t count) {
+    void Delete(std::size_t at, std::size_t count) {
         TEditState before = State;
-        std::string removed = Text.Text(pos, count);
-        Text.Delete(pos, removed.size());
+        const TByteOffset pos(at);
+        std::string removed = Text.Text(pos, TByteCount(count));
+        Text.Delete(pos, BytesIn(removed));
         History.RecordDelete(pos, removed, before);
         State = {pos, pos, pos};
     }
     void Type(std::string_view keys) {
         for (char c : keys)
-            Insert(State.Cursor, std::string_view(&c, 1));
+            Insert(State.Cursor.Bytes(), std::string_view(&c, 1));
     }
     // Keys typed ahead, put in and recorded as one typed run.
     void TypeAtOnce(std::string_view keys) {
         const TEditState before = State;
         Text.Insert(before.Cursor, keys);
         History.RecordTyped(before.Cursor, keys, before);
-        const std::size_t end = before.Cursor + keys.size();
+        const TByteOffset end = before.Cursor + BytesIn(keys);
         State = {end, end, end};
     }
 };
@@ -63,13 +69,13 @@ void Apply(Editor& editor, const Op& op) {
             editor.Type(op.Text);
             break;
         case 'i':
-            editor.Insert(editor.State.Cursor, op.Text);
+            editor.Insert(editor.State.Cursor.Bytes(), op.Text);
             break;
         case 'b':
             editor.History.Boundary();
             break;
         case 'm':
-            editor.State = {op.Pos, op.Pos, op.Pos};
+            editor.State = StateOf(op.Pos, op.Pos, op.Pos);
             break;
         case 'g':
             editor.History.BeginGroup();
@@ -165,7 +171,7 @@ TEST(UndoHistory, EditTablesUndoBackToTheStart) {
                     editor.History.Boundary();
                     break;
                 case 'm':
-                    editor.State = {op.Pos, op.Pos, op.Pos};
+                    editor.State = StateOf(op.Pos, op.Pos, op.Pos);
                     editor.History.Boundary();
                     break;
             }
@@ -181,8 +187,8 @@ TEST(UndoHistory, EditTablesUndoBackToTheStart) {
 
 TEST(UndoHistory, UndoRestoresTheStateFromBeforeEachStep) {
     Editor editor("line\n");
-    editor.State = {5, 0, 4};     // "line" selected, cursor at the end
-    editor.History.BeginGroup();  // typing over a selection: delete it, insert the key
+    editor.State = StateOf(5, 0, 4);  // "line" selected, cursor at the end
+    editor.History.BeginGroup();      // typing over a selection: delete it, insert the key
     editor.Delete(0, 4);
     editor.Insert(0, "L");
     editor.History.EndGroup();
@@ -193,11 +199,11 @@ TEST(UndoHistory, UndoRestoresTheStateFromBeforeEachStep) {
     auto state = editor.History.Undo(editor.Text);
     ASSERT_TRUE(state);
     EXPECT_EQ(editor.Text.Text(), "L\n");
-    EXPECT_EQ(*state, (TEditState{1, 1, 1}));
+    EXPECT_EQ(*state, StateOf(1, 1, 1));
     state = editor.History.Undo(editor.Text);
     ASSERT_TRUE(state);
     EXPECT_EQ(editor.Text.Text(), "line\n");
-    EXPECT_EQ(*state, (TEditState{5, 0, 4}));
+    EXPECT_EQ(*state, StateOf(5, 0, 4));
     EXPECT_FALSE(editor.History.Undo(editor.Text));
 }
 
@@ -206,7 +212,7 @@ TEST(UndoHistory, TypingAfterAnUndoStartsANewStep) {
     editor.Type("ab");
     editor.Insert(2, "PASTE");
     editor.History.Undo(editor.Text);
-    editor.State = {2, 2, 2};
+    editor.State = StateOf(2, 2, 2);
     editor.Type("c");
     EXPECT_EQ(editor.History.StepCount(), 2u);
     editor.History.Undo(editor.Text);
@@ -257,7 +263,7 @@ TEST(UndoHistory, RedoGoesAsDeepAsUndoAndBringsEveryTextBack) {
     for (std::size_t i = 1; i < texts.size(); ++i) {
         std::optional<TEditState> after = editor.History.Redo(editor.Text);
         ASSERT_TRUE(after);
-        EXPECT_EQ(*after, (TEditState{cursors[i], cursors[i], cursors[i]}));
+        EXPECT_EQ(*after, StateOf(cursors[i], cursors[i], cursors[i]));
         EXPECT_EQ(editor.Text.Text(), texts[i]);
     }
     EXPECT_FALSE(editor.History.CanRedo());
@@ -274,7 +280,7 @@ TEST(UndoHistory, ANewEditAfterUndoEndsTheRedoChain) {
     EXPECT_TRUE(editor.History.CanRedo());
     editor.History.Redo(editor.Text);
     EXPECT_EQ(editor.Text.Text(), "eins");
-    editor.State = {4, 4, 4};
+    editor.State = StateOf(4, 4, 4);
     editor.Type("!");
     EXPECT_FALSE(editor.History.CanRedo());
     EXPECT_FALSE(editor.History.Redo(editor.Text));
@@ -383,7 +389,7 @@ TEST(UndoHistory, ARunOfPiecesRecordsTheStepsOfItsKeys) {
             const TEditState before = editor.State;
             editor.Text.Insert(before.Cursor, text);
             editor.History.RecordRun(before.Cursor, text, pieces, before);
-            const std::size_t end = before.Cursor + text.size();
+            const TByteOffset end = before.Cursor + BytesIn(text);
             editor.State = {end, end, end};
         }
     };
@@ -423,7 +429,7 @@ TEST(UndoHistory, RecordsOfEverySizeComeBackAfterUndoAndNewEdits) {
     editor.Type(std::string(5000, 't'));  // grows past the pool's limit in place
     step();
     TSubstitution change;
-    change.Pos = 0;
+    change.Pos = TByteOffset(0);
     change.Offsets = {0};
     change.OldLength = 5;
     change.Old = "klein";
@@ -474,7 +480,7 @@ TEST(UndoHistory, SubstitutionsGoForwardAndBackExactly) {
         SCOPED_TRACE(c.Text + " -> " + c.After);
         TTextBuffer text(c.Text);
         TSubstitution change;
-        change.Pos = c.Pos;
+        change.Pos = TByteOffset(c.Pos);
         change.Offsets = c.Offsets;
         change.OldLength = c.OldLength;
         for (std::uint32_t off : c.Offsets)
@@ -520,7 +526,7 @@ TEST(UndoHistory, SubstitutionsOfPiecesOfDifferingLengthsGoForwardAndBack) {
         SCOPED_TRACE(c.Text + " -> " + c.After);
         TTextBuffer text(c.Text);
         TSubstitution change;
-        change.Pos = c.Pos;
+        change.Pos = TByteOffset(c.Pos);
         for (const TPiece& piece : c.Pieces) {
             change.Offsets.push_back(piece.Offset);
             change.OldLengths.push_back(piece.OldLength);
@@ -569,7 +575,7 @@ TEST(UndoHistory, RandomEditsAgainstAStringModelUndoBackToTheStart) {
                 break;
             }
             case 2: {
-                editor.State = {pos, pos, pos};
+                editor.State = StateOf(pos, pos, pos);
                 editor.History.Boundary();
                 std::string keys = randomText(rng() % 6 + 1);
                 editor.Type(keys);
@@ -577,19 +583,20 @@ TEST(UndoHistory, RandomEditsAgainstAStringModelUndoBackToTheStart) {
                 break;
             }
             case 3: {
-                ASSERT_EQ(editor.Text.LineOf(pos), static_cast<std::size_t>(std::count(
-                                                       model.begin(), model.begin() + pos, '\n')));
+                ASSERT_EQ(
+                    editor.Text.LineOf(TByteOffset(pos)),
+                    static_cast<std::size_t>(std::count(model.begin(), model.begin() + pos, '\n')));
                 continue;
             }
             default: {
                 std::string pattern = model.substr(rng() % model.size(), rng() % 4 + 1);
                 std::uint32_t options = rng() % 4;
-                std::size_t found = FindForward(editor.Text, pattern, pos, options);
+                // NotFound is npos as a number.
+                std::size_t found =
+                    FindForward(editor.Text, pattern, TByteOffset(pos), options).Bytes();
                 if (options == efCaseSensitive) {
-                    std::size_t expected = model.find(pattern, pos);
-                    ASSERT_EQ(found,
-                              expected == std::string::npos ? TTextBuffer::NotFound : expected);
-                } else if (found != TTextBuffer::NotFound) {
+                    ASSERT_EQ(found, model.find(pattern, pos));
+                } else if (found != std::string::npos) {
                     std::string hit = model.substr(found, pattern.size());
                     for (std::size_t i = 0; i < hit.size(); ++i) {
                         ASSERT_EQ(FoldCase(hit[i]), FoldCase(pattern[i]));

@@ -49,8 +49,8 @@ TEST(Utf8Reading, MostlyUtf8TextsStayUtf8) {
         TTextBuffer text(c.Bytes);
         // Wherever the gap lies, a sequence cut by it included.
         for (std::size_t gap = 0; gap <= c.Bytes.size(); gap += 3) {
-            text.Insert(gap, "#");
-            text.Delete(gap, 1);
+            text.Insert(TByteOffset(gap), "#");
+            text.Delete(TByteOffset(gap), TByteCount(1));
             const TUtf8Reading reading = ReadUtf8(text);
             EXPECT_EQ(reading.Utf8, c.Utf8) << gap;
             // Every one in a UTF-8 text; in another the count may stop once it is decided.

@@ -187,8 +187,8 @@ TEST_F(EditWindowAppTest, ABigFileShowsItsStartWhileTheRestIsRead) {
     Driver->OnFlush = [&] {
         auto* front = dynamic_cast<TEditWindow*>(Desktop->Current);
         if (front != nullptr && front != other)
-            shown.push_back(
-                {Driver->Row(2).substr(0, 14), Driver->Row(24), front->Editor->Text().Size()});
+            shown.push_back({Driver->Row(2).substr(0, 14), Driver->Row(24),
+                             front->Editor->Text().Size().Count()});
     };
     TEditWindow* window = OpenEditWindow(*Desktop, path, wnNoNumber, true);
     Driver->OnFlush = nullptr;
@@ -258,7 +258,7 @@ TEST_F(EditWindowAppTest, OpeningShowsNothingEarlyUnlessTheFileIsBigAndShown) {
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(Driver->FlushCount, flushes);
         EXPECT_EQ(window->GetState(sfVisible), c.Visible);
-        EXPECT_EQ(window->Editor->Text().Size(), Host.FileBytes(c.Path)->size());
+        EXPECT_EQ(window->Editor->Text().Size().Count(), Host.FileBytes(c.Path)->size());
     }
 }
 

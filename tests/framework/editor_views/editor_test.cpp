@@ -27,9 +27,9 @@ class EditorTest : public ::testing::Test {
         Clipboard = ClipEditor.get();
     }
 
-    void Load(std::string_view text, TTextBuffer::Pos cursor = 0) {
+    void Load(std::string_view text, std::size_t cursor = 0) {
         Editor->SetText(text);
-        Editor->SetCurPtr(cursor, smNone);
+        Editor->SetCurPtr(TByteOffset(cursor), smNone);
     }
     std::string Text() const { return Editor->Text().Text(); }
 
@@ -237,9 +237,9 @@ TEST_F(EditorTest, RandomEditsMatchAStringModel) {
         }
         model.Run = run;
         ASSERT_EQ(Text(), model.Text) << "step " << step << " op " << op;
-        ASSERT_EQ(Editor->CurPtr, model.Cur) << "step " << step << " op " << op;
-        ASSERT_EQ(Editor->SelStart, model.SelStart()) << "step " << step << " op " << op;
-        ASSERT_EQ(Editor->SelEnd, model.SelEnd()) << "step " << step << " op " << op;
+        ASSERT_EQ(Editor->CurPtr.Bytes(), model.Cur) << "step " << step << " op " << op;
+        ASSERT_EQ(Editor->SelStart.Bytes(), model.SelStart()) << "step " << step << " op " << op;
+        ASSERT_EQ(Editor->SelEnd.Bytes(), model.SelEnd()) << "step " << step << " op " << op;
         ASSERT_EQ(ClipEditor->SelectedText(), model.Clip) << "step " << step;
     }
     // All the way back to the start.
@@ -332,9 +332,8 @@ TEST_F(EditorTest, AnyKeysKeepTheInvariantsAndUndoBackToTheStart) {
             const TKeyCode key = keys[random() % keys.size()];
             PressKey(*Editor, key, random() % 4 == 0 ? kbLeftShift : 0);
         }
-        const std::size_t size = Editor->Text().Size();
         ASSERT_LE(Editor->SelStart, Editor->SelEnd) << step;
-        ASSERT_LE(Editor->SelEnd, size) << step;
+        ASSERT_LE(Editor->SelEnd, Editor->Text().End()) << step;
         ASSERT_TRUE(Editor->CurPtr == Editor->SelStart || Editor->CurPtr == Editor->SelEnd) << step;
         ASSERT_GE(Editor->Cursor.X, 0) << step;
         ASSERT_LT(Editor->Cursor.X, Editor->Size.X) << step;
@@ -367,9 +366,9 @@ TEST_P(EditorKeyTest, KeysGiveTextCursorAndSelection) {
     for (TKeyCode key : c.Keys)
         PressKey(*Editor, key);
     EXPECT_EQ(Text(), c.After);
-    EXPECT_EQ(Editor->CurPtr, c.CursorAfter);
-    EXPECT_EQ(Editor->SelStart, c.SelStartAfter);
-    EXPECT_EQ(Editor->SelEnd, c.SelEndAfter);
+    EXPECT_EQ(Editor->CurPtr.Bytes(), c.CursorAfter);
+    EXPECT_EQ(Editor->SelStart.Bytes(), c.SelStartAfter);
+    EXPECT_EQ(Editor->SelEnd.Bytes(), c.SelEndAfter);
 }
 
 constexpr TKeyCode Ctrl(char letter) {
@@ -490,14 +489,14 @@ TEST_F(EditorTest, ShiftMovementExtendsTheSelectionFromItsAnchor) {
     Load("abc\ndef\nghi", 5);
     PressKey(*Editor, kbRight, kbLeftShift);
     PressKey(*Editor, kbDown, kbLeftShift);
-    EXPECT_EQ(Editor->SelStart, 5u);
-    EXPECT_EQ(Editor->SelEnd, 10u);
+    EXPECT_EQ(Editor->SelStart, 5_at);
+    EXPECT_EQ(Editor->SelEnd, 10_at);
     // Back over the anchor: the selection flips to the other side.
     PressKey(*Editor, kbUp, kbLeftShift);
     PressKey(*Editor, kbUp, kbLeftShift);
-    EXPECT_EQ(Editor->SelStart, 2u);
-    EXPECT_EQ(Editor->SelEnd, 5u);
-    EXPECT_EQ(Editor->CurPtr, 2u);
+    EXPECT_EQ(Editor->SelStart, 2_at);
+    EXPECT_EQ(Editor->SelEnd, 5_at);
+    EXPECT_EQ(Editor->CurPtr, 2_at);
     PressKey(*Editor, kbRight);
     EXPECT_FALSE(Editor->HasSelection());
 }
@@ -505,15 +504,15 @@ TEST_F(EditorTest, ShiftMovementExtendsTheSelectionFromItsAnchor) {
 TEST_F(EditorTest, VerticalMovementKeepsTheColumnItAimsFor) {
     Load("abcdefgh\nab\n\tx\nabcdefgh", 6);
     PressKey(*Editor, kbDown);
-    EXPECT_EQ(Editor->CurPtr, 11u);  // end of "ab"
+    EXPECT_EQ(Editor->CurPtr, 11_at);  // end of "ab"
     PressKey(*Editor, kbDown);
-    EXPECT_EQ(Editor->CurPtr, 12u);  // on the tab that covers column 6
+    EXPECT_EQ(Editor->CurPtr, 12_at);  // on the tab that covers column 6
     PressKey(*Editor, kbDown);
-    EXPECT_EQ(Editor->CurPtr, 15u + 6u);
+    EXPECT_EQ(Editor->CurPtr, 21_at);
     PressKey(*Editor, kbLeft);
     PressKey(*Editor, kbUp);
     PressKey(*Editor, kbUp);
-    EXPECT_EQ(Editor->CurPtr, 11u);
+    EXPECT_EQ(Editor->CurPtr, 11_at);
 }
 
 TEST_F(EditorTest, PagesAndWindowEnds) {
@@ -574,7 +573,7 @@ TEST_F(EditorTest, PasteIsTextInOneUndoStep) {
     EXPECT_EQ(paste.What, evNothing);
     const std::string pasted = "1" + NL + "  2\t\x0b\x02\x1b[A" + NL + "3";
     EXPECT_EQ(Text(), "  ax" + pasted + "b");
-    EXPECT_EQ(Editor->CurPtr, 4 + pasted.size());
+    EXPECT_EQ(Editor->CurPtr.Bytes(), 4 + pasted.size());
     SendCommand(*Editor, cmUndo);
     EXPECT_EQ(Text(), "  axb") << "the typing before it is a step of its own";
 
@@ -621,7 +620,7 @@ TEST_F(EditorTest, UndoTakesBackARunOfTypingAsOneStep) {
     // Enter joins the run it ends.
     SendCommand(*Editor, cmUndo);
     EXPECT_EQ(Text(), "abc");
-    EXPECT_EQ(Editor->CurPtr, 2u);
+    EXPECT_EQ(Editor->CurPtr, 2_at);
     SendCommand(*Editor, cmUndo);
     EXPECT_EQ(Text(), "");
     EXPECT_FALSE(Editor->Modified);
@@ -642,7 +641,7 @@ TEST_F(EditorTest, UndoTakesBackARunOfOverwritingAsOneStep) {
     EXPECT_EQ(Text(), "XYZW\nd");
     SendCommand(*Editor, cmUndo);
     EXPECT_EQ(Text(), "abc\nd");
-    EXPECT_EQ(Editor->CurPtr, 0u);
+    EXPECT_EQ(Editor->CurPtr, 0_at);
     EXPECT_FALSE(Editor->Modified);
 }
 
@@ -702,21 +701,21 @@ TEST_F(EditorTest, CommandsFollowSelectionClipboardAndTheActiveWindow) {
 
 TEST_F(EditorTest, ClipboardCommandsExchangeTheSelection) {
     Load("one two");
-    Editor->SetSelect(0, 3, false);
+    Editor->SetSelect(0_at, 3_at, false);
     SendCommand(*Editor, cmCut);
     EXPECT_EQ(Text(), " two");
     EXPECT_EQ(ClipEditor->SelectedText(), "one");
-    Editor->SetCurPtr(4, smNone);
+    Editor->SetCurPtr(4_at, smNone);
     SendCommand(*Editor, cmPaste);
     EXPECT_EQ(Text(), " twoone");
-    Editor->SetSelect(0, 1, false);
+    Editor->SetSelect(0_at, 1_at, false);
     SendCommand(*Editor, cmCopy);
     EXPECT_EQ(ClipEditor->SelectedText(), " ");
     SendCommand(*Editor, cmClear);
     EXPECT_EQ(Text(), "twoone");
     // Without a clipboard nothing is lost.
     Clipboard = nullptr;
-    Editor->SetSelect(0, 3, false);
+    Editor->SetSelect(0_at, 3_at, false);
     SendCommand(*Editor, cmCut);
     EXPECT_EQ(Text(), "twoone");
 }
@@ -726,15 +725,15 @@ TEST_F(EditorTest, MouseClickDragAndDoubleClick) {
     Root->Script = {TEvent::MouseAt(evMouseUp, {3, 1}, 0)};
     TEvent down = TEvent::MouseAt(evMouseDown, {3, 1});
     Editor->HandleEvent(down);
-    EXPECT_EQ(Editor->CurPtr, 14u);
+    EXPECT_EQ(Editor->CurPtr, 14_at);
     EXPECT_FALSE(Editor->HasSelection());
 
     Root->Script = {TEvent::MouseAt(evMouseMove, {4, 0}), TEvent::MouseAt(evMouseMove, {8, 0}),
                     TEvent::MouseAt(evMouseUp, {8, 0}, 0)};
     down = TEvent::MouseAt(evMouseDown, {2, 0});
     Editor->HandleEvent(down);
-    EXPECT_EQ(Editor->SelStart, 2u);
-    EXPECT_EQ(Editor->SelEnd, 8u);
+    EXPECT_EQ(Editor->SelStart, 2_at);
+    EXPECT_EQ(Editor->SelEnd, 8_at);
 
     Root->Script = {TEvent::MouseAt(evMouseUp, {8, 1}, 0)};
     down = TEvent::MouseAt(evMouseDown, {8, 1});
@@ -807,23 +806,23 @@ TEST_F(EditorTest, TheBracketMatchingTheOneAtTheCursorStandsOutAndAltBJumpsToIt)
         }
         EXPECT_NE(bracket, colors >> 8);
         PressKey(*Editor, AltLetter('B'));
-        EXPECT_EQ(Editor->CurPtr, c.Jump);
+        EXPECT_EQ(Editor->CurPtr.Bytes(), c.Jump);
         // And back to the other one of the pair.
         if (!c.Marked.empty()) {
             PressKey(*Editor, AltLetter('B'));
-            EXPECT_EQ(Editor->CurPtr, c.Marked[0] == c.Jump ? c.Marked[1] : c.Marked[0]);
+            EXPECT_EQ(Editor->CurPtr.Bytes(), c.Marked[0] == c.Jump ? c.Marked[1] : c.Marked[0]);
         }
     }
     // In a C-like text < and > pair too.
     Editor->AngleBrackets = true;
     Load("v<int> x;", 1);
     PressKey(*Editor, AltLetter('B'));
-    EXPECT_EQ(Editor->CurPtr, 5u);
+    EXPECT_EQ(Editor->CurPtr, 5_at);
 }
 
 TEST_F(EditorTest, DrawsTheSelectionInItsOwnColour) {
     Load("abcdef");
-    Editor->SetSelect(1, 3, false);
+    Editor->SetSelect(1_at, 3_at, false);
     const TScreenBuffer screen = Root->Paint();
     const std::uint16_t colors = Editor->GetColor(0x0201);
     EXPECT_EQ(screen.At(0, 0).Attr, colors & 0xFF);
@@ -866,7 +865,7 @@ TEST_F(EditorTest, TenMegabyteLineEndsAndDraws) {
     line.replace(line.size() - 3, 3, "END");
     Load(line + "\nnext");
     PressKey(*Editor, kbEnd);
-    EXPECT_EQ(Editor->CurPtr, line.size());
+    EXPECT_EQ(Editor->CurPtr.Bytes(), line.size());
     EXPECT_EQ(Editor->CurPos.X, static_cast<int>(line.size()));
     const auto rows = Rows(Root->Paint(), 0, 0, 40, 2);
     EXPECT_EQ(rows[0], std::string(36, 'x') + "END ");
@@ -874,7 +873,7 @@ TEST_F(EditorTest, TenMegabyteLineEndsAndDraws) {
     EXPECT_EQ(Rows(Root->Paint(), 0, 0, 40, 1)[0], std::string(35, 'x') + "END! ");
     PressKey(*Editor, kbDown);
     EXPECT_EQ(Editor->Delta.X, 0);
-    EXPECT_EQ(Editor->CurPtr, line.size() + 6);
+    EXPECT_EQ(Editor->CurPtr.Bytes(), line.size() + 6);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "framework/core/screen_buffer.h"
 #include "framework/editor/editor.h"
 #include "framework/editor/editor_dialog.h"
+#include "tests/framework/editor/byte_literals.h"
 
 class TTestRoot : public TGroup {
   public:

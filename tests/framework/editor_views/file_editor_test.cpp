@@ -343,7 +343,7 @@ TEST_F(FileEditorTest, TheClipboardWindowHidesOnCloseAndIsNeverAsked) {
     Clipboard = clip->Editor;
     TEditWindow* doc = Open(File("doc.txt"));
     TypeText(*doc->Editor, "word");
-    doc->Editor->SetSelect(0, 4, false);
+    doc->Editor->SetSelect(0_at, 4_at, false);
     SendCommand(*doc, cmCopy);
     EXPECT_TRUE(Clipboard->Modified);
     EXPECT_EQ(std::string_view(clip->GetTitle(80)), "Clipboard");
@@ -444,7 +444,7 @@ TEST_F(FileEditorTest, ScrollBarsAndTheWheelScrollTheText) {
     editor.VScrollBar->SetValue(40);
     EXPECT_EQ(editor.Delta.Y, 40);
     EXPECT_EQ(Picture()[1].substr(0, 9), "║line 40 "_cp);
-    EXPECT_EQ(editor.CurPtr, 0u);  // the cursor stays in the text where it was
+    EXPECT_EQ(editor.CurPtr, 0_at);  // the cursor stays in the text where it was
 
     TEvent wheel = TEvent::MouseAt(evMouseWheel, {10, 5}, 0);
     wheel.Mouse.Wheel = mwDown;

@@ -38,14 +38,14 @@ TEST_F(FindReplaceTest, FindSelectsMatchesAndSearchAgainRepeats) {
     Dialog.Find = {"one", efCaseSensitive};
     PressKey(*Editor, CtrlLetter('Q'));
     PressKey(*Editor, CtrlLetter('F'));
-    EXPECT_EQ(Editor->SelStart, 0u);
-    EXPECT_EQ(Editor->SelEnd, 3u);
+    EXPECT_EQ(Editor->SelStart, 0_at);
+    EXPECT_EQ(Editor->SelEnd, 3_at);
     PressKey(*Editor, CtrlLetter('L'));
-    EXPECT_EQ(Editor->SelStart, 12u);
-    EXPECT_EQ(Editor->CurPtr, 15u);
+    EXPECT_EQ(Editor->SelStart, 12_at);
+    EXPECT_EQ(Editor->CurPtr, 15_at);
     PressKey(*Editor, CtrlLetter('L'));
     EXPECT_EQ(Dialog.Codes(), (std::vector<int>{edFind, edSearchFailed}));
-    EXPECT_EQ(Editor->SelStart, 12u);  // the last match stays selected
+    EXPECT_EQ(Editor->SelStart, 12_at);  // the last match stays selected
 
     // The dialog opens with the last settings.
     Dialog.Find = {"ONE", 0};
@@ -54,18 +54,18 @@ TEST_F(FindReplaceTest, FindSelectsMatchesAndSearchAgainRepeats) {
     ASSERT_EQ(Dialog.FindShown.size(), 2u);
     EXPECT_EQ(std::string_view(Dialog.FindShown[1].Find), "one");
     EXPECT_EQ(Dialog.FindShown[1].Options, efCaseSensitive | efPromptOnReplace);
-    EXPECT_EQ(Editor->SelStart, 0u);
+    EXPECT_EQ(Editor->SelStart, 0_at);
     SendCommand(*Editor, cmSearchAgain);
-    EXPECT_EQ(Editor->SelStart, 8u);
+    EXPECT_EQ(Editor->SelStart, 8_at);
 }
 
 TEST_F(FindReplaceTest, WholeWordsOnlySkipsPartsOfWords) {
     Load("cat concat cat");
-    Editor->SetCurPtr(1, smNone);
+    Editor->SetCurPtr(1_at, smNone);
     Dialog.Answer = [](int dialog) { return dialog == edFind ? cmOK : cmCancel; };
     Dialog.Find = {"cat", efWholeWordsOnly};
     SendCommand(*Editor, cmFind);
-    EXPECT_EQ(Editor->SelStart, 11u);
+    EXPECT_EQ(Editor->SelStart, 11_at);
 }
 
 TEST_F(FindReplaceTest, CancelledFindChangesNothing) {
@@ -208,7 +208,7 @@ TEST_F(FindReplaceTest, ReplaceAllAsksToGoOnFromTheStart) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Load("a x a x a");
-        Editor->SetCurPtr(c.Cursor, smNone);
+        Editor->SetCurPtr(TByteOffset(c.Cursor), smNone);
         Dialog.Answer = [&](int dialog) {
             if (dialog == edReplace || dialog == edReplacePrompt)
                 return dialog == edReplace ? cmOK : cmYes;
@@ -244,11 +244,11 @@ class PatternSearchTest : public FindReplaceTest {
 TEST_F(PatternSearchTest, FindsAndSearchAgainRepeatsThePattern) {
     Load("a 12-34 b 5-6");
     Run("(\\d+)-(\\d+)", "", 0, cmOK);
-    EXPECT_EQ(Editor->SelStart, 2u);
-    EXPECT_EQ(Editor->SelEnd, 7u);
+    EXPECT_EQ(Editor->SelStart, 2_at);
+    EXPECT_EQ(Editor->SelEnd, 7_at);
     PressKey(*Editor, CtrlLetter('L'));
-    EXPECT_EQ(Editor->SelStart, 10u);
-    EXPECT_EQ(Editor->SelEnd, 13u);
+    EXPECT_EQ(Editor->SelStart, 10_at);
+    EXPECT_EQ(Editor->SelEnd, 13_at);
     PressKey(*Editor, CtrlLetter('L'));
     EXPECT_EQ(Dialog.Codes(), (std::vector<int>{edPatternSearch, edSearchFailed}));
 }
@@ -316,11 +316,11 @@ TEST_F(PatternSearchTest, AFaultyPatternOrReplacementIsNamedAndChangesNothing) {
     Run("a(b", "", 0, cmOK);
     ASSERT_EQ(Dialog.Codes().back(), edPatternError);
     EXPECT_EQ(Dialog.Calls.back().Problem,
-              (TPatternErrorInfo{{TPatternProblem::MissingParen, 1}, false}));
+              (TPatternErrorInfo{{TPatternProblem::MissingParen, TCharCount(1)}, false}));
     Run("(b)", "x\\2", efReplaceAll, cmYes);
     ASSERT_EQ(Dialog.Codes().back(), edPatternError);
     EXPECT_EQ(Dialog.Calls.back().Problem,
-              (TPatternErrorInfo{{TPatternProblem::BadGroupReference, 1}, true}));
+              (TPatternErrorInfo{{TPatternProblem::BadGroupReference, TCharCount(1)}, true}));
     EXPECT_EQ(Text(), "abc");
     EXPECT_FALSE(Editor->Modified);
 }

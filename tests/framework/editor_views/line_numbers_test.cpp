@@ -91,19 +91,19 @@ TEST_F(LineNumbersTest, AClickBesideTheNumbersPlacesTheCursorInTheText) {
     TEvent down = TEvent::MouseAt(evMouseDown, {2 + 3, 1});
     Root->Script.push_back(TEvent::MouseAt(evMouseUp, {2 + 3, 1}, 0));
     Editor->HandleEvent(down);
-    EXPECT_EQ(Editor->CurPtr, 7u + 3u);
+    EXPECT_EQ(Editor->CurPtr, 10_at);
     // A click on a number goes to the line's start.
     TEvent onNumber = TEvent::MouseAt(evMouseDown, {0, 0});
     Root->Script.push_back(TEvent::MouseAt(evMouseUp, {0, 0}, 0));
     Editor->HandleEvent(onNumber);
-    EXPECT_EQ(Editor->CurPtr, 0u);
+    EXPECT_EQ(Editor->CurPtr, 0_at);
 }
 
 TEST_F(LineNumbersTest, TheColumnWidensWhenTheTextReachesTenLines) {
     Editor->SetText("1\n2\n3\n4\n5\n6\n7\n8\n9");
     PressKey(*Editor, AltLetter('Z'));
     EXPECT_EQ(Row(0), Expected("1", 1, 1, 0));
-    Editor->SetCurPtr(Editor->Text().Size(), smNone);
+    Editor->SetCurPtr(Editor->Text().End(), smNone);
     PressKey(*Editor, kbEnter);
     EXPECT_EQ(Editor->GutterWidth(), 3);
     EXPECT_EQ(Row(0), Expected("7", 7, 2, 0));  // the view follows the cursor to line 10

@@ -63,29 +63,29 @@ TEST(TextBufferOutOfMemory, AReplaceThatFindsNoMemoryChangesNothing) {
         SCOPED_TRACE(c.Name);
         TTextBuffer buffer("hello\nworld\n");
         if (c.RoomBefore) {
-            buffer.Insert(buffer.Size(), std::string(300 * 1024, 'x'));
-            buffer.Delete(12, 300 * 1024);
+            buffer.Insert(buffer.End(), std::string(300 * 1024, 'x'));
+            buffer.Delete(12_at, TByteCount(300 * 1024));
         }
         std::string text(c.NewText, 'n');
         for (std::size_t i = 0; i < text.size(); i += 100)
             text[i] = '\n';
         {
             TFailingAllocations failing(c.FailFrom);
-            EXPECT_THROW(buffer.Replace(6, 5, text), std::bad_alloc);
+            EXPECT_THROW(buffer.Replace(6_at, 5_bytes, text), std::bad_alloc);
         }
         ASSERT_EQ(buffer.Text(), "hello\nworld\n");
         EXPECT_EQ(buffer.LineCount(), 3u);
-        EXPECT_EQ(buffer.LineStartOf(1), 6u);
+        EXPECT_EQ(buffer.LineStartOf(1), 6_at);
         // With memory the same replace goes through, and its lines are counted.
-        buffer.Replace(6, 5, text);
+        buffer.Replace(6_at, 5_bytes, text);
         const std::string whole = "hello\n" + text + "\n";
         EXPECT_TRUE(buffer.Text() == whole);
         const auto lines = static_cast<std::size_t>(std::count(whole.begin(), whole.end(), '\n'));
-        EXPECT_EQ(buffer.LineOf(buffer.Size()), lines);
+        EXPECT_EQ(buffer.LineOf(buffer.End()), lines);
         std::size_t middle = 0;
         for (std::size_t lf = 0; lf < lines / 2; ++lf)
             middle = whole.find('\n', middle) + 1;
-        EXPECT_EQ(buffer.LineStartOf(lines / 2), middle);
+        EXPECT_EQ(buffer.LineStartOf(lines / 2).Bytes(), middle);
     }
 }
 
@@ -98,7 +98,7 @@ TEST(EditorOutOfMemory, ABlockReplacedWithoutMemoryStaysWithUndoAndWithout) {
             root.Insert(std::make_unique<TEditor>(TRect(0, 0, 40, 10), nullptr, nullptr, nullptr));
         editor->CanUndo = canUndo;
         editor->SetText("hello world");
-        editor->SetSelect(6, 11, false);
+        editor->SetSelect(6_at, 11_at, false);
         ScriptedDialog dialog;
         const std::string block(20'000, 'z');
         {
@@ -131,9 +131,9 @@ TEST(EditorOutOfMemory, CopyCutAndPasteWithoutMemoryChangeNoText) {
         Clipboard = clipboard;
         const bool paste = c.Command == cmPaste;
         editor->SetText(paste ? "rest\n" : block + "\nrest\n");
-        editor->SetSelect(0, paste ? 0 : block.size(), false);
+        editor->SetSelect(0_at, paste ? 0_at : 0_at + BytesIn(block), false);
         clipboard->SetText(paste ? block : "alt");
-        clipboard->SetSelect(0, clipboard->Text().Size(), false);
+        clipboard->SetSelect(0_at, clipboard->Text().End(), false);
         const std::string text = editor->Text().Text();
         ScriptedDialog dialog;
         {

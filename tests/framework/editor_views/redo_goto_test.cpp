@@ -168,7 +168,7 @@ TEST_F(RedoTest, ReplaceAllStoppedMidwayKeepsWhatWasDoneAsOneUndoStep) {
     EXPECT_LT(replaced, 2 * (text.size() / 40)) << "stopped before the end";
     // Every replacement is whole: before the cursor every word is replaced, after it the text
     // is the original's tail.
-    const std::size_t cut = Editor->CurPtr;
+    const std::size_t cut = Editor->CurPtr.Bytes();
     const std::size_t tail = after.size() - cut;
     EXPECT_EQ(after.substr(cut), text.substr(text.size() - tail));
     const std::string done = after.substr(0, cut);

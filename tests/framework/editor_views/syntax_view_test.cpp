@@ -56,7 +56,7 @@ TEST_F(SyntaxViewTest, CellsTakeTheirClassColourAndTheSelectionStaysAbove) {
     Load("int x; // note\nreturn\n");
     EXPECT_EQ(Row(0, 16), "kkk....ccccccc..");
     EXPECT_EQ(Row(1, 8), "kkkkkk..");
-    Editor->SetSelect(1, 9, false);
+    Editor->SetSelect(1_at, 9_at, false);
     EXPECT_EQ(Row(0, 16), "kSSSSSSSSccccc..");
 }
 
@@ -71,7 +71,7 @@ TEST_F(SyntaxViewTest, NonAsciiCharactersAndScrolledLinesKeepTheirClasses) {
 TEST_F(SyntaxViewTest, AnEditRecoloursTheRowsBelowAndUndoTakesItBack) {
     Load("int a;\nint b;\nint c;\n");
     EXPECT_EQ(Row(2, 6), "kkk...");
-    Editor->SetCurPtr(0, smNone);
+    Editor->SetCurPtr(0_at, smNone);
     Editor->InsertText("/*", false);
     EXPECT_EQ(Row(1, 6), "cccccc");
     EXPECT_EQ(Row(2, 6), "cccccc");

@@ -90,15 +90,15 @@ std::vector<TEvent> operator+(std::vector<TEvent> a, const std::vector<TEvent>& 
 struct Start {
     std::string Text;
     TTextEncoding Encoding = TTextEncoding::Cp437;
-    TEditor::Pos SelFrom = 0;
-    TEditor::Pos SelTo = 0;
+    std::size_t SelFrom = 0;
+    std::size_t SelTo = 0;
     bool AutoIndent = false;
     bool Overwrite = false;
 };
 
 struct Outcome {
     std::string Text;
-    TEditor::Pos Cursor = 0;
+    std::size_t Cursor = 0;
     TPoint CursorShown;
     std::vector<std::string> Undone;  // the text after each undo, to the first
     int KeysDispatched = 0;
@@ -129,7 +129,7 @@ class TypingRun : public ::testing::Test {
         TEditor* editor = window->Editor;
         editor->SetEncoding(start.Encoding);
         editor->SetText(start.Text);
-        editor->SetSelect(start.SelFrom, start.SelTo, false);
+        editor->SetSelect(TByteOffset(start.SelFrom), TByteOffset(start.SelTo), false);
         editor->AutoIndent = start.AutoIndent;
         editor->Overwrite = start.Overwrite;
         std::size_t next = 0;
@@ -148,14 +148,14 @@ class TypingRun : public ::testing::Test {
             if (done)
                 return;
             done = true;
-            outcome.Text = editor->Text().Text(0, editor->Text().Size());
-            outcome.Cursor = editor->CurPtr;
+            outcome.Text = editor->Text().Text();
+            outcome.Cursor = editor->CurPtr.Bytes();
             outcome.CursorShown = d.CursorAt();
             outcome.KeysDispatched = app.KeysDispatched;
             outcome.ItemsChosen = app.ItemsChosen;
             for (int i = 0; i < 100 && TView::CommandEnabled(cmUndo); ++i) {
                 editor->Undo();
-                outcome.Undone.push_back(editor->Text().Text(0, editor->Text().Size()));
+                outcome.Undone.push_back(editor->Text().Text());
             }
             editor->Modified = false;
             d.Push(TEvent::Command(cmQuit));

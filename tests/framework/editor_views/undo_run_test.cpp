@@ -76,7 +76,7 @@ TEST_P(UndoRun, UndoGivesBackEachRunAndRedoBringsItAgain) {
     const UndoRunCase& c = GetParam();
     Editor->SetEncoding(c.Encoding);
     Editor->SetText(c.Before);
-    Editor->SetCurPtr(c.Cursor, smNone);
+    Editor->SetCurPtr(TByteOffset(c.Cursor), smNone);
     Editor->AutoIndent = c.AutoIndent;
     for (const Act& act : c.Acts) {
         switch (act.Kind) {

@@ -172,14 +172,14 @@ TEST_F(UnicodeTextTest, ClustersAreOneCharacterForCursorDeleteAndBackspace) {
         PressKey(editor, kbRight);
         PressKey(editor, kbRight);
         EXPECT_EQ(editor.CurPos.X, 1 + c.Width);
-        EXPECT_EQ(editor.CurPtr, 1 + c.Char.size());
+        EXPECT_EQ(editor.CurPtr, 1_at + BytesIn(c.Char));
         PressKey(editor, kbLeft);
-        EXPECT_EQ(editor.CurPtr, 1u);
+        EXPECT_EQ(editor.CurPtr, 1_at);
         PressKey(editor, kbDel);
         EXPECT_EQ(editor.Text().Text(), "a" + c.After + "\n");
         SendCommand(editor, cmUndo);
         EXPECT_EQ(editor.Text().Text(), text);
-        editor.SetCurPtr(1 + c.Char.size(), smNone);
+        editor.SetCurPtr(1_at + BytesIn(c.Char), smNone);
         PressKey(editor, kbBack);
         EXPECT_EQ(editor.Text().Text(), "a" + c.After + "\n");
         window->Close();
@@ -233,22 +233,22 @@ TEST_F(UnicodeTextTest, TheClipboardConvertsBetweenWindows) {
     TEditWindow* utf = Open("utf.txt", "Köln 中\n");
     TEditWindow* dos = Open("dos.txt", "M\x81nchen\n");
     auto copyAll = [](TFileEditor& from) {
-        from.SetSelect(from.TextStart(), from.Text().Size(), false);
+        from.SetSelect(from.TextStart(), from.Text().End(), false);
         SendCommand(from, cmCopy);
     };
     copyAll(*dos->Editor);
-    dos->Editor->SetCurPtr(0, smNone);
+    dos->Editor->SetCurPtr(0_at, smNone);
     SendCommand(*utf->Editor, cmPaste);
     EXPECT_EQ(utf->Editor->Text().Text(), "München\nKöln 中\n");
     // The CJK character has no code page 437 byte: nothing of the selection goes in.
-    utf->Editor->SetSelect(0, utf->Editor->Text().Size(), false);
+    utf->Editor->SetSelect(0_at, utf->Editor->Text().End(), false);
     SendCommand(*utf->Editor, cmCopy);
-    dos->Editor->SetCurPtr(0, smNone);
+    dos->Editor->SetCurPtr(0_at, smNone);
     SendCommand(*dos->Editor, cmPaste);
     EXPECT_EQ(dos->Editor->Text().Text(), "M\x81nchen\n");
     EXPECT_EQ(Dialog.Codes(), std::vector<int>{edNoCodePageChar});
     // Without it the copy converts.
-    utf->Editor->SetSelect(9, 15, false);  // "Köln "
+    utf->Editor->SetSelect(9_at, 15_at, false);  // "Köln "
     SendCommand(*utf->Editor, cmCopy);
     SendCommand(*dos->Editor, cmPaste);
     EXPECT_EQ(dos->Editor->Text().Text(), "K\x94ln M\x81nchen\n");

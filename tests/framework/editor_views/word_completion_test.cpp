@@ -25,12 +25,12 @@ void Load(TEditor& editor, const Text& text) {
     bytes.erase(cursor, 1);
     editor.SetEncoding(text.Encoding);
     editor.SetText(bytes);
-    editor.SetCurPtr(cursor, smNone);
+    editor.SetCurPtr(TByteOffset(cursor), smNone);
 }
 
 std::string Marked(const TEditor& editor) {
     std::string text = editor.Text().Text();
-    return text.insert(editor.CurPtr, "|");
+    return text.insert(editor.CurPtr.Bytes(), "|");
 }
 
 class WordCompletion : public ::testing::TestWithParam<CompletionCase> {};

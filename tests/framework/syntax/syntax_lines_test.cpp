@@ -27,15 +27,15 @@ struct LinesFixture {
     }
 
     // [pos, pos + count) replaced by text, the states following as the editor's do.
-    void Replace(std::size_t pos, std::size_t count, const std::string& text) {
-        Text.Replace(pos, count, text);
+    void Replace(TByteOffset pos, std::size_t count, const std::string& text) {
+        Text.Replace(pos, TByteCount(count), text);
         Lines.Follow(Text, Text.TakeChanges());
     }
     // Several edits between two looks, as undo and replace all make them.
     void ReplaceAll(const std::string& from, const std::string& to) {
         for (std::size_t at = 0; (at = Text.Text().find(from, at)) != std::string::npos;
              at += to.size())
-            Text.Replace(at, from.size(), to);
+            Text.Replace(TByteOffset(at), BytesIn(from), to);
         Lines.Follow(Text, Text.TakeChanges());
     }
     std::string Shown(std::size_t line) {
@@ -78,7 +78,8 @@ TEST(SyntaxLines, EditsAboveAndBelowTheScreenRecolourWhatTheyChange) {
     f.ExpectFresh(195, 210);
     // ... and the opening taken away again, with lines inserted and removed meanwhile.
     f.Replace(f.Text.LineStartOf(120), 0, "a\nb\n\"s\n");
-    f.Replace(f.Text.LineStartOf(60), f.Text.LineStartOf(63) - f.Text.LineStartOf(60), "");
+    f.Replace(f.Text.LineStartOf(60), (f.Text.LineStartOf(63) - f.Text.LineStartOf(60)).Count(),
+              "");
     f.Replace(f.Text.LineStartOf(50), 3, "");
     f.ExpectFresh(0, 310);
     f.ReplaceAll("x1", "/*\n\n");
@@ -91,7 +92,7 @@ TEST(SyntaxLines, AnEditIsFollowedOnlyAsFarAsItChangesStates) {
     LinesFixture f(CText(5000));
     f.ExpectFresh(0, 5001);
     const std::size_t before = f.Lines.LinesScanned();
-    f.Replace(f.Text.LineStartOf(10) + 3, 0, "xy");  // a word longer: no state changes
+    f.Replace(f.Text.LineStartOf(10) + TByteCount(3), 0, "xy");  // a word longer: no state changes
     f.Shown(10);
     f.Shown(4990);
     EXPECT_LE(f.Lines.LinesScanned() - before, 4u);
@@ -124,12 +125,13 @@ TEST(SyntaxLines, ResyncIsBoundedInBytesToo) {
         text += longLine + "\n";
     LinesFixture f(text);
     f.Shown(1999);
-    EXPECT_LE(f.Lines.LinesScanned(), TSyntaxLines::ResyncBytes / longLine.size() + 2);
+    EXPECT_LE(f.Lines.LinesScanned(), TSyntaxLines::ResyncBytes.Count() / longLine.size() + 2);
 }
 
 TEST(SyntaxLines, ALongLineStaysUncolouredAndKeepsItsState) {
-    LinesFixture f("/* open\n" + std::string(TSyntaxLines::LongLine + 1, 'x') + "\nclose */ int");
-    EXPECT_EQ(f.Shown(1), std::string(TSyntaxLines::LongLine + 1, '.'));
+    const std::size_t longLine = TSyntaxLines::LongLine.Count();
+    LinesFixture f("/* open\n" + std::string(longLine + 1, 'x') + "\nclose */ int");
+    EXPECT_EQ(f.Shown(1), std::string(longLine + 1, '.'));
     EXPECT_EQ(f.Shown(2), "cccccccc.ttt");
 }
 
