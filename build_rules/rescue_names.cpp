@@ -18,6 +18,8 @@ class TNameWriter {
   public:
     TNameWriter(char* out, std::size_t capacity) : Out(out), Capacity(capacity) {}
     void Add(std::string_view text) {
+        if (text.empty())
+            return;  // an empty view may have no data, which memcpy must not be given
         if (text.size() > Capacity - Length) {
             Cut = true;
             return;
