@@ -67,6 +67,7 @@ constexpr THelpRow FirstKeyRows[] = {
     {"Alt-V", "Wort vor dem Cursor ergänzen (nochmals: nächster Vorschlag)"_cp},
     {"Alt-B", "zur passenden Klammer springen"_cp},
     {"Alt-Z", "Zeilennummern des Fensters ein und aus"_cp},
+    {"Shift-F8", "lange Zeilen des Fensters umbrechen ein und aus"_cp},
     // Texts in other encodings than code page 437 are Linux's only.
     {"Ctrl-F2", "Kodierung des Textes: umdeuten oder umwandeln"_cp},
 };

@@ -76,6 +76,8 @@ inline constexpr TCommand cmSearchAgain = 84;
 inline constexpr TCommand cmPatternSearch = 560;
 // Line numbers on and off for one editor.
 inline constexpr TCommand cmLineNumbers = 590;
+// Soft wrap on and off for one editor.
+inline constexpr TCommand cmSoftWrap = 591;
 // The choice of the editor's text encoding.
 inline constexpr TCommand cmEncoding = 561;
 // The editor's jump to the bracket that matches the one at the cursor.

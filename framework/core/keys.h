@@ -69,6 +69,7 @@ inline constexpr TKeyCode kbShiftF1 = 0x5400;
 inline constexpr TKeyCode kbShiftF4 = 0x5700;
 inline constexpr TKeyCode kbShiftF5 = 0x5800;
 inline constexpr TKeyCode kbShiftF6 = 0x5900;
+inline constexpr TKeyCode kbShiftF8 = 0x5B00;
 inline constexpr TKeyCode kbShiftF9 = 0x5C00;
 inline constexpr TKeyCode kbCtrlF1 = 0x5E00;
 inline constexpr TKeyCode kbCtrlF2 = 0x5F00;

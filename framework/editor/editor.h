@@ -22,6 +22,7 @@
 #include "framework/editor/core/text_buffer.h"
 #include "framework/editor/core/text_metrics.h"
 #include "framework/editor/core/undo_history.h"
+#include "framework/editor/core/wrap_rows.h"
 #include "framework/editor/editor_dialog.h"
 #include "framework/editor/syntax/syntax_class.h"
 
@@ -127,6 +128,12 @@ class TEditor : public TView {
     int GutterWidth() const;
     // Columns of the view that show text.
     int TextWidth() const { return std::max(1, Size.X - GutterWidth()); }
+
+    // Soft wrap (Shift-F8): each line cut into rows of the text's width, no character split
+    // (see TWrapRows) and nothing scrolled sideways. Up and Down go by rows, Home and End to the
+    // row's ends first, PgUp and PgDn by rows; the vertical scroll bar still counts lines.
+    void ToggleWrap();
+    bool Wrapping() const { return Wrap; }
 
     // Syntax colours: the language of this text (nullptr: none), shown unless switched off
     // for this editor (F8) or for all (SyntaxColoursWanted).
@@ -255,7 +262,7 @@ class TEditor : public TView {
     Pos WordRight(Pos pos) const;
     Pos WordStartAt(Pos pos) const;
     Pos WordEndAt(Pos pos) const;
-    Pos PosOfPoint(TPoint local) const;
+    Pos PosOfPoint(TPoint local);
     void TrackMouse(TEvent& event);
     void ScrollBarsChanged();
     void TakeBack(bool undo);
@@ -309,8 +316,48 @@ class TEditor : public TView {
     std::vector<TSyntaxClass> RowClasses;  // the classes of the row being drawn
     // Draws the line numbers of the rows from `firstLine` on into the gutter.
     void DrawGutter(std::size_t firstLine, std::uint8_t normal);
+    // One row of the gutter: the number of `line` (none below the text or on a row that goes
+    // on with a line).
+    void DrawGutterRow(int y, std::size_t line, bool numbered, std::uint8_t normal);
+    void DrawWrapped(std::uint8_t normal);
     // The terminal cursor where the text cursor stands, after the gutter.
-    void PlaceCursor() { SetCursor(GutterWidth() + CurPos.X - Delta.X, CurPos.Y - Delta.Y); }
+    void PlaceCursor();
+
+    // Where the text's changes go: the syntax states and the wrapped rows.
+    void FollowTextChanges();
+    // A row of the wrapped text: line and row within it.
+    struct TRowPlace {
+        std::size_t Line = 0;
+        std::size_t Row = 0;
+        friend auto operator<=>(const TRowPlace&, const TRowPlace&) = default;
+    };
+    // The wrapped rows, up to date with the text and the view's width.
+    TWrapRows& WrapRows();
+    // The start of `place`'s row; a row beyond its line's last is taken as the last.
+    TRowStart RowStartAt(TRowPlace& place);
+    // Steps to the next row of the text; false on its last row.
+    bool StepRowDown(TRowPlace& place, TRowStart& start);
+    // `rows` rows down or up, stopping at the text's last or first row.
+    TRowPlace RowsDown(TRowPlace place, std::size_t rows);
+    TRowPlace RowsUp(TRowPlace place, std::size_t rows);
+    // The screen row that shows `place`: -1 above the view, at most `most`.
+    int ScreenRowOf(TRowPlace place, int most);
+    // The character of `place`'s row in `cell` of it (see wrap_rows::PositionInRow).
+    Pos PositionAt(TRowPlace place, TColumnCount cell);
+    TRowPlace TopPlace() const { return {static_cast<std::size_t>(Delta.Y), TopRow}; }
+    TRowPlace CursorPlace() const { return {static_cast<std::size_t>(CurPos.Y), CursorRow}; }
+    // Scrolls by rows, down as far as the last row reaches the view's bottom.
+    void ScrollRows(long rows);
+    void ScrollToRow(TRowPlace top);
+    void TrackCursorRows();
+    // The commands of movement while wrapping; false for the others.
+    bool WrapMove(TCommand command, std::uint8_t selectMode, TColumnCount cell);
+
+    bool Wrap = false;
+    std::size_t TopRow = 0;     // while wrapping: the first row of line Delta.Y shown
+    std::size_t CursorRow = 0;  // and the cursor's row of its line, which starts there
+    TRowStart CursorRowStart;
+    TWrapRows Rows;
 
     Prefix KeyState = Prefix::None;
     bool LineNumbers = false;

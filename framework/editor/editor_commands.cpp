@@ -27,8 +27,12 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
         EndRunAfterPause();
     else
         History.Boundary();
+    // While wrapping, the column aimed for counts in the row, and the moves by lines go by rows.
     const TColumnCount column =
-        KeepGoal ? GoalColumn : TColumnCount(static_cast<std::size_t>(CurPos.X));
+        KeepGoal ? GoalColumn
+        : Wrap   ? TColumnCount(static_cast<std::size_t>(CurPos.X)) - CursorRowStart.Column
+                 : TColumnCount(static_cast<std::size_t>(CurPos.X));
+    const bool byRows = Wrap && WrapMove(command, selectMode, column);
     switch (command) {
         case cmCut:
             ClipCut();
@@ -74,17 +78,22 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             SetCurPtr(WordRight(CurPtr), selectMode);
             break;
         case cmLineStart:
-            SetCurPtr(Buffer.LineStart(CurPtr), selectMode);
+            if (!byRows)
+                SetCurPtr(Buffer.LineStart(CurPtr), selectMode);
             break;
         case cmLineEnd:
-            SetCurPtr(Buffer.LineEnd(CurPtr), selectMode);
+            if (!byRows)
+                SetCurPtr(Buffer.LineEnd(CurPtr), selectMode);
             break;
         case cmLineUp:
         case cmLineDown:
-            SetCurPtr(LineMove(CurPtr, command == cmLineUp ? -1 : 1, column), selectMode);
+            if (!byRows)
+                SetCurPtr(LineMove(CurPtr, command == cmLineUp ? -1 : 1, column), selectMode);
             break;
         case cmPageUp:
         case cmPageDown: {
+            if (byRows)
+                break;
             const long page = std::max(1, Size.Y - 1);
             const long lines = command == cmPageUp ? -page : page;
             ScrollTo(Delta.X, static_cast<int>(std::max(0L, Delta.Y + lines)));
@@ -99,6 +108,8 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             break;
         case cmWindowStart:
         case cmWindowEnd: {
+            if (byRows)
+                break;
             const long line = command == cmWindowStart ? Delta.Y : Delta.Y + Size.Y - 1;
             SetCurPtr(LineMove(CurPtr, line - CurPos.Y, column), selectMode);
             break;
@@ -164,6 +175,9 @@ bool TEditor::DoCommand(TCommand command, std::uint8_t selectMode) {
             break;
         case cmLineNumbers:
             ToggleLineNumbers();
+            break;
+        case cmSoftWrap:
+            ToggleWrap();
             break;
         case cmEncoding:
             ChooseEncoding();

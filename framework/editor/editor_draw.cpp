@@ -1,8 +1,10 @@
 // TEditor's drawing: only the visible rows and columns of the text are measured and written,
-// runs of printable ASCII as they stand in the text; the line numbers' column, when shown.
+// runs of printable ASCII as they stand in the text; the line numbers' column, when shown. A
+// wrapped text is drawn row by row from the top row's start, each row measured as it is drawn.
 #include "framework/editor/editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "framework/editor/core/bracket_match.h"
@@ -22,18 +24,24 @@ void TEditor::Draw() {
     const std::uint16_t colors = GetColor(0x0201);
     const auto normal = static_cast<std::uint8_t>(colors & 0xFF);
     const auto selected = static_cast<std::uint8_t>(colors >> 8);
-    const TColumnCount left(static_cast<std::size_t>(Delta.X));
+    // While wrapping a row shows the columns of its line from where it starts.
+    TColumnCount left(static_cast<std::size_t>(Wrap ? 0 : Delta.X));
     const int gutter = GutterWidth();
     const int width = std::min(TextWidth(), TDrawBuffer::MaxWidth);
-    if (gutter > 0)
+    if (gutter > 0 && !Wrap)
         DrawGutter(static_cast<std::size_t>(Delta.Y), normal);
-    const TColumnCount right = left + TColumnCount(static_cast<std::size_t>(width));
+    TColumnCount right = left + TColumnCount(static_cast<std::size_t>(width));
     std::size_t line = static_cast<std::size_t>(Delta.Y);
     Pos lineStart = line < Buffer.LineCount() ? Buffer.LineStartOf(line) : Buffer.End();
     // Syntax colours: each row's classes, one per byte of its line, give the colours of the
     // text outside the selection.
-    if (Syntax != nullptr)
-        Syntax->Follow(Buffer, Buffer.TakeChanges());
+    FollowTextChanges();
+    // While wrapping: the row drawn, and the line whose classes are at hand.
+    TRowPlace place = TopPlace();
+    TRowStart row;
+    if (Wrap)
+        row = RowStartAt(place);
+    std::size_t colouredLine = TTextBuffer::NotFound;
     const bool colouring = SyntaxShown();
     std::array<std::uint8_t, SyntaxClassCount> classColour;
     for (std::size_t i = 0; i < classColour.size(); ++i) {
@@ -60,23 +68,34 @@ void TEditor::Draw() {
                    : normal;
     };
     TDrawBuffer b;
-    for (int y = 0; y < Size.Y; ++y, ++line) {
+    for (int y = 0; y < Size.Y; ++y) {
         if (line >= Buffer.LineCount()) {
             // Below the text every row is blank: they are written at once.
             b.MoveChar(0, ' ', normal, width);
             WriteLine(gutter, y, width, Size.Y - y, b);
+            for (int g = y; Wrap && gutter > 0 && g < Size.Y; ++g)
+                DrawGutterRow(g, line, false, normal);
             break;
         }
-        Pos p = lineStart;
-        TColumnCount col;
+        Pos p = Wrap ? row.At : lineStart;
+        TColumnCount col = Wrap ? row.Column : TColumnCount();
         Pos lineEnd = TTextBuffer::NotFound;
-        classes = nullptr;
-        if (colouring) {
-            lineEnd = Buffer.LineEnd(lineStart);
-            Syntax->Colour(Buffer, line, lineStart, lineEnd, RowClasses);
+        if (colouring && line != colouredLine) {
+            classes = nullptr;
+            Syntax->Colour(Buffer, line, lineStart, Buffer.LineEnd(lineStart), RowClasses);
             if (!RowClasses.empty())
                 classes = RowClasses.data();
+            colouredLine = line;
         }
+        // A wrapped row ends where the next one starts, or with its line.
+        std::optional<TRowStart> nextRow;
+        if (Wrap) {
+            lineEnd = wrap_rows::LineEndNear(Buffer, row.At, wrap_rows::RowReach(Rows.Width()));
+            nextRow = wrap_rows::NextRow(Metrics, Buffer, row, lineEnd, Rows.Width());
+            left = row.Column;
+            right = left + TColumnCount(static_cast<std::size_t>(width));
+        }
+        const Pos rowEnd = nextRow ? nextRow->At : lineEnd;
         // Printable ASCII not followed by a combining mark is its own glyph, one cell wide, in
         // every encoding: such a run is written as it stands in the text, in up to three parts
         // (before, inside and after the selection).
@@ -111,7 +130,7 @@ void TEditor::Draw() {
         };
         // The text writes its cells whole, one after the other; blanks fill the row around.
         int textFrom = 0;
-        if (left == TColumnCount()) {
+        if (!Wrap && left == TColumnCount()) {
             // From column 0 the line is drawn from its start (what the search for the column
             // would pass over there takes no cells). Its first run stops where the line ends,
             // as no line end is printable: when a LF or CR LF follows it, the line ends there.
@@ -121,7 +140,7 @@ void TEditor::Draw() {
                  (Buffer.At(p) == '\r' && p + TByteCount(1) < Buffer.End() &&
                   Buffer.At(p + TByteCount(1)) == '\n')))
                 lineEnd = p;
-        } else {
+        } else if (!Wrap) {
             p = Metrics.PositionOfColumn(Buffer, lineStart, left);
             col = Metrics.ColumnOf(Buffer, p);
             if (col > left) {
@@ -131,9 +150,10 @@ void TEditor::Draw() {
         }
         if (lineEnd == TTextBuffer::NotFound)
             lineEnd = Buffer.LineEnd(p);
-        while (p < lineEnd && col < right) {
+        const Pos drawTo = Wrap ? rowEnd : lineEnd;
+        while (p < drawTo && col < right) {
             const std::string_view run =
-                col >= left ? AsciiRun(p, lineEnd, right - col) : std::string_view();
+                col >= left ? AsciiRun(p, drawTo, right - col) : std::string_view();
             if (!run.empty()) {
                 drawRun(run);
                 continue;
@@ -163,11 +183,21 @@ void TEditor::Draw() {
         const int textTo = col > left ? CellOf(std::min(col, right) - left) : 0;
         const int blanksFrom = std::max(textFrom, textTo);
         b.MoveChar(blanksFrom, ' ', normal, width - blanksFrom);
+        WriteLine(gutter, y, width, 1, b);
+        if (Wrap && gutter > 0)
+            DrawGutterRow(y, line, place.Row == 0, normal);
+        if (nextRow) {
+            row = *nextRow;
+            ++place.Row;
+            continue;
+        }
         // The next line starts after the LF that ends this one (a CR before it included).
         lineStart = lineEnd >= Buffer.End()
                         ? Buffer.End()
                         : lineEnd + TByteCount(Buffer.At(lineEnd) == '\r' ? 2 : 1);
-        WriteLine(gutter, y, width, 1, b);
+        ++line;
+        place = TRowPlace{line, 0};
+        row = TRowStart{lineStart, TColumnCount()};
     }
 }
 
@@ -181,6 +211,13 @@ int TEditor::GutterWidth() const {
 }
 
 void TEditor::DrawGutter(std::size_t firstLine, std::uint8_t normal) {
+    for (int y = 0; y < Size.Y; ++y) {
+        const std::size_t line = firstLine + static_cast<std::size_t>(y);
+        DrawGutterRow(y, line, line < Buffer.LineCount(), normal);
+    }
+}
+
+void TEditor::DrawGutterRow(int y, std::size_t line, bool numbered, std::uint8_t normal) {
     const int gutter = GutterWidth();
     // The cursor's line stands out bright, the others dim (which monochrome screens show too),
     // unless dim would be the background's own colour.
@@ -188,17 +225,23 @@ void TEditor::DrawGutter(std::size_t firstLine, std::uint8_t normal) {
     const auto dim = static_cast<std::uint8_t>(normal & ~0x08);
     const std::uint8_t other = (dim & 0x07) == ((normal >> 4) & 0x07) ? normal : dim;
     TDrawBuffer b;
-    for (int y = 0; y < Size.Y; ++y) {
-        const std::size_t line = firstLine + static_cast<std::size_t>(y);
-        b.MoveChar(0, ' ', other, gutter);
-        if (line < Buffer.LineCount()) {
-            const std::string number = std::to_string(line + 1);
-            const bool atCursor = line == static_cast<std::size_t>(CurPos.Y);
-            b.MoveAscii(gutter - 1 - static_cast<int>(number.size()), number,
-                        atCursor ? current : other);
-        }
-        WriteLine(0, y, gutter, 1, b);
+    b.MoveChar(0, ' ', other, gutter);
+    if (numbered) {
+        const std::string number = std::to_string(line + 1);
+        const bool atCursor = line == static_cast<std::size_t>(CurPos.Y);
+        b.MoveAscii(gutter - 1 - static_cast<int>(number.size()), number,
+                    atCursor ? current : other);
     }
+    WriteLine(0, y, gutter, 1, b);
+}
+
+void TEditor::ToggleWrap() {
+    Wrap = !Wrap;
+    Rows.Clear();
+    TopRow = 0;
+    Delta.X = 0;
+    KeepGoal = false;
+    Update(true);
 }
 
 void TEditor::ToggleLineNumbers() {

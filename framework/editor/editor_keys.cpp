@@ -52,6 +52,7 @@ constexpr KeyBinding SpecialKeys[] = {
     {kbCtrlF2, cmEncoding},
     {kbF7, cmPatternSearch},
     {AltLetter('Z'), cmLineNumbers},
+    {kbShiftF8, cmSoftWrap},
     {kbF8, cmSyntaxColours},
     {AltLetter('B'), cmMatchBracket},
     {AltLetter('V'), cmCompleteWord},
@@ -129,8 +130,13 @@ void TEditor::HandleEvent(TEvent& event) {
             ClearEvent(event);
             break;
         case evMouseWheel:
-            if (VScrollBar != nullptr)
+            // While wrapping the wheel goes by rows, so that it scrolls through a long line too.
+            if (Wrap && (event.Mouse.Wheel & (mwUp | mwDown))) {
+                ScrollRows((event.Mouse.Wheel & mwUp) ? -3 : 3);
+                ClearEvent(event);
+            } else if (VScrollBar != nullptr) {
                 VScrollBar->HandleEvent(event);
+            }
             break;
         case evKeyDown:
             if (TypesText(event.KeyDown)) {

@@ -57,8 +57,14 @@ bool TEditor::Search(std::string_view findStr, std::uint32_t options, TLongWork&
 void TEditor::ShowFound(Pos from, Pos to) {
     KeepGoal = false;
     const TPoint before = Delta;
+    const std::size_t beforeRow = TopRow;
     SetSelect(from, to, false);
     // A match that was out of sight comes to the middle of the view, not to its edge.
+    if (Wrap) {
+        if (Delta != before || TopRow != beforeRow)
+            ScrollToRow(RowsUp(CursorPlace(), static_cast<std::size_t>(Size.Y / 2)));
+        return;
+    }
     const bool wasVisible = CurPos.X >= before.X && CurPos.X < before.X + TextWidth() &&
                             CurPos.Y >= before.Y && CurPos.Y < before.Y + Size.Y;
     if (!wasVisible)
