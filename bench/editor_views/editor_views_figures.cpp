@@ -5,8 +5,10 @@
 // change and the time it takes; End and typing on a single line of 10 MB, of ASCII in a code page
 // 437 text and in a UTF-8 text, and of Chinese in a UTF-8 text. With KE_BENCH_UTF8=1 the screen
 // shows Unicode and the file is UTF-8, German with umlauts and Chinese, and the typed character
-// is "ä". Usage: editor_views_figures [FILE]   (default: KE_BENCH_FILE
-// or a 100 MB file made in /tmp)
+// is "ä". KE_BENCH_VIEW names what is switched on in each window once it is open:
+// "numbers" (Alt-Z), "wrap" (Shift-F8) or both ("numbers,wrap"); while wrapping, End is pressed
+// twice on the long line (the row's end, then the line's). Usage: editor_views_figures [FILE]
+// (default: KE_BENCH_FILE or a 100 MB file made in /tmp)
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -96,6 +98,19 @@ void Press(TEditor& editor, TKeyCode key) {
     editor.HandleEvent(e);
 }
 
+bool ViewWanted(const char* what) {
+    const char* value = std::getenv("KE_BENCH_VIEW");
+    return value != nullptr && std::string(value).find(what) != std::string::npos;
+}
+
+// Line numbers and soft wrap as KE_BENCH_VIEW asks.
+void SwitchViews(TEditor& editor) {
+    if (ViewWanted("numbers"))
+        Press(editor, AltLetter('Z'));
+    if (ViewWanted("wrap"))
+        Press(editor, kbShiftF8);
+}
+
 // A single line of 10 MB of `unit` in a new text of `encoding`: End until drawn, then a typed
 // character at its end until drawn (median of 9).
 void LongLine(TApplication& app, const char* name, TTextEncoding encoding, std::string_view unit) {
@@ -107,10 +122,13 @@ void LongLine(TApplication& app, const char* name, TTextEncoding encoding, std::
     while (line.size() < 10 * 1000 * 1000)
         line += unit;
     editor.InsertText(line, false);
+    SwitchViews(editor);
     Press(editor, kbCtrlPgUp);
     app.Repaint();
     auto start = Clock::now();
     Press(editor, kbEnd);
+    if (editor.Wrapping())
+        Press(editor, kbEnd);
     app.Repaint();
     const double endMs = MsSince(start);
     std::vector<double> keyRuns;
@@ -186,6 +204,10 @@ int main(int argc, char** argv) {
     TFileEditor& editor = *window->Editor;
     const bool utf8Text = editor.Encoding() == TTextEncoding::Utf8;
     const std::size_t lines = editor.Text().LineCount();
+    start = Clock::now();
+    SwitchViews(editor);
+    app.Repaint();
+    const double switchMs = MsSince(start);
 
     std::vector<double> endRuns;
     for (int i = 0; i < 9; ++i) {
@@ -219,8 +241,12 @@ int main(int argc, char** argv) {
 
     Desktop->Destroy(window);  // `editor` is gone from here on
 
-    std::printf("file: %s, %.1f MB, %zu lines, %s text\n", path.c_str(), size / 1e6, lines,
-                utf8Text ? "UTF-8" : "code page 437");
+    const char* view = std::getenv("KE_BENCH_VIEW");
+    std::printf(
+        "file: %s, %.1f MB, %zu lines, %s text; switched on after opening: %s (%.3f ms "
+        "until drawn)\n",
+        path.c_str(), size / 1e6, lines, utf8Text ? "UTF-8" : "code page 437",
+        view != nullptr && *view != '\0' ? view : "nothing", switchMs);
     const double openMax = *std::max_element(openRuns.begin(), openRuns.end());
     const double readMax = *std::max_element(readRuns.begin(), readRuns.end());
     std::printf(

@@ -9,8 +9,10 @@
 // of 15, typed one by one). For ke also a 2 MB bracketed paste into an empty text: the time until
 // its last line is shown and the bytes written to the terminal meanwhile. With --show, the bytes of
 // ke's last sample are printed, escapes written as \e. With KE_BENCH_UTF8=1 the screen's text is
-// UTF-8 with umlauts and Chinese and "ä" is typed. Usage: keystroke_bytes [--show] [--open FILE]
-// [--program NAME=COMMAND]...
+// UTF-8 with umlauts and Chinese and "ä" is typed. With --ke-views, ke runs also with line
+// numbers (Alt-Z), soft wrap (Shift-F8) and both, switched on once the text is shown (but for
+// the start with --open, which is the same for them). Usage: keystroke_bytes [--show]
+// [--ke-views] [--open FILE] [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,7 +43,19 @@ struct Program {
     // What it asks before opening a big file, and the keys that answer yes.
     std::string Question;
     std::string Yes;
+    // Keys sent once the text is shown, before anything is measured; Wraps: they switch on
+    // soft wrap, so that End goes to the row's end first.
+    std::string Setup{};
+    bool Wraps = false;
 };
+
+// The keys are sent and their screen waited for.
+void SetUp(const Program& p, PtySession& session) {
+    if (p.Setup.empty())
+        return;
+    session.Send(p.Setup);
+    session.WaitQuiet(Millis(300), Millis(30000));
+}
 
 std::string TopRight(const e2e::TerminalScreen& t) {
     std::string out;
@@ -77,6 +91,7 @@ void KeystrokeBytes(const Program& p, const std::string& file, const std::string
         std::printf("%-8s did not show the file\n", p.Name.c_str());
         return;
     }
+    SetUp(p, session);
     for (int i = 0; i < 11; ++i)
         session.Press(Key::Down);
     for (int i = 0; i < 40; ++i)
@@ -160,6 +175,7 @@ void PageBytes(const Program& p, const std::string& dir) {
             std::printf("%-8s did not show the file\n", p.Name.c_str());
             return;
         }
+        SetUp(p, session);
         std::vector<double> sizes;
         for (int i = 0; i < 9; ++i) {
             const std::string clock = TopRight(session.Screen());
@@ -192,7 +208,10 @@ void LongLineTyping(const Program& p, const std::string& dir) {
         std::printf("%-8s did not show the 10 MB line\n", p.Name.c_str());
         return;
     }
+    SetUp(p, session);
     session.Press(Key::End);
+    if (p.Wraps)
+        session.Press(Key::End);
     session.WaitQuiet(Millis(300), Millis(30000));
     const std::string letters = "abcdefghijklmno";
     std::vector<double> ms;
@@ -223,6 +242,7 @@ void PasteFigures(const Program& p, const std::string& dir) {
         std::printf("%-8s did not start\n", p.Name.c_str());
         return;
     }
+    SetUp(p, session);
     std::string text;
     int lines = 0;
     while (text.size() < 2'000'000)
@@ -347,6 +367,11 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--show") {
             show = true;
+        } else if (a == "--ke-views") {
+            const std::string numbers = "\x1bz", wrap = "\x1b[19;2~";
+            programs.push_back({"ke+num", {KE_PROGRAM}, {}, {}, numbers});
+            programs.push_back({"ke+wrap", {KE_PROGRAM}, {}, {}, wrap, true});
+            programs.push_back({"ke+both", {KE_PROGRAM}, {}, {}, numbers + wrap, true});
         } else if (a == "--open" && i + 1 < argc) {
             open = argv[++i];
         } else if (a == "--program" && i + 1 < argc) {
@@ -368,7 +393,8 @@ int main(int argc, char** argv) {
             programs.push_back(p);
         } else {
             std::fprintf(stderr,
-                         "usage: keystroke_bytes [--show] [--open FILE] [--program NAME=CMD]...\n");
+                         "usage: keystroke_bytes [--show] [--ke-views] [--open FILE] "
+                         "[--program NAME=CMD]...\n");
             return 2;
         }
     }
@@ -386,7 +412,12 @@ int main(int argc, char** argv) {
     PasteFigures(programs.front(), dir);
     if (!open.empty()) {
         WcMs(open);  // brings the file into the page cache
-        OpenTimes(programs, open, dir);
+        std::vector<Program> opening;
+        for (const Program& p : programs) {
+            if (p.Setup.empty())
+                opening.push_back(p);
+        }
+        OpenTimes(opening, open, dir);
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -3,8 +3,9 @@
 // 80x25, on a new file. Measured: the time until the last line is on the screen and the bytes
 // the editor wrote to the terminal meanwhile (median of the runs), and whether the file it
 // saves holds exactly what was sent (nano's with the line end it adds after the empty last
-// line, as it always does). The editors take turns, run by run.
-// Usage: typing_burst [--runs N] [--program NAME=COMMAND]...
+// line, as it always does). The editors take turns, run by run. With --ke-views, ke runs also
+// with line numbers (Alt-Z), soft wrap (Shift-F8) and both switched on before the burst.
+// Usage: typing_burst [--runs N] [--ke-views] [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,7 @@ struct Program {
     std::string Save;
     std::string Quit;
     bool AddsFinalNewline = false;
+    std::string Setup{};  // keys sent before the burst
 };
 
 struct Sample {
@@ -76,6 +78,10 @@ Sample Run(const Program& p, const std::string& text, const std::string& dir) {
     PtySession session(bench::PeerTerminal(argv, dir));
     if (!session.WaitQuiet(Millis(300), Millis(10000)))
         return sample;
+    if (!p.Setup.empty()) {
+        session.Send(p.Setup);
+        session.WaitQuiet(Millis(300), Millis(10000));
+    }
     std::string lastLine = text.substr(0, text.size() - 1);
     lastLine = lastLine.substr(lastLine.rfind('\r') + 1);
     session.Mark();
@@ -111,6 +117,11 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--ke-views") {
+            const std::string numbers = "\x1bz", wrap = "\x1b[19;2~";
+            programs.push_back({"ke+num", {KE_PROGRAM}, "\x1bOQ", "\x1bx", false, numbers});
+            programs.push_back({"ke+wrap", {KE_PROGRAM}, "\x1bOQ", "\x1bx", false, wrap});
+            programs.push_back({"ke+both", {KE_PROGRAM}, "\x1bOQ", "\x1bx", false, numbers + wrap});
         } else if (a == "--program" && i + 1 < argc) {
             const std::string nameAndCommand = argv[++i];
             const auto eq = nameAndCommand.find('=');
@@ -130,7 +141,8 @@ int main(int argc, char** argv) {
                 p.Argv.push_back(w);
             programs.push_back(p);
         } else {
-            std::fprintf(stderr, "usage: typing_burst [--runs N] [--program NAME=CMD]...\n");
+            std::fprintf(stderr,
+                         "usage: typing_burst [--runs N] [--ke-views] [--program NAME=CMD]...\n");
             return 2;
         }
     }
@@ -156,7 +168,7 @@ int main(int argc, char** argv) {
             same += s.SavedSame ? 1 : 0;
         }
         std::printf(
-            "%-6s last line shown after %7.2f ms (median; max %.2f), %6.0f bytes written; "
+            "%-7s last line shown after %7.2f ms (median; max %.2f), %6.0f bytes written; "
             "saved file identical to the input%s in %d of %d runs\n",
             programs[i].Name.c_str(), Median(ms),
             ms.empty() ? -1 : *std::max_element(ms.begin(), ms.end()), Median(bytes),

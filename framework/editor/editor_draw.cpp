@@ -81,8 +81,11 @@ void TEditor::Draw() {
         TColumnCount col = Wrap ? row.Column : TColumnCount();
         Pos lineEnd = TTextBuffer::NotFound;
         if (colouring && line != colouredLine) {
+            const Pos end = Buffer.LineEnd(lineStart);
+            if (!Wrap)
+                lineEnd = end;
             classes = nullptr;
-            Syntax->Colour(Buffer, line, lineStart, Buffer.LineEnd(lineStart), RowClasses);
+            Syntax->Colour(Buffer, line, lineStart, end, RowClasses);
             if (!RowClasses.empty())
                 classes = RowClasses.data();
             colouredLine = line;

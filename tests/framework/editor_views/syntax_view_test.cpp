@@ -1,5 +1,6 @@
 // The editor's syntax colours: each cell of the text in the colour of its class, the selection
-// above them, edits recoloured across rows, and the switches per editor and for all.
+// above them, edits recoloured across rows, a wrapped line's rows, and the switches per editor
+// and for all.
 #include <gtest/gtest.h>
 
 #include "framework/editor/syntax/syntax_catalog.h"
@@ -51,6 +52,17 @@ class SyntaxViewTest : public ::testing::Test {
     TEditor* Editor = nullptr;
     std::uint8_t Normal = 0, Selected = 0, Comment = 0, Keyword = 0;
 };
+
+TEST_F(SyntaxViewTest, AWrappedLineKeepsItsClassesOnEveryRow) {
+    // 51 characters in 40 columns: the comment goes on in the second row.
+    Load("int x = 1; /* ein Kommentar, der umbricht */ int y;");
+    PressKey(*Editor, kbShiftF8);
+    EXPECT_EQ(Row(0, 40), "kkk........" + std::string(29, 'c'));
+    EXPECT_EQ(Row(1, 13), "cccc.kkk.....");
+    Editor->SetSelect(38, 42, false);
+    EXPECT_EQ(Row(0, 40), "kkk........" + std::string(27, 'c') + "SS");
+    EXPECT_EQ(Row(1, 13), "SScc.kkk.....");
+}
 
 TEST_F(SyntaxViewTest, CellsTakeTheirClassColourAndTheSelectionStaysAbove) {
     Load("int x; // note\nreturn\n");
