@@ -210,14 +210,36 @@ class ScreenOracle
         if (cursor.Row < area.Top || cursor.Row >= area.Top + area.Rows || cursor.Col < area.Left ||
             cursor.Col >= area.Left + area.Cols)
             return "the cursor is outside the text area";
-        const long firstLine = at->Line - (cursor.Row - area.Top);
-        const long firstColumn = at->Column - (cursor.Col - area.Left);
-        if (firstLine < 0 || firstColumn < 0)
-            return "the window would start before the text";
-        const std::vector<CellRow> expected =
-            ModelOf(text, *known)
-                .Window(static_cast<std::size_t>(firstLine), static_cast<std::size_t>(firstColumn),
-                        area.Rows, area.Cols);
+        long firstLine = at->Line - (cursor.Row - area.Top);
+        const long firstColumn = Wrapped ? 0 : at->Column - (cursor.Col - area.Left);
+        const ScreenModel& model = ModelOf(text, *known);
+        std::vector<CellRow> expected;
+        if (Wrapped) {
+            // The cursor's row: the last of its line that starts at its column or before.
+            const std::vector<WrappedRow> rows = model.WrappedRows(area.Cols);
+            long cursorRow = -1;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                if (static_cast<long>(rows[r].Line) == at->Line &&
+                    static_cast<long>(rows[r].From) <= at->Column)
+                    cursorRow = static_cast<long>(r);
+            }
+            if (cursorRow < 0)
+                return "the cursor's line and column are not in the text";
+            if (cursor.Col - area.Left !=
+                at->Column - static_cast<long>(rows[static_cast<std::size_t>(cursorRow)].From))
+                return "the cursor is not in its cell of the wrapped row";
+            const long first = cursorRow - (cursor.Row - area.Top);
+            if (first < 0)
+                return "the window would start before the text";
+            firstLine = static_cast<long>(rows[static_cast<std::size_t>(first)].Line);
+            expected =
+                model.WrappedWindow(rows, static_cast<std::size_t>(first), area.Rows, area.Cols);
+        } else {
+            if (firstLine < 0 || firstColumn < 0)
+                return "the window would start before the text";
+            expected = model.Window(static_cast<std::size_t>(firstLine),
+                                    static_cast<std::size_t>(firstColumn), area.Rows, area.Cols);
+        }
         std::ostringstream out;
         int wrongRows = 0;
         for (int r = 0; r < area.Rows; ++r) {
@@ -228,8 +250,11 @@ class ScreenOracle
                 if (want.Any || (cell.Text == want.Text && cell.Width == want.Width))
                     continue;
                 if (++wrongRows <= 4) {
-                    out << "line " << firstLine + r + 1 << ", column " << firstColumn + c + 1
-                        << " (screen row " << area.Top + r << ", col " << area.Left + c
+                    if (Wrapped)
+                        out << "wrapped row " << r + 1 << " of the window, cell " << c + 1;
+                    else
+                        out << "line " << firstLine + r + 1 << ", column " << firstColumn + c + 1;
+                    out << " (screen row " << area.Top + r << ", col " << area.Left + c
                         << "): expected \"" << want.Text << "\" of width " << want.Width
                         << ", shown \"" << cell.Text << "\" of width " << cell.Width
                         << "\n  expected |" << e2e::RowText(row) << "|\n  shown    |"
@@ -314,14 +339,27 @@ class ScreenOracle
                     [&] { Ke->Resize(rows, cols); });
     }
 
-    // The walk every text gets.
-    bool Walk() {
+    std::size_t LongestLine() const {
         const ScreenModel model(Text, TextEncoding::Utf8);
         std::size_t longest = 0;
         for (std::size_t l = 0; l < model.LineCount(); ++l) {
             if (model.Line(l).size() > model.Line(longest).size())
                 longest = l;
         }
+        return longest;
+    }
+
+    bool SwitchWrap(bool on) {
+        return Step(on ? "Shift-F8 wraps" : "Shift-F8 wraps no more", [&] {
+            Wrapped = on;
+            Ke->Press(Key::F8, Shift);
+        });
+    }
+
+    // The walk every text gets.
+    bool Walk() {
+        const ScreenModel model(Text, TextEncoding::Utf8);
+        const std::size_t longest = LongestLine();
         const int rows = Size.Rows - 4;
         const int cols = Size.Cols - 2;
         const ScreenSize other =
@@ -352,6 +390,25 @@ class ScreenOracle
                Resize(other.Rows, other.Cols) && Repeat("PgDn", 2, Key::PageDown) &&
                Resize(Size.Rows, Size.Cols) && WindowChanges() &&
                Press("Ctrl-PgUp", Key::PageUp, Ctrl);
+    }
+
+    // Moves by rows with soft wrap on (Shift-F8), through a resize, and off again.
+    bool WrappedWalk() {
+        const int rows = Size.Rows - 4;
+        const ScreenSize other =
+            Size.Cols == 80 ? ScreenSize{12, 40, Size.Term} : ScreenSize{25, 80, Size.Term};
+        return SwitchWrap(true) && Press("Ctrl-PgUp", Key::PageUp, Ctrl) &&
+               Repeat("Down by rows", rows + 2, Key::Down) &&
+               Repeat("PgDn by rows", 3, Key::PageDown) && GoToLine(LongestLine()) &&
+               Press("End to the row's end", Key::End) &&
+               Press("End again to the line's end", Key::End) && Repeat("Up by rows", 3, Key::Up) &&
+               Press("Home to the row's start", Key::Home) &&
+               Press("Home again to the line's start", Key::Home) &&
+               Repeat("Down by rows from the longest line", 3, Key::Down) &&
+               Repeat("PgUp by rows", 2, Key::PageUp) && Press("Ctrl-PgDn", Key::PageDown, Ctrl) &&
+               Repeat("Up by rows at the end", 2, Key::Up) && Resize(other.Rows, other.Cols) &&
+               Repeat("PgUp by rows resized", 2, Key::PageUp) && Resize(Size.Rows, Size.Cols) &&
+               SwitchWrap(false);
     }
 
     // Reads the text in the fixture's encoding through the encoding dialog (Ctrl-F2): its
@@ -418,6 +475,9 @@ class ScreenOracle
         auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
         Edited = true;
         for (int i = 0; i < kRandomEdits; ++i) {
+            // The second half of the edits is made wrapped.
+            if (i == kRandomEdits / 2 && !SwitchWrap(true))
+                return false;
             const auto& move = moves[pick(moves.size())];
             const int times = 1 + static_cast<int>(pick(4));
             for (int k = 0; k < times; ++k)
@@ -467,6 +527,7 @@ class ScreenOracle
     std::string Text;
     unsigned Seed = 0;
     bool Edited = false;
+    bool Wrapped = false;  // soft wrap is on in the text's window
     int Steps = 0;
     std::unique_ptr<PtySession> Ke;
     std::optional<TextEncoding> FixtureEncoding;
@@ -479,7 +540,7 @@ class ScreenOracle
 TEST_P(ScreenOracle, EveryStepShowsTheText) {
     ASSERT_TRUE(Start()) << "ke showed no editor window:\n" << Ke->Screen().Dump();
     const auto started = Clock::now();
-    if (Walk())
+    if (Walk() && WrappedWalk())
         RandomEdits();
     std::cout << "[ screen  ] " << Fixture->Name << " " << Size.Cols << "x" << Size.Rows << " "
               << Table->Name << ": " << Text.size() << " bytes, " << Steps

@@ -46,7 +46,8 @@ Pos LineEndNear(const TTextBuffer& text, Pos from, std::size_t reach) {
     const auto [first, second] = text.Pieces(from, to);
     Pos at = from;
     for (const std::string_view piece : {first, second}) {
-        if (const void* lf = std::memchr(piece.data(), '\n', piece.size())) {
+        const void* lf = piece.empty() ? nullptr : std::memchr(piece.data(), '\n', piece.size());
+        if (lf != nullptr) {
             const Pos newline =
                 at + static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data());
             return newline > from && text.At(newline - 1) == '\r' ? newline - 1 : newline;

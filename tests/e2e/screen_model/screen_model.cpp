@@ -21,9 +21,9 @@ std::string Utf8Of(char32_t ch) {
 }
 
 void PutTab(CellRow& row) {
-    do {
-        row.push_back({});
-    } while (row.size() % model_glyphs::TabStop != 0);
+    row.push_back({});
+    while (row.size() % model_glyphs::TabStop != 0)
+        row.push_back({" ", 1, false, true});
 }
 
 void PutCluster(CellRow& row, const std::u32string& cluster, const WidthTable& terminal) {
@@ -175,6 +175,48 @@ std::vector<CellRow> ScreenModel::Window(std::size_t firstLine, std::size_t firs
                 shown[at] = cut;
             else
                 shown[at] = cell;
+        }
+        window.push_back(std::move(shown));
+    }
+    return window;
+}
+
+std::vector<WrappedRow> ScreenModel::WrappedRows(int cols) const {
+    const auto width = static_cast<std::size_t>(cols);
+    std::vector<WrappedRow> rows;
+    for (std::size_t l = 0; l < Lines.size(); ++l) {
+        const CellRow& line = Lines[l];
+        std::size_t rowStart = 0;
+        for (std::size_t i = 0; i < line.size();) {
+            std::size_t end = i + 1;  // the character's cells
+            while (end < line.size() && (line[end].Width == 0 || line[end].Joined))
+                ++end;
+            if (end > rowStart + width && i > rowStart) {
+                rows.push_back({l, rowStart, i});
+                rowStart = i;
+            }
+            i = end;
+        }
+        if (line.size() >= rowStart + width) {
+            rows.push_back({l, rowStart, line.size()});
+            rowStart = line.size();
+        }
+        rows.push_back({l, rowStart, line.size()});
+    }
+    return rows;
+}
+
+std::vector<CellRow> ScreenModel::WrappedWindow(const std::vector<WrappedRow>& wrapped,
+                                                std::size_t first, int rows, int cols) const {
+    std::vector<CellRow> window;
+    for (int r = 0; r < rows; ++r) {
+        CellRow shown(static_cast<std::size_t>(cols));
+        const std::size_t at = first + static_cast<std::size_t>(r);
+        if (at < wrapped.size()) {
+            const WrappedRow& row = wrapped[at];
+            const CellRow& line = Lines[row.Line];
+            for (std::size_t c = row.From; c < row.To && c - row.From < shown.size(); ++c)
+                shown[c - row.From] = line[c];
         }
         window.push_back(std::move(shown));
     }

@@ -1,7 +1,8 @@
 // ScreenModel: what a window onto a text should show, computed from the text's bytes alone: lines
-// cut at LF (a CR before it is part of the line end), grapheme clusters from utf8proc in UTF-8
-// (a character that shows nothing stands on its own but inside an emoji sequence) and one
-// character of one cell per byte in the other encodings, tabs expanded to their stops, widths
+// cut at LF (a CR before it is part of the line end) and, when wrapped, into rows of the
+// window's width, grapheme clusters from utf8proc in UTF-8 (a character that shows nothing
+// stands on its own but inside an emoji sequence) and one character of one cell per byte in
+// the other encodings, tabs expanded to their stops, widths
 // and stand-ins from the model's table (model_glyphs.h), the part of each line that the
 // window's first column and width let through, and wide characters that the window's edges
 // cut. A cluster is as wide as utf8proc counts its characters together (but those after a
@@ -25,9 +26,18 @@ struct ExpectedCell {
     // A character the terminal counts otherwise than the editor: what its cells show is the
     // terminal's affair, and only the other cells are compared.
     bool Any = false;
+    // A tab's blank after its first: the same character goes on.
+    bool Joined = false;
     friend bool operator==(const ExpectedCell&, const ExpectedCell&) = default;
 };
 using CellRow = std::vector<ExpectedCell>;
+
+// A row of a wrapped line: the line and its cells [From, To).
+struct WrappedRow {
+    std::size_t Line = 0;
+    std::size_t From = 0;
+    std::size_t To = 0;
+};
 
 class ScreenModel {
   public:
@@ -40,6 +50,13 @@ class ScreenModel {
     // The rows of a window of rows x cols whose top left cell shows (firstLine, firstColumn).
     std::vector<CellRow> Window(std::size_t firstLine, std::size_t firstColumn, int rows,
                                 int cols) const;
+    // Soft wrap: every line cut into rows of `cols` cells, a character that does not fit in
+    // what is left of a row starting the next one, and a row after a line as wide as it is,
+    // for the cursor at the line's end.
+    std::vector<WrappedRow> WrappedRows(int cols) const;
+    // The rows of a window of rows x cols that shows wrapped[first] at its top.
+    std::vector<CellRow> WrappedWindow(const std::vector<WrappedRow>& wrapped, std::size_t first,
+                                       int rows, int cols) const;
 
   private:
     std::vector<CellRow> Lines;
