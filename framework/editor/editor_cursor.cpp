@@ -293,11 +293,11 @@ bool TEditor::StepRowDown(TRowPlace& place, TRowStart& start) {
         start = *next;
         return true;
     }
-    if (end >= Buffer.Size())
+    if (end >= Buffer.End())
         return false;
     ++place.Line;
     place.Row = 0;
-    start = TRowStart{end + (Buffer.At(end) == '\r' ? 2 : 1), TColumnCount()};
+    start = TRowStart{end + TByteCount(Buffer.At(end) == '\r' ? 2 : 1), TColumnCount()};
     return true;
 }
 

@@ -41,7 +41,7 @@ void TEditor::Draw() {
     TRowStart row;
     if (Wrap)
         row = RowStartAt(place);
-    std::size_t colouredLine = TTextBuffer::NotFound;
+    std::size_t colouredLine = Buffer.LineCount();  // none yet
     const bool colouring = SyntaxShown();
     std::array<std::uint8_t, SyntaxClassCount> classColour;
     for (std::size_t i = 0; i < classColour.size(); ++i) {

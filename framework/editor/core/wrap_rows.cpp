@@ -13,46 +13,52 @@ using Pos = TTextBuffer::Pos;
 
 // Bytes before an edit whose row starts stay certain: a row start depends on the bytes before
 // it and on the cluster that begins there (at most 64 code points).
-constexpr std::size_t ChangeMargin = 512;
+constexpr TByteCount ChangeMargin(512);
 // How far a walk through a long line looks for the line's end at once.
-constexpr std::size_t EndSearch = 1 << 20;
+constexpr TByteCount EndSearch(1 << 20);
 
-// Printable ASCII bytes from p on before `to`, at most `most` of them, that are characters of
+// The printable ASCII from p on before `to`, at most `most` columns of it, that are characters of
 // one column each: the last is left out when a byte from 0x80 on (a mark it takes) follows.
-std::size_t AsciiRunLength(const TTextBuffer& text, Pos p, Pos to, std::size_t most) {
+std::string_view AsciiRun(const TTextBuffer& text, Pos p, Pos to, TColumnCount most) {
     const std::string_view piece = text.Pieces(p, to).first;
-    std::size_t n = byte_scan::PrintableAsciiLength(piece.data(), std::min(piece.size(), most));
-    if (n > 0 && p + n < text.Size() && static_cast<unsigned char>(text.At(p + n)) >= 0x80)
+    std::size_t n =
+        byte_scan::PrintableAsciiLength(piece.data(), std::min(piece.size(), most.Count()));
+    if (n > 0 && p + TByteCount(n) < text.End() &&
+        static_cast<unsigned char>(text.At(p + TByteCount(n))) >= 0x80)
         --n;
-    return n;
+    return piece.substr(0, n);
 }
 
 // LineEndNear's answer is the line's end, not a bound inside it.
 bool IsLineEnd(const TTextBuffer& text, Pos p) {
-    return p >= text.Size() || text.At(p) == '\n' ||
-           (text.At(p) == '\r' && p + 1 < text.Size() && text.At(p + 1) == '\n');
+    return p >= text.End() || text.At(p) == '\n' ||
+           (text.At(p) == '\r' && p + TByteCount(1) < text.End() &&
+            text.At(p + TByteCount(1)) == '\n');
 }
 
 }  // namespace
 
 namespace wrap_rows {
 
-std::size_t RowReach(TColumnCount width) {
-    return (width.Count() + 2) * 256;
+TByteCount RowReach(TColumnCount width) {
+    return TByteCount((width.Count() + 2) * 256);
 }
 
-Pos LineEndNear(const TTextBuffer& text, Pos from, std::size_t reach) {
-    const Pos to = std::min(text.Size(), from + reach);
+Pos LineEndNear(const TTextBuffer& text, Pos from, TByteCount reach) {
+    const Pos to = reach >= text.End() - from ? text.End() : from + reach;
     const auto [first, second] = text.Pieces(from, to);
     Pos at = from;
     for (const std::string_view piece : {first, second}) {
         const void* lf = piece.empty() ? nullptr : std::memchr(piece.data(), '\n', piece.size());
         if (lf != nullptr) {
             const Pos newline =
-                at + static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data());
-            return newline > from && text.At(newline - 1) == '\r' ? newline - 1 : newline;
+                at +
+                TByteCount(static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data()));
+            return newline > from && text.At(newline - TByteCount(1)) == '\r'
+                       ? newline - TByteCount(1)
+                       : newline;
         }
-        at += piece.size();
+        at += BytesIn(piece);
     }
     return to;
 }
@@ -65,10 +71,10 @@ std::optional<TRowStart> NextRow(const TTextMetrics& metrics, const TTextBuffer&
     while (p < lineEnd) {
         if (col >= limit)
             return TRowStart{p, col};
-        const std::size_t n = AsciiRunLength(text, p, lineEnd, (limit - col).Count());
-        if (n > 0) {
-            p += n;
-            col += TColumnCount(n);
+        const std::string_view run = AsciiRun(text, p, lineEnd, limit - col);
+        if (!run.empty()) {
+            p += BytesIn(run);
+            col += AsciiColumns(run);
             continue;
         }
         const TColumnCount cells = metrics.CharWidth(text, p, col);
@@ -90,13 +96,13 @@ Pos PositionInRow(const TTextMetrics& metrics, const TTextBuffer& text, TRowStar
     TColumnCount col = row.Column;
     Pos last = row.At;
     while (p < rowEnd) {
-        const std::size_t n = AsciiRunLength(text, p, rowEnd, rowEnd - p);
-        if (n > 0) {
-            if (column < col + TColumnCount(n))
-                return p + (column - col).Count();  // a byte a column
-            last = p + n - 1;
-            p += n;
-            col += TColumnCount(n);
+        const std::string_view run = AsciiRun(text, p, rowEnd, column - col + TColumnCount(1));
+        if (!run.empty()) {
+            if (column < col + AsciiColumns(run))
+                return p + TByteCount((column - col).Count());  // a byte a column
+            last = p + BytesIn(run) - TByteCount(1);
+            p += BytesIn(run);
+            col += AsciiColumns(run);
             continue;
         }
         const TColumnCount cells = metrics.CharWidth(text, p, col);
@@ -141,7 +147,7 @@ void TWrapRows::Follow(const TTextBuffer::TChanges& changes) {
             line.Marks.begin() + 1, line.Marks.end(),
             [&](const TRowStart& mark) { return mark.At + ChangeMargin >= changes.From; });
         line.Marks.erase(doubtful, line.Marks.end());
-        if (line.Complete && changes.From <= line.LineEnd + 1)
+        if (line.Complete && changes.From <= line.LineEnd + TByteCount(1))
             line.Complete = false;
     }
 }
@@ -166,12 +172,12 @@ std::size_t TWrapRows::Walk(const TTextMetrics& metrics, const TTextBuffer& text
                             std::size_t markIndex, Stop stop, TRowStart& start) {
     std::size_t row = markIndex * RowSpacing;
     TRowStart at = line.Marks[markIndex];
-    const std::size_t reach = wrap_rows::RowReach(RowWidth);
+    const TByteCount reach = wrap_rows::RowReach(RowWidth);
     // The line's end, or a bound well beyond the row being walked.
     Pos end = line.Complete ? line.LineEnd : TTextBuffer::NotFound;
     bool endFound = line.Complete;
     for (;;) {
-        if (!endFound && (end == TTextBuffer::NotFound || at.At + reach > end)) {
+        if (!endFound && (end == TTextBuffer::NotFound || end - at.At < reach)) {
             end = wrap_rows::LineEndNear(text, at.At, std::max(reach, EndSearch));
             endFound = IsLineEnd(text, end);
         }

@@ -18,7 +18,7 @@
 
 // Where a row begins: its first byte and the column of the line it shows first.
 struct TRowStart {
-    TTextBuffer::Pos At = 0;
+    TTextBuffer::Pos At;
     TColumnCount Column;
     friend bool operator==(const TRowStart&, const TRowStart&) = default;
 };
@@ -29,10 +29,10 @@ using Pos = TTextBuffer::Pos;
 
 // Bytes one row of `width` columns spans at most (a character of a column or more is at most a
 // cluster of 64 code points), with room to spare.
-std::size_t RowReach(TColumnCount width);
+TByteCount RowReach(TColumnCount width);
 // The end of the line holding `from` when it lies within `reach` bytes, else from + reach
 // (clamped to the text): where a walk over fewer bytes may stop without looking further.
-Pos LineEndNear(const TTextBuffer& text, Pos from, std::size_t reach);
+Pos LineEndNear(const TTextBuffer& text, Pos from, TByteCount reach);
 // The start of the row after `row`, whose line ends at lineEnd (or LineEndNear's bound), or none
 // when `row` is the line's last.
 std::optional<TRowStart> NextRow(const TTextMetrics& metrics, const TTextBuffer& text,

@@ -149,12 +149,12 @@ TEST_F(SoftWrapTest, RowsCursorAndClicksFollowTheExpandedLineCutAtTheWidth) {
             const int height = static_cast<int>(model.Rows.size()) + 2;
             Make(Width + gutter, height);
             std::string bytes;
-            std::vector<std::size_t> starts;
+            std::vector<TEditor::Pos> starts;
             for (const TChar& ch : c.Line) {
-                starts.push_back(bytes.size());
+                starts.push_back(TEditor::Pos(bytes.size()));
                 bytes += ch.Bytes;
             }
-            starts.push_back(bytes.size());
+            starts.push_back(TEditor::Pos(bytes.size()));
             Editor->SetEncoding(c.Encoding);
             Editor->SetText(bytes + "\nnext");
             if (numbers)
@@ -183,7 +183,7 @@ TEST_F(SoftWrapTest, RowsCursorAndClicksFollowTheExpandedLineCutAtTheWidth) {
                 const TPoint place = model.Places[i];
                 Editor->SetCurPtr(starts[i], smNone);
                 EXPECT_EQ(Editor->Cursor, (TPoint{gutter + place.X, place.Y}));
-                Editor->SetCurPtr(bytes.size() + 3, smNone);
+                Editor->SetCurPtr(TEditor::Pos(bytes.size() + 3), smNone);
                 Click({gutter + place.X, place.Y});
                 EXPECT_EQ(Editor->CurPtr, starts[i]);
             }
@@ -198,18 +198,18 @@ TEST_F(SoftWrapTest, UpDownHomeAndEndGoByRowsFirst) {
     PressKey(*Editor, kbShiftF8);
     struct TStep {
         TKeyCode Key;
-        std::size_t Pos;
+        TEditor::Pos Pos;
     };
     const TStep steps[] = {
-        {kbEnd, 9},    // the row's last character
-        {kbEnd, 25},   // then the line's end
-        {kbHome, 20},  // the row's start
-        {kbHome, 0},   // then the line's
-        {kbRight, 1}, {kbRight, 2}, {kbDown, 12}, {kbDown, 22},
-        {kbDown, 28}, {kbDown, 28},  // the last row stays
-        {kbUp, 22},   {kbUp, 12},   {kbUp, 2},    {kbUp, 2},
-        {kbEnd, 9},   {kbDown, 19}, {kbDown, 25},  // a shorter last row: the line's end
-        {kbDown, 30}, {kbUp, 25},   {kbUp, 19},
+        {kbEnd, 9_at},    // the row's last character
+        {kbEnd, 25_at},   // then the line's end
+        {kbHome, 20_at},  // the row's start
+        {kbHome, 0_at},   // then the line's
+        {kbRight, 1_at}, {kbRight, 2_at}, {kbDown, 12_at}, {kbDown, 22_at},
+        {kbDown, 28_at}, {kbDown, 28_at},  // the last row stays
+        {kbUp, 22_at},   {kbUp, 12_at},   {kbUp, 2_at},    {kbUp, 2_at},
+        {kbEnd, 9_at},   {kbDown, 19_at}, {kbDown, 25_at},  // a shorter last row: the line's end
+        {kbDown, 30_at}, {kbUp, 25_at},   {kbUp, 19_at},
     };
     for (const TStep& s : steps) {
         PressKey(*Editor, s.Key);
@@ -224,14 +224,14 @@ TEST_F(SoftWrapTest, PageDownGoesByRowsAndTheLastRowStopsAtTheBottom) {
     PressKey(*Editor, kbShiftF8);
     PressKey(*Editor, kbPgDn);
     EXPECT_EQ(Row(0), "ijkl");
-    EXPECT_EQ(Editor->CurPtr, 8u);
+    EXPECT_EQ(Editor->CurPtr, 8_at);
     PressKey(*Editor, kbPgDn);
     PressKey(*Editor, kbPgDn);
     PressKey(*Editor, kbPgDn);
     // The view stops with the last row at its bottom; the cursor goes on to it.
     EXPECT_EQ(Row(0), "qrst");
     EXPECT_EQ(Row(2), "yz  ");
-    EXPECT_EQ(Editor->CurPtr, 24u);
+    EXPECT_EQ(Editor->CurPtr, 24_at);
     PressKey(*Editor, kbPgUp);
     EXPECT_EQ(Row(0), "ijkl");
     PressKey(*Editor, kbCtrlPgUp);
@@ -264,7 +264,7 @@ TEST_F(SoftWrapTest, ASelectionShowsOnBothRowsOfItsLine) {
     Make(10, 3);
     Editor->SetText("0123456789abcdef");
     PressKey(*Editor, kbShiftF8);
-    Editor->SetSelect(8, 12, false);
+    Editor->SetSelect(8_at, 12_at, false);
     const TScreenBuffer screen = Root->Paint();
     const std::uint8_t normal = screen.At(0, 0).Attr;
     const std::uint8_t selected = screen.At(8, 0).Attr;

@@ -59,7 +59,7 @@ TEST_F(SyntaxViewTest, AWrappedLineKeepsItsClassesOnEveryRow) {
     PressKey(*Editor, kbShiftF8);
     EXPECT_EQ(Row(0, 40), "kkk........" + std::string(29, 'c'));
     EXPECT_EQ(Row(1, 13), "cccc.kkk.....");
-    Editor->SetSelect(38, 42, false);
+    Editor->SetSelect(38_at, 42_at, false);
     EXPECT_EQ(Row(0, 40), "kkk........" + std::string(27, 'c') + "SS");
     EXPECT_EQ(Row(1, 13), "SScc.kkk.....");
 }
