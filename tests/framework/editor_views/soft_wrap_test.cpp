@@ -1,7 +1,8 @@
 // Soft wrap: the rows a wrapped line shows (tabs, wide characters and clusters at the edge, a
 // row exactly the width, code page 437), with and without line numbers, checked cell by cell
 // and for the cursor and clicks against a model that cuts the expanded line itself; moving by
-// rows with Up, Down, Home, End and PgDn; the text untouched by the switch.
+// rows with Up, Down, Home, End, PgDn, Ctrl-Home, Ctrl-End and the wheel; the text untouched
+// by the switch.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -217,13 +218,18 @@ TEST_F(SoftWrapTest, UpDownHomeAndEndGoByRowsFirst) {
     }
 }
 
-TEST_F(SoftWrapTest, PageDownGoesByRowsAndTheLastRowStopsAtTheBottom) {
+TEST_F(SoftWrapTest, PagesTheViewsEdgesAndTheWheelGoByRowsAndTheLastRowStopsAtTheBottom) {
     Make(4, 3);
     // 26 letters: rows "abcd" .. "uvwx", "yz".
     Editor->SetText("abcdefghijklmnopqrstuvwxyz");
     PressKey(*Editor, kbShiftF8);
     PressKey(*Editor, kbPgDn);
     EXPECT_EQ(Row(0), "ijkl");
+    EXPECT_EQ(Editor->CurPtr, 8_at);
+    // The first and the last row shown, by rows.
+    PressKey(*Editor, kbCtrlEnd);
+    EXPECT_EQ(Editor->CurPtr, 16_at);
+    PressKey(*Editor, kbCtrlHome);
     EXPECT_EQ(Editor->CurPtr, 8_at);
     PressKey(*Editor, kbPgDn);
     PressKey(*Editor, kbPgDn);
@@ -239,6 +245,18 @@ TEST_F(SoftWrapTest, PageDownGoesByRowsAndTheLastRowStopsAtTheBottom) {
     PressKey(*Editor, kbCtrlPgDn);
     EXPECT_EQ(Row(2), "yz  ");
     EXPECT_EQ(Editor->Cursor, (TPoint{2, 2}));
+    // The wheel scrolls three rows, and no further than the last row at the bottom.
+    auto wheel = [&](std::uint8_t direction) {
+        TEvent e = TEvent::MouseAt(evMouseWheel, {1, 1}, 0);
+        e.Mouse.Wheel = direction;
+        Editor->HandleEvent(e);
+    };
+    wheel(mwUp);
+    EXPECT_EQ(Row(0), "efgh");
+    PressKey(*Editor, kbLeft);  // the cursor brings the view back
+    EXPECT_EQ(Row(0), "qrst");
+    wheel(mwDown);
+    EXPECT_EQ(Row(0), "qrst");
 }
 
 TEST_F(SoftWrapTest, TheSwitchLeavesTheTextAndScrollsBackToTheLineStart) {
