@@ -319,7 +319,6 @@ class TEditor : public TView {
     // One row of the gutter: the number of `line` (none below the text or on a row that goes
     // on with a line).
     void DrawGutterRow(int y, std::size_t line, bool numbered, std::uint8_t normal);
-    void DrawWrapped(std::uint8_t normal);
     // The terminal cursor where the text cursor stands, after the gutter.
     void PlaceCursor();
 
