@@ -43,10 +43,10 @@ struct Program {
     // What it asks before opening a big file, and the keys that answer yes.
     std::string Question;
     std::string Yes;
-    // Keys sent once the text is shown, before anything is measured; Wraps: they switch on
-    // soft wrap, so that End goes to the row's end first.
+    // Keys sent once the text is shown, before anything is measured; Wraps: the columns of
+    // the rows when they switch on soft wrap (End then goes to the row's end first).
     std::string Setup{};
-    bool Wraps = false;
+    int Wraps = 0;
 };
 
 // The keys are sent and their screen waited for.
@@ -210,13 +210,19 @@ void LongLineTyping(const Program& p, const std::string& dir) {
     }
     SetUp(p, session);
     session.Press(Key::End);
-    if (p.Wraps)
+    if (p.Wraps > 0)
         session.Press(Key::End);
     session.WaitQuiet(Millis(300), Millis(30000));
     const std::string letters = "abcdefghijklmno";
     std::vector<double> ms;
     for (std::size_t k = 1; k <= letters.size(); ++k) {
-        const std::string shown = k < 8 ? "x" + letters.substr(0, k) : letters.substr(k - 8, 8);
+        std::string shown = k < 8 ? "x" + letters.substr(0, k) : letters.substr(k - 8, 8);
+        if (p.Wraps > 0) {
+            // What the typed letter's row shows of it and before it.
+            const std::size_t column = 10'000'000 + k - 1;
+            const std::size_t rowStart = column - column % static_cast<std::size_t>(p.Wraps);
+            shown = shown.substr(shown.size() - std::min(shown.size(), column - rowStart + 1));
+        }
         const auto start = e2e::Clock::now();
         session.Type(letters.substr(k - 1, 1));
         if (!session.WaitForText(shown, Millis(10000))) {
@@ -370,8 +376,9 @@ int main(int argc, char** argv) {
         } else if (a == "--ke-views") {
             const std::string numbers = "\x1bz", wrap = "\x1b[19;2~";
             programs.push_back({"ke+num", {KE_PROGRAM}, {}, {}, numbers});
-            programs.push_back({"ke+wrap", {KE_PROGRAM}, {}, {}, wrap, true});
-            programs.push_back({"ke+both", {KE_PROGRAM}, {}, {}, numbers + wrap, true});
+            // The text is 78 columns wide, 76 beside the numbers of two lines.
+            programs.push_back({"ke+wrap", {KE_PROGRAM}, {}, {}, wrap, 78});
+            programs.push_back({"ke+both", {KE_PROGRAM}, {}, {}, numbers + wrap, 76});
         } else if (a == "--open" && i + 1 < argc) {
             open = argv[++i];
         } else if (a == "--program" && i + 1 < argc) {
