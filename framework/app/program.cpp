@@ -282,6 +282,14 @@ void TProgram::EndBatch() {
     // complete before the loop waits.
     RunIdle();
     Repaint();
+    IdleWorkLeft = true;
+}
+
+bool TProgram::IdleWork() {
+    bool more = false;
+    TEvent work = TEvent::Broadcast(cmIdleWork, &more);
+    TGroup::HandleEvent(work);
+    return more;
 }
 
 void TProgram::GetEvent(TEvent& event) {
@@ -299,6 +307,21 @@ void TProgram::GetEvent(TEvent& event) {
         // it, and only then does the loop wait.
         if (RepaintPending)
             EndBatch();
+        // Work for idle moments goes a slice at a time, the input looked at in between; what a
+        // slice changed is painted before the next.
+        if (IdleWorkLeft && MouseButtons == 0) {
+            IdleWorkLeft = IdleWork();
+            if (RepaintPending)
+                Repaint();
+            if (IdleWorkLeft) {
+                // The clock goes on meanwhile.
+                if (std::chrono::steady_clock::now() - LastIdle >=
+                    std::chrono::milliseconds(IdleWaitMs))
+                    RunIdle();
+                event = TEvent();
+                return;
+            }
+        }
         int wait = MouseButtons != 0 ? static_cast<int>(MouseAutoDelay.count()) : IdleWaitMs;
         if (!ReadEvent(event, wait)) {
             event = TEvent();

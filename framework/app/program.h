@@ -109,6 +109,8 @@ class TProgram : public TGroup, private TWorkProgress {
     void EndBatch();
     // Idle, with the time it ran.
     void RunIdle();
+    // A slice of the views' work for idle moments (cmIdleWork); true when they have more.
+    bool IdleWork();
     void FindCursor(TPoint& where, TCursorShape& shape);
     // The tree painted as it stands and flushed, at the current size.
     void Paint();
@@ -121,6 +123,7 @@ class TProgram : public TGroup, private TWorkProgress {
 
     bool Ending = false;  // EndAtOnce is keeping the texts
     bool MemoryWarmed = false;
+    bool IdleWorkLeft = false;  // looked for after every batch of events
     std::string WorkLine;
     std::chrono::steady_clock::time_point WorkDrawn;
     std::deque<TEvent> Deferred;

@@ -57,6 +57,10 @@ inline constexpr TCommand cmUpdateShown = 58;
 // program run from the editor ended): a good moment to look whether files changed meanwhile.
 inline constexpr TCommand cmScreenFocused = 59;
 inline constexpr TCommand cmRecordHistory = 60;
+// Nothing waits: views with work left for such moments do a slice of it. InfoPtr points to a
+// bool that a view sets when it has more to do, so that the next slice follows at once. (61
+// and 62 are the dialogs' own, dialog_keys.h.)
+inline constexpr TCommand cmIdleWork = 63;
 
 // Dialog internals
 inline constexpr TCommand cmFileOpen = 800;

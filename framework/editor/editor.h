@@ -140,6 +140,9 @@ class TEditor : public TView {
     void SetSyntax(std::shared_ptr<TSyntaxHighlighter> highlighter);
     bool SyntaxShown() const;
     void ToggleSyntax();
+    // A slice of putting right the states guessed after a far jump (cmIdleWork), redrawn
+    // when they were wrong; more is set while some are left.
+    void SettleSyntax(bool& more);
     // The language's name, "" when the text has none.
     std::string SyntaxName() const;
     // Each class's foreground on the background of the editor's normal colour (0: the normal

@@ -170,6 +170,8 @@ void TEditor::HandleEvent(TEvent& event) {
                 ScrollBarsChanged();
             } else if (event.Message.Command == cmUpdateShown) {
                 UpdateShown();
+            } else if (event.Message.Command == cmIdleWork) {
+                SettleSyntax(*static_cast<bool*>(event.Message.InfoPtr));
             }
             break;
         default:

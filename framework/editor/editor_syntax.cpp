@@ -1,5 +1,6 @@
-// TEditor's syntax colours: the language of the text, the switch for this editor, and the
-// classes' colours the program chose for its palette.
+// TEditor's syntax colours: the language of the text, the switch for this editor, the
+// classes' colours the program chose for its palette, and the guessed states put right while
+// nothing waits.
 #include "framework/editor/editor.h"
 #include "framework/editor/syntax/syntax_lines.h"
 
@@ -22,4 +23,14 @@ void TEditor::ToggleSyntax() {
 
 std::string TEditor::SyntaxName() const {
     return Syntax != nullptr ? Syntax->Highlighter().Language().Name : std::string();
+}
+
+void TEditor::SettleSyntax(bool& more) {
+    if (!SyntaxShown())
+        return;
+    Syntax->Follow(Buffer, Buffer.TakeChanges());
+    // A slice a few milliseconds long: keys typed meanwhile wait no longer than that.
+    if (Syntax->Settle(Buffer, TByteCount(TSyntaxLines::ResyncBytes.Count() / 4)))
+        DrawView();
+    more = more || !Syntax->Settled();
 }

@@ -7,11 +7,27 @@
 TSyntaxLines::TSyntaxLines(std::shared_ptr<TSyntaxHighlighter> highlighter)
     : Engine(std::move(highlighter)) {}
 
-void TSyntaxLines::Reset() {
+void TSyntaxLines::ForgetStretch() {
     States.clear();
     First = 0;
     DirtyFrom = None;
     DirtyTo = 0;
+    Certain = true;
+}
+
+void TSyntaxLines::Reset() {
+    ForgetStretch();
+    Checkpoints.assign(1, TSyntaxHighlighter::Initial);
+    CarryLine = 0;
+}
+
+void TSyntaxLines::TakeCheckpoints() {
+    if (!Certain)
+        return;
+    const std::size_t valid = First + ValidCount();
+    for (std::size_t line = Checkpoints.size() * CheckpointEvery; line >= First && line < valid;
+         line += CheckpointEvery)
+        Checkpoints.push_back(States[line - First]);
 }
 
 std::size_t TSyntaxLines::ValidCount() const {
@@ -35,6 +51,8 @@ TSyntaxLines::TState TSyntaxLines::Run(const TTextBuffer& text, Pos from, Pos to
 }
 
 void TSyntaxLines::Record(std::size_t line, TState end) {
+    if (Certain && line + 1 == Checkpoints.size() * CheckpointEvery)
+        Checkpoints.push_back(end);
     const std::size_t next = line + 1 - First;
     if (DirtyFrom == None) {
         States.push_back(end);
@@ -61,10 +79,54 @@ void TSyntaxLines::Resync(const TTextBuffer& text, std::size_t line) {
     const Pos linePos = text.LineStartOf(line);
     if (start > 0 && linePos - text.LineStartOf(start) > ResyncBytes)
         start = std::min(line, text.LineOf(linePos - ResyncBytes) + 1);
-    Reset();
+    TakeCheckpoints();
+    ForgetStretch();
     KnownLines = text.LineCount();
+    // A checkpoint at or below the resynchronisation point is as near and known right.
+    const std::size_t k = std::min(line / CheckpointEvery, Checkpoints.size() - 1);
+    TState state = TSyntaxHighlighter::Initial;
+    if (k * CheckpointEvery >= start) {
+        start = k * CheckpointEvery;
+        state = Checkpoints[k];
+    } else {
+        Certain = start == 0;
+    }
     First = start;
-    States.push_back(TSyntaxHighlighter::Initial);
+    States.push_back(state);
+}
+
+bool TSyntaxLines::Settle(const TTextBuffer& text, TByteCount bytes) {
+    if (Settled())
+        return false;
+    const std::size_t k = std::min(First / CheckpointEvery, Checkpoints.size() - 1);
+    std::size_t line = k * CheckpointEvery;
+    TState state = Checkpoints[k];
+    if (CarryLine > line && CarryLine <= First) {
+        line = CarryLine;
+        state = CarryState;
+    }
+    Pos from = text.LineStartOf(line);
+    const Pos stop = from + bytes;
+    while (line < First) {
+        if (from >= stop) {
+            CarryLine = line;
+            CarryState = state;
+            return false;
+        }
+        state = Run(text, from, text.LineEnd(from), state, nullptr);
+        from = text.NextLineStart(from);
+        ++line;
+        if (line == Checkpoints.size() * CheckpointEvery)
+            Checkpoints.push_back(state);
+    }
+    Certain = true;
+    if (state == States[0])
+        return false;
+    // The guess was wrong: the states below follow the right one as far as they differ.
+    States[0] = state;
+    DirtyTo = DirtyFrom == None ? First : std::max(DirtyTo, First);
+    DirtyFrom = First;
+    return true;
 }
 
 void TSyntaxLines::Advance(const TTextBuffer& text, std::size_t line) {
@@ -107,10 +169,14 @@ void TSyntaxLines::Colour(const TTextBuffer& text, std::size_t line, Pos lineSta
 }
 
 void TSyntaxLines::Edited(std::size_t line, std::size_t removed, std::size_t inserted) {
+    // A line's start state does not depend on the line itself.
+    Checkpoints.resize(std::min(Checkpoints.size(), line / CheckpointEvery + 1));
+    if (CarryLine > line)
+        CarryLine = 0;
     if (States.empty() || line >= First + States.size())
         return;
     if (line < First) {
-        Reset();
+        ForgetStretch();
         return;
     }
     const std::size_t at = line + 1 - First;

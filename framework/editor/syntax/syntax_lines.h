@@ -1,8 +1,10 @@
 // TSyntaxLines: one text's syntax states at line starts, kept for a stretch of lines and
 // brought up to date lazily. An edit makes the states below it doubtful; they are recomputed
-// from the edited line down only until a line starts in the state it had before. A line far
-// from what is known starts from a resynchronisation point a bounded way above it, taken to be
-// in the initial state, so that no jump scans the whole text.
+// from the edited line down only until a line starts in the state it had before. The states
+// known right every CheckpointEvery lines from the text's start are kept as well. A line far
+// from what is known starts from a resynchronisation point a bounded way above it: a checkpoint
+// when one lies there, else a guess (the initial state) that Settle puts right later, a slice
+// at a time, so that no jump scans the whole text.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,9 @@ class TSyntaxLines {
     static constexpr TByteCount LongLine{64 * 1024};
     // States kept at most; beyond, the first half is given up.
     static constexpr std::size_t MaxKept = 1 << 22;
+    // Lines between two checkpoints: less than ResyncLines, so a checkpoint always lies within
+    // a resynchronisation's reach.
+    static constexpr std::size_t CheckpointEvery = 512;
 
     explicit TSyntaxLines(std::shared_ptr<TSyntaxHighlighter> highlighter);
 
@@ -41,6 +46,12 @@ class TSyntaxLines {
     void Follow(const TTextBuffer& text, const TTextBuffer::TChanges& changes);
     // The text was replaced as a whole.
     void Reset();
+    // Whether the states kept are known right (not guessed after a far jump).
+    bool Settled() const { return Certain || States.empty(); }
+    // Works out the right state at the start of a guessed stretch, from the last checkpoint
+    // on, for about `bytes` bytes of text at most; true when that showed the guess wrong (the
+    // states changed: what is drawn of them is to be drawn again).
+    bool Settle(const TTextBuffer& text, TByteCount bytes);
 
     // Lines run through the state machine so far (a measure of work for tests and benches).
     std::size_t LinesScanned() const { return Scanned; }
@@ -56,6 +67,10 @@ class TSyntaxLines {
     // edit, a state equal to the one from before makes the rest right again.
     void Record(std::size_t line, TState end);
     void Resync(const TTextBuffer& text, std::size_t line);
+    // The stretch given up; the checkpoints stay.
+    void ForgetStretch();
+    // The checkpoints that the stretch's right states carry on.
+    void TakeCheckpoints();
     // Makes the states up to line `line` right, going down from the last right one.
     void Advance(const TTextBuffer& text, std::size_t line);
 
@@ -65,6 +80,10 @@ class TSyntaxLines {
     std::size_t DirtyFrom = None;  // States past this line hold states from before an edit
     std::size_t DirtyTo = 0;       // the last line an edit touched
     std::size_t KnownLines = 0;    // the text's line count when its changes were last followed
-    std::string Scratch;           // a line that lies across the buffer's gap
+    bool Certain = true;           // States[0] is known right (else guessed)
+    std::vector<TState> Checkpoints{TSyntaxHighlighter::Initial};  // line k * CheckpointEvery
+    std::size_t CarryLine = 0;  // how far Settle got: the start of CarryLine is in CarryState
+    TState CarryState = TSyntaxHighlighter::Initial;
+    std::string Scratch;  // a line that lies across the buffer's gap
     std::size_t Scanned = 0;
 };

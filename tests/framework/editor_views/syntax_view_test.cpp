@@ -96,6 +96,25 @@ TEST_F(SyntaxViewTest, AnEditRecoloursTheRowsBelowAndUndoTakesItBack) {
     EXPECT_EQ(Row(2, 6), "kkk...");
 }
 
+// A jump far below an open comment shows a guess; the moments of nothing to do put it right
+// and redraw it.
+TEST_F(SyntaxViewTest, AGuessedRowIsRedrawnRightWhileNothingWaits) {
+    std::string text = "/*\n";
+    for (int i = 0; i < 4000; ++i)
+        text += "int a;\n";
+    Load(text);
+    Editor->ScrollTo(0, 3500);
+    EXPECT_EQ(Row(0, 6), "kkk...");
+    int slices = 0;
+    for (bool more = true; more; ++slices) {
+        more = false;
+        TEvent work = TEvent::Broadcast(cmIdleWork, &more);
+        Root->HandleEvent(work);
+        ASSERT_LT(slices, 1000);
+    }
+    EXPECT_EQ(Row(0, 6), "cccccc");
+}
+
 TEST_F(SyntaxViewTest, SwitchesPerEditorAndForAll) {
     Load("int x;");
     PressKey(*Editor, kbF8);

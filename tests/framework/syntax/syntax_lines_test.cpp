@@ -1,6 +1,7 @@
 // The states kept at line starts: after edits above, inside and below the lines shown the
 // colours are those of the whole text coloured afresh, an edit is followed only as far as it
-// changes states, and a jump far into a big text starts a bounded way above its target.
+// changes states, a jump far into a big text starts a bounded way above its target, and a
+// guess made there is settled a bounded slice at a time.
 #include <gtest/gtest.h>
 
 #include "framework/editor/syntax/syntax_lines.h"
@@ -49,10 +50,14 @@ struct LinesFixture {
     }
     // Lines [from, to) as a screen shows them, and as the whole text coloured afresh does.
     void ExpectFresh(std::size_t from, std::size_t to) {
-        auto highlighter = ShippedCatalog().Named("C/C++");
-        const std::vector<std::string> fresh = ClassLetters(*highlighter, SplitLines(Text.Text()));
+        const std::vector<std::string> fresh = AllFresh();
         for (std::size_t line = from; line < to && line < fresh.size(); ++line)
             EXPECT_EQ(Shown(line), fresh[line]) << "line " << line;
+    }
+    std::string Fresh(std::size_t line) { return AllFresh().at(line); }
+    std::vector<std::string> AllFresh() {
+        auto highlighter = ShippedCatalog().Named("C/C++");
+        return ClassLetters(*highlighter, SplitLines(Text.Text()));
     }
 
     TTextBuffer Text;
@@ -116,6 +121,48 @@ TEST(SyntaxLines, FarJumpStartsABoundedWayAbove) {
     EXPECT_LE(f.Lines.LinesScanned() - atEnd, 25u);
     f.Shown(500000);  // go to line
     EXPECT_LE(f.Lines.LinesScanned() - atEnd, 25u + TSyntaxLines::ResyncLines + 1);
+}
+
+// A block comment opened further above a jump's target than a resynchronisation reaches: the
+// target is guessed at first, and settling, a bounded slice at a time from the text's start,
+// puts it right; from then on checkpoints make a jump there exact at once.
+TEST(SyntaxLines, AGuessFarBelowACommentIsSettledASliceAtATime) {
+    std::string text = "/* open\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "int x" + std::to_string(i) + " = 1;\n";
+    text += "*/ int end;\n";
+    LinesFixture f(text);
+    const std::size_t target = 2500;
+    EXPECT_NE(f.Shown(target), f.Fresh(target)) << "a guess from the initial state";
+    EXPECT_FALSE(f.Lines.Settled());
+    constexpr std::size_t slice = 4096;
+    const std::size_t lineBytes = (f.Text.LineStartOf(2) - f.Text.LineStartOf(1)).Count();
+    int slices = 0;
+    bool changed = false;
+    while (!f.Lines.Settled()) {
+        const std::size_t before = f.Lines.LinesScanned();
+        changed = f.Lines.Settle(f.Text, TByteCount(slice)) || changed;
+        EXPECT_LE(f.Lines.LinesScanned() - before, slice / lineBytes + 2);
+        ASSERT_LT(++slices, 100);
+    }
+    EXPECT_TRUE(changed) << "the guess was wrong: what was drawn is drawn again";
+    f.ExpectFresh(target - 30, target + 30);
+    // Checkpoints were kept on the way: a jump anywhere above the target starts from one.
+    for (const std::size_t line : {std::size_t{1800}, std::size_t{2900}, std::size_t{600}}) {
+        const std::size_t before = f.Lines.LinesScanned();
+        EXPECT_EQ(f.Shown(line), f.Fresh(line)) << line;
+        EXPECT_TRUE(f.Lines.Settled());
+        EXPECT_LE(f.Lines.LinesScanned() - before, TSyntaxLines::CheckpointEvery + 1);
+    }
+    f.ExpectFresh(2995, 3005);
+    // An edit above takes the checkpoints below it away: a far jump is a guess again, this
+    // time a right one, which settling confirms without a redraw.
+    f.Replace(f.Text.LineStartOf(1), 0, "*/");
+    EXPECT_EQ(f.Shown(target), f.Fresh(target));
+    EXPECT_FALSE(f.Lines.Settled());
+    while (!f.Lines.Settled())
+        EXPECT_FALSE(f.Lines.Settle(f.Text, TByteCount(slice)));
+    f.ExpectFresh(target - 30, target + 30);
 }
 
 TEST(SyntaxLines, ResyncIsBoundedInBytesToo) {
