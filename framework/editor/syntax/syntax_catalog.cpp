@@ -67,22 +67,55 @@ void TSyntaxCatalog::LoadFolders(const std::vector<std::string>& folders) {
 
 void TSyntaxCatalog::Add(std::string_view text, std::string_view fileName) {
     TSyntaxDefinitionError error;
-    std::optional<TSyntaxLanguage> language = ParseSyntaxDefinition(text, fileName, error);
-    if (!language) {
+    std::optional<TSyntaxLanguage> header = ParseSyntaxHeader(text, fileName, error);
+    if (!header) {
         FaultList.push_back({std::string(fileName), error});
         return;
     }
-    auto shared = std::make_shared<const TSyntaxLanguage>(std::move(*language));
+    TEntry made{std::move(*header), std::string(text), nullptr, false, nullptr};
     for (TEntry& entry : Languages) {
-        if (entry.Language->Name == shared->Name) {
-            entry = TEntry{std::move(shared), nullptr};
+        if (entry.Header.Name == made.Header.Name) {
+            entry = std::move(made);
             return;
         }
     }
-    Languages.push_back(TEntry{std::move(shared), nullptr});
+    Languages.push_back(std::move(made));
+}
+
+bool TSyntaxCatalog::Compile(TEntry& entry) {
+    if (entry.Language == nullptr && !entry.Broken) {
+        TSyntaxDefinitionError error;
+        std::optional<TSyntaxLanguage> language =
+            ParseSyntaxDefinition(entry.Text, entry.Header.SourceFile, error);
+        if (language)
+            entry.Language = std::make_shared<const TSyntaxLanguage>(std::move(*language));
+        else
+            FaultList.push_back({entry.Header.SourceFile, error});
+        entry.Broken = !language;
+        entry.Text = std::string();
+    }
+    return !entry.Broken;
+}
+
+void TSyntaxCatalog::CompileAll() {
+    for (TEntry& entry : Languages)
+        Compile(entry);
+}
+
+const std::vector<TSyntaxFault>& TSyntaxCatalog::Faults() {
+    CompileAll();
+    return FaultList;
+}
+
+std::size_t TSyntaxCatalog::LanguageCount() {
+    CompileAll();
+    return static_cast<std::size_t>(std::count_if(
+        Languages.begin(), Languages.end(), [](const TEntry& entry) { return !entry.Broken; }));
 }
 
 std::shared_ptr<TSyntaxHighlighter> TSyntaxCatalog::HighlighterOf(TEntry& entry) {
+    if (!Compile(entry))
+        return nullptr;
     if (!entry.Highlighter)
         entry.Highlighter = std::make_shared<TSyntaxHighlighter>(entry.Language);
     return entry.Highlighter;
@@ -91,19 +124,25 @@ std::shared_ptr<TSyntaxHighlighter> TSyntaxCatalog::HighlighterOf(TEntry& entry)
 std::shared_ptr<TSyntaxHighlighter> TSyntaxCatalog::For(std::string_view name,
                                                         std::string_view firstLine) {
     const std::string_view base = BaseName(name);
-    // Later definitions (the user's) are asked first.
+    // Later definitions (the user's) are asked first; a broken one is passed over.
     for (auto entry = Languages.rbegin(); entry != Languages.rend(); ++entry) {
-        for (const std::string& pattern : entry->Language->FilePatterns) {
-            if (MatchesNamePattern(pattern, base))
-                return HighlighterOf(*entry);
+        for (const std::string& pattern : entry->Header.FilePatterns) {
+            if (MatchesNamePattern(pattern, base)) {
+                if (auto highlighter = HighlighterOf(*entry))
+                    return highlighter;
+                break;
+            }
         }
     }
     if (firstLine.ends_with('\r'))
         firstLine.remove_suffix(1);
     for (auto entry = Languages.rbegin(); entry != Languages.rend(); ++entry) {
-        for (const std::string& pattern : entry->Language->FirstLinePatterns) {
-            if (MatchesNamePattern(pattern, firstLine))
-                return HighlighterOf(*entry);
+        for (const std::string& pattern : entry->Header.FirstLinePatterns) {
+            if (MatchesNamePattern(pattern, firstLine)) {
+                if (auto highlighter = HighlighterOf(*entry))
+                    return highlighter;
+                break;
+            }
         }
     }
     return nullptr;
@@ -111,7 +150,7 @@ std::shared_ptr<TSyntaxHighlighter> TSyntaxCatalog::For(std::string_view name,
 
 std::shared_ptr<TSyntaxHighlighter> TSyntaxCatalog::Named(std::string_view languageName) {
     for (TEntry& entry : Languages) {
-        if (entry.Language->Name == languageName)
+        if (entry.Header.Name == languageName)
             return HighlighterOf(entry);
     }
     return nullptr;

@@ -1,7 +1,8 @@
 // TSyntaxCatalog: the languages read from the definition files (*.syn) of a list of folders,
 // later folders adding languages or replacing those of the same name, and the choice of a
-// language for a file by its name and, failing that, its first line. Broken files are kept as
-// faults for the program to report; their languages stay out.
+// language for a file by its name and, failing that, its first line. A definition is read whole
+// only when its language is first chosen (or its faults are asked for). Broken files are kept
+// as faults for the program to report; their languages stay out.
 #pragma once
 
 #include <memory>
@@ -32,14 +33,22 @@ class TSyntaxCatalog {
     std::shared_ptr<TSyntaxHighlighter> For(std::string_view name, std::string_view firstLine);
     std::shared_ptr<TSyntaxHighlighter> Named(std::string_view languageName);
 
-    const std::vector<TSyntaxFault>& Faults() const { return FaultList; }
-    std::size_t LanguageCount() const { return Languages.size(); }
+    // Every definition read whole first.
+    const std::vector<TSyntaxFault>& Faults();
+    std::size_t LanguageCount();
 
   private:
     struct TEntry {
+        TSyntaxLanguage Header;  // name and patterns
+        std::string Text;        // the definition, until read whole
         std::shared_ptr<const TSyntaxLanguage> Language;
+        bool Broken = false;
         std::shared_ptr<TSyntaxHighlighter> Highlighter;  // made when first asked for
     };
+    // Reads the definition whole, once; false when it is broken.
+    bool Compile(TEntry& entry);
+    void CompileAll();
+    // nullptr for a broken definition.
     std::shared_ptr<TSyntaxHighlighter> HighlighterOf(TEntry& entry);
 
     std::vector<TEntry> Languages;  // a replaced language keeps its place; the later ones win

@@ -312,6 +312,42 @@ void TReader::Finish() {
 
 }  // namespace
 
+std::optional<TSyntaxLanguage> ParseSyntaxHeader(std::string_view text, std::string_view fileName,
+                                                 TSyntaxDefinitionError& error) {
+    TSyntaxLanguage language;
+    language.SourceFile = std::string(fileName);
+    TReader reader(language);
+    std::size_t number = 0;
+    std::size_t at = 0;
+    try {
+        while (at <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            ++number;
+            std::string_view line = text.substr(at, end - at);
+            at = end + 1;
+            const std::size_t from = line.find_first_not_of(" \t");
+            if (from == std::string_view::npos)
+                continue;
+            line.remove_prefix(from);
+            for (const std::string_view word : {"language", "files", "firstline"}) {
+                if (line.starts_with(word) &&
+                    (line.size() == word.size() || line[word.size()] == ' ' ||
+                     line[word.size()] == '\t')) {
+                    reader.Line(line, number);
+                    break;
+                }
+            }
+        }
+        if (language.Name.empty())
+            throw TFault{"es fehlt \"language\"", 1};
+    } catch (const TFault& fault) {
+        error.Reason = fault.Reason;
+        error.Line = fault.Line != 0 ? fault.Line : number;
+        return std::nullopt;
+    }
+    return language;
+}
+
 std::optional<TSyntaxLanguage> ParseSyntaxDefinition(std::string_view text,
                                                      std::string_view fileName,
                                                      TSyntaxDefinitionError& error) {

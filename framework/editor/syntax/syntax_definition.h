@@ -18,3 +18,7 @@ struct TSyntaxDefinitionError {
 std::optional<TSyntaxLanguage> ParseSyntaxDefinition(std::string_view text,
                                                      std::string_view fileName,
                                                      TSyntaxDefinitionError& error);
+// Only what choosing the language needs (its name, file and first-line patterns), read from
+// those lines alone: a fraction of the work. Faults elsewhere show when it is parsed whole.
+std::optional<TSyntaxLanguage> ParseSyntaxHeader(std::string_view text, std::string_view fileName,
+                                                 TSyntaxDefinitionError& error);
