@@ -59,6 +59,23 @@ TEST(SyntaxDefinition, BrokenFileIsAFaultAndLeavesTheOthers) {
     EXPECT_EQ(catalog.For("x.b", ""), nullptr);
 }
 
+// A definition is read whole only when its language is chosen: one broken past its patterns is
+// passed over then, for the next that fits, and named among the faults.
+TEST(SyntaxDefinition, ABrokenDefinitionFoundWhenChosenIsPassedOver) {
+    TSyntaxCatalog catalog;
+    catalog.Add("language A\nfiles *.x\nstate s\n  comment \"#\" +line\n", "a.syn");
+    catalog.Add("language B\nfiles *.x\nstate s\n  comment \"#\" +nothing\n", "b.syn");
+    const auto highlighter = catalog.For("t.x", "");
+    ASSERT_NE(highlighter, nullptr);
+    EXPECT_EQ(highlighter->Language().Name, "A");
+    ASSERT_EQ(catalog.Faults().size(), 1u);
+    EXPECT_EQ(catalog.Faults()[0].File, "b.syn");
+    EXPECT_EQ(catalog.LanguageCount(), 1u);
+    // A file without a name is broken at once.
+    catalog.Add("files *.y\nstate s\n", "c.syn");
+    EXPECT_EQ(catalog.Faults().size(), 2u);
+}
+
 TEST(SyntaxDefinition, LaterDefinitionReplacesTheOneOfTheSameName) {
     TSyntaxCatalog catalog;
     catalog.Add("language A\nfiles *.a\nstate s\n  comment \"#\" +line\n", "shipped/a.syn");
