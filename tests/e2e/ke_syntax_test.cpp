@@ -1,6 +1,6 @@
 // End-to-end: a C file shows in syntax colours on the terminal, each class in a foreground of
-// its own, the window naming the language; F8 and -SYNTAX- show it in one colour; a broken
-// definition of the user's is named.
+// its own, the window naming the language; F8 and -SYNTAX- show it in one colour; Save As under
+// a C name colours a plain text; a broken definition of the user's is named.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -96,6 +96,28 @@ TEST_F(KeSyntax, ACFileIsColouredByClassAndF8OrTheOptionTurnsItOff) {
     PtySession ke(Options({"-SYNTAX-", "main.c"}));
     ASSERT_TRUE(ke.WaitForText(Source, kWait)) << ke.Screen().Dump();
     EXPECT_TRUE(ShownInClasses(ke.Screen(), false));
+    ke.PressAlt('x');
+    EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
+}
+
+// Saved under a name of another type, the text takes that type's language at once: colours and
+// the name on the window's bottom line.
+TEST_F(KeSyntax, SaveAsAnotherTypeChoosesItsLanguage) {
+    std::ofstream(Dir / "notes.txt") << Source << "\n";
+    PtySession ke(Options({"notes.txt"}));
+    ASSERT_TRUE(ke.WaitForText(Source, kWait)) << ke.Screen().Dump();
+    EXPECT_TRUE(ShownInClasses(ke.Screen(), false));
+    ke.PressAlt('d');
+    ke.Send("p");
+    ASSERT_TRUE(ke.WaitForText("Speichern als", kWait)) << ke.Screen().Dump();
+    ke.Send("\x01\x19");  // the name line emptied
+    ke.Send((Dir / "saved.c").string() + "\r");
+    EXPECT_TRUE(ke.WaitFor(
+        [](const TerminalScreen& s) { return s.Find(s.Rows() - 2, "C/C++ UTF-8 LF") >= 0; }, kWait))
+        << ke.Screen().Dump();
+    EXPECT_TRUE(ke.WaitFor([](const TerminalScreen& s) { return ShownInClasses(s, true); }, kWait))
+        << ShownInClasses(ke.Screen(), true).message();
+    EXPECT_TRUE(fs::exists(Dir / "saved.c"));
     ke.PressAlt('x');
     EXPECT_EQ(ke.WaitExit(kWait).Code, 0);
 }
