@@ -4,7 +4,8 @@
 # after opening, 10 000 characters typed in one write into a new C file, and paging down
 # through a C file (time and bytes written to the terminal). Installs dte and vim with
 # apt-get when missing; builds ke optimized across files, as the release is.
-# Usage: bench/syntax/figures.sh [--no-1gb]     environment: BUILD_DIR
+# Usage: bench/syntax/figures.sh [--no-1gb] [--ke NAME=PATH]...     environment: BUILD_DIR
+# (--ke: another ke, an earlier build, measured beside with and without colours)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${BUILD_DIR:-/tmp/ke-syntax-bench}"

@@ -5,8 +5,9 @@
 // last line on the screen, 10 000 characters of C typed in one write into a new C file (time until
 // the last line is shown, bytes written), and 100 times PgDn through a 5000-line C file (the sum of
 // the times from each key to its page, and the bytes written). Medians of three runs (--runs), the
-// editors taking turns; the 1 GB text once each; --no-open leaves the big texts out. Usage:
-// syntax_figures [--no-1gb] [--no-open] [--runs N] [--program NAME=COMMAND]...
+// editors taking turns; the 1 GB text once each; --no-open leaves the big texts out; --ke adds
+// another ke (an earlier build, to compare with) with and without colours. Usage:
+// syntax_figures [--no-1gb] [--no-open] [--runs N] [--ke NAME=PATH]... [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -199,6 +200,13 @@ int main(int argc, char** argv) {
             big = false;
         } else if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--ke" && i + 1 < argc) {
+            const std::string nameAndPath = argv[++i];
+            const auto eq = nameAndPath.find('=');
+            const std::string name = nameAndPath.substr(0, eq);
+            const std::string path = nameAndPath.substr(eq + 1);
+            programs.push_back({name, {path}, true, false});
+            programs.push_back({name + "-plain", {path, "-SYNTAX-"}, true, false});
         } else if (a == "--program" && i + 1 < argc) {
             const std::string nameAndCommand = argv[++i];
             const auto eq = nameAndCommand.find('=');
@@ -210,12 +218,12 @@ int main(int argc, char** argv) {
             programs.push_back(p);
         } else {
             std::fprintf(stderr,
-                         "usage: syntax_figures [--no-1gb] [--no-open] [--runs N] [--program "
-                         "NAME=CMD]...\n");
+                         "usage: syntax_figures [--no-1gb] [--no-open] [--runs N] [--ke "
+                         "NAME=PATH]... [--program NAME=CMD]...\n");
             return 2;
         }
     }
-    // Not "-syntax-": ke takes options from anywhere in its command line, file names included.
+    // Not "-syntax-": a ke from before options were whole arguments took that for the option.
     const std::string dir = (std::filesystem::temp_directory_path() / "ke-syntaxfigures").string();
     std::filesystem::create_directories(dir);
     const std::string file100 = MakeC(dir + "/text-100mb.c", 100u << 20);
@@ -233,10 +241,10 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("80x25, medians of %d runs:\n", runs);
-    std::printf("%-9s %12s %12s %10s | %12s %10s | %12s %10s\n", "", "100MB first", "100MB end",
+    std::printf("%-13s %12s %12s %10s | %12s %10s | %12s %10s\n", "", "100MB first", "100MB end",
                 "peak MB", "burst ms", "bytes", "100 PgDn ms", "bytes");
     for (std::size_t i = 0; i < programs.size(); ++i) {
-        std::printf("%-9s %12.1f %12.1f %10.1f | %12.1f %10.0f | %12.1f %10.0f\n",
+        std::printf("%-13s %12.1f %12.1f %10.1f | %12.1f %10.0f | %12.1f %10.0f\n",
                     programs[i].Name.c_str(),
                     MedianOf(open[i], [](const OpenSample& s) { return s.FirstScreenMs; }),
                     MedianOf(open[i], [](const OpenSample& s) { return s.EndMs; }),
@@ -251,7 +259,7 @@ int main(int argc, char** argv) {
         std::printf("1 GB C text, once each:\n");
         for (const Program& p : programs) {
             const OpenSample s = OpenAndGoToEnd(p, file1g, dir);
-            std::printf("%-9s first screen %10.1f ms, end %10.1f ms, peak %8.1f MB\n",
+            std::printf("%-13s first screen %10.1f ms, end %10.1f ms, peak %8.1f MB\n",
                         p.Name.c_str(), s.FirstScreenMs, s.EndMs, s.PeakKb / 1024.0);
         }
         std::filesystem::remove(file1g);
