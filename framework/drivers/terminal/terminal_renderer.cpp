@@ -1135,9 +1135,47 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
             ForgetReached(y, Firsts[at], screen, width, Shown[at]);
         changedRows += Firsts[at] < width ? 1 : 0;
     }
+    // A frame of few changed cells in several colours may be shorter written a pen at a time.
+    const bool sparse = FewChangedCells(screen, width, height);
+    auto take = [&](TWay& way, const TState& state) {
+        out += way.Bytes;
+        Terminal = state;
+        for (std::size_t y = 0; y < way.Rows.size(); ++y) {
+            if (way.Changed[y] == TRowSource::Own)
+                std::swap(Shown[y], way.Rows[y]);
+            else if (way.Changed[y] == TRowSource::Body)
+                std::swap(Shown[y], *Bodies[y].Row);
+        }
+        ShowCursor(wanted, visible, shape, out);
+    };
     // When most rows change (a page scrolled, a burst of typing), they are written top down as
     // they are: shifting a row's cells or going the other way round saves a few bytes at most
     // there, for more work than the rest of the frame.
+    if (2 * changedRows > height && sparse) {
+        // A pen at a time on copies of the rows, then top down in place; the shorter is sent
+        // and its picture kept.
+        TState penState = Terminal;
+        const bool grouped = ByPen(screen, width, height, visible ? cursor : TPoint{-1, -1},
+                                   penState, Grouped, std::string::npos);
+        TState downState = Terminal;
+        std::string& bytes = Down.Bytes;
+        bytes.clear();
+        for (int y = 0; y < height; ++y) {
+            const auto at = static_cast<std::size_t>(y);
+            if (Firsts[at] < width)
+                DiffRow(y, screen, width, Shown[at], downState, bytes);
+        }
+        if (visible)
+            MoveTo(cursor.X, cursor.Y, downState, bytes);
+        if (grouped && Grouped.Bytes.size() < bytes.size()) {
+            take(Grouped, penState);
+        } else {
+            out += bytes;
+            Terminal = downState;
+            ShowCursor(wanted, visible, shape, out);
+        }
+        return;
+    }
     if (2 * changedRows > height) {
         // One way only: each row is brought up to date where the terminal's picture keeps it
         // and the bytes go straight out, with no copies of rows and bytes to choose from:
@@ -1183,15 +1221,107 @@ void TTerminalRenderer::Render(const TScreenBuffer& screen, TPoint cursor, TCurs
     pass(false, upState, Up, Down.Bytes.size());
     const bool downwards = Down.Bytes.size() <= Up.Bytes.size();
     TWay& chosen = downwards ? Down : Up;
-    out += chosen.Bytes;
-    Terminal = downwards ? downState : upState;
-    for (std::size_t y = 0; y < chosen.Rows.size(); ++y) {
-        if (chosen.Changed[y] == TRowSource::Own)
-            std::swap(Shown[y], chosen.Rows[y]);
-        else if (chosen.Changed[y] == TRowSource::Body)
-            std::swap(Shown[y], *Bodies[y].Row);
+    TState penState = Terminal;
+    if (sparse &&
+        ByPen(screen, width, height, visible ? cursor : TPoint{-1, -1}, penState, Grouped,
+              chosen.Bytes.size()) &&
+        Grouped.Bytes.size() < chosen.Bytes.size()) {
+        take(Grouped, penState);
+        return;
     }
-    ShowCursor(wanted, visible, shape, out);
+    take(chosen, downwards ? downState : upState);
+}
+
+bool TTerminalRenderer::FewChangedCells(const TScreenBuffer& screen, int width, int height) const {
+    const std::size_t most = 4 * static_cast<std::size_t>(height);
+    std::size_t changed = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto at = static_cast<std::size_t>(y);
+        const TRow& row = Shown[at];
+        for (int x = Firsts[at]; x < width; ++x) {
+            if (row[static_cast<std::size_t>(x)].Cell != screen.At(x, y) && ++changed > most)
+                return false;
+        }
+    }
+    return changed > 0;
+}
+
+bool TTerminalRenderer::ByPen(const TScreenBuffer& screen, int width, int height, TPoint cursor,
+                              TState& state, TWay& way, std::size_t enough) const {
+    // The changed cells, and their pens with the terminal's own first when a change shows
+    // alike in it.
+    std::vector<TPen>& pens = GroupPens;
+    std::vector<TPoint>& changes = GroupChanges;
+    pens.clear();
+    changes.clear();
+    bool terminalPen = false;
+    for (int y = 0; y < height; ++y) {
+        const auto at = static_cast<std::size_t>(y);
+        if (Firsts[at] == width)
+            continue;
+        // A character the terminal may count otherwise may cover the cells after it: a row
+        // holding one is written left to right, as it stands.
+        if (ShowsDoubtfulCells(y, Firsts[at], screen, Shown[at]))
+            return false;
+        const TScreenCell* const cells = &screen.At(0, y);
+        const TCellShown* const shown = Shown[at].data();
+        for (int x = Firsts[at]; x < width; ++x) {
+            const TScreenCell& cell = cells[x];
+            if (shown[x].Cell == cell)
+                continue;
+            changes.push_back({x, y});
+            terminalPen = terminalPen || (state.PenKnown && ShowsAlike(cell, state.Pen));
+            TPen pen = Pens[cell.Attr];
+            pen.Acs = false;
+            if (std::find(pens.begin(), pens.end(), pen) == pens.end())
+                pens.push_back(pen);
+        }
+    }
+    if (pens.size() < 2)
+        return false;
+    if (terminalPen)
+        pens.insert(pens.begin(), state.Pen);
+    way.Rows.resize(Shown.size());
+    way.Changed.assign(Shown.size(), TRowSource::Unchanged);
+    way.Bytes.clear();
+    for (int y = 0; y < height; ++y) {
+        const auto at = static_cast<std::size_t>(y);
+        if (Firsts[at] < width) {
+            way.Rows[at] = Shown[at];
+            way.Changed[at] = TRowSource::Own;
+        }
+    }
+    for (const TPen& pen : pens) {
+        const std::uint64_t key = KeyOf(pen);
+        const std::uint64_t blankKey = BlankKeyOf(pen);
+        auto due = [&](const TPoint& p) {
+            const TScreenCell& cell = screen.At(p.X, p.Y);
+            return way.Rows[static_cast<std::size_t>(p.Y)][static_cast<std::size_t>(p.X)].Cell !=
+                       cell &&
+                   ShowsAlike(cell, key, blankKey);
+        };
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (!due(changes[i]))
+                continue;
+            // The run of changes next to each other in this pen.
+            std::size_t j = i + 1;
+            while (j < changes.size() && changes[j].Y == changes[i].Y &&
+                   changes[j].X == changes[j - 1].X + 1 && due(changes[j]))
+                ++j;
+            const int y = changes[i].Y;
+            const int x = changes[i].X;
+            const int end = changes[j - 1].X + 1;
+            MoveTo(x, y, state, way.Bytes);
+            WriteCells(y, x, end, end - 1, screen, &way.Rows[static_cast<std::size_t>(y)], state,
+                       way.Bytes);
+            if (way.Bytes.size() >= enough)
+                return false;
+            i = j - 1;
+        }
+    }
+    if (cursor.X >= 0)
+        MoveTo(cursor.X, cursor.Y, state, way.Bytes);
+    return true;
 }
 
 void TTerminalRenderer::ShowCursor(int wanted, bool visible, TCursorShape shape, std::string& out) {

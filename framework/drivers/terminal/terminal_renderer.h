@@ -283,6 +283,17 @@ class TTerminalRenderer {
     };
     TWay Down;
     TWay Up;
+    TWay Grouped;
+    mutable std::vector<TPen> GroupPens;
+    mutable std::vector<TPoint> GroupChanges;
+    // Whether the frame changes a few cells only (and some): a pen at a time may be shorter.
+    bool FewChangedCells(const TScreenBuffer& screen, int width, int height) const;
+    // The changed cells written a pen at a time (each row top down within a pen), the cursor
+    // then placed (when cursor.X is not negative): rows whose changes differ in colour row by
+    // row set each pen once. False when there are fewer than two pens, or once the bytes reach
+    // enough.
+    bool ByPen(const TScreenBuffer& screen, int width, int height, TPoint cursor, TState& state,
+               TWay& way, std::size_t enough) const;
     std::vector<TRowBody> Bodies;
     // Where RenderRow puts together the shifts it tries and the best of them.
     struct TTrials {

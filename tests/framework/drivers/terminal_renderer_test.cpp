@@ -217,17 +217,24 @@ TEST(TerminalRendererPens, ReversedAndUnderlinedBlanksKeepTheirPen) {
     caps.Rmul = "\x1b[24m";
     TTerminalRenderer renderer(caps, glyphs, pens);
     renderer.SetSize(20, 2);
+    e2e::TerminalScreen term(2, 20);
     TScreenBuffer screen = Filled(20, 2, '.', 0x07);
-    Render(renderer, screen);
+    term.Feed(Render(renderer, screen));
     Put(screen, 2, 0, "a b", 0x03);
     screen.At(3, 0).Attr = 0x01;
     Put(screen, 2, 1, "a b", 0x02);
     screen.At(3, 1).Attr = 0x03;
-    const std::string bytes = Render(renderer, screen);
-    EXPECT_EQ(bytes,
-              "\x1b[1;3H\x1b[33ma\x1b[4;31m \x1b[24;33mb"
-              "\n\b\b\b\x1b[7;32ma\x1b[27;33m \x1b[7;32mb")
-        << bytes;
+    term.Feed(Render(renderer, screen));
+    const e2e::Cell underlined = term.CellAt(0, 3);
+    EXPECT_TRUE(underlined.Underline);
+    EXPECT_EQ(underlined.Foreground, e2e::Color::Indexed(1));
+    EXPECT_FALSE(term.CellAt(0, 2).Underline);
+    EXPECT_FALSE(term.CellAt(0, 4).Underline);
+    const e2e::Cell between = term.CellAt(1, 3);
+    EXPECT_FALSE(between.Reverse);
+    EXPECT_EQ(between.Background, e2e::Color::Indexed(0));
+    EXPECT_TRUE(term.CellAt(1, 2).Reverse);
+    EXPECT_TRUE(term.CellAt(1, 4).Reverse);
 }
 
 // Bold and reverse end with their own SGR where the terminal speaks ECMA-48: no reset with every
@@ -243,26 +250,42 @@ TEST(TerminalRendererPens, BoldAndReverseEndWithoutAReset) {
     pens[0x70].Reverse = true;
     TTerminalCaps caps = XtermCaps(false);
     caps.Sgr = "%?%p9%t\x1b(0%e\x1b(B%;\x1b[0%?%p6%t;1%;%?%p2%t;4%;%?%p1%p3%|%t;7%;m";
-    TTerminalRenderer renderer(caps, glyphs, pens);
-    renderer.SetSize(20, 1);
-    TScreenBuffer screen = Filled(20, 1, '.', 0x17);
-    Render(renderer, screen);
-    Put(screen, 2, 0, "ab", 0x1F);
-    screen.At(3, 0).Attr = 0x17;
-    screen.At(4, 0) = {'c', 0x70};
-    screen.At(5, 0) = {'d', 0x17};
-    const std::string bytes = Render(renderer, screen);
-    EXPECT_EQ(bytes, "\r\x1b[3G\x1b[1ma\x1b[22mb\x1b[7;30;47mc\x1b[27;37;41md") << bytes;
+    auto rendered = [&](const TTerminalCaps& with) {
+        TTerminalRenderer renderer(with, glyphs, pens);
+        renderer.SetSize(20, 1);
+        TScreenBuffer screen = Filled(20, 1, '.', 0x17);
+        Render(renderer, screen);
+        Put(screen, 2, 0, "abcdefgh", 0x17);
+        for (const int x : {2, 4, 6})
+            screen.At(x, 0).Attr = 0x1F;
+        screen.At(8, 0).Attr = 0x70;
+        return Render(renderer, screen);
+    };
+    const std::string bytes = rendered(caps);
+    EXPECT_NE(bytes.find("\x1b[22m"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\x1b[27;37;41m"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("\x1b(B"), std::string::npos) << bytes;
     // Without ECMA-48's words for them, a reset ends them.
     caps.Bold = "\x1b[1;m";
-    TTerminalRenderer other(caps, glyphs, pens);
-    other.SetSize(20, 1);
-    TScreenBuffer plain = Filled(20, 1, '.', 0x17);
-    Render(other, plain);
-    Put(plain, 2, 0, "ab", 0x1F);
-    plain.At(3, 0).Attr = 0x17;
-    const std::string reset = Render(other, plain);
-    EXPECT_NE(reset.find("\x1b(B\x1b[0;37;41mb"), std::string::npos) << reset;
+    const std::string reset = rendered(caps);
+    EXPECT_NE(reset.find("\x1b(B\x1b[0;37;41m"), std::string::npos) << reset;
+}
+
+// A few changed cells whose colours differ row by row (paging through lines alike but for a
+// number) are written a pen at a time: each pen set once.
+TEST_F(TerminalRendererTest, FewChangesInSeveralColoursAreWrittenAPenAtATime) {
+    for (int y = 0; y < 6; ++y)
+        Screen.At(10, y) = {'1', static_cast<std::uint8_t>(y % 2 == 0 ? 0x0A : 0x0C)};
+    Term.Feed(Render(Renderer, Screen));
+    for (int y = 0; y < 6; ++y)
+        Screen.At(10, y).Char = '2';
+    const std::string bytes = Render(Renderer, Screen);
+    std::size_t pens = 0;
+    for (std::size_t at = bytes.find("m"); at != std::string::npos; at = bytes.find("m", at + 1))
+        ++pens;
+    EXPECT_EQ(pens, 1u) << "the terminal's pen first, then the other once: " << bytes;
+    Term.Feed(bytes);
+    ExpectShown(Term, Screen, "a pen at a time");
 }
 
 TEST_F(TerminalRendererTest, PensAreKeptAcrossFlushes) {
@@ -390,32 +413,35 @@ TEST(TerminalRendererRandomTest, TheTerminalShowsEveryScreen) {
                                    static_cast<std::uint8_t>(attrs[pick(3)])};
             };
             for (int step = 0; step < 40; ++step) {
-                int y = pick(height);
-                int x = pick(width);
-                switch (pick(4)) {
-                    case 0:
-                        screen.At(x, y) = cell();
-                        break;
-                    case 1:
-                        for (TScreenCell c = cell(); x < width && pick(8) != 0; ++x)
-                            screen.At(x, y) = c;
-                        break;
-                    case 2: {  // insert k cells at x, the row's end pushed out
-                        int k = 1 + pick(3);
-                        for (int i = width - 1; i >= x + k; --i)
-                            screen.At(i, y) = screen.At(i - k, y);
-                        for (int i = x; i < std::min(width, x + k); ++i)
-                            screen.At(i, y) = cell();
-                        break;
-                    }
-                    default: {  // delete k cells at x within [x, end)
-                        int k = 1 + pick(3);
-                        int end = x + pick(width - x + 1);
-                        for (int i = x; i + k < end; ++i)
-                            screen.At(i, y) = screen.At(i + k, y);
-                        for (int i = std::max(x, end - k); i < end; ++i)
-                            screen.At(i, y) = cell();
-                        break;
+                // Up to three changes a frame: a frame of a few changes in several pens.
+                for (int change = pick(3); change >= 0; --change) {
+                    int y = pick(height);
+                    int x = pick(width);
+                    switch (pick(4)) {
+                        case 0:
+                            screen.At(x, y) = cell();
+                            break;
+                        case 1:
+                            for (TScreenCell c = cell(); x < width && pick(8) != 0; ++x)
+                                screen.At(x, y) = c;
+                            break;
+                        case 2: {  // insert k cells at x, the row's end pushed out
+                            int k = 1 + pick(3);
+                            for (int i = width - 1; i >= x + k; --i)
+                                screen.At(i, y) = screen.At(i - k, y);
+                            for (int i = x; i < std::min(width, x + k); ++i)
+                                screen.At(i, y) = cell();
+                            break;
+                        }
+                        default: {  // delete k cells at x within [x, end)
+                            int k = 1 + pick(3);
+                            int end = x + pick(width - x + 1);
+                            for (int i = x; i + k < end; ++i)
+                                screen.At(i, y) = screen.At(i + k, y);
+                            for (int i = std::max(x, end - k); i < end; ++i)
+                                screen.At(i, y) = cell();
+                            break;
+                        }
                     }
                 }
                 TPoint cursor{pick(width), pick(height)};
