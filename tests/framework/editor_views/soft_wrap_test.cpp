@@ -1,8 +1,8 @@
 // Soft wrap: the rows a wrapped line shows (tabs, wide characters and clusters at the edge, a
 // row exactly the width, code page 437), with and without line numbers, checked cell by cell
 // and for the cursor and clicks against a model that cuts the expanded line itself; moving by
-// rows with Up, Down, Home, End, PgDn, Ctrl-Home, Ctrl-End and the wheel; the text untouched
-// by the switch.
+// rows with Up, Down, Home, End, PgDn, Ctrl-Home, Ctrl-End and the wheel; an edit deep in a
+// long line whose rows were walked; the text untouched by the switch.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -257,6 +257,46 @@ TEST_F(SoftWrapTest, PagesTheViewsEdgesAndTheWheelGoByRowsAndTheLastRowStopsAtTh
     EXPECT_EQ(Row(0), "qrst");
     wheel(mwDown);
     EXPECT_EQ(Row(0), "qrst");
+}
+
+TEST_F(SoftWrapTest, AnEditDeepInALongLineMovesTheRowsAfterItOnly) {
+    // 200 rows of 10: the rows' starts are kept along the way, and a wide character typed at
+    // row 190 must move those after it.
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += static_cast<char>('a' + i % 26);
+    Make(10, 4);
+    Editor->SetEncoding(TTextEncoding::Utf8);
+    Editor->SetText(text);
+    PressKey(*Editor, kbShiftF8);
+    PressKey(*Editor, kbCtrlPgDn);  // every row walked once
+    Editor->SetCurPtr(1900_at, smNone);
+    TEvent typed = TEvent::Typed(U'\u4E2D');
+    Editor->HandleEvent(typed);
+    const TModel model =
+        Cut(Ascii(text.substr(0, 1900)) + std::vector<TChar>{{"\xE4\xB8\xAD", 2, U"\u4E2D"}} +
+                Ascii(text.substr(1900)),
+            10);
+    auto expectRows = [&](std::size_t top) {
+        const TScreenBuffer screen = Root->Paint();
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 10; ++x)
+                EXPECT_EQ(
+                    CellText(screen, x, y),
+                    model.Rows[top + static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
+                    << "row " << top + static_cast<std::size_t>(y) << ", cell " << x;
+        }
+    };
+    // The cursor after the wide character, on the view's first row (it came from below).
+    const TPoint after = model.Places[1901];
+    EXPECT_EQ(Editor->Cursor, (TPoint{after.X, 0}));
+    expectRows(static_cast<std::size_t>(after.Y));
+    PressKey(*Editor, kbCtrlPgDn);
+    expectRows(model.Rows.size() - 4);
+    // Rows before the edit stay where they were.
+    Editor->SetCurPtr(800_at, smNone);
+    EXPECT_EQ(Editor->Cursor.Y, 0);
+    expectRows(80);
 }
 
 TEST_F(SoftWrapTest, TheSwitchLeavesTheTextAndScrollsBackToTheLineStart) {
