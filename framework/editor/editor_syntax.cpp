@@ -28,7 +28,7 @@ std::string TEditor::SyntaxName() const {
 void TEditor::SettleSyntax(bool& more) {
     if (!SyntaxShown())
         return;
-    Syntax->Follow(Buffer, Buffer.TakeChanges());
+    FollowTextChanges();  // the wrapped rows are told too
     // A slice a few milliseconds long: keys typed meanwhile wait no longer than that.
     if (Syntax->Settle(Buffer, TByteCount(TSyntaxLines::ResyncBytes.Count() / 4)))
         DrawView();
