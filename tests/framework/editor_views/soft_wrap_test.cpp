@@ -2,7 +2,7 @@
 // row exactly the width, code page 437), with and without line numbers, checked cell by cell
 // and for the cursor and clicks against a model that cuts the expanded line itself; moving by
 // rows with Up, Down, Home, End, PgDn, Ctrl-Home, Ctrl-End and the wheel; an edit deep in a
-// long line whose rows were walked; the text untouched by the switch.
+// long line whose rows were walked; a match found far below; the text untouched by the switch.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -297,6 +297,24 @@ TEST_F(SoftWrapTest, AnEditDeepInALongLineMovesTheRowsAfterItOnly) {
     Editor->SetCurPtr(800_at, smNone);
     EXPECT_EQ(Editor->Cursor.Y, 0);
     expectRows(80);
+}
+
+TEST_F(SoftWrapTest, AMatchOutOfSightComesToTheMiddleRowSelected) {
+    ScriptedDialog dialog;
+    dialog.Answer = [](int code) { return code == edFind ? cmOK : cmCancel; };
+    dialog.Find = {"ZIEL", 0};
+    // Rows of 10: the match stands at the start of row 30 of 40.
+    Make(10, 5);
+    Editor->SetText(std::string(300, 'x') + "ZIEL" + std::string(96, 'y'));
+    PressKey(*Editor, kbShiftF8);
+    PressKey(*Editor, CtrlLetter('Q'));
+    PressKey(*Editor, CtrlLetter('F'));
+    EXPECT_EQ(Editor->SelStart, 300_at);
+    EXPECT_EQ(Row(2), "ZIELyyyyyy");
+    EXPECT_EQ(Row(1), "xxxxxxxxxx");
+    EXPECT_EQ(Editor->Cursor, (TPoint{4, 2}));
+    const TScreenBuffer screen = Root->Paint();
+    EXPECT_NE(screen.At(3, 2).Attr, screen.At(4, 2).Attr);  // the match is selected
 }
 
 TEST_F(SoftWrapTest, TheSwitchLeavesTheTextAndScrollsBackToTheLineStart) {
