@@ -2,10 +2,12 @@
 #include "framework/core/draw_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 
 #include "framework/core/code_page_437.h"
+#include "framework/core/screen_cluster.h"
 #include "framework/core/shown_glyph.h"
 #include "framework/core/unicode_properties.h"
 #include "framework/core/utf8.h"
@@ -16,25 +18,72 @@ char32_t GlyphOf(char ch) {
     return cp437::Glyphs[static_cast<unsigned char>(ch)];
 }
 
-// Walks UTF-8 text as characters with their cells; combining marks (width 0) come with 0.
+constexpr char32_t ZeroWidthJoiner = 0x200D;
+constexpr char32_t EmojiPresentation = 0xFE0F;
+
+// The emoji sequence that starts with first at text[i] (its bytes up to `after`): the name of
+// its screen cluster, i moved past it and its cells in width; 0 when first stands alone or the
+// sequence cannot be kept. As wide as its characters but those after a joiner, at most two
+// cells, and two when it asks for emoji presentation.
+char32_t EmojiSequence(std::string_view text, std::size_t& i, std::size_t after, char32_t first,
+                       int& width) {
+    std::array<char32_t, screen_cluster::MaxPoints + 1> points{first};
+    std::size_t count = 1;
+    std::size_t end = after;
+    std::int32_t state = 0;
+    int cells = unicode::Width(first);
+    bool joined = false;
+    bool presentation = false;
+    while (end < text.size() && count < points.size()) {
+        std::size_t length = 1;
+        const char32_t next = utf8::Decode(text, end, length);
+        if (next == utf8::Invalid || unicode::IsClusterBreak(points[count - 1], next, state))
+            break;
+        if (!joined)
+            cells += unicode::Width(next);
+        joined = next == ZeroWidthJoiner;
+        presentation = presentation || next == EmojiPresentation;
+        points[count++] = next;
+        end += length;
+    }
+    const char32_t name =
+        screen_cluster::Name({points.data(), count}, presentation ? 2 : std::clamp(cells, 1, 2));
+    if (name == 0)
+        return 0;
+    width = screen_cluster::Of(name).Width;
+    i = end;
+    return name;
+}
+
+// Walks UTF-8 text as characters with their cells; combining marks (width 0) come with 0. An
+// emoji sequence comes whole: its first character with the name of its screen cluster.
 template <typename Visit>
 void ForEachChar(std::string_view text, Visit visit) {
     for (std::size_t i = 0; i < text.size();) {
-        // Printable ASCII is its own character, one cell wide.
+        // Printable ASCII is its own character, one cell wide, but for a keycap's digit.
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7F) {
+        if (byte >= 0x20 && byte < 0x7F &&
+            (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80 ||
+             !unicode::StartsEmoji(byte))) {
             ++i;
-            visit(static_cast<char32_t>(byte), 1);
+            visit(static_cast<char32_t>(byte), 1, char32_t{0});
             continue;
         }
         std::size_t length = 1;
         char32_t ch = utf8::Decode(text, i, length);
-        if (ch == utf8::Invalid)
+        if (ch == utf8::Invalid) {
             ch = GlyphOf(text[i]);
-        else
+        } else if (unicode::StartsEmoji(ch)) {
+            int width = 1;
+            if (const char32_t name = EmojiSequence(text, i, i + length, ch, width)) {
+                visit(ch, width, name);
+                continue;
+            }
+        } else {
             ch = ShownGlyph(ch);
+        }
         i += length;
-        visit(ch, unicode::Width(ch));
+        visit(ch, unicode::Width(ch), char32_t{0});
     }
 }
 
@@ -226,7 +275,7 @@ int TDrawBuffer::MoveUtf8(int indent, std::string_view text, std::uint8_t attr, 
     const int end = std::min(MaxWidth, indent + maxCells);
     int i = indent;
     int last = -1;  // the cell of the last character, for its marks
-    ForEachChar(text, [&](char32_t ch, int width) {
+    ForEachChar(text, [&](char32_t ch, int width, char32_t cluster) {
         if (width == 0) {
             if (last >= 0) {
                 auto& marks = Cell(last).Marks;
@@ -248,7 +297,7 @@ int TDrawBuffer::MoveUtf8(int indent, std::string_view text, std::uint8_t attr, 
             } else {
                 if (width == 2 && attr != 0)
                     Cell(i + 1).Attr = attr;
-                PutGlyph(i, ch, width);
+                PutGlyph(i, ch, width, {cluster, 0});
             }
             last = i;
         }
@@ -259,7 +308,7 @@ int TDrawBuffer::MoveUtf8(int indent, std::string_view text, std::uint8_t attr, 
 
 int Utf8Width(std::string_view text) {
     int cells = 0;
-    ForEachChar(text, [&](char32_t, int width) { cells += width; });
+    ForEachChar(text, [&](char32_t, int width, char32_t) { cells += width; });
     return cells;
 }
 

@@ -15,6 +15,10 @@ std::string TScreenBuffer::RowUtf8(int y) const {
         const TScreenCell& cell = At(x, y);
         if (cell.Char == TScreenCell::WideTail)
             continue;
+        if (cell.HoldsCluster()) {
+            screen_cluster::AppendUtf8(row, cell.Marks[0]);
+            continue;
+        }
         utf8::Append(row, cell.Char);
         for (char32_t mark : cell.Marks) {
             if (mark != 0)

@@ -1,8 +1,8 @@
 // TScreenBuffer: the composed screen, one cell per character position. A cell holds a Unicode
-// character (with up to two combining marks drawn on it) and a PC text attribute (foreground in
-// the low nibble, background in the high nibble; bit 3 bright foreground, bit 7 bright
-// background). A wide character takes its cell and the next, which holds WideTail. Views draw
-// into it; drivers show it.
+// character (with up to two combining marks drawn on it, or an emoji sequence named by its first
+// mark, see screen_cluster.h) and a PC text attribute (foreground in the low nibble, background
+// in the high nibble; bit 3 bright foreground, bit 7 bright background). A wide character takes
+// its cell and the next, which holds WideTail. Views draw into it; drivers show it.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/core/rect.h"
+#include "framework/core/screen_cluster.h"
 
 struct TScreenCell {
     // The right half of the wide character in the cell before.
@@ -26,7 +27,10 @@ struct TScreenCell {
     std::array<std::uint8_t, 3> Unused{};
     std::array<char32_t, 2> Marks{};
 
-    // The code page 437 byte the cell shows ('?' for a character code page 437 lacks).
+    // Whether the cell shows a screen cluster, whose first character is Char.
+    bool HoldsCluster() const { return screen_cluster::IsName(Marks[0]); }
+    // The code page 437 byte the cell shows ('?' for a character code page 437 lacks; a
+    // cluster's first character).
     char Byte() const;
 
     friend bool operator==(const TScreenCell& a, const TScreenCell& b) {

@@ -64,18 +64,6 @@ bool IsInvisible(char32_t ch) {
     return ch >= 0xAD && WidthDoubt(ch) == TWidthDoubt::Invisible;
 }
 
-// A character that begins an emoji sequence: what joiners, variation selectors and tags may
-// follow without standing on their own.
-bool StartsEmoji(char32_t ch) {
-    if ((ch >= '0' && ch <= '9') || ch == '#' || ch == '*')
-        return true;  // keycaps
-    if (ch < 0xA9)
-        return false;
-    const int boundClass = utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->boundclass;
-    return boundClass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
-           boundClass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
-}
-
 // Kept in the state beside utf8proc's own: the run so far is an emoji sequence.
 constexpr std::int32_t InEmoji = 1 << 24;
 
@@ -113,6 +101,16 @@ int Width(char32_t ch) {
     if (width < 0)
         width = static_cast<std::int8_t>(LookUpWidth(ch));
     return width;
+}
+
+bool StartsEmoji(char32_t ch) {
+    if ((ch >= '0' && ch <= '9') || ch == '#' || ch == '*')
+        return true;  // keycaps
+    if (ch < 0xA9)
+        return false;
+    const int boundClass = utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->boundclass;
+    return boundClass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
+           boundClass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
 }
 
 bool IsClusterBreak(char32_t prev, char32_t next, std::int32_t& state) {

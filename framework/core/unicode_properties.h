@@ -28,6 +28,10 @@ int Width(char32_t ch);
 // and tags of an emoji sequence.
 bool IsClusterBreak(char32_t prev, char32_t next, std::int32_t& state);
 
+// Whether joiners, variation selectors, tags and skin tones after ch make an emoji sequence
+// with it: emoji, regional indicators, and the digits, # and * of keycaps.
+bool StartsEmoji(char32_t ch);
+
 // Letters and digits of every script, and the underscore: what words are made of.
 bool IsWordChar(char32_t ch);
 

@@ -17,6 +17,10 @@ bool IsClusterBreak(char32_t prev, char32_t next, std::int32_t& state) {
     return !(prev == '\r' && next == '\n');
 }
 
+bool StartsEmoji(char32_t) {
+    return false;
+}
+
 bool IsWordChar(char32_t ch) {
     return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
            ch == '_' || (ch >= 0xC0 && ch <= 0x24F && ch != 0xD7 && ch != 0xF7);

@@ -1,15 +1,17 @@
 // The screen oracle: the real `ke` in the terminal emulator, opened on each text of the fixture
 // table (some read anew in another encoding) at 80x25, 100x30 and 40x12 (and 80x25 as a vt220),
-// once with the emulator's own width table and once with a terminal that counts the widths of
-// emoji, flags, private-use and East Asian ambiguous characters otherwise (the emulator sees
-// those as stand-ins of the other width), walked with the cursor keys, page keys, window and
+// once with the emulator's own width table, emoji sequences drawn as one picture, and once with
+// a terminal that counts the widths of emoji, flags, private-use and East Asian ambiguous
+// characters otherwise and draws each character of an emoji sequence (the emulator sees those as
+// stand-ins of the other width), walked with the cursor keys, page keys, window and
 // text ends, moves past the right edge, a go-to-line, a menu and a dialog opened and closed over
 // the text, a resize and a second window tiled and cascaded beside it; then seeded random edits,
 // each saved. After every step the whole text area of the active window is compared cell by
 // cell with what the screen model computes from its text (the fixture, the file as ke saved it,
 // or the second text). The window's first line and column are the cursor's line and column on
 // the frame less the cursor's place in the text area, so nothing of ke's drawing enters the
-// model. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
+// model. Where the window's title shows the whole file name, it shows it as the model lays the
+// name out. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +57,8 @@ const ScreenSize kSizes[] = {{25, 80, "xterm-256color"},
                              {25, 80, "vt220"}};
 
 // The terminal's width table: the emulator's own, measured on it, or the different one.
-const WidthTable kEmulatorWidths = {"libvterm", &TerminalScreen::EmulatorWidth};
+const WidthTable kEmulatorWidths = {"libvterm", &TerminalScreen::EmulatorWidth,
+                                    &TerminalScreen::JoinsAsOne};
 const WidthTable* const kTables[] = {&kEmulatorWidths, &DifferentWidths};
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -171,6 +174,7 @@ class ScreenOracle
         o.UnsetEnv = {"KE", "COLORTERM", "TMUX", "STY"};
         if (Table != &kEmulatorWidths)
             o.Widths = Table->Width;
+        o.JoinEmojiSequences = Table->JoinsAsOne != nullptr;
         Ke = std::make_unique<PtySession>(o);
         std::ofstream(Dir / kSecondName, std::ios::binary) << kSecondText;
         return Ke->WaitFor(
@@ -212,6 +216,14 @@ class ScreenOracle
             return "the cursor is outside the text area";
         long firstLine = at->Line - (cursor.Row - area.Top);
         const long firstColumn = Wrapped ? 0 : at->Column - (cursor.Col - area.Left);
+        // A terminal that joins emoji sequences shows every character of the name as the model
+        // has it; the other one only its own stand-ins of some.
+        if (!second && Table->JoinsAsOne != nullptr && at->Title.find("...") == std::string::npos) {
+            const std::string name =
+                e2e::RowText(ScreenModel(Fixture->FileName, TextEncoding::Utf8, *Table).Line(0));
+            if (at->Title.find(name) == std::string::npos)
+                return "the title shows the name otherwise than \"" + name + "\": " + at->Title;
+        }
         const ScreenModel& model = ModelOf(text, *known);
         std::vector<CellRow> expected;
         if (Wrapped) {
@@ -232,13 +244,14 @@ class ScreenOracle
             if (first < 0)
                 return "the window would start before the text";
             firstLine = static_cast<long>(rows[static_cast<std::size_t>(first)].Line);
-            expected =
-                model.WrappedWindow(rows, static_cast<std::size_t>(first), area.Rows, area.Cols);
+            expected = model.WrappedWindow(rows, static_cast<std::size_t>(first), area.Rows,
+                                           area.Cols, area.Left, s.Cols());
         } else {
             if (firstLine < 0 || firstColumn < 0)
                 return "the window would start before the text";
             expected = model.Window(static_cast<std::size_t>(firstLine),
-                                    static_cast<std::size_t>(firstColumn), area.Rows, area.Cols);
+                                    static_cast<std::size_t>(firstColumn), area.Rows, area.Cols,
+                                    area.Left, s.Cols());
         }
         std::ostringstream out;
         int wrongRows = 0;

@@ -534,6 +534,12 @@ const TGlyphBytes& TTerminalRenderer::GlyphOf(const TScreenCell& cell, TGlyphByt
     const int byte = cp437::ByteOf(cell.Char);
     if (byte >= 0 && cell.Marks[0] == 0)
         return Glyphs[static_cast<std::size_t>(byte)];
+    if (cell.HoldsCluster()) {
+        // An emoji sequence goes out whole: a terminal that knows it joins it into one picture.
+        own = TGlyphBytes{};
+        screen_cluster::AppendUtf8(own.Bytes, cell.Marks[0]);
+        return own;
+    }
     if (byte >= 0) {
         own = Glyphs[static_cast<std::size_t>(byte)];
     } else {
@@ -548,6 +554,17 @@ const TGlyphBytes& TTerminalRenderer::GlyphOf(const TScreenCell& cell, TGlyphByt
 }
 
 int TTerminalRenderer::CellsReached(const TScreenCell& cell, int cells) {
+    if (cell.HoldsCluster()) {
+        // Every terminal may count an emoji sequence otherwise: one that does not join it
+        // draws each of its characters that takes cells, up to two cells each.
+        int reach = cells == 1 ? 2 : cells;
+        const std::u32string_view points = screen_cluster::Of(cell.Marks[0]).Points;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (unicode::Width(points[i]) != 0)
+                reach += 2;
+        }
+        return reach;
+    }
     if (cell.Char < 0xA0 || cell.Char == TScreenCell::WideTail)
         return 0;
     bool doubtful = unicode::WidthDoubt(cell.Char) == unicode::TWidthDoubt::Varies;
@@ -565,7 +582,9 @@ void TTerminalRenderer::ForgetReached(int y, int first, const TScreenBuffer& scr
                                       TRow& row) const {
     const TScreenCell* const cells = &screen.At(0, y);
     for (int x = first; x < width; ++x) {
-        if (cells[x].Char < 0xA0 || row[static_cast<std::size_t>(x)].Cell == cells[x])
+        // A mark is far above ASCII: one test for both.
+        if ((cells[x].Char | cells[x].Marks[0]) < 0xA0 ||
+            row[static_cast<std::size_t>(x)].Cell == cells[x])
             continue;
         const int reach = CellsReached(cells[x], CellsOf(screen, x, y));
         for (int i = x + 1; i < x + reach && i < Width; ++i)
@@ -577,14 +596,19 @@ int TTerminalRenderer::CellsOf(const TScreenBuffer& screen, int x, int y) const 
     return IsWide(screen, x, y) ? 2 : 1;
 }
 
+int TTerminalRenderer::OwnCells(const TScreenCell& cell) {
+    return cell.HoldsCluster() ? screen_cluster::Of(cell.Marks[0]).Width
+                               : unicode::Width(cell.Char);
+}
+
 bool TTerminalRenderer::IsWide(const TScreenBuffer& screen, int x, int y) const {
     // A window drawn over the left half of a wide character leaves its right half behind a
     // narrow one: the terminal takes that one for a single cell, so only a character of two
     // cells is.
-    const char32_t ch = screen.At(x, y).Char;
+    const TScreenCell& cell = screen.At(x, y);
     return x + 1 < Width && x + 1 < screen.GetWidth() &&
-           screen.At(x + 1, y).Char == TScreenCell::WideTail && ch != TScreenCell::WideTail &&
-           unicode::Width(ch) == 2;
+           screen.At(x + 1, y).Char == TScreenCell::WideTail &&
+           cell.Char != TScreenCell::WideTail && OwnCells(cell) == 2;
 }
 
 int TTerminalRenderer::ScrollingCell(int y) const {
@@ -696,8 +720,8 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         const int cells = CellsOf(screen, x, y);
         if (cells == 1 && cell.Char == TScreenCell::WideTail) {
             cell.Char = U' ';  // a half without its other half
-        } else if (cells == 1 && cell.Char >= 0x300 && unicode::Width(cell.Char) == 2) {
-            cell.Char = TDrawBuffer::CutGlyph;  // a wide character cut by the edge
+        } else if (cells == 1 && (cell.Char | cell.Marks[0]) >= 0x300 && OwnCells(cell) == 2) {
+            cell = {TDrawBuffer::CutGlyph, cell.Attr};  // a wide character cut by the edge
         }
         TGlyphBytes own;
         const TGlyphBytes& glyph = GlyphOf(cell, own);
@@ -958,8 +982,8 @@ bool TTerminalRenderer::ShowsDoubtfulCells(int y, int first, const TScreenBuffer
     const TScreenCell* const cells = &screen.At(0, y);
     for (int x = first; x < Width; ++x) {
         const TScreenCell& shown = row[static_cast<std::size_t>(x)].Cell;
-        if ((shown.Char >= 0xA0 && CellsReached(shown, 1) > 0) ||
-            (cells[x].Char >= 0xA0 && CellsReached(cells[x], 1) > 0))
+        if (((shown.Char | shown.Marks[0]) >= 0xA0 && CellsReached(shown, 1) > 0) ||
+            ((cells[x].Char | cells[x].Marks[0]) >= 0xA0 && CellsReached(cells[x], 1) > 0))
             return true;
     }
     return false;
@@ -1043,7 +1067,7 @@ bool TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
                 remove(r, at, k);
             // A wide character pushed half over the edge is gone on the terminal.
             TCellShown& edge = r[static_cast<std::size_t>(Width - 1)];
-            if (edge.Known() && unicode::Width(edge.Cell.Char) == 2)
+            if (edge.Known() && OwnCells(edge.Cell) == 2)
                 edge = TCellShown{};
         }
         // Only a shorter way counts: the work stops once it cannot be, or is not begun.

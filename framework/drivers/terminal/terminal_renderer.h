@@ -158,6 +158,9 @@ class TTerminalRenderer {
     // Whether the cell at x starts a wide character whose right half follows; its cells.
     bool IsWide(const TScreenBuffer& screen, int x, int y) const;
     int CellsOf(const TScreenBuffer& screen, int x, int y) const;
+    // The cells a cell's character takes where it has room: an emoji sequence as its screen
+    // cluster says, any other character as wide as it is.
+    static int OwnCells(const TScreenCell& cell);
     // How far a cell of `cells` (1 or 2) whose width a terminal may count otherwise may reach
     // on the terminal, in cells from its own; 0 for a cell every terminal counts alike.
     static int CellsReached(const TScreenCell& cell, int cells);

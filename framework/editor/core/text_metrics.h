@@ -24,7 +24,8 @@ inline constexpr char32_t InvalidByteGlyph = U'\uFFFD';
 // Letters (code page 437 ones included), digits and underscore: what a word is made of.
 bool IsWordByte(unsigned char byte);
 
-// A character as the screen shows it: the Unicode character with its combining marks.
+// A character as the screen shows it: the Unicode character with its combining marks, or an
+// emoji sequence as its first character with the screen cluster's name as its first mark.
 struct TTextGlyph {
     char32_t Char = U' ';
     std::array<char32_t, 2> Marks{};

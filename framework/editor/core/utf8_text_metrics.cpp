@@ -4,8 +4,10 @@
 #include "framework/editor/core/utf8_text_metrics.h"
 
 #include <algorithm>
+#include <array>
 
 #include "framework/core/code_page_437.h"
+#include "framework/core/screen_cluster.h"
 #include "framework/core/unicode_properties.h"
 #include "framework/core/utf8.h"
 #include "framework/editor/core/byte_scan.h"
@@ -18,6 +20,7 @@ using Pos = TTextBuffer::Pos;
 // Longest cluster stepped over as one character; longer ones are cut (no real text has them).
 constexpr int MaxClusterPoints = 64;
 constexpr char32_t ZeroWidthJoiner = 0x200D;
+constexpr char32_t EmojiPresentation = 0xFE0F;
 // How far PrevChar looks back for a certain boundary.
 constexpr TByteCount MaxBackScan(64);
 
@@ -193,7 +196,9 @@ TColumnCount TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColu
     if (pos >= text.End())
         return TColumnCount(0);
     const unsigned char b = ByteAt(text, pos);
-    if (b < 0x80)
+    // Only a keycap's digit, # or * starts a sequence wider than itself.
+    if (b < 0x80 && !(unicode::StartsEmoji(b) && pos + TByteCount(1) < text.End() &&
+                      ByteAt(text, pos + TByteCount(1)) >= 0x80))
         return TCp437TextMetrics::CharWidth(text, pos, column);
     const Pos end = NextChar(text, pos);
     TColumnCount width;
@@ -201,6 +206,10 @@ TColumnCount TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColu
     TByteCount length;
     for (Pos p = pos; p < end;) {
         const char32_t ch = CodePointAt(text, p, length);
+        // An emoji sequence that asks for emoji presentation is drawn two cells wide (a
+        // variation selector stays in a cluster only after an emoji).
+        if (ch == EmojiPresentation && p > pos)
+            return TColumnCount(2);
         if (ch == utf8::Invalid)
             width += TColumnCount(1);
         else if (!joined)
@@ -270,10 +279,25 @@ TTextGlyph TUtf8TextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) {
         glyph.Char = cp437::Glyphs[first];
     else
         glyph.Char = first;
+    // An emoji sequence (a family joined by ZWJ, a flag, a keycap, a skin tone, a variation
+    // selector) is shown whole, as a screen cluster in the cells the text gives it.
+    if (next - pos > length && unicode::StartsEmoji(first)) {
+        std::array<char32_t, screen_cluster::MaxPoints> points;
+        std::size_t count = 0;
+        Pos p = pos;
+        for (TByteCount n; p < next && count < points.size(); p += n)
+            points[count++] = CodePointAt(text, p, n);
+        const auto width = static_cast<int>(CharWidth(text, pos, TColumnCount()).Count());
+        if (p == next) {
+            if (const char32_t name = screen_cluster::Name({points.data(), count}, width)) {
+                glyph.Marks[0] = name;
+                return glyph;
+            }
+        }
+    }
     // Combining marks are drawn on the character, and a flag's second letter on its first; an
-    // emoji sequence otherwise shows its first character only, without the variation
-    // selectors and tags that terminals count in different ways, so that the terminal's
-    // columns stay the text's.
+    // emoji sequence too long to keep whole shows its first character only, without the
+    // variation selectors and tags that terminals count in different ways.
     std::size_t marks = 0;
     const bool flag = first >= 0x1F1E6 && first <= 0x1F1FF;
     for (Pos p = pos + length; p < next && marks < glyph.Marks.size(); p += length) {

@@ -26,6 +26,8 @@ namespace e2e {
 namespace {
 
 constexpr Millis kSlice(5);
+// How long the output pauses before the terminal draws what it holds back.
+constexpr Millis kSettled(10);
 
 std::vector<std::string> BuildEnvironment(const LaunchOptions& o) {
     std::map<std::string, std::string> env;
@@ -97,6 +99,8 @@ void SetNonBlocking(int fd) {
 PtySession::PtySession(const LaunchOptions& options) : Term(options.Rows, options.Cols) {
     if (options.Widths != nullptr)
         Term.CountWidthsAs(options.Widths);
+    if (options.JoinEmojiSequences)
+        Term.JoinEmojiSequences();
     if (options.Argv.empty()) {
         throw std::invalid_argument("PtySession: empty argv");
     }
@@ -274,6 +278,10 @@ size_t PtySession::Pump(Millis wait) {
         ReadAvailable();
         ReadStderr();
     }
+    // A program's write may reach the pty in pieces: what the terminal holds back to see
+    // whether an emoji sequence goes on is drawn once the output has paused.
+    if (Status || Clock::now() - LastOutput >= kSettled)
+        Term.Settle();
     return static_cast<size_t>(TotalBytes - before);
 }
 

@@ -38,6 +38,8 @@ struct LaunchOptions {
     // The terminal counts the width of characters with this table instead of its own (see
     // TerminalScreen::CountWidthsAs); null: its own.
     int (*Widths)(char32_t) = nullptr;
+    // The terminal draws emoji sequences as one picture (TerminalScreen::JoinEmojiSequences).
+    bool JoinEmojiSequences = false;
 };
 
 struct ExitStatus {

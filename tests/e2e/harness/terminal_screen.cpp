@@ -3,6 +3,7 @@
 // (cursor-key application mode and the like).
 #include "tests/e2e/harness/terminal_screen.h"
 
+#include <utf8proc.h>
 #include <vterm.h>
 
 #include <algorithm>
@@ -151,7 +152,7 @@ TerminalScreen::~TerminalScreen() {
 }
 
 void TerminalScreen::Feed(std::string_view bytes) {
-    if (Widths != nullptr) {
+    if (Widths != nullptr || Joining) {
         FeedCounted(bytes);  // whole characters only, as they come
         return;
     }
@@ -178,6 +179,91 @@ void TerminalScreen::Feed(std::string_view bytes) {
 
 void TerminalScreen::CountWidthsAs(int (*widths)(char32_t)) {
     Widths = widths;
+}
+
+void TerminalScreen::JoinEmojiSequences() {
+    Joining = true;
+}
+
+void TerminalScreen::Settle() {
+    std::string out;
+    PutHeld(out);
+    if (!out.empty())
+        vterm_input_write(Vt, out.data(), out.size());
+}
+
+bool TerminalScreen::JoinsAsOne(std::u32string_view cluster) {
+    for (std::size_t i = 1; i < cluster.size(); ++i) {
+        const char32_t ch = cluster[i];
+        if (ch == 0xFE0F || ch == 0x200D || (ch >= 0x1F3FB && ch <= 0x1F3FF) ||
+            (ch >= 0x1F1E6 && ch <= 0x1F1FF) || (ch >= 0xE0020 && ch <= 0xE007F))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// What may begin an emoji sequence: emoji, regional indicators, a keycap's digit, # or *.
+bool MayStartSequence(char32_t ch) {
+    if ((ch >= '0' && ch <= '9') || ch == '#' || ch == '*')
+        return true;
+    const int boundClass = utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->boundclass;
+    return boundClass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
+           boundClass == UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR;
+}
+
+// The wide stand-ins: CJK Extension B, two cells in the emulator and in no text of the tests.
+constexpr char32_t FirstStandIn = 0x20000;
+
+}  // namespace
+
+void TerminalScreen::PutChar(char32_t ch, std::string& out) {
+    if (Joining) {
+        if (!Held.empty()) {
+            if (!utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(Held.back()),
+                                                  static_cast<utf8proc_int32_t>(ch), &HeldState)) {
+                Held.push_back(ch);
+                return;
+            }
+            PutHeld(out);
+        }
+        if (MayStartSequence(ch)) {
+            Held.push_back(ch);
+            HeldState = 0;
+            return;
+        }
+    }
+    PutCounted(ch, out);
+}
+
+void TerminalScreen::PutHeld(std::string& out) {
+    if (Held.empty())
+        return;
+    if (JoinsAsOne(Held)) {
+        auto [at, added] = StandIns.try_emplace(Held, FirstStandIn + StandIns.size());
+        if (added) {
+            std::string text;
+            for (char32_t ch : Held)
+                AppendUtf8(text, ch);
+            Sequences[at->second] = text;
+        }
+        AppendUtf8(out, at->second);
+    } else {
+        for (char32_t ch : Held)
+            PutCounted(ch, out);
+    }
+    Held.clear();
+}
+
+void TerminalScreen::PutCounted(char32_t ch, std::string& out) {
+    const int wanted = Widths != nullptr ? Widths(ch) : EmulatorWidth(ch);
+    if (ch < 0x80 || wanted == EmulatorWidth(ch))
+        AppendUtf8(out, ch);
+    else if (wanted == 2)
+        out += "\xEF\xBC\x9F";  // FULLWIDTH QUESTION MARK
+    else if (wanted == 1)
+        out += '?';
 }
 
 int TerminalScreen::EmulatorWidth(char32_t ch) {
@@ -231,7 +317,12 @@ void TerminalScreen::FeedCounted(std::string_view bytes) {
                 Output = b == '\\' ? OutputState::Text : OutputState::String;
                 continue;
         }
+        if (Pending.empty() && b >= 0x20 && b < 0x7F) {
+            PutChar(b, out);
+            continue;
+        }
         if (Pending.empty() && b < 0x80) {
+            PutHeld(out);
             if (b == 0x1B)
                 Output = OutputState::Escape;
             out += byte;
@@ -245,13 +336,12 @@ void TerminalScreen::FeedCounted(std::string_view bytes) {
         char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t i = 1; i < length; ++i)
             ch = (ch << 6) | (static_cast<unsigned char>(Pending[i]) & 0x3F);
-        const int wanted = Widths(ch);
-        if (length == 1 || wanted == EmulatorWidth(ch))
-            out += Pending;
-        else if (wanted == 2)
-            out += "\xEF\xBC\x9F";  // FULLWIDTH QUESTION MARK
-        else if (wanted == 1)
-            out += '?';
+        if (length == 1) {
+            PutHeld(out);
+            out += Pending;  // a byte that starts no character
+        } else {
+            PutChar(ch, out);
+        }
         Pending.clear();
     }
     if (!out.empty())
@@ -276,6 +366,9 @@ Cell TerminalScreen::CellAt(int row, int col) const {
         out.Width = 0;
     } else if (c.chars[0] == 0) {
         out.Text = " ";
+    } else if (const auto sequence = Sequences.find(c.chars[0]); sequence != Sequences.end()) {
+        out.Text = sequence->second;
+        out.Width = c.width;
     } else {
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
             AppendUtf8(out.Text, c.chars[i]);

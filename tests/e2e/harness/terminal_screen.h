@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,17 @@ class TerminalScreen {
     // emulator as a stand-in of the table's width (a fullwidth question mark, a question mark,
     // or nothing), so that the screen is laid out as such a terminal lays it out.
     void CountWidthsAs(int (*widths)(char32_t));
+    // From now on the terminal draws each emoji sequence that JoinsAsOne names as one picture
+    // of two cells, as terminals that know emoji sequences do: the emulator gets a wide stand-in
+    // of its own for each sequence, and CellAt gives the sequence back. What might begin such a
+    // sequence is held back until the next character shows whether it goes on, or until Settle.
+    void JoinEmojiSequences();
+    // Draws what is held back: called once all output there is has been fed.
+    void Settle();
+    // Whether a grapheme cluster is an emoji sequence such a terminal draws as one picture: one
+    // with an emoji presentation selector, a joiner, a skin tone, a second regional indicator
+    // or tags after its first character.
+    static bool JoinsAsOne(std::u32string_view cluster);
     // The cells the emulator's own table gives a character, measured on an emulator of its own.
     static int EmulatorWidth(char32_t ch);
     void Resize(int rows, int cols);
@@ -144,7 +156,18 @@ class TerminalScreen {
         StringEscape
     } Output = OutputState::Text;
     std::string Pending;
+    // JoinEmojiSequences: whether it is on, the cluster held back and the state of the
+    // grapheme rules after it, and the stand-ins given so far (both ways).
+    bool Joining = false;
+    std::u32string Held;
+    std::int32_t HeldState = 0;
+    std::map<std::u32string, char32_t> StandIns;
+    std::map<char32_t, std::string> Sequences;
     void FeedCounted(std::string_view bytes);
+    // A character of text, as the terminal's widths and joining have it, into out.
+    void PutChar(char32_t ch, std::string& out);
+    void PutCounted(char32_t ch, std::string& out);
+    void PutHeld(std::string& out);
 };
 
 }  // namespace e2e

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace e2e {
 
@@ -15,10 +16,12 @@ namespace e2e {
 enum class TextEncoding { Utf8, Cp437, Latin1, Latin9, Cp1252 };
 
 // Cells a character takes when it starts a cluster: 1 or 2, 0 for one that joins the character
-// before it (a combining mark). One table per terminal width convention.
+// before it (a combining mark). One table per terminal width convention; a terminal that draws
+// some emoji sequences as one picture of two cells says which.
 struct WidthTable {
     const char* Name;
     int (*Width)(char32_t ch);
+    bool (*JoinsAsOne)(std::u32string_view cluster) = nullptr;
 };
 
 // The widths of utf8proc: how the editor lays its text out.

@@ -43,32 +43,56 @@ void PutCluster(CellRow& row, const std::u32string& cluster, const WidthTable& t
             width += std::max(Utf8procWidths.Width(ch), 0);
         joined = ch == 0x200D;
     }
+    // An emoji sequence shows whole; one that asks for emoji presentation takes two cells.
+    const bool sequence = cluster.size() > 1 && model_glyphs::StartsEmoji(first);
+    if (sequence && cluster.find(0xFE0F) != std::u32string::npos)
+        width = 2;
     width = std::min(width, 2);
     std::string text;
     if (width == 0) {
         text.push_back(' ');  // a mark with nothing to join stands on a blank
         width = 1;
     }
-    // The first character, its marks and a flag's second letter; what follows a joiner or
-    // another wide or narrow character of the sequence is not shown.
-    const bool flag = first >= 0x1F1E6 && first <= 0x1F1FF;
     bool varies = false;
     int counted = 0;
-    for (std::size_t i = 0; i < cluster.size(); ++i) {
-        const char32_t ch = cluster[i];
-        if (i > 0 && (ch == 0x200D || (Utf8procWidths.Width(ch) != 0 && !flag)))
-            break;
-        if (i > 0 && model_glyphs::IsInvisible(ch))
-            continue;
-        Append(text, ch);
-        varies = varies || model_glyphs::MayVary(ch);
-        // A second character that takes cells of its own (a flag's second letter) is a cell
-        // of its own on the terminal.
-        const int cells = std::max(terminal.Width(ch), 0);
-        counted += i == 0 || cells == 0 ? cells : 3;
+    if (sequence) {
+        for (char32_t ch : cluster) {
+            Append(text, ch);
+            varies = varies || model_glyphs::MayVary(ch);
+        }
+        if (terminal.JoinsAsOne != nullptr && terminal.JoinsAsOne(cluster)) {
+            counted = 2;
+            varies = false;
+        } else {
+            // A terminal that does not join the sequence draws each of its characters.
+            counted = std::max(terminal.Width(first), 0);
+            for (std::size_t i = 1; i < cluster.size(); ++i)
+                counted += terminal.Width(cluster[i]) > 0 ? 3 : 0;
+        }
+    } else {
+        // The first character and its marks; what follows a joiner or another character that
+        // takes cells is not shown.
+        for (std::size_t i = 0; i < cluster.size(); ++i) {
+            const char32_t ch = cluster[i];
+            if (i > 0 && (ch == 0x200D || Utf8procWidths.Width(ch) != 0))
+                break;
+            if (i > 0 && model_glyphs::IsInvisible(ch))
+                continue;
+            Append(text, ch);
+            varies = varies || model_glyphs::MayVary(ch);
+            counted += std::max(terminal.Width(ch), 0);
+        }
     }
-    const bool any = varies && counted != width;
-    row.push_back({text, width, any});
+    // What the terminal draws of a sequence it does not join, or of a character it counts
+    // otherwise, is its affair.
+    const bool any = sequence ? varies || counted != width : varies && counted != width;
+    int reach = 0;
+    if (sequence || varies) {
+        reach = 2;
+        for (std::size_t i = 1; i < cluster.size(); ++i)
+            reach += Utf8procWidths.Width(cluster[i]) > 0 ? 2 : 0;
+    }
+    row.push_back({text, width, any, false, reach});
     if (width == 2)
         row.push_back({"", 0, any});
 }
@@ -159,7 +183,7 @@ ScreenModel::ScreenModel(std::string_view text, TextEncoding encoding, const Wid
 }
 
 std::vector<CellRow> ScreenModel::Window(std::size_t firstLine, std::size_t firstColumn, int rows,
-                                         int cols) const {
+                                         int cols, int screenLeft, int screenWidth) const {
     const ExpectedCell cut{Utf8Of(model_glyphs::CutWide), 1, CutVaries};
     std::vector<CellRow> window;
     for (int r = 0; r < rows; ++r) {
@@ -171,10 +195,17 @@ std::vector<CellRow> ScreenModel::Window(std::size_t firstLine, std::size_t firs
                 break;
             const ExpectedCell& cell = Lines[line][column];
             const auto at = static_cast<std::size_t>(c);
-            if ((cell.Width == 0 && c == 0) || (cell.Width == 2 && c == cols - 1))
+            if ((cell.Width == 0 && c == 0) || (cell.Width == 2 && c == cols - 1)) {
                 shown[at] = cut;
-            else
+            } else if (screenWidth > 0 && screenLeft + c + cell.Reach > screenWidth) {
+                shown[at] = {cell.Text, cell.Width, true, cell.Joined, cell.Reach};
+                if (cell.Width == 2 && at + 1 < shown.size()) {
+                    shown[at + 1] = {"", 0, true};
+                    ++c;
+                }
+            } else {
                 shown[at] = cell;
+            }
         }
         window.push_back(std::move(shown));
     }
@@ -207,7 +238,8 @@ std::vector<WrappedRow> ScreenModel::WrappedRows(int cols) const {
 }
 
 std::vector<CellRow> ScreenModel::WrappedWindow(const std::vector<WrappedRow>& wrapped,
-                                                std::size_t first, int rows, int cols) const {
+                                                std::size_t first, int rows, int cols,
+                                                int screenLeft, int screenWidth) const {
     std::vector<CellRow> window;
     for (int r = 0; r < rows; ++r) {
         CellRow shown(static_cast<std::size_t>(cols));
@@ -215,8 +247,16 @@ std::vector<CellRow> ScreenModel::WrappedWindow(const std::vector<WrappedRow>& w
         if (at < wrapped.size()) {
             const WrappedRow& row = wrapped[at];
             const CellRow& line = Lines[row.Line];
-            for (std::size_t c = row.From; c < row.To && c - row.From < shown.size(); ++c)
-                shown[c - row.From] = line[c];
+            for (std::size_t c = row.From; c < row.To && c - row.From < shown.size(); ++c) {
+                ExpectedCell cell = line[c];
+                const auto x = static_cast<int>(c - row.From);
+                // A character that might not fit before the screen's margin, with its half.
+                if (screenWidth > 0 && cell.Width > 0 && screenLeft + x + cell.Reach > screenWidth)
+                    cell.Any = true;
+                if (cell.Width == 0 && x > 0 && shown[c - row.From - 1].Any)
+                    cell.Any = true;
+                shown[c - row.From] = cell;
+            }
         }
         window.push_back(std::move(shown));
     }

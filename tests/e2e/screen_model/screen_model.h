@@ -6,9 +6,9 @@
 // and stand-ins from the model's table (model_glyphs.h), the part of each line that the
 // window's first column and width let through, and wide characters that the window's edges
 // cut. A cluster is as wide as utf8proc counts its characters together (but those after a
-// joiner), at most two cells; an emoji sequence shows its first character (a flag both
-// letters). The terminal's table tells which cells show what the terminal makes of a
-// character it counts otherwise.
+// joiner), at most two cells, and an emoji sequence that asks for emoji presentation (U+FE0F)
+// two; an emoji sequence shows whole. The terminal's table tells which cells show what the
+// terminal makes of a character it counts otherwise, and which sequences it draws as one.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,10 @@ struct ExpectedCell {
     bool Any = false;
     // A tab's blank after its first: the same character goes on.
     bool Joined = false;
+    // How far a terminal that counts the character otherwise may draw it, in cells from its
+    // first: up to two cells for each of its characters that takes any; 0 where every terminal
+    // agrees. One that might not fit before the screen's right margin shows as » or otherwise.
+    int Reach = 0;
     friend bool operator==(const ExpectedCell&, const ExpectedCell&) = default;
 };
 using CellRow = std::vector<ExpectedCell>;
@@ -47,16 +51,19 @@ class ScreenModel {
     std::size_t LineCount() const { return Lines.size(); }
     // All cells of a line, from column 0 to its end.
     const CellRow& Line(std::size_t line) const { return Lines[line]; }
-    // The rows of a window of rows x cols whose top left cell shows (firstLine, firstColumn).
-    std::vector<CellRow> Window(std::size_t firstLine, std::size_t firstColumn, int rows,
-                                int cols) const;
+    // The rows of a window of rows x cols whose top left cell shows (firstLine, firstColumn),
+    // its first column screenLeft on a screen of screenWidth columns (0: no margin in reach).
+    std::vector<CellRow> Window(std::size_t firstLine, std::size_t firstColumn, int rows, int cols,
+                                int screenLeft = 0, int screenWidth = 0) const;
     // Soft wrap: every line cut into rows of `cols` cells, a character that does not fit in
     // what is left of a row starting the next one, and a row after a line as wide as it is,
     // for the cursor at the line's end.
     std::vector<WrappedRow> WrappedRows(int cols) const;
-    // The rows of a window of rows x cols that shows wrapped[first] at its top.
+    // The rows of a window of rows x cols that shows wrapped[first] at its top, on the screen
+    // as Window's.
     std::vector<CellRow> WrappedWindow(const std::vector<WrappedRow>& wrapped, std::size_t first,
-                                       int rows, int cols) const;
+                                       int rows, int cols, int screenLeft = 0,
+                                       int screenWidth = 0) const;
 
   private:
     std::vector<CellRow> Lines;

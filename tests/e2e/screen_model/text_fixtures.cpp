@@ -331,6 +331,38 @@ std::string UncertainWidths() {
     return out;
 }
 
+// Emoji sequences: families of four and of three joined by ZWJ, a flag, a keycap, a skin tone,
+// a heart with its presentation selector, a tag sequence and a keycap without the selector,
+// each at a line's start, in its middle beside all the others, at its end and at every offset
+// against the right edge of each screen width, twice side by side after it; the walk's
+// selection lies over the middle ones.
+std::string EmojiSequences() {
+    static constexpr const char* Samples[] = {
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466",
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+        "\U0001F1E9\U0001F1EA",
+        "1\uFE0F\u20E3",
+        "\U0001F44D\U0001F3FD",
+        "\u2764\uFE0F",
+        "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F",
+        "#\u20E3"};
+    std::string all;
+    for (const char* sample : Samples)
+        all += sample;
+    std::string out;
+    for (const char* sample : Samples) {
+        const std::string s = sample;
+        out += s + "start|0123456789\n";
+        out += "mid " + s + " dle " + all + "|0123456789\n";
+        out += "end " + s + "\n";
+        for (int edge : {38, 78, 98}) {
+            for (int k = edge - 6; k <= edge; ++k)
+                out += std::string(static_cast<std::size_t>(k), '-') + s + "|" + s + s + "x\n";
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 const std::vector<TextFixture>& TextFixtures() {
@@ -351,6 +383,10 @@ const std::vector<TextFixture>& TextFixtures() {
         {"uncertain_widths",
          "widths\u200B\u00AD\U0001F600\U0001F1E9\U0001F1EA\uE000\u03B2\uFFFF.txt",
          &UncertainWidths},
+        {"emoji_sequences",
+         "emoji\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\U0001F1E9\U0001F1EA1"
+         "\uFE0F\u20E3\U0001F44D\U0001F3FD\u2764\uFE0F.txt",
+         &EmojiSequences},
     };
     return fixtures;
 }

@@ -136,7 +136,7 @@ TEST_F(UnicodeTextTest, TextsAreLoadedSteppedEditedAndSavedByCharacter) {
 
 // The grapheme clusters of utf8proc's rules are one character for the cursor, Delete and
 // Backspace; characters that show nothing stand on their own (a stand-in of one cell), but
-// inside an emoji sequence.
+// inside an emoji sequence. A sequence that asks for emoji presentation is two columns wide.
 TEST_F(UnicodeTextTest, ClustersAreOneCharacterForCursorDeleteAndBackspace) {
     struct TCase {
         const char* Name;
@@ -146,10 +146,11 @@ TEST_F(UnicodeTextTest, ClustersAreOneCharacterForCursorDeleteAndBackspace) {
     };
     const TCase cases[] = {
         {"family of three", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "b", 2},
-        {"heart with emoji selector", "\u2764\uFE0F", "b", 1},
+        {"heart with emoji selector", "\u2764\uFE0F", "b", 2},
         {"flag", "\U0001F1E9\U0001F1EA", "b", 2},
         {"first of two flags", "\U0001F1E9\U0001F1EA", "\U0001F1EB\U0001F1F7b", 2},
-        {"keycap", "1\uFE0F\u20E3", "b", 1},
+        {"keycap", "1\uFE0F\u20E3", "b", 2},
+        {"keycap without emoji selector", "1\u20E3", "b", 1},
         {"skin tone", "\U0001F44D\U0001F3FD", "b", 2},
         {"tag sequence", "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F",
          "b", 2},
