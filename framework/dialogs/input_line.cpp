@@ -19,16 +19,19 @@ bool IsWordChar(char ch) {
     return ch != ' ';
 }
 
-// The end of the UTF-8 character at pos with the combining marks that follow it.
+// The end of the UTF-8 character at pos: a grapheme cluster (a letter with its combining marks,
+// an emoji sequence), as the line draws it.
 std::size_t NextUtf8(std::string_view text, std::size_t pos) {
     std::size_t length = 1;
-    utf8::Decode(text, pos, length);
+    char32_t prev = utf8::Decode(text, pos, length);
     pos += length;
-    while (pos < text.size()) {
+    std::int32_t state = 0;
+    while (prev != utf8::Invalid && pos < text.size()) {
         const char32_t ch = utf8::Decode(text, pos, length);
-        if (ch == utf8::Invalid || unicode::Width(ch) != 0)
+        if (ch == utf8::Invalid || unicode::IsClusterBreak(prev, ch, state))
             break;
         pos += length;
+        prev = ch;
     }
     return pos;
 }

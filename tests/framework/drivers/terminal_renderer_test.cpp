@@ -1,13 +1,14 @@
 // Tests of TTerminalRenderer with xterm's terminfo strings: the exact bytes of small updates
 // (one cell, a shifted row, a run, pens kept across flushes) and, through libvterm, that any
-// sequence of screens comes out on the terminal exactly as the buffer holds it, wide characters
-// and marks included, also with fewer ways to move and shift.
+// sequence of screens comes out on the terminal exactly as the buffer holds it, wide characters,
+// marks and emoji sequences included, also with fewer ways to move and shift.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "framework/core/code_page_437.h"
+#include "framework/core/screen_cluster.h"
 #include "framework/drivers/terminal/terminal_renderer.h"
 #include "tests/e2e/harness/terminal_screen.h"
 
@@ -532,6 +533,133 @@ TEST(TerminalRendererRandomTest, WideCharactersComeOutWithEveryTerminalsMoves) {
                             cp437::AppendUtf8(text, cell.Marks[0]);
                         ASSERT_EQ(shown, text) << "at " << c << "," << r << ", " << context << "\n"
                                                << term.Dump();
+                    }
+                }
+                ASSERT_EQ(term.Cursor().Row, cursor.Y) << context;
+                ASSERT_EQ(term.Cursor().Col, cursor.X) << context;
+            }
+        }
+    }
+}
+
+// An emoji sequence's cell as the draw buffer makes it: its first character, the cluster named
+// by the first mark.
+TScreenCell ClusterCell(std::u32string_view points, int width) {
+    TScreenCell cell{points[0], 0x07};
+    cell.Marks[0] = screen_cluster::Name(points, width);
+    return cell;
+}
+
+std::string Utf8Of(std::u32string_view points) {
+    std::string text;
+    for (char32_t ch : points)
+        cp437::AppendUtf8(text, ch);
+    return text;
+}
+
+// Random screens with emoji sequences among wide characters and marks, rows shifted under them:
+// a terminal that joins the sequences shows every cell exactly, the sequences whole; one that
+// draws each of their characters shows every other cell exactly. A sequence that might not fit
+// before the right margin is the renderer's to show otherwise.
+TEST(TerminalRendererRandomTest, EmojiSequencesComeOutWholeAndMoveNoOtherCell) {
+    const std::u32string family = U"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+    const std::u32string flag = U"\U0001F1E9\U0001F1EA";
+    const std::u32string keycap = U"1\uFE0F\u20E3";
+    const std::u32string plainKeycap = U"#\u20E3";
+    struct TPlaced {
+        TScreenCell Cell;
+        int Width;
+        std::u32string_view Points;  // empty for a cell of its own
+    };
+    const TPlaced placed[] = {
+        {ClusterCell(family, 2), 2, family},
+        {ClusterCell(flag, 2), 2, flag},
+        {ClusterCell(keycap, 2), 2, keycap},
+        {ClusterCell(plainKeycap, 1), 1, plainKeycap},
+        {{U'中', 0x07}, 2, {}},
+        {{U'a', 0x1E}, 1, {}},
+        {{U'e', 0x07, {}, {U'\u0301', 0}}, 1, {}},
+    };
+    for (bool joins : {true, false}) {
+        for (unsigned seed = 1; seed <= 100; ++seed) {
+            std::mt19937 random(seed);
+            const int width = 24;
+            const int height = 4;
+            TTerminalRenderer renderer = MakeRenderer(XtermCaps(seed % 2 == 0), width, height);
+            e2e::TerminalScreen term(height, width);
+            if (joins)
+                term.JoinEmojiSequences();
+            TScreenBuffer screen = Filled(width, height, ' ', 0x07);
+            auto pick = [&](int n) {
+                return static_cast<int>(random() % static_cast<unsigned>(n));
+            };
+            auto wide = [&](const TScreenCell& c) {
+                return c.Char == U'中' ||
+                       (c.HoldsCluster() && screen_cluster::Of(c.Marks[0]).Width == 2);
+            };
+            for (int step = 0; step < 30; ++step) {
+                const int y = pick(height);
+                const int x = pick(width);
+                switch (pick(3)) {
+                    case 0: {
+                        const TPlaced& p = placed[pick(static_cast<int>(std::size(placed)))];
+                        screen.At(x, y) = p.Cell;
+                        if (p.Width == 2 && x + 1 < width)
+                            screen.At(x + 1, y) = {TScreenCell::WideTail, p.Cell.Attr};
+                        break;
+                    }
+                    case 1:
+                        for (int i = width - 1; i > x; --i)
+                            screen.At(i, y) = screen.At(i - 1, y);
+                        screen.At(x, y) = {U'b', 0x07};
+                        break;
+                    default:
+                        for (int i = x; i + 1 < width; ++i)
+                            screen.At(i, y) = screen.At(i + 1, y);
+                        screen.At(width - 1, y) = {U' ', 0x07};
+                        break;
+                }
+                for (int i = 0; i < width; ++i) {
+                    TScreenCell& c = screen.At(i, y);
+                    const bool tailAlone =
+                        c.Char == TScreenCell::WideTail && (i == 0 || !wide(screen.At(i - 1, y)));
+                    const bool headAlone = wide(c) && (i + 1 == width || screen.At(i + 1, y).Char !=
+                                                                             TScreenCell::WideTail);
+                    if (tailAlone || headAlone)
+                        c = {U' ', c.Attr};
+                }
+                screen.At(width - 1, y).Marks = {};
+                TPoint cursor{pick(width), pick(height)};
+                term.Feed(Render(renderer, screen, cursor));
+                term.Settle();
+                const std::string context = std::string(joins ? "joining" : "not joining") +
+                                            ", seed " + std::to_string(seed) + ", step " +
+                                            std::to_string(step);
+                for (int r = 0; r < height; ++r) {
+                    for (int c = 0; c < width; ++c) {
+                        const TScreenCell& cell = screen.At(c, r);
+                        std::string text;
+                        if (cell.HoldsCluster()) {
+                            const std::u32string_view points =
+                                screen_cluster::Of(cell.Marks[0]).Points;
+                            int reach = 2;
+                            for (char32_t ch : points.substr(1))
+                                reach +=
+                                    ch == U'\u200D' || ch == U'\uFE0F' || ch == U'\u20E3' ? 0 : 2;
+                            const int cells = wide(cell) ? 2 : 1;
+                            if (!joins || c + reach > width) {
+                                c += cells - 1;  // the terminal's, or shown otherwise
+                                continue;
+                            }
+                            text = Utf8Of(points);
+                        } else if (cell.Char != TScreenCell::WideTail) {
+                            cp437::AppendUtf8(text, cell.Char);
+                            if (cell.Marks[0] != 0)
+                                cp437::AppendUtf8(text, cell.Marks[0]);
+                        }
+                        ASSERT_EQ(term.CellAt(r, c).Text, text)
+                            << "at " << c << "," << r << ", " << context << "\n"
+                            << term.Dump();
                     }
                 }
                 ASSERT_EQ(term.Cursor().Row, cursor.Y) << context;
