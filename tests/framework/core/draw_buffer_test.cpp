@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/screen_cluster.h"
 #include "framework/core/shown_glyph.h"
+#include "framework/core/unicode_properties.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ TEST(DrawBuffer, ControlsShowAsStandInsOfOneCell) {
 // that names the whole sequence, in the cells it takes, named alike each time it is drawn;
 // one that the room cuts shows as the cut glyph.
 TEST(DrawBuffer, EmojiSequencesAreOneCellWhole) {
+    if (!unicode::StartsEmoji(U'\U0001F468'))
+        GTEST_SKIP() << "this build has no grapheme rules: its texts are code page 437";
     struct TCase {
         const char* Name;
         std::u32string Sequence;
