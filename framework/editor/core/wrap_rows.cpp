@@ -153,16 +153,20 @@ void TWrapRows::Follow(const TTextBuffer::TChanges& changes) {
 }
 
 TWrapRows::TLine& TWrapRows::LineAt(Pos lineStart) {
-    for (std::size_t i = 0; i < Lines.size(); ++i) {
-        if (Lines[i].LineStart == lineStart) {
-            Newest = i;
-            return Lines[i];
+    ++Uses;
+    for (TLine& line : Lines) {
+        if (line.LineStart == lineStart) {
+            line.LastUse = Uses;
+            return line;
         }
     }
-    Newest = 1 - Newest;
-    TLine& line = Lines[Newest];
+    auto keep = [](const TLine& line) { return std::pair(line.Marks.size() > 1, line.LastUse); };
+    TLine& line =
+        *std::min_element(Lines.begin(), Lines.end(),
+                          [&](const TLine& a, const TLine& b) { return keep(a) < keep(b); });
     line = TLine{};
     line.LineStart = lineStart;
+    line.LastUse = Uses;
     line.Marks.push_back(TRowStart{lineStart, TColumnCount()});
     return line;
 }

@@ -75,6 +75,7 @@ class TWrapRows {
         std::size_t Rows = 0;          // when known (the walk reached the line's end)
         Pos LineEnd = TTextBuffer::NotFound;
         bool Complete = false;
+        std::size_t LastUse = 0;
     };
     // The kept starts of the line at lineStart, made the newest.
     TLine& LineAt(Pos lineStart);
@@ -86,7 +87,9 @@ class TWrapRows {
 
     TColumnCount RowWidth{80};
     TTextEncoding Encoding = TTextEncoding::Cp437;
-    // The cursor's line and the top line are asked about most; the older one gives way.
-    std::array<TLine, 2> Lines;
-    std::size_t Newest = 0;
+    // The cursor's line and the top line are asked about most. A line of one row's worth of
+    // marks gives way first, the one asked about longest ago: the lines walked through on the
+    // way (to count their rows) do not push out a long line, which is long to walk again.
+    std::array<TLine, 4> Lines;
+    std::size_t Uses = 0;
 };
