@@ -64,7 +64,7 @@ void ForEachChar(std::string_view text, Visit visit) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x20 && byte < 0x7F &&
             (i + 1 == text.size() || static_cast<unsigned char>(text[i + 1]) < 0x80 ||
-             !unicode::StartsEmoji(byte))) {
+             !((byte >= '0' && byte <= '9') || byte == '#' || byte == '*'))) {
             ++i;
             visit(static_cast<char32_t>(byte), 1, char32_t{0});
             continue;

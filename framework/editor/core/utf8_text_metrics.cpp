@@ -47,6 +47,11 @@ bool IsLoneAscii(const TTextBuffer& text, Pos pos) {
     return next >= text.End() || ByteAt(text, next) < 0x80;
 }
 
+// The ASCII characters that begin keycap sequences (1, U+FE0F, U+20E3).
+bool IsKeycapBase(unsigned char b) {
+    return (b >= '0' && b <= '9') || b == '#' || b == '*';
+}
+
 // Regional indicators pair up into flags: never a cluster of their own by this shortcut.
 bool IsRegionalIndicator(char32_t ch) {
     return ch >= 0x1F1E6 && ch <= 0x1F1FF;
@@ -197,7 +202,7 @@ TColumnCount TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColu
         return TColumnCount(0);
     const unsigned char b = ByteAt(text, pos);
     // Only a keycap's digit, # or * starts a sequence wider than itself.
-    if (b < 0x80 && !(unicode::StartsEmoji(b) && pos + TByteCount(1) < text.End() &&
+    if (b < 0x80 && !(IsKeycapBase(b) && pos + TByteCount(1) < text.End() &&
                       ByteAt(text, pos + TByteCount(1)) >= 0x80))
         return TCp437TextMetrics::CharWidth(text, pos, column);
     const Pos end = NextChar(text, pos);
