@@ -30,6 +30,28 @@ TEST(TerminalScreenTest, CharactersSplitBetweenWritesShowWhole) {
     EXPECT_EQ(s.Row(0), "a字ä😀b   ");
 }
 
+// A terminal that joins emoji sequences draws each as one picture of two cells, also when its
+// bytes come one by one; a keycap without the presentation selector and a lone emoji stay as
+// the emulator draws them, and a sequence at the end of the output shows once it settles.
+TEST(TerminalScreenTest, JoinedEmojiSequencesAreOnePictureOfTwoCells) {
+    TerminalScreen s(1, 20);
+    s.JoinEmojiSequences();
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    const std::string flag = "\U0001F1E9\U0001F1EA";
+    const std::string text = "a" + family + flag + "#\u20E3\U0001F600" + "\u2764\uFE0F";
+    for (std::size_t i = 0; i < text.size(); ++i)
+        s.Feed(text.substr(i, 1));
+    s.Settle();
+    EXPECT_EQ(s.CellAt(0, 1).Text, family);
+    EXPECT_EQ(s.CellAt(0, 1).Width, 2);
+    EXPECT_EQ(s.CellAt(0, 3).Text, flag);
+    EXPECT_EQ(s.CellAt(0, 5).Text, "#\u20E3");
+    EXPECT_EQ(s.CellAt(0, 6).Text, "\U0001F600");
+    EXPECT_EQ(s.CellAt(0, 8).Text, "\u2764\uFE0F");
+    EXPECT_EQ(s.CellAt(0, 8).Width, 2);
+    EXPECT_EQ(s.Cursor().Col, 10);
+}
+
 TEST(TerminalScreenTest, AttributesAndColours) {
     TerminalScreen s(2, 20);
     s.Feed(

@@ -28,7 +28,8 @@ struct WidthTable {
 extern const WidthTable Utf8procWidths;
 // A terminal set up otherwise than the emulator: beyond code page 437, East Asian ambiguous
 // and private-use characters two cells, regional indicators two each, emoji one cell where
-// utf8proc counts two and two where it counts one.
+// utf8proc counts two and two where it counts one; it draws each character of an emoji
+// sequence on its own.
 extern const WidthTable DifferentWidths;
 
 namespace model_glyphs {
