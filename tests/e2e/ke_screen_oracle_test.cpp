@@ -10,8 +10,8 @@
 // cell with what the screen model computes from its text (the fixture, the file as ke saved it,
 // or the second text). The window's first line and column are the cursor's line and column on
 // the frame less the cursor's place in the text area, so nothing of ke's drawing enters the
-// model. Where the window's title shows the whole file name, it shows it as the model lays the
-// name out. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
+// model. Where the window's title or the file dialog's list shows the whole file name, it shows
+// it as the model lays the name out. KE_SCREEN_ORACLE_SEED=N replays the edits of a seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +43,8 @@ constexpr Millis kSettle(5000);
 // this long.
 constexpr Millis kAnswer(150);
 constexpr int kRandomEdits = 24;
+// The cells of a name the file dialog's list shows whole on the smallest screen.
+constexpr std::size_t kDialogColumn = 13;
 
 // A screen size and the terminal type ke is told: vt220 has neither colours nor moves to a
 // column, so the renderer moves the cursor relatively and a miscounted cell shows.
@@ -369,6 +371,21 @@ class ScreenOracle
         });
     }
 
+    // A terminal that joins emoji sequences shows the text's name in the file dialog's list as
+    // the model lays it out, where the list's column has room for it.
+    void ExpectNameInDialog() {
+        if (Table->JoinsAsOne == nullptr)
+            return;
+        const CellRow name = ScreenModel(Fixture->FileName, TextEncoding::Utf8, *Table).Line(0);
+        if (name.size() > kDialogColumn)
+            return;
+        const std::string shown = e2e::RowText(name);
+        EXPECT_TRUE(PumpUntil([&] { return Ke->Screen().Dump().find(shown) != std::string::npos; },
+                              kSettle))
+            << "the file dialog does not show \"" << shown << "\":\n"
+            << Ke->Screen().Dump();
+    }
+
     // The walk every text gets.
     bool Walk() {
         const ScreenModel model(Text, TextEncoding::Utf8);
@@ -393,7 +410,10 @@ class ScreenOracle
                Repeat("selection taken back", 3, Key::Up, Shift) &&
                OpenAndClose("menu opened and closed", [&] { Ke->PressAlt('d'); }) &&
                OpenAndClose("file dialog with the text's name opened and closed",
-                            [&] { Ke->Press(Key::F3); }) &&
+                            [&] {
+                                Ke->Press(Key::F3);
+                                ExpectNameInDialog();
+                            }) &&
                OpenAndClose("replace dialog opened and closed",
                             [&] {
                                 Ke->Send(

@@ -383,9 +383,10 @@ const std::vector<TextFixture>& TextFixtures() {
         {"uncertain_widths",
          "widths\u200B\u00AD\U0001F600\U0001F1E9\U0001F1EA\uE000\u03B2\uFFFF.txt",
          &UncertainWidths},
+        // Its name shows whole in the window's title and the file dialog's list.
         {"emoji_sequences",
-         "emoji\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\U0001F1E9\U0001F1EA1"
-         "\uFE0F\u20E3\U0001F44D\U0001F3FD\u2764\uFE0F.txt",
+         "e\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\U0001F1E9\U0001F1EA1"
+         "\uFE0F\u20E3\u2764\uFE0F.txt",
          &EmojiSequences},
     };
     return fixtures;
