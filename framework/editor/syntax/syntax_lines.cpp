@@ -161,8 +161,38 @@ TSyntaxLines::TState TSyntaxLines::StateAt(const TTextBuffer& text, std::size_t 
 void TSyntaxLines::Colour(const TTextBuffer& text, std::size_t line, Pos lineStart, Pos lineEnd,
                           std::vector<TSyntaxClass>& classes) {
     const TState start = StateAt(text, line);
-    classes.resize((lineEnd - lineStart).Count());
-    const TState end = Run(text, lineStart, lineEnd, start, classes.data());
+    const std::size_t size = (lineEnd - lineStart).Count();
+    classes.resize(size);
+    TState end;
+    if (size <= RowBytes) {
+        // The same bytes from the same state have the same classes.
+        const auto [front, back] = text.Pieces(lineStart, lineEnd);
+        std::string_view bytes = front;
+        if (!back.empty()) {
+            Scratch.assign(front);
+            Scratch.append(back);
+            bytes = Scratch;
+        }
+        if (Rows.empty())
+            Rows.resize(RowSlots);
+        // By line: the rows of a screen never share a slot.
+        TRow& row = Rows[line % RowSlots];
+        if (row.Used && row.Start == start && row.Bytes == bytes) {
+            std::copy(row.Classes.begin(), row.Classes.end(), classes.begin());
+            end = row.End;
+            ++Kept;
+        } else {
+            ++Scanned;
+            end = Engine->Highlight(bytes, start, classes.data());
+            row.Bytes.assign(bytes);
+            row.Start = start;
+            row.End = end;
+            row.Classes = classes;
+            row.Used = true;
+        }
+    } else {
+        end = Run(text, lineStart, lineEnd, start, classes.data());
+    }
     // Drawing goes down the screen: the next line's start is known without a second run.
     if (line + 1 == First + ValidCount() && line + 1 < text.LineCount())
         Record(line, end);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/editor/core/text_buffer.h"
@@ -55,6 +56,8 @@ class TSyntaxLines {
 
     // Lines run through the state machine so far (a measure of work for tests and benches).
     std::size_t LinesScanned() const { return Scanned; }
+    // Lines Colour took from the rows coloured before.
+    std::size_t RowsKept() const { return Kept; }
 
   private:
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
@@ -86,4 +89,19 @@ class TSyntaxLines {
     TState CarryState = TSyntaxHighlighter::Initial;
     std::string Scratch;  // a line that lies across the buffer's gap
     std::size_t Scanned = 0;
+    std::size_t Kept = 0;
+
+    // Rows coloured lately, a slot by line number, taken again when their bytes and start state
+    // are the same: a redraw after a keystroke colours only the row that changed. Lines up to
+    // RowBytes long are kept.
+    static constexpr std::size_t RowSlots = 128;
+    static constexpr std::size_t RowBytes = 1024;
+    struct TRow {
+        std::string Bytes;
+        TState Start = 0;
+        TState End = 0;
+        std::vector<TSyntaxClass> Classes;
+        bool Used = false;
+    };
+    std::vector<TRow> Rows;
 };

@@ -107,6 +107,22 @@ TEST(SyntaxLines, AnEditIsFollowedOnlyAsFarAsItChangesStates) {
     f.ExpectFresh(0, 5001);
 }
 
+// A screen drawn again after a keystroke colours the row that changed; the others are the
+// rows coloured before, as long as their bytes and start states are the same.
+TEST(SyntaxLines, ARedrawAfterAKeystrokeColoursOnlyTheChangedRow) {
+    LinesFixture f(CText(300));
+    f.ExpectFresh(100, 125);
+    const std::size_t scanned = f.Lines.LinesScanned();
+    const std::size_t kept = f.Lines.RowsKept();
+    f.Replace(f.Text.LineStartOf(110) + TByteCount(5), 0, "y");
+    f.ExpectFresh(100, 125);
+    EXPECT_LE(f.Lines.LinesScanned() - scanned, 3u);
+    EXPECT_GE(f.Lines.RowsKept() - kept, 24u);
+    // A comment opened above changes every start state below: nothing is taken then.
+    f.Replace(f.Text.LineStartOf(100), 0, "/*");
+    f.ExpectFresh(100, 125);
+}
+
 TEST(SyntaxLines, FarJumpStartsABoundedWayAbove) {
     std::string text;
     for (int i = 0; i < 1000000; ++i)
