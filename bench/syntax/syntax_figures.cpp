@@ -141,7 +141,9 @@ StreamSample Burst(const Program& p, const std::string& text, const std::string&
     const auto start = e2e::Clock::now();
     session.Send(text);
     if (session.WaitForText(lastLine.substr(0, 40), Millis(60000))) {
-        session.WaitQuiet(Millis(200), Millis(10000));
+        // What follows at once belongs to the burst; ke's clock, which shows the next second
+        // on its own, does not: the quiet looked for is short.
+        session.WaitQuiet(Millis(50), Millis(10000));
         s.Ms = Ms(start, session.LastOutputTime());
         s.Bytes = static_cast<double>(session.BytesSinceMark());
     }
