@@ -242,6 +242,8 @@ TEST_F(KeRescue, ACrashKeepsTheTextsAndEndsWithItsSignal) {
         fs::create_directories(Dir);
         std::vector<std::string> names = Files(2, 200);
         std::ofstream(Dir / "f2.txt.save") << "earlier rescue\n";
+        // Older than its file, or it would be offered back at the start.
+        fs::last_write_time(Dir / "f2.txt.save", fs::last_write_time(Dir / "f2.txt") - 1h);
         std::vector<std::string> argv = {KE_PROGRAM};
         argv.insert(argv.end(), names.begin(), names.end());
         e2e::PtySession ke(Options(argv));

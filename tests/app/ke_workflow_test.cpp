@@ -69,6 +69,11 @@ struct TEnding {
     int Code;
 };
 
+// A failure names the ending, not the record's bytes.
+void PrintTo(const TEnding& ending, std::ostream* out) {
+    *out << ending.Name;
+}
+
 class KeEnding : public KeWorkflow, public ::testing::WithParamInterface<TEnding> {};
 
 }  // namespace
@@ -195,6 +200,9 @@ TEST_P(KeEnding, ModifiedTextsAreKeptAsSaveFiles) {
     Write("brief.txt", "Original\n");
     Write("notiz.txt", "unberührt\n");
     Write("brief.txt.save", "frühere Rettung\n");
+    // Older than its file: written a clock tick after it, the rescue would be offered back at
+    // the start and stand in front of the text.
+    fs::last_write_time(Dir / "brief.txt.save", fs::last_write_time(Dir / "brief.txt") - 1h);
     auto ke = Start({"notiz.txt", "brief.txt"});
     // Generous waits: on a machine busy with other builds two texts can take seconds to open.
     ASSERT_TRUE(ke->WaitForText("Original", 10s));
