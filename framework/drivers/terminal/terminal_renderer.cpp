@@ -25,6 +25,15 @@ namespace {
 // The second parameter of a capability that takes one.
 constexpr int NoParam = -1'000'000;
 
+// The cells the screen gives a character: one, or two for a wide one.
+constexpr TColumnCount OneCell{1};
+constexpr TColumnCount TwoCells{2};
+
+// The cell after a character of `cells` at cell x.
+int CellAfter(int x, TColumnCount cells) {
+    return x + static_cast<int>(cells.Count());
+}
+
 // Capabilities that use terminfo's static variables (%P and %g with A-Z) may give other bytes
 // for the same parameters; those are asked every time.
 bool SameBytesEachTime(const std::string& cap) {
@@ -553,29 +562,33 @@ const TGlyphBytes& TTerminalRenderer::GlyphOf(const TScreenCell& cell, TGlyphByt
     return own;
 }
 
-int TTerminalRenderer::CellsReached(const TScreenCell& cell, int cells) {
+std::optional<TTerminalColumns> TTerminalRenderer::ColumnsReached(const TScreenCell& cell) {
+    // A terminal takes one column or two for a character, whatever cells the screen gives it.
+    constexpr TTerminalColumns widest(2);
     if (cell.HoldsCluster()) {
         // Every terminal may count an emoji sequence otherwise: one that does not join it
-        // draws each of its characters that takes cells, up to two cells each.
-        int reach = cells == 1 ? 2 : cells;
+        // draws each of its characters that takes cells, up to two columns each.
+        TTerminalColumns reach = widest;
         const std::u32string_view points = screen_cluster::Of(cell.Marks[0]).Points;
         for (std::size_t i = 1; i < points.size(); ++i) {
             if (unicode::Width(points[i]) != 0)
-                reach += 2;
+                reach += widest;
         }
         return reach;
     }
     if (cell.Char < 0xA0 || cell.Char == TScreenCell::WideTail)
-        return 0;
+        return std::nullopt;
     bool doubtful = unicode::WidthDoubt(cell.Char) == unicode::TWidthDoubt::Varies;
-    int reach = cells == 1 ? 2 : cells;
+    TTerminalColumns reach = widest;
     for (char32_t mark : cell.Marks) {
         if (mark != 0 && unicode::WidthDoubt(mark) == unicode::TWidthDoubt::Varies) {
             doubtful = true;
-            reach += 2;
+            reach += widest;
         }
     }
-    return doubtful ? reach : 0;
+    if (!doubtful)
+        return std::nullopt;
+    return reach;
 }
 
 void TTerminalRenderer::ForgetReached(int y, int first, const TScreenBuffer& screen, int width,
@@ -586,19 +599,22 @@ void TTerminalRenderer::ForgetReached(int y, int first, const TScreenBuffer& scr
         if ((cells[x].Char | cells[x].Marks[0]) < 0xA0 ||
             row[static_cast<std::size_t>(x)].Cell == cells[x])
             continue;
-        const int reach = CellsReached(cells[x], CellsOf(screen, x, y));
-        for (int i = x + 1; i < x + reach && i < Width; ++i)
+        const std::optional<TTerminalColumns> reach = ColumnsReached(cells[x]);
+        if (!reach)
+            continue;
+        for (int i = x + 1; i < x + reach->Count() && i < Width; ++i)
             row[static_cast<std::size_t>(i)] = TCellShown{};
     }
 }
 
-int TTerminalRenderer::CellsOf(const TScreenBuffer& screen, int x, int y) const {
-    return IsWide(screen, x, y) ? 2 : 1;
+TColumnCount TTerminalRenderer::CellsOf(const TScreenBuffer& screen, int x, int y) const {
+    return IsWide(screen, x, y) ? TwoCells : OneCell;
 }
 
-int TTerminalRenderer::OwnCells(const TScreenCell& cell) {
-    return cell.HoldsCluster() ? screen_cluster::Of(cell.Marks[0]).Width
-                               : unicode::Width(cell.Char);
+TColumnCount TTerminalRenderer::OwnCells(const TScreenCell& cell) {
+    const int cells =
+        cell.HoldsCluster() ? screen_cluster::Of(cell.Marks[0]).Width : unicode::Width(cell.Char);
+    return TColumnCount(static_cast<std::size_t>(cells));
 }
 
 bool TTerminalRenderer::IsWide(const TScreenBuffer& screen, int x, int y) const {
@@ -608,7 +624,7 @@ bool TTerminalRenderer::IsWide(const TScreenBuffer& screen, int x, int y) const 
     const TScreenCell& cell = screen.At(x, y);
     return x + 1 < Width && x + 1 < screen.GetWidth() &&
            screen.At(x + 1, y).Char == TScreenCell::WideTail &&
-           cell.Char != TScreenCell::WideTail && OwnCells(cell) == 2;
+           cell.Char != TScreenCell::WideTail && OwnCells(cell) == TwoCells;
 }
 
 int TTerminalRenderer::ScrollingCell(int y) const {
@@ -717,19 +733,25 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             continue;
         }
         TScreenCell cell = screen.At(x, y);
-        const int cells = CellsOf(screen, x, y);
-        if (cells == 1 && cell.Char == TScreenCell::WideTail) {
+        const TColumnCount cells = CellsOf(screen, x, y);
+        const int next = CellAfter(x, cells);
+        // The row learns that the terminal shows the screen's cells from x up to end.
+        auto learn = [&](int end) {
+            for (int i = x; row != nullptr && i < end; ++i)
+                (*row)[static_cast<std::size_t>(i)] = {screen.At(i, y)};
+        };
+        if (cells == OneCell && cell.Char == TScreenCell::WideTail) {
             cell.Char = U' ';  // a half without its other half
-        } else if (cells == 1 && (cell.Char | cell.Marks[0]) >= 0x300 && OwnCells(cell) == 2) {
+        } else if (cells == OneCell && (cell.Char | cell.Marks[0]) >= 0x300 &&
+                   OwnCells(cell) == TwoCells) {
             cell = {TDrawBuffer::CutGlyph, cell.Attr};  // a wide character cut by the edge
         }
         TGlyphBytes own;
         const TGlyphBytes& glyph = GlyphOf(cell, own);
-        if (x + cells - 1 == ScrollingCell(y)) {
+        if (next - 1 == ScrollingCell(y)) {
             // Writing here would scroll the screen; the cell keeps what it shows.
-            for (int i = 0; row != nullptr && i < cells; ++i)
-                (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
-            x += cells;
+            learn(next);
+            x = next;
             continue;
         }
         TPen pen = Pens[cell.Attr];
@@ -741,7 +763,7 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
         int run = 1;
         // REP only for ASCII: terminals that take a UTF-8 TERM entry on trust (tmux) drop the
         // repeat of a multi-byte character.
-        if (cells == 1 && !glyph.Acs && !Caps.Rep.empty() && glyph.Bytes.size() == 1 &&
+        if (cells == OneCell && !glyph.Acs && !Caps.Rep.empty() && glyph.Bytes.size() == 1 &&
             static_cast<unsigned char>(glyph.Bytes[0]) < 0x80) {
             while (x + run <= last && screen.At(x + run, y) == cell)
                 ++run;
@@ -749,24 +771,24 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             if (x + run == Width - 1)
                 --run;
         }
-        if (const int reach = CellsReached(cell, cells); reach > 0) {
+        if (const std::optional<TTerminalColumns> reach = ColumnsReached(cell)) {
             // The terminal may count this character otherwise: blanks first where it may take
-            // fewer cells than the screen gives it, and the cursor placed anew after it. One
-            // that might not fit before the right margin would wrap: its cells show » instead.
-            if (x + reach > Width) {
-                for (int i = 0; i < cells; ++i)
+            // fewer columns than the screen gives it cells, and the cursor placed anew after it.
+            // One that might not fit before the right margin would wrap: its cells show »
+            // instead.
+            if (*reach > ColumnsLeft(x)) {
+                for (int i = x; i < next; ++i)
                     out += GlyphOf(TScreenCell{U'»'}, own).Bytes;
             } else {
-                if (cells == 2) {
-                    out.append(2, ' ');
-                    state.X = x + 2;
+                if (cells == TwoCells) {
+                    out.append(cells.Count(), ' ');
+                    state.X = next;
                     MoveTo(x, y, state, out);
                 }
                 out += glyph.Bytes;
             }
-            for (int i = 0; row != nullptr && i < cells; ++i)
-                (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
-            x += cells;
+            learn(next);
+            x = next;
             state.X = -1;
             // In the last column it may have wrapped to the next row.
             if (x >= Width)
@@ -774,16 +796,14 @@ void TTerminalRenderer::WriteCells(int y, int from, int to, int last, const TScr
             continue;
         }
         const std::string& rep = RepSuffix(run);
+        int end = next;
+        out += glyph.Bytes;
         if (!rep.empty() && glyph.Bytes.size() + rep.size() < run * glyph.Bytes.size()) {
-            out += glyph.Bytes;
             out += rep;
-        } else {
-            run = cells;
-            out += glyph.Bytes;
+            end = x + run;
         }
-        for (int i = 0; row != nullptr && i < run; ++i)
-            (*row)[static_cast<std::size_t>(x + i)] = {screen.At(x + i, y)};
-        x += run;
+        learn(end);
+        x = end;
         state.X = x;
     }
     AfterLastColumn(state);
@@ -982,8 +1002,8 @@ bool TTerminalRenderer::ShowsDoubtfulCells(int y, int first, const TScreenBuffer
     const TScreenCell* const cells = &screen.At(0, y);
     for (int x = first; x < Width; ++x) {
         const TScreenCell& shown = row[static_cast<std::size_t>(x)].Cell;
-        if (((shown.Char | shown.Marks[0]) >= 0xA0 && CellsReached(shown, 1) > 0) ||
-            ((cells[x].Char | cells[x].Marks[0]) >= 0xA0 && CellsReached(cells[x], 1) > 0))
+        if (((shown.Char | shown.Marks[0]) >= 0xA0 && ColumnsReached(shown)) ||
+            ((cells[x].Char | cells[x].Marks[0]) >= 0xA0 && ColumnsReached(cells[x])))
             return true;
     }
     return false;
@@ -1067,7 +1087,7 @@ bool TTerminalRenderer::RenderRow(int y, int first, bool shifts, const TScreenBu
                 remove(r, at, k);
             // A wide character pushed half over the edge is gone on the terminal.
             TCellShown& edge = r[static_cast<std::size_t>(Width - 1)];
-            if (edge.Known() && OwnCells(edge.Cell) == 2)
+            if (edge.Known() && OwnCells(edge.Cell) == TwoCells)
                 edge = TCellShown{};
         }
         // Only a shorter way counts: the work stops once it cannot be, or is not begun.

@@ -11,8 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/core/column_count.h"
 #include "framework/core/screen_buffer.h"
 #include "framework/drivers/driver.h"
+#include "framework/drivers/terminal/terminal_columns.h"
 
 // Terminfo strings (padding removed; empty when the terminal lacks them) and flags.
 struct TTerminalCaps {
@@ -45,6 +47,10 @@ struct TGlyphBytes {
     bool Acs = false;
 };
 
+// Cells are addressed by their column and row in the screen buffer (ints, as TPoint has them),
+// and so is the terminal's cursor: it is known only where the terminal's columns and the cells
+// agree. The cells the screen gives a character are a TColumnCount, the columns a terminal may
+// take for one it counts otherwise a TTerminalColumns; output is counted in bytes (size_t).
 class TTerminalRenderer {
   public:
     TTerminalRenderer(TTerminalCaps caps, std::array<TGlyphBytes, 256> glyphs,
@@ -157,13 +163,15 @@ class TTerminalRenderer {
     const TGlyphBytes& GlyphOf(const TScreenCell& cell, TGlyphBytes& own) const;
     // Whether the cell at x starts a wide character whose right half follows; its cells.
     bool IsWide(const TScreenBuffer& screen, int x, int y) const;
-    int CellsOf(const TScreenBuffer& screen, int x, int y) const;
+    TColumnCount CellsOf(const TScreenBuffer& screen, int x, int y) const;
     // The cells a cell's character takes where it has room: an emoji sequence as its screen
     // cluster says, any other character as wide as it is.
-    static int OwnCells(const TScreenCell& cell);
-    // How far a cell of `cells` (1 or 2) whose width a terminal may count otherwise may reach
-    // on the terminal, in cells from its own; 0 for a cell every terminal counts alike.
-    static int CellsReached(const TScreenCell& cell, int cells);
+    static TColumnCount OwnCells(const TScreenCell& cell);
+    // How far a cell whose width a terminal may count otherwise may reach on the terminal, in
+    // its columns from the cell's own on; none for a cell every terminal counts alike.
+    static std::optional<TTerminalColumns> ColumnsReached(const TScreenCell& cell);
+    // The columns the terminal has from cell x up to its right margin.
+    TTerminalColumns ColumnsLeft(int x) const { return TTerminalColumns(Width - x); }
     // The cells after each changed cell of row y that may reach past its own are marked
     // unknown in row: writing it may cover them.
     void ForgetReached(int y, int first, const TScreenBuffer& screen, int width, TRow& row) const;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/editor/core/column_count.h"
+#include "framework/editor/core/ascii_columns.h"
 #include "framework/editor/core/text_buffer.h"
 
 enum class TTextEncoding : std::uint8_t { Cp437, Utf8, Latin1, Latin9, Cp1252 };

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/editor/core/column_count.h"
+#include "framework/core/column_count.h"
 #include "framework/editor/core/text_buffer.h"
 #include "framework/editor/core/text_metrics.h"
 

@@ -1,13 +1,15 @@
 // The kinds of position and count the editor keeps (byte offsets and counts, characters, screen
-// columns) checked at compile time: each is made from a number and read back only by name,
-// none turns into another, and only the arithmetic that means something compiles.
+// columns) and the columns the terminal renderer reckons a terminal may take, checked at compile
+// time: each is made from a number and read back only by name, none turns into another, and only
+// the arithmetic that means something compiles.
 #include <concepts>
 #include <cstddef>
 #include <type_traits>
 
+#include "framework/core/column_count.h"
+#include "framework/drivers/terminal/terminal_columns.h"
 #include "framework/editor/core/byte_offset.h"
 #include "framework/editor/core/char_count.h"
-#include "framework/editor/core/column_count.h"
 
 namespace {
 
@@ -70,6 +72,19 @@ static_assert(requires(TByteOffset at, TByteCount n) {
 static_assert(!Adds<TByteOffset, TByteOffset> && !Adds<TByteCount, TByteOffset>);
 static_assert(!Equals<TByteOffset, TByteCount> && !Orders<TByteOffset, TByteCount>);
 static_assert(!Subtracts<TByteCount, TByteOffset>);
+
+// The columns a terminal may take for a character it counts otherwise are not the cells the
+// screen gives it: neither is made from, compared with or added to the other, and they only
+// grow by columns of their own kind.
+static_assert(NamedOnly<TTerminalColumns> && NoPlainNumbers<TTerminalColumns>);
+static_assert(Apart<TTerminalColumns, TColumnCount> && Apart<TTerminalColumns, TCharCount> &&
+              Apart<TTerminalColumns, TByteCount>);
+static_assert(requires(TTerminalColumns reach) {
+    { reach += reach } -> std::same_as<TTerminalColumns&>;
+    { reach < reach } -> std::same_as<bool>;
+});
+static_assert(!Adds<TTerminalColumns, TTerminalColumns> &&
+              !Subtracts<TTerminalColumns, TTerminalColumns>);
 
 // Free to use: a number's size and copy, and worked out while compiling.
 static_assert(sizeof(TByteOffset) == sizeof(std::size_t) &&

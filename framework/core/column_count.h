@@ -1,12 +1,11 @@
 // TColumnCount: a number of screen columns, or a column counted from 0 in a line. It adds,
 // subtracts and compares only with its own kind: a byte offset or a count of characters turns
-// into columns only through a named conversion (the metrics, or AsciiColumns for a run of
-// printable ASCII), and back to a plain number only through Count().
+// into columns only through a named conversion (the editor's metrics, or AsciiColumns for a run
+// of printable ASCII), and back to a plain number only through Count().
 #pragma once
 
 #include <compare>
 #include <cstddef>
-#include <string_view>
 
 class TColumnCount {
   public:
@@ -38,8 +37,3 @@ class TColumnCount {
   private:
     std::size_t N = 0;
 };
-
-// Printable ASCII takes one column a byte in every encoding.
-constexpr TColumnCount AsciiColumns(std::string_view printableAscii) {
-    return TColumnCount(printableAscii.size());
-}
