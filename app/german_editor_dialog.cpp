@@ -13,6 +13,7 @@
 #include "framework/app/program.h"
 #include "framework/core/code_page_437.h"
 #include "framework/core/text_mode.h"
+#include "framework/core/utf8_clusters.h"
 #include "framework/dialogs/button.h"
 #include "framework/dialogs/message_box.h"
 #include "framework/dialogs/static_text.h"
@@ -293,7 +294,7 @@ TCommand GermanEditorDialog(int dialog, void* info) {
 void NameTooLongMessage(std::string_view name) {
     // The whole name would not fit in the box; its start tells which one it was.
     constexpr std::size_t shown = 30;
-    std::string start(name.substr(0, shown));
+    std::string start(utf8::ClusterPrefix(name, shown));
     if (name.size() > shown)
         start += "...";
     CenteredMessage("Dateiname zu lang (mehr als 255 Zeichen):\r\x03%s", {start}, ErrorOk);

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "framework/core/code_page_437.h"
-#include "framework/core/unicode_properties.h"
 #include "framework/core/utf8.h"
+#include "framework/core/utf8_clusters.h"
 
 #include "framework/dialogs/dialog_keys.h"
 
@@ -17,23 +17,6 @@ constexpr char RightArrow = '\x10';  // ►
 
 bool IsWordChar(char ch) {
     return ch != ' ';
-}
-
-// The end of the UTF-8 character at pos: a grapheme cluster (a letter with its combining marks,
-// an emoji sequence), as the line draws it.
-std::size_t NextUtf8(std::string_view text, std::size_t pos) {
-    std::size_t length = 1;
-    char32_t prev = utf8::Decode(text, pos, length);
-    pos += length;
-    std::int32_t state = 0;
-    while (prev != utf8::Invalid && pos < text.size()) {
-        const char32_t ch = utf8::Decode(text, pos, length);
-        if (ch == utf8::Invalid || unicode::IsClusterBreak(prev, ch, state))
-            break;
-        pos += length;
-        prev = ch;
-    }
-    return pos;
 }
 
 // The longest start of text that is at most `room` bytes and ends between characters.
@@ -50,7 +33,8 @@ std::string_view CutUtf8(std::string_view text, std::size_t room) {
 int TInputLine::Next(int pos) const {
     if (pos >= static_cast<int>(Data.size()))
         return static_cast<int>(Data.size());
-    return Utf8 ? static_cast<int>(NextUtf8(Data.view(), static_cast<std::size_t>(pos))) : pos + 1;
+    return Utf8 ? static_cast<int>(utf8::ClusterEnd(Data.view(), static_cast<std::size_t>(pos)))
+                : pos + 1;
 }
 
 int TInputLine::Prev(int pos) const {

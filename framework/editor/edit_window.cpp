@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/core/text_mode.h"
+#include "framework/core/utf8_clusters.h"
 #include "framework/core/work_progress.h"
 #include "framework/editor/encoding_indicator.h"
 #include "framework/editor/indicator.h"
@@ -112,15 +113,14 @@ ShortString TEditWindow::GetTitle(int maxSize) {
     if (TitleIsUtf8()) {
         if (maxSize <= 3 || Utf8Width(name) <= maxSize)
             return Editor->FileName;
-        // Whole characters from the end, as many as fit behind the "...".
-        std::size_t start = name.size();
-        while (start > 0) {
-            std::size_t before = start - 1;
-            while (before > 0 && (static_cast<unsigned char>(name[before]) & 0xC0) == 0x80)
-                --before;
-            if (Utf8Width(name.substr(before)) > maxSize - 3)
-                break;
-            start = before;
+        // Whole characters (an emoji sequence, a letter with its marks) from the end, as many
+        // as fit behind the "...": the first cluster start whose rest fits.
+        int rest = Utf8Width(name);
+        std::size_t start = 0;
+        while (start < name.size() && rest > maxSize - 3) {
+            const std::size_t end = utf8::ClusterEnd(name, start);
+            rest -= Utf8Width(name.substr(start, end - start));
+            start = end;
         }
         return ShortString("...") + name.substr(start);
     }

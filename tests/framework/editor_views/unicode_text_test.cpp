@@ -486,4 +486,24 @@ TEST_F(UnicodeTextTest, FileNamesShowAsUtf8InTheTitle) {
     EXPECT_NE(top.find("Grüße.txt"), std::string::npos) << top;
 }
 
+// A name too long for the frame keeps whole characters at its end: never the last person of a
+// family or the marks without their letter.
+TEST_F(UnicodeTextTest, AShortenedTitleBeginsWithAWholeCharacter) {
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+    struct TCase {
+        std::string Name;
+        int Room;
+        std::string Title;
+    } const cases[] = {
+        {family + ".txt", 9, "..." + family + ".txt"},
+        {family + ".txt", 8, "....txt"},
+        {"e\u0301\u0301x.txt", 9, "...e\u0301\u0301x.txt"},
+        {"e\u0301\u0301x.txt", 8, "...x.txt"},
+    };
+    for (const TCase& c : cases) {
+        TEditWindow* window = Open(c.Name, "x");
+        EXPECT_EQ(std::string_view(window->GetTitle(c.Room)), c.Title) << c.Name;
+    }
+}
+
 }  // namespace
