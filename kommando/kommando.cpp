@@ -93,10 +93,8 @@ TKommando::TKommando() {
     THost& host = CurrentHost();
     for (int i = 1; i <= host.ParamCount(); ++i) {
         ShortString param = RTrim(LTrim(ShortString(host.ParamStr(i))));
-        if (!param.empty()) {
-            TakeArgument(param);
+        if (!param.empty())
             Line += param + ' ';
-        }
     }
     Line = LTrim(RTrim(Line));
     if (Line.empty())
@@ -123,51 +121,6 @@ void TKommando::ReadDefaults() {
         }
     }
     Line = RTrim(value) + ' ';
-    // The variable's words, a quoted stretch inside a word.
-    std::size_t at = 0;
-    const std::string_view line = Line.view();
-    std::size_t leading = 0;
-    while (leading < line.size() && line[leading] == ' ')
-        ++leading;
-    while (at < line.size()) {
-        while (at < line.size() && line[at] == ' ')
-            ++at;
-        std::size_t end = at;
-        bool quoted = false;
-        while (end < line.size() && (quoted || line[end] != ' ')) {
-            if (line[end] == '"')
-                quoted = !quoted;
-            ++end;
-        }
-        if (end > at && Fits(at - leading, end - at))
-            Arguments.emplace_back(line.substr(at, end - at));
-        at = end;
-    }
-}
-
-bool TKommando::Fits(std::size_t offset, std::size_t size) {
-    // The line is cut at 255 characters with a blank put in front of it (its own leading
-    // blanks gone): what lies beyond is no option.
-    return offset + size < ShortString::MaxLength;
-}
-
-void TKommando::TakeArgument(const ShortString& argument) {
-    if (Fits(LTrim(Line).size(), argument.size()))
-        Arguments.push_back(argument);
-}
-
-std::optional<std::string> TKommando::OptionForm(const ShortString& argument,
-                                                 const ShortString& name) {
-    if (argument.size() < 2 || !IsOptionPrefix(argument[0]))
-        return std::nullopt;
-    std::string form = UpStr(argument.substr(1)).str();
-    const std::string wanted = UpStr(name).str();
-    if (!form.starts_with(wanted))
-        return std::nullopt;
-    const std::string_view rest = std::string_view(form).substr(wanted.size());
-    if (rest.empty() || rest == "-" || rest == "+" || rest.front() == '=' || rest.front() == ':')
-        return form;
-    return std::nullopt;
 }
 
 void TKommando::Normalise() {
@@ -193,23 +146,14 @@ void TKommando::Normalise() {
 }
 
 bool TKommando::OptionSet(const ShortString& name) const {
-    const std::string wanted = UpStr(name).str();
-    bool set = false;
-    bool off = false;
-    bool on = false;
-    for (const ShortString& argument : Arguments) {
-        const std::optional<std::string> form = OptionForm(argument, name);
-        if (!form)
-            continue;
-        const std::string_view rest = std::string_view(*form).substr(wanted.size());
-        if (rest == "-")
-            off = true;
-        else if (rest == "+")
-            on = true;
-        else
-            set = true;
-    }
-    return on || (set && !off);
+    ShortString option = UpStr("-" + name);
+    ShortString line = UpStr(Line);
+    bool set = line.contains(option);
+    if (line.contains((option + '-').view()))
+        set = false;
+    if (line.contains((option + '+').view()))
+        set = true;
+    return set;
 }
 
 ShortString TKommando::GetWord(std::uint8_t n) const {
@@ -228,13 +172,11 @@ ShortString TKommando::GetWord(std::uint8_t n) const {
 double TKommando::Value(const ShortString& name) const {
     if (!OptionSet(name))
         return 0;
-    ShortString word;
-    for (const ShortString& argument : Arguments) {
-        if (OptionForm(argument, name)) {
-            word = argument;
-            break;
-        }
-    }
+    ShortString wanted = UpStr(name);
+    std::uint8_t i = 1;
+    while (!UpStr(GetWord(i)).contains(wanted.view()) && i <= WordCount)
+        ++i;
+    ShortString word = GetWord(i);
     std::size_t at = word.find('=');
     if (at == std::string::npos)
         at = word.find(':');
