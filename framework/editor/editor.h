@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/core/view.h"
+#include "framework/editor/core/line_columns.h"
 #include "framework/editor/core/text_buffer.h"
 #include "framework/editor/core/text_metrics.h"
 #include "framework/editor/core/undo_history.h"
@@ -325,8 +326,11 @@ class TEditor : public TView {
     // The terminal cursor where the text cursor stands, after the gutter.
     void PlaceCursor();
 
-    // Where the text's changes go: the syntax states and the wrapped rows.
+    // Where the text's changes go: the syntax states, the wrapped rows and the cursor line's
+    // columns.
     void FollowTextChanges();
+    // The cursor line's columns, up to date with the text and its encoding.
+    TLineColumns& LineColumns();
     // A row of the wrapped text: line and row within it.
     struct TRowPlace {
         std::size_t Line = 0;
@@ -360,6 +364,7 @@ class TEditor : public TView {
     std::size_t CursorRow = 0;  // and the cursor's row of its line, which starts there
     TRowStart CursorRowStart;
     TWrapRows Rows;
+    TLineColumns Columns;
 
     Prefix KeyState = Prefix::None;
     bool LineNumbers = false;

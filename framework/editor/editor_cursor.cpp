@@ -154,7 +154,7 @@ void TEditor::UpdateShown() {
 
 void TEditor::Update(bool moved) {
     CurPos.Y = ClampToInt(Buffer.LineOf(CurPtr));
-    CurPos.X = ClampToInt(Metrics.ColumnOf(Buffer, CurPtr).Count());
+    CurPos.X = ClampToInt(LineColumns().ColumnOf(Metrics, Buffer, CurPtr).Count());
     Limit.Y = ClampToInt(Buffer.LineCount());
     Limit.X = std::max(Limit.X, CurPos.X + 1);
     if (Wrap) {
@@ -263,13 +263,17 @@ void TEditor::PlaceCursor() {
 }
 
 void TEditor::FollowTextChanges() {
-    // Without colours or wrapping nobody asks: the changes wait.
-    if (Syntax == nullptr && !Wrap)
-        return;
     const TTextBuffer::TChanges changes = Buffer.TakeChanges();
     if (Syntax != nullptr)
         Syntax->Follow(Buffer, changes);
     Rows.Follow(changes);
+    Columns.Follow(changes);
+}
+
+TLineColumns& TEditor::LineColumns() {
+    FollowTextChanges();
+    Columns.SetEncoding(Encoding());
+    return Columns;
 }
 
 TWrapRows& TEditor::WrapRows() {

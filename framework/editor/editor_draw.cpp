@@ -144,8 +144,11 @@ void TEditor::Draw() {
                   Buffer.At(p + TByteCount(1)) == '\n')))
                 lineEnd = p;
         } else if (!Wrap) {
-            p = Metrics.PositionOfColumn(Buffer, lineStart, left);
-            col = Metrics.ColumnOf(Buffer, p);
+            // The cursor's line keeps its columns; another one is measured from its start.
+            const bool kept = lineStart == Columns.LineStart();
+            p = kept ? LineColumns().PositionOfColumn(Metrics, Buffer, lineStart, left)
+                     : Metrics.PositionOfColumn(Buffer, lineStart, left);
+            col = kept ? Columns.ColumnOf(Metrics, Buffer, p) : Metrics.ColumnOf(Buffer, p);
             if (col > left) {
                 textFrom = CellOf(std::min(col - left, right - left));
                 b.MoveChar(0, ' ', normal, textFrom);

@@ -74,8 +74,15 @@ TColumnCount TCp437TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TCol
 }
 
 TColumnCount TCp437TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
-    auto [first, second] = text.Pieces(text.LineStart(pos), pos);
-    TColumnCount column;
+    Pos from = text.LineStart(pos);
+    return ColumnFrom(text, from, TColumnCount(), pos);
+}
+
+TColumnCount TCp437TextMetrics::ColumnFrom(const TTextBuffer& text, Pos& from,
+                                           TColumnCount fromColumn, Pos pos) {
+    auto [first, second] = text.Pieces(from, pos);
+    from = pos;  // every byte is a character
+    TColumnCount column = fromColumn;
     for (std::string_view piece : {first, second}) {
         const char* at = piece.data();
         const char* end = at + piece.size();
@@ -94,10 +101,16 @@ TColumnCount TCp437TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
 
 TCp437TextMetrics::Pos TCp437TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
                                                            TColumnCount column) {
-    const Pos lineEnd = text.LineEnd(lineStart);
-    auto [first, second] = text.Pieces(lineStart, lineEnd);
-    Pos pos = lineStart;
-    TColumnCount col;
+    return PositionOfColumnFrom(text, lineStart, TColumnCount(), text.LineEnd(lineStart), column);
+}
+
+TCp437TextMetrics::Pos TCp437TextMetrics::PositionOfColumnFrom(const TTextBuffer& text, Pos from,
+                                                               TColumnCount fromColumn, Pos to,
+                                                               TColumnCount column) {
+    const Pos lineEnd = to;
+    auto [first, second] = text.Pieces(from, lineEnd);
+    Pos pos = from;
+    TColumnCount col = fromColumn;
     for (std::string_view piece : {first, second}) {
         const char* at = piece.data();
         const char* end = at + piece.size();

@@ -12,6 +12,10 @@ struct TCp437TextMetrics {
     static TColumnCount CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column);
     static TColumnCount ColumnOf(const TTextBuffer& text, Pos pos);
     static Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, TColumnCount column);
+    static TColumnCount ColumnFrom(const TTextBuffer& text, Pos& from, TColumnCount fromColumn,
+                                   Pos pos);
+    static Pos PositionOfColumnFrom(const TTextBuffer& text, Pos from, TColumnCount fromColumn,
+                                    Pos to, TColumnCount column);
 };
 
 // The next tab stop after column.

@@ -35,6 +35,21 @@ TTextMetrics::Pos TTextMetrics::PositionOfColumn(const TTextBuffer& text, Pos li
                : TCp437TextMetrics::PositionOfColumn(text, lineStart, column);
 }
 
+TColumnCount TTextMetrics::ColumnFrom(const TTextBuffer& text, Pos& from, TColumnCount fromColumn,
+                                      Pos pos) const {
+    return Encoding == TTextEncoding::Utf8
+               ? TUtf8TextMetrics::ColumnFrom(text, from, fromColumn, pos)
+               : TCp437TextMetrics::ColumnFrom(text, from, fromColumn, pos);
+}
+
+TTextMetrics::Pos TTextMetrics::PositionOfColumnFrom(const TTextBuffer& text, Pos from,
+                                                     TColumnCount fromColumn, Pos to,
+                                                     TColumnCount column) const {
+    return Encoding == TTextEncoding::Utf8
+               ? TUtf8TextMetrics::PositionOfColumnFrom(text, from, fromColumn, to, column)
+               : TCp437TextMetrics::PositionOfColumnFrom(text, from, fromColumn, to, column);
+}
+
 TTextGlyph TTextMetrics::Glyph(const TTextBuffer& text, Pos pos, Pos next) const {
     if (Encoding == TTextEncoding::Utf8)
         return TUtf8TextMetrics::Glyph(text, pos, next);

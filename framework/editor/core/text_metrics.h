@@ -48,6 +48,14 @@ class TTextMetrics {
     TColumnCount ColumnOf(const TTextBuffer& text, Pos pos) const;
     // The character of the line starting at lineStart that covers `column`, or the line end.
     Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, TColumnCount column) const;
+    // The same from a point of the line already measured: `from`, a character's start that a
+    // walk from the line's start reaches, lies in fromColumn. ColumnFrom sets `from` to the
+    // start of the character that holds pos; PositionOfColumnFrom looks before `to`, a point
+    // of the same line, and gives `to` when no character there covers `column`.
+    TColumnCount ColumnFrom(const TTextBuffer& text, Pos& from, TColumnCount fromColumn,
+                            Pos pos) const;
+    Pos PositionOfColumnFrom(const TTextBuffer& text, Pos from, TColumnCount fromColumn, Pos to,
+                             TColumnCount column) const;
     // How the character at pos (up to next) is drawn; a tab as a blank.
     TTextGlyph Glyph(const TTextBuffer& text, Pos pos, Pos next) const;
     // Whether the character at pos belongs to a word.

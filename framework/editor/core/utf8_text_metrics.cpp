@@ -92,14 +92,14 @@ std::string_view LoneAsciiRun(const TTextBuffer& text, Pos pos, Pos to) {
     return piece.substr(0, n);
 }
 
-// Walks the clusters of a line from lineStart, giving each one's start, end and width, until
-// visit returns false or the line ends. A run of lone printable ASCII characters goes to
-// visitRun at once, with its start, its characters and its column; visitRun returns false to
-// stop there.
+// Walks the clusters of a line from `from`, a character's start in column `column`, giving each
+// one's start, end and width, until visit returns false or lineEnd is reached. A run of lone
+// printable ASCII characters goes to visitRun at once, with its start, its characters and its
+// column; visitRun returns false to stop there.
 template <typename VisitRun, typename Visit>
-void WalkLine(const TTextBuffer& text, Pos lineStart, Pos lineEnd, VisitRun visitRun, Visit visit) {
-    TColumnCount column;
-    for (Pos p = lineStart; p < lineEnd;) {
+void WalkLine(const TTextBuffer& text, Pos from, TColumnCount column, Pos lineEnd,
+              VisitRun visitRun, Visit visit) {
+    for (Pos p = from; p < lineEnd;) {
         Pos next;
         TColumnCount width;
         if (IsLoneAscii(text, p)) {
@@ -231,26 +231,40 @@ TColumnCount TUtf8TextMetrics::CharWidth(const TTextBuffer& text, Pos pos, TColu
 }
 
 TColumnCount TUtf8TextMetrics::ColumnOf(const TTextBuffer& text, Pos pos) {
-    TColumnCount result;
+    Pos from = text.LineStart(pos);
+    return ColumnFrom(text, from, TColumnCount(), pos);
+}
+
+TColumnCount TUtf8TextMetrics::ColumnFrom(const TTextBuffer& text, Pos& from, TColumnCount column,
+                                          Pos pos) {
+    TColumnCount result = column;
+    Pos reached = from;
     WalkLine(
-        text, text.LineStart(pos), pos,
-        [&](Pos, std::string_view run, TColumnCount column) {
-            result = column + AsciiColumns(run);
+        text, from, column, pos,
+        [&](Pos p, std::string_view run, TColumnCount col) {
+            result = col + AsciiColumns(run);
+            reached = p + BytesIn(run);
             return true;
         },
-        [&](Pos, Pos next, TColumnCount column, TColumnCount width) {
-            result = next <= pos ? column + width : column;
+        [&](Pos p, Pos next, TColumnCount col, TColumnCount width) {
+            result = next <= pos ? col + width : col;
+            reached = next <= pos ? next : p;
             return true;
         });
+    from = reached;
     return result;
 }
 
 Pos TUtf8TextMetrics::PositionOfColumn(const TTextBuffer& text, Pos lineStart,
                                        TColumnCount column) {
-    const Pos lineEnd = text.LineEnd(lineStart);
-    Pos found = lineEnd;
+    return PositionOfColumnFrom(text, lineStart, TColumnCount(), text.LineEnd(lineStart), column);
+}
+
+Pos TUtf8TextMetrics::PositionOfColumnFrom(const TTextBuffer& text, Pos from,
+                                           TColumnCount fromColumn, Pos to, TColumnCount column) {
+    Pos found = to;
     WalkLine(
-        text, lineStart, lineEnd,
+        text, from, fromColumn, to,
         [&](Pos p, std::string_view run, TColumnCount col) {
             if (column < col + AsciiColumns(run)) {
                 found = p + TByteCount((column - col).Count());  // a byte a column

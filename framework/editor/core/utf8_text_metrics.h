@@ -15,6 +15,11 @@ struct TUtf8TextMetrics {
     static TColumnCount CharWidth(const TTextBuffer& text, Pos pos, TColumnCount column);
     static TColumnCount ColumnOf(const TTextBuffer& text, Pos pos);
     static Pos PositionOfColumn(const TTextBuffer& text, Pos lineStart, TColumnCount column);
+    // ColumnOf and PositionOfColumn from a character's start known to lie in `fromColumn`.
+    static TColumnCount ColumnFrom(const TTextBuffer& text, Pos& from, TColumnCount fromColumn,
+                                   Pos pos);
+    static Pos PositionOfColumnFrom(const TTextBuffer& text, Pos from, TColumnCount fromColumn,
+                                    Pos to, TColumnCount column);
     static TTextGlyph Glyph(const TTextBuffer& text, Pos pos, Pos next);
     // The code point at pos and its length in bytes; utf8::Invalid with length 1 for a byte
     // that starts no well-formed sequence.
