@@ -13,6 +13,10 @@ using Pos = TTextBuffer::Pos;
 // Bytes before an edit whose marks stay certain: where a character starts depends on the bytes
 // before it and on the cluster that begins there (at most 64 code points).
 constexpr TByteCount ChangeMargin(512);
+// How far past the last mark a position is looked for in the same line by a scan forward; a
+// position further on has its line's start looked for (which keeps the marks when it is the
+// same line).
+constexpr TByteCount NearScan(64 * 1024);
 
 }  // namespace
 
@@ -54,10 +58,10 @@ void TLineColumns::KeepLine(Pos lineStart) {
 
 void TLineColumns::KeepLineOf(const TTextBuffer& text, Pos pos) {
     if (Line != TTextBuffer::NotFound && pos >= Line) {
-        // What the marks span holds no line end; beyond them a scan of the distance tells.
+        // What the marks span holds no line end; a little beyond them a scan forward tells.
         const Pos last = Marks.back().At;
         if (pos <= last || (LineEnd != TTextBuffer::NotFound && pos <= LineEnd) ||
-            text.CountNewlines(last, pos) == 0)
+            (pos - last <= NearScan && text.CountNewlines(last, pos) == 0))
             return;
     }
     KeepLine(text.LineStart(pos));

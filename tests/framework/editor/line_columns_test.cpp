@@ -55,8 +55,10 @@ TEST_P(LineColumnsTest, GivesTheColumnsOfAFreshCountAfterMovesAndEdits) {
     const ColumnsCase& c = GetParam();
     std::mt19937 random(c.Seed);
     std::string initial;
-    for (int i = 0; i < 3; ++i) {
-        while (initial.size() < static_cast<std::size_t>(i + 1) * 20000)
+    // Two lines of a few marks and one that reaches beyond a scan for its line end.
+    for (const std::size_t length : {20000, 20000, 90000}) {
+        const std::size_t start = initial.size();
+        while (initial.size() - start < length)
             initial += RandomPiece(random, false);
         initial += '\n';
     }
@@ -67,7 +69,7 @@ TEST_P(LineColumnsTest, GivesTheColumnsOfAFreshCountAfterMovesAndEdits) {
     columns.Follow(text.TakeChanges());
     // The cursor mostly moves a little, now and then far.
     std::size_t cursor = 0;
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < 2000; ++step) {
         const std::size_t size = text.Size().Count();
         const unsigned what = random() % 10;
         if (what < 2)
@@ -88,7 +90,7 @@ TEST_P(LineColumnsTest, GivesTheColumnsOfAFreshCountAfterMovesAndEdits) {
         ASSERT_EQ(columns.ColumnOf(metrics, text, pos), metrics.ColumnOf(text, pos))
             << "step " << step << " at " << cursor;
         const Pos lineStart = text.LineStart(pos);
-        const TColumnCount column(random() % 30000);
+        const TColumnCount column(random() % 100000);
         ASSERT_EQ(columns.PositionOfColumn(metrics, text, lineStart, column),
                   metrics.PositionOfColumn(text, lineStart, column))
             << "step " << step << " column " << column.Count() << " of the line at "
