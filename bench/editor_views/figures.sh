@@ -2,8 +2,8 @@
 # Builds and runs the editor views' figures: the headless program (open a 100 MB text beside
 # wc -l, peak memory, Ctrl-PgDn, a typed character, typing at the end of a 10 MB line in either
 # encoding) and, through the end-to-end harness, the bytes ke writes for one typed character and
-# for one page down through ASCII, German and Chinese text, typing at the end of a 10 MB ASCII
-# line and its start with the 100 MB file, beside the console
+# for one page down through ASCII, German and Chinese text, typing at the end of a 10 MB line of
+# ASCII and of Chinese, and its start with the 100 MB file, beside the console
 # editors dte, ne and mcedit where they are installed (mcedit's question before opening a file
 # over 64 MB is answered yes).
 # Usage: bench/editor_views/figures.sh        environment: BUILD_DIR, KE_BENCH_FILE

@@ -5,14 +5,14 @@
 // from start to the first screen of FILE beside `wc -l FILE` (median and maximum of nine
 // interleaved rounds) and the peak memory (VmHWM) then; an editor that asks whether to open a big
 // file is answered yes, and the time it waited for the answer is left out. For each editor the time
-// a character typed at the end of a single line of 10 MB of ASCII takes until it is shown (median
-// of 15, typed one by one). For ke also a 2 MB bracketed paste into an empty text: the time until
-// its last line is shown and the bytes written to the terminal meanwhile. With --show, the bytes of
-// ke's last sample are printed, escapes written as \e. With KE_BENCH_UTF8=1 the screen's text is
-// UTF-8 with umlauts and Chinese and "ä" is typed. With --ke-views, ke runs also with line
-// numbers (Alt-Z), soft wrap (Shift-F8) and both, switched on once the text is shown (but for
-// the start with --open, which is the same for them). Usage: keystroke_bytes [--show]
-// [--ke-views] [--open FILE] [--program NAME=COMMAND]...
+// a character typed at the end of a single line of 10 MB of ASCII, and of one of Chinese, takes
+// until it is shown (median of 15, typed one by one). For ke also a 2 MB bracketed paste into an
+// empty text: the time until its last line is shown and the bytes written to the terminal
+// meanwhile. With --show, the bytes of ke's last sample are printed, escapes written as \e. With
+// KE_BENCH_UTF8=1 the screen's text is UTF-8 with umlauts and Chinese and "ä" is typed. With
+// --ke-views, ke runs also with line numbers (Alt-Z), soft wrap (Shift-F8) and both, switched on
+// once the text is shown (but for the start with --open, which is the same for them).
+// Usage: keystroke_bytes [--show] [--ke-views] [--open FILE] [--program NAME=COMMAND]...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -194,16 +194,25 @@ void PageBytes(const Program& p, const std::string& dir) {
                 line.c_str());
 }
 
-// Typed one by one at the end of a line of 10 MB of ASCII, each letter waited for until it is
-// on the screen behind those before it.
-void LongLineTyping(const Program& p, const std::string& dir) {
-    const std::string path = dir + "/long-line.txt";
-    if (!std::filesystem::exists(path))
-        std::ofstream(path, std::ios::binary) << std::string(10'000'000, 'x') << "\n";
+// Typed one by one at the end of a line of 10 MB of `unit` (ASCII or a wide character, of
+// `unitColumns`), each letter waited for until it is on the screen behind those before it.
+void LongLineTyping(const Program& p, const std::string& dir, const char* name,
+                    const std::string& unit, std::size_t unitColumns) {
+    const std::size_t units = (10'000'000 + unit.size() - 1) / unit.size();
+    const std::string path = dir + "/long-line-" + name + ".txt";
+    if (!std::filesystem::exists(path)) {
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t i = 0; i < units; ++i)
+            out << unit;
+        out << "\n";
+    }
     std::vector<std::string> argv = p.Argv;
     argv.push_back(path);
     PtySession session(bench::PeerTerminal(argv, dir));
-    if (!session.WaitForText("xxxxxxxxxxxxxxxxxxxx", Millis(30000)) ||
+    std::string start;
+    for (int i = 0; i < 20; ++i)
+        start += unit;
+    if (!session.WaitForText(start, Millis(30000)) ||
         !session.WaitQuiet(Millis(300), Millis(30000))) {
         std::printf("%-8s did not show the 10 MB line\n", p.Name.c_str());
         return;
@@ -216,14 +225,18 @@ void LongLineTyping(const Program& p, const std::string& dir) {
     const std::string letters = "abcdefghijklmno";
     std::vector<double> ms;
     for (std::size_t k = 1; k <= letters.size(); ++k) {
-        std::string shown = k < 8 ? "x" + letters.substr(0, k) : letters.substr(k - 8, 8);
+        const std::string typed = k < 8 ? letters.substr(0, k) : letters.substr(k - 8, 8);
+        const std::string before = k < 8 ? unit : "";
+        std::string shown = before + typed;
         if (p.Wraps > 0) {
-            // What the typed letter's row shows of it and before it.
-            const std::size_t column = 10'000'000 + k - 1;
-            const std::size_t rowStart = column - column % static_cast<std::size_t>(p.Wraps);
-            shown = shown.substr(shown.size() - std::min(shown.size(), column - rowStart + 1));
+            // What the typed letter's row shows of it and before it (the rows before are full,
+            // a row's width being a multiple of the unit's).
+            const std::size_t column = units * unitColumns + k - 1;
+            const std::size_t inRow = column % static_cast<std::size_t>(p.Wraps) + 1;
+            if (inRow < (before.empty() ? 0 : unitColumns) + typed.size())
+                shown = typed.substr(typed.size() - std::min(typed.size(), inRow));
         }
-        const auto start = e2e::Clock::now();
+        const auto began = e2e::Clock::now();
         session.Type(letters.substr(k - 1, 1));
         if (!session.WaitForText(shown, Millis(10000))) {
             std::printf("%-8s did not show what was typed at the end of the 10 MB line\n",
@@ -231,12 +244,12 @@ void LongLineTyping(const Program& p, const std::string& dir) {
             return;
         }
         ms.push_back(
-            std::chrono::duration<double, std::milli>(session.LastOutputTime() - start).count());
+            std::chrono::duration<double, std::milli>(session.LastOutputTime() - began).count());
     }
     std::printf(
-        "%-8s a character typed at the end of a 10 MB ASCII line: shown after %.2f ms (median "
+        "%-8s a character typed at the end of a 10 MB %s line: shown after %.2f ms (median "
         "of %zu, max %.2f)\n",
-        p.Name.c_str(), Median(ms), ms.size(), *std::max_element(ms.begin(), ms.end()));
+        p.Name.c_str(), name, Median(ms), ms.size(), *std::max_element(ms.begin(), ms.end()));
     session.Kill();
 }
 
@@ -415,7 +428,9 @@ int main(int argc, char** argv) {
     for (const Program& p : programs)
         PageBytes(p, dir);
     for (const Program& p : programs)
-        LongLineTyping(p, dir);
+        LongLineTyping(p, dir, "ASCII", "x", 1);
+    for (const Program& p : programs)
+        LongLineTyping(p, dir, "Chinese", "中", 2);
     PasteFigures(programs.front(), dir);
     if (!open.empty()) {
         WcMs(open);  // brings the file into the page cache
