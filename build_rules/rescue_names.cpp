@@ -2,48 +2,16 @@
 #include "build_rules/rescue_names.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "build_rules/build.h"
 #include "build_rules/path_rules.h"
+#include "framework/core/fixed_text.h"
 
 namespace {
 
 constexpr int LongSeries = 1000;
 // N up to 99 keeps at least five letters of the base: "LONGN$99".
 constexpr int DosSeries = 100;
-
-// Appends to a fixed buffer; Fits tells whether everything went in.
-class TNameWriter {
-  public:
-    TNameWriter(char* out, std::size_t capacity) : Out(out), Capacity(capacity) {}
-    void Add(std::string_view text) {
-        if (text.empty())
-            return;  // an empty view may have no data, which memcpy must not be given
-        if (text.size() > Capacity - Length) {
-            Cut = true;
-            return;
-        }
-        std::memcpy(Out + Length, text.data(), text.size());
-        Length += text.size();
-    }
-    void AddNumber(int number) {
-        char digits[12];
-        std::size_t n = 0;
-        do {
-            digits[sizeof digits - ++n] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        Add(std::string_view(digits + sizeof digits - n, n));
-    }
-    std::size_t Size() const { return Cut ? 0 : Length; }
-
-  private:
-    char* Out;
-    std::size_t Capacity;
-    std::size_t Length = 0;
-    bool Cut = false;
-};
 
 int Digits(int number) {
     int digits = 1;
@@ -72,14 +40,14 @@ TShortName ShortName(std::string_view name) {
     return parts;
 }
 
-void AddDosName(TNameWriter& out, std::string_view name, int n) {
+void AddDosName(TFixedText& out, std::string_view name, int n) {
     const TShortName parts = ShortName(name);
     if (n == 0) {
         out.Add(parts.Base);
     } else {
         out.Add(parts.Base.substr(0, 8 - 1 - static_cast<std::size_t>(Digits(n))));
         out.Add("$");
-        out.AddNumber(n);
+        out.AddNumber(static_cast<unsigned>(n));
     }
     out.Add(".");
     out.Add(parts.Extension.substr(0, 2));
@@ -114,7 +82,7 @@ int RescueNamesPerDirectory() {
 }
 
 std::size_t RescueName(std::string_view path, int n, char* out, std::size_t capacity) noexcept {
-    TNameWriter name(out, capacity);
+    TFixedText name(out, capacity);
     if (IsDos) {
         std::size_t start = path.size();
         while (start > 0 && !EndsDirectory(path[start - 1]))
@@ -126,10 +94,11 @@ std::size_t RescueName(std::string_view path, int n, char* out, std::size_t capa
         name.Add(".save");
         if (n > 0) {
             name.Add(".");
-            name.AddNumber(n);
+            name.AddNumber(static_cast<unsigned>(n));
         }
     }
-    return name.Size();
+    // A name cut short is no name.
+    return name.Fits() ? name.Size() : 0;
 }
 
 std::string RescueName(std::string_view path, int n) {

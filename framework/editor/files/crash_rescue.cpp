@@ -2,14 +2,13 @@
 // that it runs in a signal handler after the heap may be broken.
 #include "framework/editor/files/crash_rescue.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 
 #include "build_rules/path_rules.h"
 #include "build_rules/rescue_names.h"
-#include "framework/core/visible_text.h"
+#include "framework/core/fixed_text.h"
 #include "framework/editor/files/editor_texts.h"
 #include "framework/host/crash_file.h"
 #include "framework/host/host.h"
@@ -25,43 +24,6 @@ std::size_t HomeLength = 0;
 // The handler's working space: a crash may have come from a stack that is nearly used up.
 char Base[MaxPath];
 char Path[MaxPath + 16];
-
-// Appends pieces to a fixed buffer; what does not fit is cut off, and Fits tells.
-class TFixedText {
-  public:
-    TFixedText(char* out, std::size_t capacity) : Out(out), Capacity(capacity) {}
-    TFixedText& Add(std::string_view text) {
-        const std::size_t n = std::min(text.size(), Capacity - Length);
-        std::memcpy(Out + Length, text.data(), n);
-        Length += n;
-        Cut = Cut || n < text.size();
-        return *this;
-    }
-    TFixedText& Add(char c) { return Add(std::string_view(&c, 1)); }
-    TFixedText& AddNumber(unsigned number) {
-        char digits[12];
-        std::size_t n = 0;
-        do {
-            digits[sizeof digits - ++n] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        return Add(std::string_view(digits + sizeof digits - n, n));
-    }
-    TFixedText& AddVisible(std::string_view text) {
-        const std::size_t n = WriteVisibleText(text, Out + Length, Capacity - Length);
-        Length += n;
-        return *this;
-    }
-    std::string_view View() const { return {Out, Length}; }
-    std::size_t Size() const { return Length; }
-    bool Fits() const { return !Cut; }
-
-  private:
-    char* Out;
-    std::size_t Capacity;
-    std::size_t Length = 0;
-    bool Cut = false;
-};
 
 // Ends a path of the given length with a NUL for the system; false when there is no room.
 bool Terminated(char* buffer, std::size_t length, std::size_t capacity) {
