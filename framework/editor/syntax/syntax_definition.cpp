@@ -310,6 +310,28 @@ void TReader::Finish() {
     }
 }
 
+// Hands each line of text with its number (from 1) to `line`, then calls `finish`; false,
+// with the error filled in, when either of them finds a fault.
+template <typename Line, typename Finish>
+bool ReadLines(std::string_view text, TSyntaxDefinitionError& error, Line line, Finish finish) {
+    std::size_t number = 0;
+    std::size_t at = 0;
+    try {
+        while (at <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            ++number;
+            line(text.substr(at, end - at), number);
+            at = end + 1;
+        }
+        finish();
+    } catch (const TFault& fault) {
+        error.Reason = fault.Reason;
+        error.Line = fault.Line != 0 ? fault.Line : number;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<TSyntaxLanguage> ParseSyntaxHeader(std::string_view text, std::string_view fileName,
@@ -317,17 +339,12 @@ std::optional<TSyntaxLanguage> ParseSyntaxHeader(std::string_view text, std::str
     TSyntaxLanguage language;
     language.SourceFile = std::string(fileName);
     TReader reader(language);
-    std::size_t number = 0;
-    std::size_t at = 0;
-    try {
-        while (at <= text.size()) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            ++number;
-            std::string_view line = text.substr(at, end - at);
-            at = end + 1;
+    const bool read = ReadLines(
+        text, error,
+        [&](std::string_view line, std::size_t number) {
             const std::size_t from = line.find_first_not_of(" \t");
             if (from == std::string_view::npos)
-                continue;
+                return;
             line.remove_prefix(from);
             for (const std::string_view word : {"language", "files", "firstline"}) {
                 if (line.starts_with(word) &&
@@ -337,14 +354,13 @@ std::optional<TSyntaxLanguage> ParseSyntaxHeader(std::string_view text, std::str
                     break;
                 }
             }
-        }
-        if (language.Name.empty())
-            throw TFault{"es fehlt \"language\"", 1};
-    } catch (const TFault& fault) {
-        error.Reason = fault.Reason;
-        error.Line = fault.Line != 0 ? fault.Line : number;
+        },
+        [&] {
+            if (language.Name.empty())
+                throw TFault{"es fehlt \"language\"", 1};
+        });
+    if (!read)
         return std::nullopt;
-    }
     return language;
 }
 
@@ -358,21 +374,11 @@ std::optional<TSyntaxLanguage> ParseSyntaxDefinition(std::string_view text,
             language.WordChars.set(c);
     }
     TReader reader(language);
-    std::size_t number = 0;
-    std::size_t at = 0;
-    try {
-        while (at <= text.size()) {
-            const std::size_t end = std::min(text.find('\n', at), text.size());
-            ++number;
-            reader.Line(text.substr(at, end - at), number);
-            at = end + 1;
-        }
-        reader.Finish();
-    } catch (const TFault& fault) {
-        error.Reason = fault.Reason;
-        error.Line = fault.Line != 0 ? fault.Line : number;
+    if (!ReadLines(
+            text, error,
+            [&](std::string_view line, std::size_t number) { reader.Line(line, number); },
+            [&] { reader.Finish(); }))
         return std::nullopt;
-    }
     language.IndexRules();
     return language;
 }
