@@ -271,6 +271,20 @@ void TakeTerminalAgain() {
     }
 }
 
+// Sends sig to this process again with the system's own action for it, unblocked inside the
+// handler that caught it.
+void RaiseAsDefault(int sig) {
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(sig, &plain, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, sig);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    raise(sig);
+}
+
 // The texts first, while the terminal may still be slow; the report once the shell's screen is
 // back, where it stays. A crash inside the rescue comes here again and only ends.
 extern "C" void OnFatalSignal(int sig) {
@@ -285,16 +299,8 @@ extern "C" void OnFatalSignal(int sig) {
         GiveTerminalBack();
     }
     WriteTerminal(TerminalErr, std::string_view(CrashReport, report), 10);
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    sigemptyset(&plain.sa_mask);
-    sigaction(sig, &plain, nullptr);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, sig);
-    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
     // Ends the process as the signal would; a fault returns to its instruction and ends there.
-    raise(sig);
+    RaiseAsDefault(sig);
 }
 
 // Only the first request counts: a shell that hangs up re-sends SIGHUP after the kernel's, and
@@ -335,15 +341,7 @@ extern "C" void OnStop(int, siginfo_t* info, void*) {
     int saved = errno;
     if (TerminalTaken)
         GiveTerminalBack();
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    sigemptyset(&plain.sa_mask);
-    sigaction(SIGTSTP, &plain, nullptr);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    raise(SIGTSTP);
+    RaiseAsDefault(SIGTSTP);
     // Continued, or never stopped (an orphaned process group is not): the terminal is ours again.
     sigaction(SIGTSTP, &StopAction, nullptr);
     TakeTerminalAgain();
